@@ -1,0 +1,17 @@
+#pragma once
+// The program's start-up sequence, from the application title to the message loop.
+#include <QString>
+
+namespace lg {
+
+inline const QString kAppTitle = QStringLiteral("Tarnel财务系统 V3.87");
+
+// Steps before any window: title, executable folder, "lg.ini", data root and its check, data
+// sub-folders, the system databases and the data-format upgrade. False when the program must end
+// (the message has been shown).
+bool PrepareStartup(const QString& exeFolder = {});
+
+// The whole program after the application object exists; returns the exit code.
+int RunProgram();
+
+}  // namespace lg

@@ -1,0 +1,21 @@
+# Lays out the staged installation folder. It is also the user's data root, so files that hold
+# user data (lgSys.mdb, lg.ini, account sets, workbooks) are written only when absent.
+file(MAKE_DIRECTORY ${STAGE}/sysdata ${STAGE}/报表 ${STAGE}/快捷报表 ${STAGE}/其他)
+if(NOT EXISTS ${STAGE}/lg.ini)
+    file(WRITE ${STAGE}/lg.ini "[DATA]\nDataRootDir=\n")
+endif()
+file(WRITE ${STAGE}/lgset.ini.tmp
+    "[Settings]\nDbPwdSys=${PWD_SYS}\nDbPwdFrm=${PWD_FRM}\nDbPwdZt=${PWD_ZT}\nHelpUrl=${HELP_URL}\nAdminInitialPwd=${ADMIN_PWD}\n")
+file(CHMOD ${STAGE}/lgset.ini.tmp PERMISSIONS OWNER_READ OWNER_WRITE)
+file(RENAME ${STAGE}/lgset.ini.tmp ${STAGE}/lgset.ini)
+foreach(db lgFrm lgWrk)
+    file(COPY_FILE ${GEN}/${db}.mdb ${STAGE}/sysdata/${db}.mdb ONLY_IF_DIFFERENT)
+endforeach()
+if(NOT EXISTS ${STAGE}/sysdata/lgSys.mdb)
+    file(COPY_FILE ${GEN}/lgSys.mdb ${STAGE}/sysdata/lgSys.mdb)
+endif()
+file(GLOB templates ${GEN}/bbdy_*.xlsx)
+foreach(t ${templates})
+    get_filename_component(n ${t} NAME)
+    file(COPY_FILE ${t} ${STAGE}/sysdata/${n} ONLY_IF_DIFFERENT)
+endforeach()

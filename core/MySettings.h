@@ -1,0 +1,20 @@
+#pragma once
+// Settings that must not live in the program text: the three database passwords, the address of
+// the maker's help pages and the shipped operator's initial password. They are read from
+// "lgset.ini" beside the executable (section Settings, readable by its owner only); tests set
+// them directly.
+#include <QString>
+
+namespace lg {
+
+QString Setting(const QString& key);
+// Overrides one setting for this process (tests; an empty value removes the override).
+void SetSetting(const QString& key, const QString& value);
+
+inline const char* const kSettingDbPwdSys = "DbPwdSys";
+inline const char* const kSettingDbPwdFrm = "DbPwdFrm";
+inline const char* const kSettingDbPwdZt = "DbPwdZt";
+inline const char* const kSettingHelpUrl = "HelpUrl";
+inline const char* const kSettingAdminInitialPwd = "AdminInitialPwd";
+
+}  // namespace lg

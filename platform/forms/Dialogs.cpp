@@ -1,0 +1,117 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "platform/forms/Seam.h"
+
+namespace plat {
+namespace {
+QString g_title;
+
+QWidget* ActiveParent() { return QApplication::activeWindow(); }
+}  // namespace
+
+void SetAppTitle(const QString& title) {
+    g_title = title;
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(title);
+}
+
+QString AppTitle() { return g_title; }
+
+void ShowMessage(const QString& text) {
+    if (auto* s = seam::Script::Current()) {
+        seam::Script::Entry e;
+        s->Take(seam::Kind::Message, text, e);
+        s->Record(seam::Kind::Message, text, "OK");
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, g_title, text, QMessageBox::Ok, ActiveParent());
+    box.exec();
+}
+
+int AskYesNoCancel(const QString& text) {
+    if (auto* s = seam::Script::Current()) {
+        seam::Script::Entry e;
+        int r = s->Take(seam::Kind::Question, text, e) ? e.result : -1;
+        s->Record(seam::Kind::Question, text, r == 1 ? "Yes" : (r == 0 ? "No" : "Cancel"));
+        return r;
+    }
+    QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    ActiveParent());
+    int r = box.exec();
+    return r == QMessageBox::Yes ? 1 : (r == QMessageBox::No ? 0 : -1);
+}
+
+bool Ask(const QString& text) {
+    if (auto* s = seam::Script::Current()) {
+        seam::Script::Entry e;
+        bool yes = s->Take(seam::Kind::Question, text, e) && e.result == 1;
+        s->Record(seam::Kind::Question, text, yes ? "Yes" : "No");
+        return yes;
+    }
+    QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No, ActiveParent());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+static bool Input(seam::Kind kind, const QString& caption, const QString& prompt, QString& value) {
+    if (auto* s = seam::Script::Current()) {
+        seam::Script::Entry e;
+        bool ok = s->Take(kind, prompt, e) && e.result == 1;
+        if (ok) value = e.answer;
+        // A typed password never reaches the log.
+        s->Record(kind, prompt, ok ? (kind == seam::Kind::Password ? QString("***") : e.answer) : QString("<cancel>"));
+        return ok;
+    }
+    bool ok = false;
+    QString r = QInputDialog::getText(ActiveParent(), caption.isEmpty() ? g_title : caption, prompt,
+                                      kind == seam::Kind::Password ? QLineEdit::Password : QLineEdit::Normal,
+                                      kind == seam::Kind::Password ? QString() : value, &ok);
+    if (ok) value = r;
+    return ok;
+}
+
+bool InputBox(const QString& caption, const QString& prompt, QString& value) {
+    return Input(seam::Kind::Input, caption, prompt, value);
+}
+
+bool InputPassword(const QString& caption, const QString& prompt, QString& value) {
+    return Input(seam::Kind::Password, caption, prompt, value);
+}
+
+static QString Scripted(seam::Kind kind, const QString& shown) {
+    auto* s = seam::Script::Current();
+    seam::Script::Entry e;
+    QString r = s->Take(kind, shown, e) ? e.answer : QString();
+    s->Record(kind, shown, r);
+    return r;
+}
+
+QString SelectFolder(const QString& caption, const QString& startDir) {
+    QString r;
+    if (seam::Script::Current())
+        r = Scripted(seam::Kind::Folder, caption);
+    else
+        r = QFileDialog::getExistingDirectory(ActiveParent(), caption.isEmpty() ? g_title : caption, startDir);
+    if (!r.isEmpty() && !r.endsWith('/')) r += '/';
+    return r;
+}
+
+QString SelectOpenFile(const QString& caption, const QString& dir, const QString& filter) {
+    if (seam::Script::Current()) return Scripted(seam::Kind::OpenFile, caption);
+    return QFileDialog::getOpenFileName(ActiveParent(), caption.isEmpty() ? g_title : caption, dir, filter);
+}
+
+QString SelectSaveFile(const QString& caption, const QString& dir, const QString& fileName, const QString& filter) {
+    if (seam::Script::Current()) return Scripted(seam::Kind::SaveFile, caption);
+    QString start = dir;
+    if (!fileName.isEmpty()) start = dir.isEmpty() ? fileName : (dir.endsWith('/') ? dir : dir + '/') + fileName;
+    return QFileDialog::getSaveFileName(ActiveParent(), caption.isEmpty() ? g_title : caption, start, filter);
+}
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Seam.h"
+
+namespace plat {
+
+Form::Form(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(AppTitle());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+Form::~Form() {
+    if (m_filtering) qApp->removeEventFilter(this);
+}
+
+int Form::ShowModal() {
+    m_modalResult = mrNone;
+    m_closed = false;
+    if (auto* script = seam::Script::Current()) {
+        const QString cls = QString::fromLatin1(metaObject()->className());
+        seam::Script::Entry e;
+        if (!script->Take(seam::Kind::Modal, cls, e)) return mrCancel;
+        m_scripted = true;
+        show();
+        QApplication::processEvents();
+        int r = e.modal ? e.modal(*this) : mrCancel;
+        if (r == mrNone) r = m_modalResult;
+        if (r == mrNone) r = mrCancel;
+        m_modalResult = r;
+        if (isVisible()) hide();
+        if (!m_closed) {
+            m_closed = true;
+            FormClose();
+        }
+        m_scripted = false;
+        script->Record(seam::Kind::Modal, cls, QString::number(r));
+        return r;
+    }
+    m_inExec = true;
+    int r = exec();
+    m_inExec = false;
+    if (m_modalResult == mrNone) m_modalResult = r == QDialog::Accepted ? mrOk : (r == 0 ? mrCancel : r);
+    return m_modalResult;
+}
+
+void Form::SetModalResult(int result) {
+    m_modalResult = result;
+    if (result == mrNone) return;
+    if (m_inExec) {
+        done(result);
+    } else if (isVisible()) {
+        hide();
+    }
+}
+
+void Form::done(int r) {
+    if (m_modalResult == mrNone) m_modalResult = r == QDialog::Rejected ? mrCancel : r;
+    QDialog::done(r);
+}
+
+bool Form::PreviewKey(QKeyEvent*) { return false; }
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (KeyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_filtering) {
+        qApp->installEventFilter(this);
+        m_filtering = true;
+    }
+    m_closed = false;
+    FormShow();
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
+    if (!m_closed && !m_scripted) {
+        m_closed = true;
+        FormClose();
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+// Code page 936 (GBK) where the system still measures or orders by it: byte lengths, cuts that
+// never split a character, decoding of files written by older installations, and the `lg`
+// collation (ASCII letters without regard to case, everything else in GBK byte order).
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+namespace plat {
+
+// GBK bytes of the text; a character outside GBK becomes "?" as the code page would show it.
+QByteArray ToGbk(const QString& text);
+QString FromGbk(const QByteArray& bytes);
+
+// GBK byte width of one UTF-16 code unit sequence element: 1 for ASCII, 2 for anything else
+// (a surrogate pair counts 2 in all).
+int GbkCharWidth(QChar c);
+int GbkLength(const QString& text);
+
+// True when the bytes are valid UTF-8.
+bool IsUtf8(const QByteArray& bytes);
+// UTF-8 when the bytes are valid UTF-8, otherwise GBK (files of older installations).
+QString DecodeText(const QByteArray& bytes);
+
+// Sort key of the `lg` collation for UTF-8 text: comparing two keys bytewise orders the texts.
+std::string LgSortKey(const char* utf8, int len);
+int LgCompare(const QString& a, const QString& b);
+// SQLite-shaped comparison of two UTF-8 strings under the `lg` collation.
+int LgCompareUtf8(int len1, const void* s1, int len2, const void* s2);
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+#pragma once
+// Fixtures shared by the test programs.
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace lgtest {
+
+// Processes events until the predicate holds or the time runs out; true when it held.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+// Clicks a button after checking that it is visible and enabled (a failure otherwise).
+void Click(QAbstractButton* button);
+
+// A fresh installation in a temporary folder: "lg.ini", the data sub-folders and the built
+// system databases, with MyPubStatus's folders and the database settings pointing at it.
+// The folder name holds only letters and digits, so the data-root check accepts it.
+class TempInstall {
+public:
+    explicit TempInstall(bool withDatabases = true);
+    ~TempInstall();
+    QString Root() const;      // ends with "/"
+    QString SysData() const;   // Root() + "sysdata/"
+    bool Ok() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Path of a file in the source tree.
+QString SourcePath(const QString& relative);
+
+}  // namespace lgtest
