@@ -1,8 +1,7 @@
 #pragma once
-// Settings that must not live in the program text: the three database passwords, the address of
-// the maker's help pages and the shipped operator's initial password. They are read from
-// "lgset.ini" beside the executable (section Settings, readable by its owner only); tests set
-// them directly.
+// Settings that must not live in the program text: the three database passwords and the
+// address of the maker's help pages. They are read from "lgset.ini" beside the executable
+// (section Settings, readable by its owner only); tests set them directly.
 #include <QString>
 
 namespace lg {
@@ -15,6 +14,5 @@ inline const char* const kSettingDbPwdSys = "DbPwdSys";
 inline const char* const kSettingDbPwdFrm = "DbPwdFrm";
 inline const char* const kSettingDbPwdZt = "DbPwdZt";
 inline const char* const kSettingHelpUrl = "HelpUrl";
-inline const char* const kSettingAdminInitialPwd = "AdminInitialPwd";
 
 }  // namespace lg

@@ -1,7 +1,8 @@
 // Makes one system database from its texts: every *.sql file of the folder in name order
 // (schema and seed rows), then each queries/NAME.sql as the saved query NAME in lgQueries, whose
 // first line may declare its parameters as "-- params: a, b". Finally the file's password key.
-//   mkdb --out FILE --password PWD --dir FOLDER
+// Each --define KEY=VALUE replaces @KEY@ in the texts (settings such as an initial password).
+//   mkdb --out FILE --password PWD --dir FOLDER [--define KEY=VALUE]...
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -38,12 +39,27 @@ QByteArray ReadAll(const QString& path) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString out, password, dir;
+    QList<QPair<QByteArray, QByteArray>> defines;
     QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--out") out = args[i + 1];
         else if (args[i] == "--password") password = args[i + 1];
         else if (args[i] == "--dir") dir = args[i + 1];
+        else if (args[i] == "--define") {
+            QString d = args[i + 1];
+            int eq = d.indexOf('=');
+            if (eq > 0) defines.append({"@" + d.left(eq).toUtf8() + "@", d.mid(eq + 1).toUtf8()});
+        }
     }
+    auto expand = [&defines](QByteArray text) {
+        for (const auto& [k, v] : defines) {
+            // Inside SQL string literals, a quote is doubled.
+            QByteArray quoted = v;
+            quoted.replace("'", "''");
+            text.replace(k, quoted);
+        }
+        return text;
+    };
     if (out.isEmpty() || dir.isEmpty()) {
         std::fprintf(stderr, "usage: mkdb --out FILE --password PWD --dir FOLDER\n");
         return 2;
@@ -65,7 +81,7 @@ int main(int argc, char** argv) {
     const QStringList files = d.entryList({"*.sql"}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
         if (!ok) break;
-        ok = Exec(db, ReadAll(d.filePath(f)), f);
+        ok = Exec(db, expand(ReadAll(d.filePath(f))), f);
     }
     QDir qd(d.filePath("queries"));
     if (ok && qd.exists()) {
@@ -74,7 +90,7 @@ int main(int argc, char** argv) {
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO lgQueries(name, params, sql) VALUES(?1, ?2, ?3)", -1, &st,
                            nullptr);
         for (const QString& f : qs) {
-            QString text = QString::fromUtf8(ReadAll(qd.filePath(f)));
+            QString text = QString::fromUtf8(expand(ReadAll(qd.filePath(f))));
             QString params;
             if (text.startsWith("-- params:")) {
                 int nl = text.indexOf('\n');
