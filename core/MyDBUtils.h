@@ -1,0 +1,80 @@
+#pragma once
+// Every database access of the system: queries, statements, transactions, tests for tables and
+// fields, record counts and compaction. Each query and connection carries its own connection to
+// the file and belongs to the caller, who closes it (CloseQuery, CloseConnection).
+//
+// A file name is normalised first: a path starting with "/" is full, anything else is a file in
+// SysDataDir ("lgSys.mdb", "lg5.mdb"). The password is chosen by the file's name.
+//
+// Failures that carry the engine's text show the database error message (ShowDbError); the
+// operations then return false. Values from outside always go in as binds (the *Args forms).
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+#include "platform/db/Dataset.h"
+
+namespace lg {
+
+using Query = std::unique_ptr<plat::Dataset>;
+using Connection = std::unique_ptr<plat::Connection>;
+
+// The database error message: "●错误信息：" with the engine's text and the help-pages address.
+QString DbErrorText(const QString& engineText);
+void ShowDbError(const QString& engineText);
+
+// Full path of a database file: "/..." stays as it is, anything else is SysDataDir + name.
+QString NormalizeDbPath(const QString& file);
+// The password of a file, by its file name: "lgSys.mdb" the system password, "lgFrm.mdb" the
+// template password (names compared without regard to case), every other file the account-set
+// password.
+QString DbPasswordFor(const QString& path);
+// Makes the password of that file the current one.
+void SelectDbPassword(const QString& path);
+QString CurrentDbPassword();
+
+// Closes what q holds, then opens the statement on a connection of its own and fetches the whole
+// result. p1..p4 are the parameters of the saved queries the statement names. On an engine error
+// the database error message; the closed dataset then stays in q.
+bool OpenQuery(Query& q, const QString& file, const QString& sql, const QString& p1 = {}, const QString& p2 = {},
+               const QString& p3 = {}, const QString& p4 = {});
+// As OpenQuery, with the statement's `?` placeholders bound from binds in order.
+bool OpenQueryArgs(Query& q, const QString& file, const QString& sql, const QVariantList& binds,
+                   const QString& p1 = {}, const QString& p2 = {}, const QString& p3 = {}, const QString& p4 = {});
+// As OpenQueryArgs, on the caller's open connection (reads inside the caller's transaction); the
+// connection must outlive the query.
+bool OpenQueryOn(Query& q, plat::Connection& c, const QString& sql, const QVariantList& binds = {},
+                 const QString& p1 = {}, const QString& p2 = {}, const QString& p3 = {}, const QString& p4 = {});
+void CloseQuery(Query& q);
+
+// Closes what c holds and opens a new connection on the file; on failure the database error
+// message, and the unopened connection stays in c.
+bool OpenConnection(Connection& c, const QString& file);
+void CloseConnection(Connection& c);
+
+// One statement on a connection of its own. A failing statement shows the database error
+// message and gives false (it never throws across the system).
+bool ExecSql(const QString& file, const QString& sql);
+bool ExecSqlArgs(const QString& file, const QString& sql, const QVariantList& binds);
+// Opens c anew on the file and runs the statement on it; c stays open for the caller.
+bool ExecSqlOn(Connection& c, const QString& file, const QString& sql);
+// The statements in one transaction: all or nothing. Blank statements are skipped. The success
+// or failure message (when not empty) is shown; an empty list gives false at once.
+bool ExecSqlBatch(const QString& file, const QStringList& sqls, const QString& successMsg, const QString& failMsg);
+// One statement; any failure gives false without a message.
+bool ExecCommand(const QString& file, const QString& sql);
+
+// Tables, views and saved queries, names compared without regard to case.
+bool TableExists(const QString& file, const QString& table);
+bool TableExistsOn(Connection& c, const QString& file, const QString& table);
+bool FieldExists(Connection& c, const QString& file, const QString& table, const QString& field);
+
+// Rows the statement returns; 0 when it cannot be opened (after the database error message).
+int GetRecordCount(const QString& file, const QString& sql);
+
+// Compacts and checks the file into "<file>.bak", then puts the copy in its place at once, so
+// the original is never damaged or missing. Refused while the file is in use.
+bool CompactDatabase(const QString& file, bool showMessages);
+
+}  // namespace lg

@@ -1,0 +1,273 @@
+#pragma once
+// The database layer under MyDBUtils: a connection on one SQLite file, the client-side static
+// cursor that the system's windows walk and edit, and a scoped transaction.
+//
+// A Connection opens an existing file only (a missing file is an error), runs it with a
+// rollback journal and synchronous=FULL, waits a while for a busy file, registers the `lg`
+// collation and the Jet-compatible functions (iif, Trim, Left, Mid, Round, Nz, Val, ...), checks
+// the file's password key and keeps "name.ldb" beside the file locked while it is open.
+//
+// Statements may name the file's saved queries (table lgQueries) wherever a table may stand; the
+// connection puts them in front as common table expressions. Saved queries take the named
+// parameters :p1 .. :p4, bound from P1 .. P4 as text when a statement declares 1 to 4 of them;
+// `?` placeholders are bound, in order, from the caller's values. Nothing is ever pasted into SQL.
+#include <QAnyStringView>
+#include <QFlags>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plat {
+
+// How long a statement waits for a file another connection is writing (milliseconds).
+void SetBusyTimeout(int ms);
+int BusyTimeout();
+
+// Receives the engine's text when a dataset's edit (Post, Delete) fails; MyDBUtils routes it to
+// the database error message. Without a reporter the text is only kept in LastError().
+void SetDatasetErrorReporter(void (*reporter)(const QString& engineText));
+
+// True while any process has the file open through this layer (its "name.ldb" lock is held).
+// A lock file that nobody holds is stale and means "not in use".
+bool IsDbFileInUse(const QString& dbPath);
+// "name.ldb" for "name.mdb" (any extension is replaced; a name without one gets ".ldb").
+QString LockFilePath(const QString& dbPath);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file with the given password. false with LastError() set to the engine's text
+    // ("找不到文件 ...", "不是有效的密码。", ...); the object can then be opened again.
+    bool Open(const QString& path, const QString& password);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    QString Path() const { return m_path; }
+    QString LastError() const { return m_error; }
+
+    // Runs the statement(s) of the text. The `?` placeholders of all its statements take the
+    // binds in order; params are P1..P4 of the saved queries it names.
+    bool Exec(const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
+    // Rows changed by the last statement, and the rowid of the last insert.
+    int Changes() const;
+    qint64 LastInsertId() const;
+    bool InTransaction() const;
+
+    // Tables, views and saved queries of the file (and SQLite's own schema table).
+    QStringList TableNames();
+    // Field names of a table, view or saved query; empty when there is none.
+    QStringList FieldNames(const QString& table);
+    // True when a real table or view of that name exists (without regard to case).
+    bool HasRealTable(const QString& name);
+
+    // The statement with the saved queries it names put in front as common table expressions.
+    // false (LastError set) for a saved query that names itself in a cycle.
+    bool ExpandSavedQueries(const QString& sql, QString& expanded);
+    // The saved queries of the file, read once when it opened: lower-cased name -> sql.
+    const QHash<QString, QString>& SavedQueries() const { return m_saved; }
+
+    // Prepares one statement (saved queries expanded) and binds caller values and P1..P4. On
+    // success the caller owns *stmt and must finalize it.
+    bool Prepare(const QString& sql, const QVariantList& binds, const QStringList& params, sqlite3_stmt** stmt);
+
+    sqlite3* Handle() const { return m_db; }
+    void SetError(const QString& text) { m_error = text; }
+    // The engine's current text for this connection.
+    QString EngineError() const;
+
+private:
+    bool PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos, const QStringList& params,
+                     sqlite3_stmt** stmt, const char** tail);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_error;
+    QHash<QString, QString> m_saved;         // lower-cased name -> sql text
+    QHash<QString, bool> m_realTables;       // lower-cased name -> exists, filled on demand
+    bool m_locked = false;                   // holds a reference on the file's lock file
+};
+
+// BEGIN IMMEDIATE in the constructor; Commit() ends it; the destructor rolls back whatever was
+// not committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Active() const { return m_active; }  // the transaction began
+    bool Commit();
+    void Rollback();
+
+private:
+    Connection& m_c;
+    bool m_active = false;
+};
+
+enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
+
+// A client-side static cursor: the whole result is fetched when it opens and the statement is
+// finished at once, so no reader blocks a writer. Walking, Locate, Filter and Sort work on the
+// fetched rows; an edit is written to the file when it is posted, through the row's id (or the
+// table's primary key).
+class Dataset {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Dataset();
+    ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    // Opens on a connection of its own (each query carries its own connection) ...
+    bool Open(std::unique_ptr<Connection> conn, const QString& sql, const QVariantList& binds = {},
+              const QStringList& params = {});
+    // ... or on the caller's connection, which must outlive the dataset (reads inside a
+    // transaction).
+    bool Open(Connection& conn, const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
+    void Close();
+    bool Active() const { return m_state != State::Inactive; }
+    State GetState() const { return m_state; }
+    QString LastError() const { return m_error; }
+    QString Sql() const { return m_sql; }
+    Connection* GetConnection() const { return m_conn; }
+
+    // Walking. Bof after First (or on an empty result), Eof after moving past the last row.
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return m_view.empty(); }
+    int RecordCount() const { return static_cast<int>(m_view.size()); }
+    // 1-based position in the rows that pass the filter; 0 when there is none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    // Moves by n rows (negative: back); returns how far it moved.
+    int MoveBy(int n);
+
+    // Finds the first row whose fields ("a;b") equal the values and makes it current; false
+    // (position unchanged) when none does. PartialKey: text values match the field's start.
+    bool Locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
+    bool Locate(const QString& field, const QVariant& value, LocateOptions options = {});
+
+    // Fields, by name without regard to case or by index.
+    int FieldCount() const { return static_cast<int>(m_names.size()); }
+    QString FieldName(int index) const;
+    bool HasField(QAnyStringView name) const { return FieldIndex(name) >= 0; }
+    int FieldIndex(QAnyStringView name) const;
+    QString AsString(QAnyStringView name) const;
+    double AsFloat(QAnyStringView name) const;
+    int AsInteger(QAnyStringView name) const;
+    qint64 AsLargeInt(QAnyStringView name) const;
+    bool AsBoolean(QAnyStringView name) const;
+    QVariant Value(QAnyStringView name) const;
+    bool IsNull(QAnyStringView name) const;
+    QString AsString(int index) const;
+    double AsFloat(int index) const;
+    int AsInteger(int index) const;
+    qint64 AsLargeInt(int index) const;
+    bool AsBoolean(int index) const;
+    QVariant Value(int index) const;
+    bool IsNull(int index) const;
+
+    // ADO filter strings: field op value joined by and/or, parentheses, like '*x*'; "" shows
+    // every row. false (filter unchanged) for text that does not parse.
+    bool SetFilter(const QString& filter);
+    QString Filter() const { return m_filter; }
+    // "kjdm ASC, fzdm1 DESC"; "" keeps the fetched order.
+    bool SetSort(const QString& sort);
+    QString Sort() const { return m_sort; }
+
+    // Editing. Append/Edit start an edit buffer, SetValue fills it (starting Edit when browsing),
+    // Post writes it to the file at once, Cancel drops it. Moving to another row posts first.
+    void Append();
+    void Edit();
+    bool SetValue(QAnyStringView name, const QVariant& value);
+    bool Post();
+    void Cancel();
+    bool Delete();
+    // The table that edits are written to; by default the table of the first field read from one.
+    void SetUpdateTable(const QString& table) { m_updateTable = table; }
+
+private:
+    enum : uint8_t { kNull = 0, kInt = 1, kFloat = 2, kText = 3, kBlob = 4 };
+    union Cell {
+        qint64 i;
+        double d;
+        const char* s;  // uint32 length, then the bytes, in m_arena
+    };
+    struct Origin {
+        QString table;   // table the field was read from, empty for an expression
+        QString column;  // column of that table
+    };
+    struct FilterNode;
+    struct SortKey {
+        int field;
+        bool desc;
+    };
+
+    bool Fetch(sqlite3_stmt* st);
+    const char* Store(const char* bytes, int len);
+    uint32_t CurrentRow() const { return m_view[m_pos]; }
+    bool HasRow() const { return m_state != State::Inactive && !m_view.empty(); }
+    uint8_t TypeAt(int index) const;
+    const Cell* CellAt(int index) const;
+    QVariant CellValue(uint8_t type, const Cell& c) const;
+    QVariant RowValue(uint32_t row, int index) const;
+    void SetRowValue(uint32_t row, int index, const QVariant& v);
+    void Rebuild();
+    void MoveTo(size_t pos);
+    bool CheckBrowse();
+    bool ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField);
+    bool ReadBack(const QString& table, const QString& keyColumn, const QVariant& key, uint32_t row);
+    bool Fail(const QString& text);
+
+    std::unique_ptr<Connection> m_owned;
+    Connection* m_conn = nullptr;
+    QString m_sql;
+    QString m_error;
+    State m_state = State::Inactive;
+
+    std::vector<QString> m_names;
+    std::vector<Origin> m_origins;
+    std::vector<uint32_t> m_hash;  // open-addressing table: field index + 1, 0 empty
+    std::vector<Cell> m_cells;     // row-major, FieldCount() per row
+    std::vector<uint8_t> m_types;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    size_t m_chunkUsed = 0;
+    size_t m_chunkSize = 0;
+    size_t m_rows = 0;
+    std::vector<uint8_t> m_deleted;
+
+    std::vector<uint32_t> m_view;  // rows that pass the filter, in sort order
+    size_t m_pos = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+
+    QString m_filter;
+    std::shared_ptr<FilterNode> m_filterTree;
+    QString m_sort;
+    std::vector<SortKey> m_sortKeys;
+
+    std::vector<QVariant> m_buffer;  // the edit buffer
+    std::vector<uint8_t> m_changed;
+    QString m_updateTable;
+};
+
+}  // namespace plat
