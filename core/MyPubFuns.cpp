@@ -1,0 +1,307 @@
+#include "core/MyPubFuns.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "core/MyPubStatus.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/text/Gbk.h"
+
+namespace lg {
+namespace {
+
+// Opens the usable sets of the registry into q; the names of its rows, in order, go to names.
+// false with the "no account set" message when there is none, false without one of our own when
+// the registry cannot be read (the layer has said why).
+bool OpenZtList(Query& q, bool withPaused, QStringList& names) {
+    CloseQuery(q);
+    const QString sql = withPaused
+                            ? QStringLiteral("select * from ztGL where (not IsSelect) order by xh,id")
+                            : QStringLiteral("select * from ztGL where (not IsSelect) and (not pause) order by xh,id");
+    if (!OpenQuery(q, QStringLiteral("lgSys.mdb"), sql)) return false;
+    if (q->IsEmpty()) {
+        if (withPaused)
+            plat::ShowMessage(
+                QStringLiteral("系统中没有账套，你可以：\n\n１、在【账套管理－－创建新账套】处创建一个账套；或\n\n"
+                               "２、点击左下【看演示、学操作】，先学习如何操作本软件。"));
+        else
+            plat::ShowMessage(QStringLiteral("系统中没有账套  或 \n\n账套被暂停而无法更改其中的数据！\n\n"
+                                             "注：可在[账套管理]-[创建账套]中增加账套；\n"
+                                             "　　可在[账套管理]-[删除或暂停账套]中恢复被暂停的账套。"));
+        return false;
+    }
+    for (q->First(); !q->Eof(); q->Next()) names.append(q->AsString("mc"));
+    return true;
+}
+
+QString Quoted(const QString& value) {
+    QString v = value;
+    return "'" + v.replace('\'', QStringLiteral("''")) + "'";
+}
+
+// Digit values of the structure, running summed: the valid code lengths.
+QList<int> CodeLengths(const QString& kjgs) {
+    QList<int> sums;
+    int sum = 0;
+    for (QChar c : kjgs) {
+        sum += c.isDigit() ? c.digitValue() : 0;
+        sums.append(sum);
+    }
+    return sums;
+}
+
+}  // namespace
+
+bool ZtDbFileExists(const QString& dbFile, bool showMessage) {
+    if (QFileInfo(NormalizeDbPath(dbFile)).isFile()) return true;
+    if (showMessage)
+        plat::ShowMessage(QStringLiteral("账套所对应的数据库不存在!\n\n文件夹：") + SysDataDir +
+                          QStringLiteral("  下的:") + dbFile +
+                          QStringLiteral("  丢失！\n\n很可能是你在移动软件位置时遗漏了该文件，\n"
+                                         "去源位置找到该文件并复制到本文件夹下即可。"));
+    return false;
+}
+
+bool FillZtComboBox(Query& q, QComboBox* cmb, bool withPaused) {
+    cmb->clear();
+    QStringList names;
+    if (!OpenZtList(q, withPaused, names)) return false;
+    cmb->addItems(names);
+    return true;
+}
+
+bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused) {
+    lst->clear();
+    QStringList names;
+    if (!OpenZtList(q, withPaused, names)) return false;
+    lst->addItems(names);
+    return true;
+}
+
+bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused) {
+    chk->clear();
+    QStringList names;
+    if (!OpenZtList(q, withPaused, names)) return false;
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, chk);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    return true;
+}
+
+bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
+    const QVariantList ym{year, month};
+    if (!byDay) {
+        Query q;
+        if (!OpenQueryArgs(q, dbFile,
+                           QStringLiteral("select * from Pzh_YMPzhALL where (year = ?) and (month = ?) order by pzh"),
+                           ym))
+            return false;
+        bool needed = false;
+        int expected = 1;
+        for (q->First(); !q->Eof() && !needed; q->Next(), ++expected) needed = q->AsInteger("pzh") != expected;
+        CloseQuery(q);
+        if (!needed) return false;  // no voucher, or numbered 1..n already
+    }
+    // One transaction: a failure half-way leaves the old numbers, never two vouchers of one number.
+    Connection c;
+    if (!OpenConnection(c, dbFile)) return false;
+    plat::Transaction t(*c);
+    if (!t.Active()) {
+        ShowDbError(c->LastError());
+        return false;
+    }
+    Query lines;
+    const QString sql = byDay
+                            ? QStringLiteral("select id,year,month,day,pzh from pzGL where (year = ?) and (month = ?) "
+                                             "order by year,month,day,pzh,XhInPzh,id")
+                            : QStringLiteral("select id,year,month,pzh from pzGL where (year = ?) and (month = ?) "
+                                             "order by year,month,pzh,XhInPzh,id");
+    if (!OpenQueryOn(lines, *c, sql, ym)) return false;
+    int number = 0;
+    int runPzh = 0;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+        const int pzh = lines->AsInteger("pzh");
+        if (number == 0 || pzh != runPzh) {
+            ++number;
+            runPzh = pzh;
+        }
+        if (pzh == number) continue;
+        if (!c->Exec(QStringLiteral("update pzGL set pzh = ? where id = ?"), {number, lines->Value("id")})) {
+            ShowDbError(c->LastError());
+            return false;
+        }
+    }
+    CloseQuery(lines);
+    if (!t.Commit()) {
+        ShowDbError(c->LastError());
+        return false;
+    }
+    return true;
+}
+
+QString GetKjsxName(int code, bool blankForNone) {
+    switch (code) {
+    case 0: return blankForNone ? QString() : QStringLiteral("(无)");
+    case 1: return QStringLiteral("户头");
+    case 2: return QStringLiteral("日记账");
+    case 3: return QStringLiteral("实物");
+    case 4: return QStringLiteral("实物加数量");
+    case 5: return QStringLiteral("项目");
+    case 6: return QStringLiteral("部门");
+    case 7: return QStringLiteral("单位");
+    case 13: return QStringLiteral("固定资产折旧");
+    case 14: return QStringLiteral("固定资产原值");
+    default: return QStringLiteral("(非法)");
+    }
+}
+
+QString GetFzKindName(int code, bool blankForNone) {
+    switch (FzKindOfKjsx(code)) {
+    case 0: return blankForNone ? QString() : QStringLiteral("(无)");
+    case 1: return QStringLiteral("户头");
+    case 3: return QStringLiteral("实物");
+    case 5: return QStringLiteral("项目");
+    case 6: return QStringLiteral("部门");
+    case 7: return QStringLiteral("单位");
+    case 13: return QStringLiteral("固定资产");
+    default: return QStringLiteral("(非法)");
+    }
+}
+
+int FzKindOfKjsx(int code) {
+    switch (code) {
+    case 2: return 1;
+    case 4: return 3;
+    case 14: return 13;
+    default: return code;
+    }
+}
+
+QString FzKindFilter(int code) {
+    switch (code) {
+    case 1:
+    case 2: return QStringLiteral(" ((bh = 1) or (bh = 2)) ");
+    case 3:
+    case 4: return QStringLiteral(" ((bh = 3) or (bh = 4)) ");
+    case 5: return QStringLiteral("  (bh = 5) ");
+    case 6: return QStringLiteral("  (bh = 6) ");
+    case 7: return QStringLiteral("  (bh = 7) ");
+    case 13:
+    case 14: return QStringLiteral(" ((bh =13) or (bh =14)) ");
+    default: return QStringLiteral("  (bh = 0) ");
+    }
+}
+
+bool KjsxCompatible(int target, int source, int mode) {
+    if (mode == 0) return target == source;
+    if (mode == 1) return FzKindOfKjsx(target) == FzKindOfKjsx(source);
+    return target == 0 || target == source || (target == 3 && source == 4) || (target == 1 && source == 2) ||
+           (target == 2 && source == 1);
+}
+
+QString BuildSearchFilter(const QString& col1, const QString& col2, const QString& col3, const QString& col4,
+                          const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    QStringList clauses;
+    for (const QString& col : {col1, col2, col3, col4}) {
+        if (col.trimmed().isEmpty()) continue;
+        clauses.append("( " + col + " >= " + Quoted(t) + " and " + col + " <= " + Quoted(t + QStringLiteral("做")) +
+                       ") or ( " + col + " like " + Quoted("%" + t + "%"));
+    }
+    if (clauses.isEmpty()) return {};
+    return clauses.join(QStringLiteral(") or ")) + QStringLiteral(")    ");
+}
+
+int LevelOfKjdm(const QString& kjgs, const QString& kjdm) {
+    const QString gs = kjgs.trimmed(), dm = kjdm.trimmed();
+    if (gs.isEmpty() || dm.isEmpty()) return 0;
+    const int length = plat::GbkLength(dm);
+    const QList<int> sums = CodeLengths(gs);
+    const qsizetype i = sums.indexOf(length);
+    return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
+
+int ChildKjdmLength(const QString& kjgs, int level) {
+    const QList<int> sums = CodeLengths(kjgs.trimmed());
+    if (sums.isEmpty() || level <= 0 || level >= sums.size()) return 0;
+    return sums.at(level);
+}
+
+int GetMaxKjdmLength(const QString& dbFile, int dflt) {
+    Query q;
+    int result = dflt;
+    if (OpenQuery(q, dbFile, QStringLiteral("select max(length(dm)) as maxLen from kjkmGL")) && !q->IsEmpty()) {
+        q->First();
+        if (q->AsInteger("maxLen") > 0) result = q->AsInteger("maxLen");
+    }
+    CloseQuery(q);
+    return result;
+}
+
+int QuarterEndMonth(int month, int dflt) {
+    if (month < 1 || month > 12) return dflt;
+    return (month + 2) / 3 * 3;
+}
+
+void PrevYM(int startYear, int startMonth, int year, int month, int& prevYear, int& prevMonth, bool notBeforeStart) {
+    if (month <= 1) {
+        prevYear = year - 1;
+        prevMonth = 12;
+    } else {
+        prevYear = year;
+        prevMonth = month - 1;
+    }
+    if (notBeforeStart && CompareYM(prevYear, prevMonth, startYear, startMonth, false) == 1) {
+        prevYear = startYear;
+        prevMonth = startMonth;
+    }
+}
+
+int CompareYM(int year1, int month1, int year2, int month2, bool countMonths) {
+    const int months = (year2 - year1) * 12 + (month2 - month1);
+    if (countMonths) return months;
+    return months > 0 ? 1 : (months < 0 ? -1 : 0);
+}
+
+void CopyCellToClipboard(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return;
+    QApplication::clipboard()->setText(t);
+    plat::ShowMessage(QStringLiteral("已将当前格子的内容：") + t +
+                      QStringLiteral("\n\n复制到剪贴板，可粘贴到需要的位置。"));
+}
+
+bool SplitList(const QString& text, const QString& separator, QStringList& items) {
+    if (items.isEmpty()) return false;
+    items[0] = text;
+    if (separator.isEmpty() || !text.contains(separator)) return false;
+    QString t = text;
+    t.remove(QChar(0x3000)).remove(' ').replace(separator, QStringLiteral(","));
+    for (QString& item : items) item.clear();
+    qsizetype n = 0;
+    for (QChar c : t) {
+        if (c == '"' || c == '\'') continue;
+        if (c == ',') {
+            ++n;
+            continue;
+        }
+        if (n < items.size()) items[n].append(c);
+    }
+    return true;
+}
+
+bool StartsWithAny(const QString& text, const QStringList& prefixes) {
+    for (const QString& prefix : prefixes) {
+        if (prefix.isEmpty()) return false;
+        if (text.startsWith(prefix)) return true;
+    }
+    return false;
+}
+
+}  // namespace lg

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+
+#include "core/MyDBUtils.h"
+#include "core/MyPubFuns.h"
+#include "core/MyPubStatus.h"
+#include "platform/forms/Seam.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+TEST(CodeStructure, LevelsAndChildLengthsOf4222) {
+    const QString gs = "4222";  // code lengths 4, 6, 8, 10
+    struct {
+        const char* code;
+        int level;
+    } levels[] = {{"1001", 1},  {"100101", 2}, {"10010101", 3}, {"1001010101", 4},
+                  {"10010", 0}, {"", 0},       {" 1001 ", 1},   {"100101010101", 0}};
+    for (const auto& c : levels) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(lg::LevelOfKjdm(gs, c.code), c.level);
+    }
+    EXPECT_EQ(lg::LevelOfKjdm("", "1001"), 0);
+    EXPECT_EQ(lg::LevelOfKjdm(" 4222 ", "100101"), 2);
+
+    struct {
+        int level, length;
+    } children[] = {{1, 6}, {2, 8}, {3, 10}, {4, 0}, {0, 0}, {-1, 0}};
+    for (const auto& c : children) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(lg::ChildKjdmLength(gs, c.level), c.length);
+    }
+    EXPECT_EQ(lg::ChildKjdmLength("", 1), 0);
+    EXPECT_EQ(lg::ChildKjdmLength("43333", 4), 16);
+}
+
+TEST(Periods, QuarterPrevAndCompare) {
+    const int quarters[13] = {99, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12};
+    for (int m = 0; m <= 12; ++m) EXPECT_EQ(lg::QuarterEndMonth(m, 99), quarters[m]) << m;
+    EXPECT_EQ(lg::QuarterEndMonth(13, -5), -5);
+
+    struct {
+        const char* name;
+        int year, month;
+        bool notBeforeStart;
+        int py, pm;
+    } prev[] = {
+        {"January to December", 2024, 1, false, 2023, 12},
+        {"inside the year", 2024, 5, false, 2024, 4},
+        {"month 0 counts as January", 2024, 0, false, 2023, 12},
+        {"after the start", 2024, 4, true, 2024, 3},
+        {"the start month stays", 2024, 3, true, 2024, 3},
+        {"before the start, no flag", 2024, 3, false, 2024, 2},
+        {"January after a start in March a year ago", 2025, 1, true, 2024, 12},
+    };
+    for (const auto& c : prev) {
+        SCOPED_TRACE(c.name);
+        int py = 0, pm = 0;
+        lg::PrevYM(2024, 3, c.year, c.month, py, pm, c.notBeforeStart);
+        EXPECT_EQ(py, c.py);
+        EXPECT_EQ(pm, c.pm);
+    }
+
+    EXPECT_EQ(lg::CompareYM(2023, 11, 2024, 2, false), 1);
+    EXPECT_EQ(lg::CompareYM(2023, 11, 2024, 2, true), 3);
+    EXPECT_EQ(lg::CompareYM(2024, 2, 2023, 11, false), -1);
+    EXPECT_EQ(lg::CompareYM(2024, 2, 2023, 11, true), -3);
+    EXPECT_EQ(lg::CompareYM(2024, 2, 2024, 2, false), 0);
+    EXPECT_EQ(lg::CompareYM(2024, 2, 2024, 2, true), 0);
+    EXPECT_EQ(lg::CompareYM(2024, 12, 2025, 1, false), 1);
+}
+
+TEST(AttributesAndKinds, CaptionsFiltersAndCompatibility) {
+    struct {
+        int code;
+        const char *kjsx, *kind;
+        int group;
+        const char* filter;
+    } cases[] = {
+        {0, "(无)", "(无)", 0, "  (bh = 0) "},
+        {1, "户头", "户头", 1, " ((bh = 1) or (bh = 2)) "},
+        {2, "日记账", "户头", 1, " ((bh = 1) or (bh = 2)) "},
+        {3, "实物", "实物", 3, " ((bh = 3) or (bh = 4)) "},
+        {4, "实物加数量", "实物", 3, " ((bh = 3) or (bh = 4)) "},
+        {5, "项目", "项目", 5, "  (bh = 5) "},
+        {6, "部门", "部门", 6, "  (bh = 6) "},
+        {7, "单位", "单位", 7, "  (bh = 7) "},
+        {9, "(非法)", "(非法)", 9, "  (bh = 0) "},
+        {13, "固定资产折旧", "固定资产", 13, " ((bh =13) or (bh =14)) "},
+        {14, "固定资产原值", "固定资产", 13, " ((bh =13) or (bh =14)) "},
+        {-1, "(非法)", "(非法)", -1, "  (bh = 0) "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(lg::GetKjsxName(c.code, false), QString::fromUtf8(c.kjsx));
+        EXPECT_EQ(lg::GetFzKindName(c.code, false), QString::fromUtf8(c.kind));
+        EXPECT_EQ(lg::FzKindOfKjsx(c.code), c.group);
+        EXPECT_EQ(lg::FzKindFilter(c.code), QString::fromUtf8(c.filter));
+    }
+    EXPECT_EQ(lg::GetKjsxName(0, true), "");
+    EXPECT_EQ(lg::GetFzKindName(0, true), "");
+    EXPECT_EQ(lg::GetKjsxName(5, true), QStringLiteral("项目"));
+
+    struct {
+        int target, source, mode;
+        bool ok;
+    } compat[] = {
+        {3, 3, 0, true},  {3, 4, 0, false},   {2, 1, 1, true}, {4, 3, 1, true},  {13, 14, 1, true},
+        {5, 6, 1, false}, {0, 7, 2, true},    {3, 4, 2, true}, {4, 3, 2, false}, {1, 2, 2, true},
+        {2, 1, 2, true},  {13, 14, 2, false}, {6, 6, 2, true}, {5, 0, 2, false}, {0, 7, 9, true},
+    };
+    for (const auto& c : compat) {
+        SCOPED_TRACE(testing::Message() << c.target << " <- " << c.source << " mode " << c.mode);
+        EXPECT_EQ(lg::KjsxCompatible(c.target, c.source, c.mode), c.ok);
+    }
+}
+
+TEST(BuildSearchFilter, ClausesPerColumnWithTheNameLast) {
+    EXPECT_EQ(lg::BuildSearchFilter("", "py", "wb", "mc", " ab "),
+              QStringLiteral("( py >= 'ab' and py <= 'ab做') or ( py like '%ab%') or "
+                             "( wb >= 'ab' and wb <= 'ab做') or ( wb like '%ab%') or "
+                             "( mc >= 'ab' and mc <= 'ab做') or ( mc like '%ab%')    "));
+    EXPECT_EQ(lg::BuildSearchFilter("dm", "py", "wb", "mc", "1"),
+              QStringLiteral("( dm >= '1' and dm <= '1做') or ( dm like '%1%') or "
+                             "( py >= '1' and py <= '1做') or ( py like '%1%') or "
+                             "( wb >= '1' and wb <= '1做') or ( wb like '%1%') or "
+                             "( mc >= '1' and mc <= '1做') or ( mc like '%1%')    "));
+    EXPECT_EQ(lg::BuildSearchFilter("", "py", "wb", "mc", "   "), "");
+    EXPECT_EQ(lg::BuildSearchFilter("", "", "", "mc", "o'k"),
+              QStringLiteral("( mc >= 'o''k' and mc <= 'o''k做') or ( mc like '%o''k%')    "));
+}
+
+TEST(SplitList, SeparatorsQuotesAndBlanks) {
+    QStringList items(3, "old");
+    EXPECT_FALSE(lg::SplitList("abc", ";", items));
+    EXPECT_EQ(items, (QStringList{"abc", "old", "old"}));
+
+    items = QStringList(3, "old");
+    EXPECT_TRUE(lg::SplitList(QStringLiteral("a; \"b\" ;　c"), ";", items));
+    EXPECT_EQ(items, (QStringList{"a", "b", "c"}));
+
+    items = QStringList(2, "old");
+    EXPECT_TRUE(lg::SplitList("'x',y,z", ",", items));  // the third piece has no item
+    EXPECT_EQ(items, (QStringList{"x", "y"}));
+
+    items = QStringList(3, "old");
+    EXPECT_TRUE(lg::SplitList("a;", ";", items));  // every item is emptied first
+    EXPECT_EQ(items, (QStringList{"a", "", ""}));
+
+    items = QStringList(2, "old");
+    EXPECT_FALSE(lg::SplitList("aXb", "x", items));  // the separator compares with regard to case
+    EXPECT_FALSE(lg::SplitList("ab", "", items));
+}
+
+TEST(StartsWithAny, StopsAtTheFirstEmptyPrefix) {
+    const QStringList prefixes{QStringLiteral("应收"), QStringLiteral("预付"), "", QStringLiteral("其他")};
+    EXPECT_TRUE(lg::StartsWithAny(QStringLiteral("应收账款"), prefixes));
+    EXPECT_TRUE(lg::StartsWithAny(QStringLiteral("预付账款"), prefixes));
+    EXPECT_FALSE(lg::StartsWithAny(QStringLiteral("其他应收款"), prefixes));  // after the empty entry
+    EXPECT_FALSE(lg::StartsWithAny("Abc", {"a"}));
+    EXPECT_FALSE(lg::StartsWithAny("abc", {}));
+}
+
+TEST(CopyCellToClipboard, TrimmedTextAndItsMessage) {
+    plat::seam::Script script;
+    script.Message();
+    lg::CopyCellToClipboard("  1,234.50 ");
+    EXPECT_EQ(QApplication::clipboard()->text(), "1,234.50");
+    EXPECT_EQ(script.Messages(),
+              QStringList{QStringLiteral("已将当前格子的内容：1,234.50\n\n复制到剪贴板，可粘贴到需要的位置。")});
+    lg::CopyCellToClipboard("   ");  // nothing, no message
+    EXPECT_EQ(script.Messages().size(), 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1,234.50");
+}
+
+TEST(ZtDbFileExists, BareNamesLiveInSysDataAndTheMessageSaysSo) {
+    lgtest::TempInstall inst(false);
+    QFile f(inst.SysData() + "lg3.mdb");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    plat::seam::Script script;
+    EXPECT_TRUE(lg::ZtDbFileExists("lg3.mdb", true));
+    EXPECT_TRUE(lg::ZtDbFileExists(inst.SysData() + "lg3.mdb", true));
+    EXPECT_FALSE(lg::ZtDbFileExists("lg4.mdb", false));
+    script.Message(QStringLiteral("丢失"));
+    EXPECT_FALSE(lg::ZtDbFileExists("lg4.mdb", true));
+    EXPECT_EQ(script.Messages(),
+              QStringList{QStringLiteral("账套所对应的数据库不存在!\n\n文件夹：") + inst.SysData() +
+                          QStringLiteral("  下的:lg4.mdb  丢失！\n\n很可能是你在移动软件位置时遗漏了该"
+                                         "文件，\n去源位置找到该文件并复制到本文件夹下即可。")});
+}
+
+}  // namespace
