@@ -37,6 +37,19 @@ bool OpenZtList(Query& q, bool withPaused, QStringList& names) {
     return true;
 }
 
+bool FillZtList(Query& q, QListWidget* lst, bool withPaused, bool checkable) {
+    lst->clear();
+    QStringList names;
+    if (!OpenZtList(q, withPaused, names)) return false;
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, lst);
+        if (!checkable) continue;
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    return true;
+}
+
 QString Quoted(const QString& value) {
     QString v = value;
     return "'" + v.replace('\'', QStringLiteral("''")) + "'";
@@ -73,25 +86,9 @@ bool FillZtComboBox(Query& q, QComboBox* cmb, bool withPaused) {
     return true;
 }
 
-bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused) {
-    lst->clear();
-    QStringList names;
-    if (!OpenZtList(q, withPaused, names)) return false;
-    lst->addItems(names);
-    return true;
-}
+bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused) { return FillZtList(q, lst, withPaused, false); }
 
-bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused) {
-    chk->clear();
-    QStringList names;
-    if (!OpenZtList(q, withPaused, names)) return false;
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(name, chk);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    return true;
-}
+bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused) { return FillZtList(q, chk, withPaused, true); }
 
 bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
     const QVariantList ym{year, month};
