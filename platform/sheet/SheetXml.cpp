@@ -1,0 +1,763 @@
+// Worksheet and shared-string XML, read as a stream so that a large sheet never sits in memory as
+// text or as a document tree, and written row by row from the cell storage.
+#include <cstring>
+
+#include "platform/sheet/SheetData.h"
+
+namespace plat::sheet {
+
+namespace {
+
+constexpr size_t kReadChunk = 256 * 1024;
+
+// A pull tokenizer over a byte stream: tags, text, comments. Documents with a DTD are refused
+// (no entity definitions are expanded, so nothing in a file can make it grow).
+class XmlPull {
+public:
+    enum Kind { kStart, kEnd, kText, kCData, kOther, kEof, kError };
+
+    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read) : m_read(read) {}
+
+    Kind Next() {
+        m_attrsParsed = false;
+        for (;;) {
+            if (m_pos >= m_buf.size() && !Fill()) return m_failed ? kError : kEof;
+            if (m_buf[m_pos] != '<') {
+                size_t lt = m_buf.find('<', m_pos);
+                if (lt == std::string::npos) {
+                    if (!m_eof) {
+                        Fill();
+                        continue;
+                    }
+                    lt = m_buf.size();
+                }
+                m_raw = std::string_view(m_buf).substr(m_pos, lt - m_pos);
+                m_pos = lt;
+                return kText;
+            }
+            size_t end = TagEnd(m_pos);
+            if (end == std::string::npos) {
+                if (m_eof) return kError;
+                if (!Fill() && m_eof && TagEnd(m_pos) == std::string::npos) return kError;
+                continue;
+            }
+            m_raw = std::string_view(m_buf).substr(m_pos, end - m_pos);
+            m_pos = end;
+            return Classify();
+        }
+    }
+
+    std::string_view Raw() const { return m_raw; }
+    std::string_view QName() const { return m_name; }
+    std::string_view Local() const { return LocalName(m_name); }
+    bool SelfClosing() const { return m_self; }
+    // CDATA content.
+    std::string_view CData() const { return m_raw.substr(9, m_raw.size() - 12); }
+
+    struct Attr {
+        std::string_view name, value;  // value raw (entities not decoded)
+    };
+    const std::vector<Attr>& Attrs() {
+        if (!m_attrsParsed) ParseAttrs();
+        return m_attrs;
+    }
+    // The raw value of the attribute whose local name is `local`; empty view when absent.
+    bool Get(std::string_view local, std::string_view& value) {
+        for (const Attr& a : Attrs())
+            if (LocalName(a.name) == local && a.name.find("xmlns") != 0) {
+                value = a.value;
+                return true;
+            }
+        return false;
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    bool Fill() {
+        if (m_eof) return false;
+        if (m_pos > 0 && m_pos >= m_buf.size() / 2) {
+            m_buf.erase(0, m_pos);
+            m_pos = 0;
+        }
+        size_t old = m_buf.size();
+        m_buf.resize(old + kReadChunk);
+        int64_t n = m_read(m_buf.data() + old, kReadChunk);
+        if (n < 0) {
+            m_failed = true;
+            m_eof = true;
+            m_buf.resize(old);
+            return false;
+        }
+        m_buf.resize(old + size_t(n));
+        if (n == 0) m_eof = true;
+        return n > 0;
+    }
+
+    // One past the end of the markup that starts at p, or npos when the buffer ends first.
+    size_t TagEnd(size_t p) const {
+        std::string_view b(m_buf);
+        if (b.compare(p, 4, "<!--") == 0) {
+            size_t e = b.find("-->", p + 4);
+            return e == std::string_view::npos ? e : e + 3;
+        }
+        if (b.compare(p, 9, "<![CDATA[") == 0) {
+            size_t e = b.find("]]>", p + 9);
+            return e == std::string_view::npos ? e : e + 3;
+        }
+        if (b.size() - p < 9 && !m_eof) return std::string_view::npos;  // may be one of the above
+        if (b.compare(p, 2, "<?") == 0) {
+            size_t e = b.find("?>", p + 2);
+            return e == std::string_view::npos ? e : e + 2;
+        }
+        char quote = 0;
+        for (size_t i = p + 1; i < b.size(); ++i) {
+            char c = b[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i + 1;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    Kind Classify() {
+        std::string_view r = m_raw;
+        if (r.substr(0, 4) == "<!--" || r.substr(0, 2) == "<?") return kOther;
+        if (r.substr(0, 9) == "<![CDATA[") return kCData;
+        if (r.substr(0, 2) == "<!") {
+            m_failed = true;  // DOCTYPE and its entity definitions are not accepted
+            return kError;
+        }
+        bool end = r.size() > 1 && r[1] == '/';
+        size_t i = end ? 2 : 1;
+        size_t s = i;
+        while (i < r.size() && r[i] != ' ' && r[i] != '\t' && r[i] != '\n' && r[i] != '\r' && r[i] != '>' && r[i] != '/') ++i;
+        m_name = r.substr(s, i - s);
+        if (m_name.empty()) {
+            m_failed = true;
+            return kError;
+        }
+        m_attrStart = i;
+        m_self = !end && r.size() >= 2 && r[r.size() - 2] == '/';
+        return end ? kEnd : kStart;
+    }
+
+    void ParseAttrs() {
+        m_attrsParsed = true;
+        m_attrs.clear();
+        std::string_view r = m_raw;
+        size_t i = m_attrStart;
+        const size_t stop = r.size() - (m_self ? 2 : 1);
+        while (i < stop) {
+            while (i < stop && (r[i] == ' ' || r[i] == '\t' || r[i] == '\n' || r[i] == '\r')) ++i;
+            if (i >= stop) break;
+            size_t ns = i;
+            while (i < stop && r[i] != '=' && r[i] != ' ' && r[i] != '\t' && r[i] != '\n' && r[i] != '\r') ++i;
+            std::string_view name = r.substr(ns, i - ns);
+            while (i < stop && r[i] != '=') ++i;
+            ++i;
+            while (i < stop && (r[i] == ' ' || r[i] == '\t' || r[i] == '\n' || r[i] == '\r')) ++i;
+            if (i >= stop || (r[i] != '"' && r[i] != '\'')) break;
+            char q = r[i++];
+            size_t vs = i;
+            while (i < stop && r[i] != q) ++i;
+            m_attrs.push_back({name, r.substr(vs, i - vs)});
+            ++i;
+        }
+    }
+
+    const std::function<int64_t(char*, size_t)>& m_read;
+    std::string m_buf;
+    size_t m_pos = 0;
+    bool m_eof = false;
+    bool m_failed = false;
+    std::string_view m_raw, m_name;
+    size_t m_attrStart = 0;
+    bool m_self = false;
+    bool m_attrsParsed = false;
+    std::vector<Attr> m_attrs;
+};
+
+bool Decoded(std::string_view raw, std::string& out) {
+    if (raw.find('&') == std::string_view::npos && raw.find("_x") == std::string_view::npos) {
+        out.assign(raw);
+        return true;
+    }
+    return DecodeEntities(raw, out);
+}
+
+bool AttrInt(XmlPull& x, std::string_view name, int64_t& v) {
+    std::string_view s;
+    return x.Get(name, s) && ParseInt(s, v);
+}
+
+// The column of a cell name's letters ("AB12" -> 28), and its row in `row`; 0 when malformed.
+int SplitRef(std::string_view ref, int64_t& row) {
+    size_t i = 0;
+    int col = 0;
+    while (i < ref.size() && ref[i] == '$') ++i;
+    while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        col = col * 26 + ((ref[i] & 0x1F));
+        if (col > kMaxCols) return 0;
+        ++i;
+    }
+    if (i < ref.size() && ref[i] == '$') ++i;
+    row = 0;
+    if (i >= ref.size()) return col;  // a column without row: the row comes from <row>
+    if (!ParseInt(ref.substr(i), row)) return 0;
+    return col;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& read, QString& error) {
+    XmlPull x(read);
+    enum { kPrefix, kData, kSuffix } state = kPrefix;
+    std::string prefixXml, suffixXml, dataName;
+    s.rows.clear();
+    s.formulas.clear();
+    s.inlines.clear();
+    s.rowExtras.clear();
+
+    int64_t curRow = 0;
+    RowData* row = nullptr;
+    // cell being read
+    bool inCell = false;
+    int64_t cellCol = 0, lastCol = 0;
+    uint32_t cellStyle = 0;
+    std::string cellType, vText, fText, fAttrs, isText;
+    bool hasV = false, hasF = false, inV = false, inF = false, inIs = false, inT = false;
+    int inRph = 0;
+    std::string text;
+
+    auto fail = [&](const char* why) {
+        error = QString::fromUtf8(why);
+        return false;
+    };
+
+    auto finishCell = [&]() -> bool {
+        CellData c;
+        c.col = uint16_t(cellCol);
+        c.style = cellStyle;
+        const std::string& t = cellType;
+        uint8_t valueType = kEmpty;
+        double num = 0;
+        std::string str;
+        if (t == "s") {
+            if (hasV) {
+                int64_t i;
+                if (!ParseInt(vText, i) || i < 0 || i >= int64_t(s.book->strings.Size()))
+                    return fail("单元格引用了不存在的共享字符串");
+                valueType = kString;
+                num = double(i);
+            }
+        } else if (t == "inlineStr") {
+            valueType = kInline;
+            str = isText;
+        } else if (t == "str") {
+            if (hasV) {
+                valueType = kInline;
+                str = vText;
+            }
+        } else if (t == "b") {
+            if (hasV) {
+                valueType = kBool;
+                num = (vText == "1" || vText == "true") ? 1 : 0;
+            }
+        } else if (t == "e") {
+            if (hasV) {
+                valueType = kError;
+                str = vText;
+            }
+        } else if (t == "d") {
+            if (hasV) {
+                valueType = kInline;
+                str = vText;
+            }
+        } else if (hasV && !vText.empty()) {
+            if (!ParseDouble(vText, num)) return fail("单元格中的数值无法读取");
+            valueType = kNumber;
+        }
+        if (hasF) {
+            FormulaData f;
+            f.text = fText;
+            f.attrs = fAttrs;
+            f.cachedType = valueType == kInline ? kString : valueType;
+            f.num = num;
+            f.str = valueType == kString ? std::string(s.book->strings.Text(uint32_t(num))) : str;
+            if (valueType == kString) f.cachedType = kString;
+            c.type = kFormula;
+            c.v.idx = uint32_t(s.formulas.size());
+            s.formulas.push_back(std::move(f));
+        } else {
+            c.type = valueType;
+            switch (valueType) {
+            case kNumber: c.v.num = num; break;
+            case kBool: c.v.num = num; break;
+            case kString: c.v.idx = uint32_t(num); break;
+            case kError: c.v.idx = ErrorIndex(str); break;
+            case kInline:
+                c.v.idx = uint32_t(s.inlines.size());
+                s.inlines.push_back(std::move(str));
+                break;
+            default: break;
+            }
+        }
+        if (c.type == kEmpty && c.style == 0) return true;
+        if (!row) row = &s.GetRow(int(curRow));
+        if (row->cells.empty() || row->cells.back().col < c.col) {
+            row->cells.push_back(c);
+        } else {
+            CellData& slot = s.GetCell(int(curRow), int(c.col));
+            slot = c;
+            row = s.FindRow(int(curRow));
+        }
+        return true;
+    };
+
+    for (;;) {
+        XmlPull::Kind k = x.Next();
+        if (k == XmlPull::kEof) break;
+        if (k == XmlPull::kError) return fail("工作表的内容不是有效的 XML");
+        if (state != kData) {
+            if (state == kPrefix && k == XmlPull::kStart && x.Local() == "sheetData") {
+                dataName = std::string(x.QName());
+                state = x.SelfClosing() ? kSuffix : kData;
+                continue;
+            }
+            (state == kPrefix ? prefixXml : suffixXml).append(x.Raw());
+            continue;
+        }
+        // inside sheetData
+        if (k == XmlPull::kText || k == XmlPull::kCData) {
+            std::string_view raw = k == XmlPull::kCData ? x.CData() : x.Raw();
+            if (inV || inF || (inT && inIs && inRph == 0)) {
+                if (k == XmlPull::kCData) text.assign(raw);
+                else if (!Decoded(raw, text)) return fail("工作表中有无法读取的字符");
+                if (inV) vText += text;
+                else if (inF) fText += text;
+                else isText += text;
+            }
+            continue;
+        }
+        if (k == XmlPull::kOther) continue;
+        std::string_view l = x.Local();
+        if (k == XmlPull::kStart) {
+            if (l == "row" && !inCell) {
+                int64_t r = curRow + 1;
+                AttrInt(x, "r", r);
+                if (r < 1 || r > kMaxRows) return fail("工作表的行号超出范围");
+                curRow = r;
+                lastCol = 0;
+                row = &s.GetRow(int(r));
+                std::string extra;
+                for (const XmlPull::Attr& a : x.Attrs()) {
+                    std::string_view n = a.name;
+                    if (n == "r" || n == "spans") continue;
+                    if (n == "ht") {
+                        double h;
+                        if (ParseDouble(a.value, h)) row->ht = h;
+                    } else if (n == "customHeight") {
+                        if (a.value == "1" || a.value == "true") row->flags |= kRowCustomHeight;
+                    } else if (n == "hidden") {
+                        if (a.value == "1" || a.value == "true") row->flags |= kRowHidden;
+                    } else if (n == "customFormat") {
+                        if (a.value == "1" || a.value == "true") row->flags |= kRowCustomFormat;
+                    } else if (n == "s") {
+                        int64_t st;
+                        if (ParseInt(a.value, st) && st >= 0) row->style = uint32_t(st);
+                    } else {
+                        extra.append(" ").append(n).append("=\"").append(a.value).append("\"");
+                    }
+                }
+                if (!extra.empty()) {
+                    s.rowExtras.push_back(std::move(extra));
+                    row->extra = uint32_t(s.rowExtras.size());
+                }
+                if (!(row->flags & kRowCustomFormat)) row->style = 0;
+                if (x.SelfClosing()) row = nullptr;
+                continue;
+            }
+            if (l == "c") {
+                if (curRow == 0) return fail("工作表中的单元格不在任何行内");
+                std::string_view ref;
+                int64_t rr = curRow;
+                int64_t col = lastCol + 1;
+                if (x.Get("r", ref)) {
+                    col = SplitRef(ref, rr);
+                    if (col == 0) return fail("工作表中的单元格地址无法读取");
+                    if (rr == 0) rr = curRow;
+                }
+                if (rr != curRow) {
+                    // A cell that names another row than its row element: trust the name.
+                    if (rr < 1 || rr > kMaxRows) return fail("工作表的行号超出范围");
+                    curRow = rr;
+                    row = nullptr;
+                }
+                if (col < 1 || col > kMaxCols) return fail("工作表的列号超出范围");
+                cellCol = col;
+                lastCol = col;
+                std::string_view v;
+                int64_t st = 0;
+                cellStyle = (x.Get("s", v) && ParseInt(v, st) && st >= 0) ? uint32_t(st) : 0;
+                cellType = x.Get("t", v) ? std::string(v) : std::string();
+                vText.clear();
+                fText.clear();
+                fAttrs.clear();
+                isText.clear();
+                hasV = hasF = false;
+                if (x.SelfClosing()) {
+                    if (!finishCell()) return false;
+                } else {
+                    inCell = true;
+                }
+                continue;
+            }
+            if (!inCell) continue;
+            if (l == "v") {
+                hasV = true;
+                inV = !x.SelfClosing();
+            } else if (l == "f") {
+                hasF = true;
+                for (const XmlPull::Attr& a : x.Attrs()) fAttrs.append(" ").append(a.name).append("=\"").append(a.value).append("\"");
+                inF = !x.SelfClosing();
+            } else if (l == "is") {
+                inIs = !x.SelfClosing();
+            } else if (l == "t" && inIs) {
+                inT = !x.SelfClosing();
+            } else if (l == "rPh" && inIs) {
+                if (!x.SelfClosing()) ++inRph;
+            }
+            continue;
+        }
+        // end tags
+        if (l == "sheetData") {
+            state = kSuffix;
+        } else if (l == "c" && inCell) {
+            inCell = false;
+            if (!finishCell()) return false;
+        } else if (l == "row") {
+            row = nullptr;
+        } else if (l == "v") {
+            inV = false;
+        } else if (l == "f") {
+            inF = false;
+        } else if (l == "is") {
+            inIs = false;
+        } else if (l == "t") {
+            inT = false;
+        } else if (l == "rPh") {
+            if (inRph > 0) --inRph;
+        }
+    }
+    if (x.Failed()) return fail("工作表的内容无法解压");
+    if (state == kData) return fail("工作表的内容不完整");
+    if (dataName.empty()) {
+        // A worksheet without sheetData: put one where it belongs.
+        size_t end = prefixXml.rfind("</");
+        if (end == std::string::npos) return fail("工作表的内容不完整");
+        prefixXml.insert(end, "<sheetData/>");
+    } else {
+        prefixXml += "<" + dataName + "/>";
+    }
+    prefixXml += suffixXml;
+    pugi::xml_parse_result pr = s.doc.load_buffer(prefixXml.data(), prefixXml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!pr || LocalName(s.doc.document_element().name()) != "worksheet")
+        return fail("工作表的内容不是有效的 XML");
+    std::string_view root = s.doc.document_element().name();
+    size_t colon = root.find(':');
+    s.prefix = colon == std::string_view::npos ? std::string() : std::string(root.substr(0, colon + 1));
+    return true;
+}
+
+bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t)>& read, QString& error) {
+    XmlPull x(read);
+    bool inSi = false, plain = true;
+    int children = 0, depth = 0, inRph = 0;
+    bool inT = false;
+    std::string text, raw, chunk;
+    for (;;) {
+        XmlPull::Kind k = x.Next();
+        if (k == XmlPull::kEof) break;
+        if (k == XmlPull::kError) {
+            error = QStringLiteral("共享字符串部分不是有效的 XML");
+            return false;
+        }
+        if (!inSi) {
+            if (k == XmlPull::kStart && x.Local() == "sst") {
+                // Entries kept as read may use the part's own prefix; keep its declarations.
+                std::string tag(x.Raw());
+                for (const char* attr : {" count=\"", " uniqueCount=\""}) {
+                    size_t a = tag.find(attr);
+                    if (a == std::string::npos) continue;
+                    size_t e = tag.find('"', a + std::strlen(attr));
+                    if (e != std::string::npos) tag.erase(a, e + 1 - a);
+                }
+                if (tag.size() >= 2 && tag[tag.size() - 2] == '/') tag.erase(tag.size() - 2, 1);
+                std::string q(x.QName());
+                size_t colon = q.find(':');
+                t.SetRoot(tag, colon == std::string::npos ? std::string() : q.substr(0, colon + 1));
+                continue;
+            }
+            if (k == XmlPull::kStart && x.Local() == "si") {
+                if (x.SelfClosing()) {
+                    t.AddLoaded({}, {});
+                    continue;
+                }
+                inSi = true;
+                plain = true;
+                children = depth = inRph = 0;
+                inT = false;
+                text.clear();
+                raw.clear();
+            }
+            continue;
+        }
+        if (k == XmlPull::kEnd && x.Local() == "si" && depth == 0) {
+            inSi = false;
+            t.AddLoaded(text, (plain && children <= 1) ? std::string_view() : std::string_view(raw));
+            continue;
+        }
+        raw.append(x.Raw());
+        if (k == XmlPull::kStart) {
+            if (depth == 0) {
+                ++children;
+                if (x.Local() != "t") plain = false;
+            }
+            if (x.Local() == "rPh" && !x.SelfClosing()) ++inRph;
+            if (x.Local() == "t" && !x.SelfClosing()) inT = true;
+            if (!x.SelfClosing()) ++depth;
+        } else if (k == XmlPull::kEnd) {
+            if (x.Local() == "rPh" && inRph > 0) --inRph;
+            if (x.Local() == "t") inT = false;
+            if (depth > 0) --depth;
+        } else if ((k == XmlPull::kText || k == XmlPull::kCData) && inT && inRph == 0) {
+            if (k == XmlPull::kCData) text.append(x.CData());
+            else if (!Decoded(x.Raw(), chunk)) {
+                error = QStringLiteral("共享字符串中有无法读取的字符");
+                return false;
+            } else {
+                text.append(chunk);
+            }
+        }
+    }
+    if (inSi || x.Failed()) {
+        error = QStringLiteral("共享字符串部分不完整");
+        return false;
+    }
+    t.MarkLoaded();
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+struct Writer : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void AppendColumn(std::string& out, int col) {
+    char buf[4];
+    int n = 0;
+    while (col > 0) {
+        buf[n++] = char('A' + (col - 1) % 26);
+        col = (col - 1) / 26;
+    }
+    while (n > 0) out.push_back(buf[--n]);
+}
+
+void AppendUInt(std::string& out, uint64_t v) {
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n > 0) out.push_back(buf[--n]);
+}
+
+}  // namespace
+
+void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& sink) {
+    // The extent of all stored cells goes into <dimension>.
+    int r1 = 0, r2 = 0, c1 = 0, c2 = 0;
+    for (const RowData& r : s.rows) {
+        if (r.cells.empty()) continue;
+        if (!r1) r1 = r.r;
+        r2 = r.r;
+        int a = r.cells.front().col, b = r.cells.back().col;
+        if (!c1 || a < c1) c1 = a;
+        if (b > c2) c2 = b;
+    }
+    pugi::xml_node dim = s.Child("dimension", true);
+    std::string ref = r1 ? Utf8(Range{r1, c1, r2, c2}.Name()) : std::string("A1");
+    if (dim.attribute("ref")) dim.attribute("ref") = ref.c_str();
+    else dim.append_attribute("ref") = ref.c_str();
+
+    static const char kMark[] = "@@lg-rows-9d41@@";
+    pugi::xml_node data = s.Child("sheetData", true);
+    while (data.first_child()) data.remove_child(data.first_child());
+    data.append_child(pugi::node_pcdata).set_value(kMark);
+    Writer w;
+    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    s.Root().print(w, "", pugi::format_raw);
+    data.remove_child(data.first_child());
+    size_t at = w.out.find(kMark);
+    std::string tail = w.out.substr(at + sizeof(kMark) - 1);
+    w.out.resize(at);
+    if (!sink(w.out)) return;
+
+    const std::string& p = s.prefix;
+    const std::string rowOpen = "<" + p + "row r=\"", rowClose = "</" + p + "row>";
+    const std::string cOpen = "<" + p + "c r=\"", cClose = "</" + p + "c>";
+    const std::string vOpen = "<" + p + "v>", vClose = "</" + p + "v>";
+    const std::string fOpen = "<" + p + "f", fClose = "</" + p + "f>";
+    const std::string isOpen = "<" + p + "is><" + p + "t xml:space=\"preserve\">", isClose = "</" + p + "t></" + p + "is>";
+    std::string out;
+    out.reserve(1 << 17);
+    std::string rowNum;
+    for (const RowData& r : s.rows) {
+        if (r.cells.empty() && !r.HasAttributes()) continue;
+        rowNum.clear();
+        AppendUInt(rowNum, uint64_t(r.r));
+        out += rowOpen;
+        out += rowNum;
+        out += '"';
+        if (r.flags & kRowCustomFormat) {
+            out += " s=\"";
+            AppendUInt(out, r.style);
+            out += "\" customFormat=\"1\"";
+        }
+        if (r.flags & kRowCustomHeight) {
+            out += " ht=\"";
+            AppendNumber(out, r.ht);
+            out += "\" customHeight=\"1\"";
+        }
+        if (r.flags & kRowHidden) out += " hidden=\"1\"";
+        if (r.extra) out += s.rowExtras[r.extra - 1];
+        if (r.cells.empty()) {
+            out += "/>";
+        } else {
+            out += '>';
+            for (const CellData& c : r.cells) {
+                if (c.type == kEmpty && c.style == 0) continue;
+                out += cOpen;
+                AppendColumn(out, c.col);
+                out += rowNum;
+                out += '"';
+                if (c.style) {
+                    out += " s=\"";
+                    AppendUInt(out, c.style);
+                    out += '"';
+                }
+                switch (c.type) {
+                case kEmpty: out += "/>"; continue;
+                case kNumber:
+                    out += '>';
+                    out += vOpen;
+                    AppendNumber(out, c.v.num);
+                    out += vClose;
+                    break;
+                case kString:
+                    out += " t=\"s\">";
+                    out += vOpen;
+                    AppendUInt(out, c.v.idx);
+                    out += vClose;
+                    break;
+                case kInline:
+                    out += " t=\"inlineStr\">";
+                    out += isOpen;
+                    AppendEscaped(out, s.inlines[c.v.idx]);
+                    out += isClose;
+                    break;
+                case kBool:
+                    out += " t=\"b\">";
+                    out += vOpen;
+                    out += c.v.num != 0 ? '1' : '0';
+                    out += vClose;
+                    break;
+                case kError:
+                    out += " t=\"e\">";
+                    out += vOpen;
+                    AppendEscaped(out, kErrorCodes[c.v.idx < uint32_t(kErrorCodeCount) ? c.v.idx : 2]);
+                    out += vClose;
+                    break;
+                case kFormula: {
+                    const FormulaData& f = s.formulas[c.v.idx];
+                    if (f.cachedType == kString) out += " t=\"str\"";
+                    else if (f.cachedType == kBool) out += " t=\"b\"";
+                    else if (f.cachedType == kError) out += " t=\"e\"";
+                    out += '>';
+                    out += fOpen;
+                    out += f.attrs;
+                    if (f.text.empty()) {
+                        out += "/>";
+                    } else {
+                        out += '>';
+                        AppendEscaped(out, f.text);
+                        out += fClose;
+                    }
+                    if (f.cachedType == kNumber || f.cachedType == kBool) {
+                        out += vOpen;
+                        AppendNumber(out, f.num);
+                        out += vClose;
+                    } else if (f.cachedType == kString || f.cachedType == kError) {
+                        out += vOpen;
+                        AppendEscaped(out, f.str);
+                        out += vClose;
+                    }
+                    break;
+                }
+                }
+                out += cClose;
+            }
+            out += rowClose;
+        }
+        if (out.size() >= (1 << 16)) {
+            if (!sink(out)) return;
+            out.clear();
+        }
+    }
+    out += tail;
+    sink(out);
+}
+
+std::string SharedStringsXml(const StringTable& t) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const std::string& p = t.Prefix();
+    if (t.RootTag().empty()) {
+        out += "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    } else {
+        out += t.RootTag();
+    }
+    // uniqueCount goes in front of the first entry's closing bracket of the root tag.
+    out.insert(out.size() - 1, " uniqueCount=\"" + std::to_string(t.Size()) + "\"");
+    const std::string siOpen = "<" + p + "si>", siClose = "</" + p + "si>";
+    const std::string tOpen = "<" + p + "t>", tOpenSp = "<" + p + "t xml:space=\"preserve\">", tClose = "</" + p + "t>";
+    for (uint32_t i = 0; i < t.Size(); ++i) {
+        std::string_view raw = t.Raw(i);
+        out += siOpen;
+        if (!raw.empty()) {
+            out += raw;
+        } else {
+            std::string_view text = t.Text(i);
+            bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.find('\n') != std::string_view::npos ||
+                                               text.front() == '\t' || text.back() == '\t');
+            out += keepSpace ? tOpenSp : tOpen;
+            AppendEscaped(out, text);
+            out += tClose;
+        }
+        out += siClose;
+    }
+    out += "</" + p + "sst>";
+    return out;
+}
+
+}  // namespace plat::sheet
