@@ -20,6 +20,7 @@
 #include <QVariantList>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -38,6 +39,9 @@ void SetDatasetErrorReporter(void (*reporter)(const QString& engineText));
 // True while any process has the file open through this layer (its "name.ldb" lock is held).
 // A lock file that nobody holds is stale and means "not in use".
 bool IsDbFileInUse(const QString& dbPath);
+// True when the file may not be written: no write permission bit at all (the read-only mark,
+// honoured even for the superuser, as the read-only attribute was) or none for this process.
+bool IsDbFileReadOnly(const QString& dbPath);
 // "name.ldb" for "name.mdb" (any extension is replaced; a name without one gets ".ldb").
 QString LockFilePath(const QString& dbPath);
 
@@ -50,7 +54,8 @@ public:
 
     // Opens the file with the given password. false with LastError() set to the engine's text
     // ("找不到文件 ...", "不是有效的密码。", ...); the object can then be opened again.
-    bool Open(const QString& path, const QString& password);
+    // withLockFile false: no "name.ldb" reference (the caller holds the file exclusively).
+    bool Open(const QString& path, const QString& password, bool withLockFile = true);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     QString Path() const { return m_path; }
@@ -222,21 +227,25 @@ private:
         bool desc;
     };
 
+    bool Run(const QString& sql, const QVariantList& binds, const QStringList& params);
     bool Fetch(sqlite3_stmt* st);
     const char* Store(const char* bytes, int len);
-    uint32_t CurrentRow() const { return m_view[m_pos]; }
+    bool Editing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool HasRow() const { return m_state != State::Inactive && !m_view.empty(); }
-    uint8_t TypeAt(int index) const;
-    const Cell* CellAt(int index) const;
+    // The field's value on the current row (the edit buffer while editing); false when there is
+    // no such field or row.
+    bool Current(int index, uint8_t& type, Cell& cell, const QVariant*& edited) const;
     QVariant CellValue(uint8_t type, const Cell& c) const;
     QVariant RowValue(uint32_t row, int index) const;
     void SetRowValue(uint32_t row, int index, const QVariant& v);
     void Rebuild();
-    void MoveTo(size_t pos);
     bool CheckBrowse();
-    bool ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField);
-    bool ReadBack(const QString& table, const QString& keyColumn, const QVariant& key, uint32_t row);
+    bool ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField, bool needKey);
+    bool ReadBack(const QString& table, const QString& where, const QVariant& key, uint32_t row);
     bool Fail(const QString& text);
+    bool ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out) const;
+    bool Matches(const FilterNode& node, uint32_t row) const;
+    int CompareRows(uint32_t a, uint32_t b) const;
 
     std::unique_ptr<Connection> m_owned;
     Connection* m_conn = nullptr;
@@ -245,6 +254,7 @@ private:
     State m_state = State::Inactive;
 
     std::vector<QString> m_names;
+    std::vector<std::u16string> m_folded;  // names with ASCII letters lower-cased
     std::vector<Origin> m_origins;
     std::vector<uint32_t> m_hash;  // open-addressing table: field index + 1, 0 empty
     std::vector<Cell> m_cells;     // row-major, FieldCount() per row

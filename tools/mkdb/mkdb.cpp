@@ -12,11 +12,9 @@
 #include <cstdio>
 
 #include "platform/db/DbKey.h"
-#include "platform/text/Gbk.h"
+#include "platform/db/SqlFunctions.h"
 
 namespace {
-
-int Collate(void*, int n1, const void* a, int n2, const void* b) { return plat::LgCompareUtf8(n1, a, n2, b); }
 
 bool Exec(sqlite3* db, const QByteArray& sql, const QString& where) {
     char* err = nullptr;
@@ -71,7 +69,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdb: cannot create %s\n", tmp.toUtf8().constData());
         return 1;
     }
-    sqlite3_create_collation(db, "lg", SQLITE_UTF8, nullptr, Collate);
+    // The same collation and functions as the program's connections, so schema texts may use them.
+    plat::db::RegisterSqlFunctions(db);
     bool ok = Exec(db, "PRAGMA journal_mode=DELETE; BEGIN;", "begin");
     ok = ok && Exec(db,
                     "CREATE TABLE IF NOT EXISTS lgQueries(name TEXT PRIMARY KEY COLLATE NOCASE, "

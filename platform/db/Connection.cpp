@@ -1,0 +1,368 @@
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbKey.h"
+#include "platform/db/LockFile.h"
+#include "platform/db/SqlFunctions.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Values.h"
+
+namespace plat {
+namespace {
+
+int g_busyMs = 5000;
+
+// The engine's text, in the words Jet used where the cause is the file rather than the SQL.
+QString EngineText(sqlite3* db, int rc, const QString& path) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY: return QStringLiteral("不能更新。数据库或对象为只读。");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return QStringLiteral("不能更新；当前被锁定。");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return QStringLiteral("无法识别的数据库格式 '%1'。").arg(path);
+        case SQLITE_CANTOPEN: return QStringLiteral("找不到文件 '%1'。").arg(path);
+        default: break;
+    }
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+bool BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+    switch (db::StorageOf(v)) {
+        case db::StoreAs::Null: return sqlite3_bind_null(st, i) == SQLITE_OK;
+        case db::StoreAs::Integer: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
+        case db::StoreAs::Real: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
+        case db::StoreAs::Blob: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case db::StoreAs::Text: break;
+    }
+    const QByteArray u = db::StoredText(v).toUtf8();
+    return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// ":p1" .. ":p4" (any case) -> 1..4; 0 for any other name.
+int SavedParamNumber(const char* name) {
+    if (!name || name[0] != ':' || (name[1] != 'p' && name[1] != 'P')) return 0;
+    if (name[2] < '1' || name[2] > '4' || name[3] != '\0') return 0;
+    return name[2] - '0';
+}
+
+}  // namespace
+
+bool IsDbFileReadOnly(const QString& dbPath) {
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(dbPath);
+    if (::stat(p.constData(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(p.constData(), W_OK) != 0;
+}
+
+void SetBusyTimeout(int ms) { g_busyMs = ms; }
+int BusyTimeout() { return g_busyMs; }
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+bool Connection::Open(const QString& path, const QString& password, bool withLockFile) {
+    Close();
+    m_path = path;
+    m_error.clear();
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isDir()) {
+        m_error = fi.isDir() ? QStringLiteral("无法识别的数据库格式 '%1'。").arg(path)
+                             : QStringLiteral("找不到文件 '%1'。").arg(path);
+        return false;
+    }
+    const db::LockResult lock = withLockFile ? db::AcquireDbLock(path) : db::LockResult::NoLockFile;
+    if (lock == db::LockResult::InUse) {
+        m_error = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
+        return false;
+    }
+    m_locked = lock == db::LockResult::Held;
+    sqlite3* h = nullptr;
+    const int mode = IsDbFileReadOnly(path) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = EngineText(h, rc, path);
+        sqlite3_close_v2(h);
+        Close();
+        return false;
+    }
+    m_db = h;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, g_busyMs);
+    // A rollback journal (the default mode) and a full sync at every commit: a crash or a power
+    // loss neither corrupts the file nor loses a committed change.
+    sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (!db::RegisterSqlFunctions(m_db)) {
+        m_error = EngineError();
+        Close();
+        return false;
+    }
+    // Reading the schema tells a database from any other file (or a damaged one).
+    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = EngineText(m_db, rc, path);
+        if ((rc & 0xff) == SQLITE_BUSY) m_error = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
+        Close();
+        return false;
+    }
+    QString keyError;
+    if (!db::CheckDbKey(m_db, password, &keyError)) {
+        m_error = keyError;
+        Close();
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, sql FROM lgQueries", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                                   sqlite3_column_bytes(st, 0));
+            const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                                  sqlite3_column_bytes(st, 1));
+            m_saved.insert(name.toLower(), sql);
+        }
+    }
+    sqlite3_finalize(st);
+    return true;
+}
+
+void Connection::Close() {
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_saved.clear();
+    m_realTables.clear();
+    if (m_locked) db::ReleaseDbLock(m_path);
+    m_locked = false;
+}
+
+QString Connection::EngineError() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+
+int Connection::Changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+qint64 Connection::LastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+bool Connection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+bool Connection::HasRealTable(const QString& name) {
+    if (!m_db) return false;
+    const QString key = name.toLower();
+    auto it = m_realTables.constFind(key);
+    if (it != m_realTables.constEnd()) return *it;
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray u = name.toUtf8();
+        sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    m_realTables.insert(key, found);
+    return found;
+}
+
+bool Connection::ExpandSavedQueries(const QString& sql, QString& expanded) {
+    if (m_saved.isEmpty()) {
+        if (!db::RewriteJetCalls(sql, expanded)) expanded = sql;
+        return true;
+    }
+    QString error;
+    const bool ok = db::ExpandSavedQueries(
+        sql,
+        [this](const QString& name, QString& body) {
+            auto it = m_saved.constFind(name.toLower());
+            if (it == m_saved.constEnd()) return false;
+            body = *it;
+            return true;
+        },
+        [this](const QString& name) { return HasRealTable(name); }, expanded, error);
+    if (!ok) {
+        m_error = error;
+        return false;
+    }
+    QString rewritten;
+    if (db::RewriteJetCalls(expanded, rewritten)) expanded = rewritten;
+    return true;
+}
+
+bool Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos,
+                             const QStringList& params, sqlite3_stmt** stmt, const char** tail) {
+    *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), stmt, tail);
+    if (rc != SQLITE_OK) {
+        m_error = EngineText(m_db, rc, m_path);
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+        return false;
+    }
+    if (!*stmt) return true;  // only blanks or a comment
+    const int n = sqlite3_bind_parameter_count(*stmt);
+    // The declared parameters are the named ones; P1..P4 are bound to :p1..:p4 when there are
+    // 1 to 4 of them, and none is bound otherwise.
+    int declared = 0;
+    for (int i = 1; i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(*stmt, i);
+        if (name && name[0] != '?') ++declared;
+    }
+    int unbound = 0;
+    for (int i = 1; i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(*stmt, i);
+        if (!name || name[0] == '?') {
+            if (bindPos >= binds.size()) {
+                ++unbound;
+                continue;
+            }
+            BindValue(*stmt, i, binds[bindPos++]);
+            continue;
+        }
+        const int p = SavedParamNumber(name);
+        if (p == 0 || declared > 4) {
+            ++unbound;
+            continue;
+        }
+        const QByteArray u = p <= params.size() ? params[p - 1].toUtf8() : QByteArray();
+        sqlite3_bind_text(*stmt, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    }
+    if (unbound > 0) {
+        m_error = QStringLiteral("参数不足，期待是 %1。").arg(unbound);
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::Prepare(const QString& sql, const QVariantList& binds, const QStringList& params,
+                         sqlite3_stmt** stmt) {
+    *stmt = nullptr;
+    if (!m_db) {
+        m_error = QStringLiteral("连接未打开。");
+        return false;
+    }
+    QString expanded;
+    if (!ExpandSavedQueries(sql, expanded)) return false;
+    const QByteArray u = expanded.toUtf8();
+    int bindPos = 0;
+    const char* tail = nullptr;
+    if (!PrepareUtf8(u, binds, bindPos, params, stmt, &tail)) return false;
+    if (!*stmt) {
+        m_error = QStringLiteral("无效的 SQL 语句。");
+        return false;
+    }
+    if (bindPos < binds.size()) {
+        m_error = QStringLiteral("提供的参数多于语句中的参数。");
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::Exec(const QString& sql, const QVariantList& binds, const QStringList& params) {
+    if (!m_db) {
+        m_error = QStringLiteral("连接未打开。");
+        return false;
+    }
+    int bindPos = 0;
+    const QStringList statements = m_saved.isEmpty() ? QStringList{sql} : db::SplitStatements(sql);
+    for (const QString& one : statements) {
+        QString expanded;
+        if (!ExpandSavedQueries(one, expanded)) return false;
+        const QByteArray u = expanded.toUtf8();
+        const char* p = u.constData();
+        const char* end = p + u.size();
+        while (p < end) {
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            const QByteArray rest(p, end - p);
+            if (!PrepareUtf8(rest, binds, bindPos, params, &st, &tail)) return false;
+            p += tail ? tail - rest.constData() : rest.size();
+            if (!st) continue;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                m_error = EngineText(m_db, rc, m_path);
+                sqlite3_finalize(st);
+                return false;
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    if (bindPos < binds.size()) {
+        m_error = QStringLiteral("提供的参数多于语句中的参数。");
+        return false;
+    }
+    return true;
+}
+
+QStringList Connection::TableNames() {
+    QStringList out;
+    if (!m_db) return out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_schema WHERE type IN ('table','view')", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                     sqlite3_column_bytes(st, 0));
+    }
+    sqlite3_finalize(st);
+    out << QStringLiteral("sqlite_schema");
+    for (auto it = m_saved.constBegin(); it != m_saved.constEnd(); ++it) out << it.key();
+    return out;
+}
+
+QStringList Connection::FieldNames(const QString& table) {
+    QStringList out;
+    if (!m_db) return out;
+    sqlite3_stmt* st = nullptr;
+    if (HasRealTable(table)) {
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray u = table.toUtf8();
+            sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                         sqlite3_column_bytes(st, 0));
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+    if (!m_saved.contains(table.toLower())) return out;
+    // A saved query: the columns its statement reports, read without running it.
+    QString quoted = table;
+    quoted.replace('"', QStringLiteral("\"\""));
+    QString expanded;
+    if (!ExpandSavedQueries(QStringLiteral("SELECT * FROM \"%1\"").arg(quoted), expanded)) return out;
+    const QByteArray u = expanded.toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), static_cast<int>(u.size()), &st, nullptr) == SQLITE_OK && st) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) out << QString::fromUtf8(sqlite3_column_name(st, i));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+Transaction::Transaction(Connection& c) : m_c(c) {
+    m_active = c.IsOpen() && c.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction() { Rollback(); }
+
+bool Transaction::Commit() {
+    if (!m_active) return false;
+    if (!m_c.Exec(QStringLiteral("COMMIT"))) return false;  // still open: the destructor rolls back
+    m_active = false;
+    return true;
+}
+
+void Transaction::Rollback() {
+    if (!m_active) return;
+    m_active = false;
+    if (m_c.InTransaction()) sqlite3_exec(m_c.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace plat

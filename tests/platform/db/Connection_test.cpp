@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/Dataset.h"
+#include "tests/platform/db/DbTestFiles.h"
+
+namespace {
+
+using dbtest::kPwd;
+
+const char* const kSchema =
+    "CREATE TABLE t(id INTEGER PRIMARY KEY, year INTEGER, month INTEGER, kjdm TEXT COLLATE lg, je REAL);"
+    "INSERT INTO t(year, month, kjdm, je) VALUES (2024, 1, '1001', 10), (2024, 2, '1002', 20),"
+    " (2024, 2, '1001', 30), (2023, 12, '1001', 5);";
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    dbtest::TempDir tmp;
+    QString path = tmp.File("lg5.mdb");
+
+    void SetUp() override {
+        ASSERT_TRUE(dbtest::MakeDb(path, kSchema,
+                                   {{"ym", "select * from t where year = :p1 and month = :p2;"},
+                                    {"ymSum", "select kjdm, sum(je) as s from YM group by kjdm"},
+                                    {"joined", "select a.kjdm, a.je, b.s from ym a join ymsum b on a.kjdm = b.kjdm"},
+                                    {"byName", "select * from t where kjdm = :p2 and year = :p1"},
+                                    {"five", "select * from t where year = :p1 and month = :p2 and :p3 = :p4 "
+                                             "and :p5 = ''"},
+                                    {"t", "select 'the saved query' as x"}}));
+    }
+
+    // The fields of each row as text, joined with ":".
+    QStringList Column(plat::Connection& c, const QString& sql, const QStringList& params = {},
+                       const QVariantList& binds = {}) {
+        plat::Dataset d;
+        QStringList out;
+        EXPECT_TRUE(d.Open(c, sql, binds, params)) << d.LastError().toStdString();
+        for (d.First(); !d.Eof(); d.Next()) {
+            QStringList row;
+            for (int i = 0; i < d.FieldCount(); ++i) row << d.AsString(i);
+            out << row.join(':');
+        }
+        return out;
+    }
+};
+
+TEST_F(ConnectionTest, OpeningFailsWithTheEngineLikeTextAndCreatesNothing) {
+    QFile junk(tmp.File("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    struct Case {
+        const char* name;
+        QString file;
+        QString password;
+        QString error;
+    } cases[] = {
+        {"missing file", tmp.File("none.mdb"), kPwd, QStringLiteral("找不到文件 '%1'。").arg(tmp.File("none.mdb"))},
+        {"not a database", tmp.File("junk.mdb"), kPwd,
+         QStringLiteral("无法识别的数据库格式 '%1'。").arg(tmp.File("junk.mdb"))},
+        {"wrong password", path, "0000000000", QStringLiteral("不是有效的密码。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Connection conn;
+        EXPECT_FALSE(conn.Open(c.file, c.password));
+        EXPECT_EQ(conn.LastError(), c.error);
+        EXPECT_FALSE(conn.IsOpen());
+        EXPECT_FALSE(QFileInfo::exists(plat::LockFilePath(c.file)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.File("none.mdb")));
+}
+
+TEST_F(ConnectionTest, JetFunctionsAndTheCollation) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    struct Case {
+        const char* expr;
+        const char* expected;
+    } cases[] = {
+        {"Left('凭证abc', 2)", "凭证"},
+        {"Right('凭证abc', 4)", "证abc"},
+        {"Mid('凭证abc', 2, 2)", "证a"},
+        {"Mid('凭证abc', 3)", "abc"},
+        {"Len('凭证ab')", "4"},
+        {"Round(2.675, 2)", "2.68"},
+        {"Round(1.025, 2)", "1.02"},
+        {"Round(2.5)", "2"},
+        {"iif(1 > 0, 'yes', 'no')", "yes"},
+        {"Trim('  a b  ')", "a b"},
+        {"IsNull(NULL)", "1"},
+        {"IsNull('')", "0"},
+        {"isnull (1)", "0"},
+        {"(select count(*) from t a left join t b on a.id = b.id where b.kjdm isnull)", "0"},
+        {"Nz(NULL)", "0"},
+        {"Nz(NULL, 'x')", "x"},
+        {"Val(' 12 3.5abc')", "123.5"},
+        {"Val('abc')", "0"},
+        {"CStr(1.5)", "1.5"},
+        {"CInt(2.5)", "2"},
+        {"CInt('3.5')", "4"},
+        {"CDbl('1.25') * 2", "2.5"},
+        {"Format(1234.5, '#,##0.00')", "1,234.50"},
+        {"Format(-0.004, '0.00')", "0.00"},
+        {"Format(7, '000')", "007"},
+        {"'abc' = 'ABC' COLLATE lg", "1"},
+        {"'a' < 'B' COLLATE lg", "1"},
+        {"'啊' < '做' COLLATE lg", "1"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.expr);
+        EXPECT_EQ(Column(c, QStringLiteral("SELECT ") + QString::fromUtf8(k.expr)), QStringList{QString::fromUtf8(k.expected)});
+    }
+}
+
+TEST_F(ConnectionTest, SavedQueriesNestedJoinedAndWithParameters) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    EXPECT_EQ(Column(c, "select kjdm, je from YM order by je", {"2024", "2"}),
+              (QStringList{"1002:20", "1001:30"}));
+    EXPECT_EQ(Column(c, "select kjdm, s from ymsum order by kjdm", {"2024", "2"}),
+              (QStringList{"1001:30", "1002:20"}));
+    EXPECT_EQ(Column(c, "select kjdm, je, s from joined order by je", {"2024", "2"}),
+              (QStringList{"1002:20:20", "1001:30:30"}));
+    // In a sub-select and a comma join, next to a real table.
+    EXPECT_EQ(Column(c, "select count(*) from t, ym where t.id in (select id from ym)", {"2024", "2"}),
+              QStringList{"4"});
+    // :p1 and :p2 take P1 and P2 whatever order the text names them in.
+    EXPECT_EQ(Column(c, "select je from byName", {"2023", "1001"}), QStringList{"5"});
+    // Caller values for `?` next to the saved query's parameters.
+    EXPECT_EQ(Column(c, "select je from ym where kjdm = ?", {"2024", "2"}, {"1001"}), QStringList{"30"});
+}
+
+TEST_F(ConnectionTest, ARealTableWinsOverASavedQueryOfTheSameName) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    EXPECT_EQ(Column(c, "select count(*) from T"), QStringList{"4"});
+}
+
+TEST_F(ConnectionTest, UnboundParametersFailLikeJetsTooFewParameters) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    struct Case {
+        const char* name;
+        const char* sql;
+        QStringList params;
+    } cases[] = {
+        {"five declared: nothing is bound", "select * from five", {"2024", "2", "a", "a"}},
+        {"a parameter of another name", "select * from t where year = :year", {"2024"}},
+        {"a ? without a value", "select * from t where year = ?", {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        plat::Dataset d;
+        EXPECT_FALSE(d.Open(c, k.sql, {}, k.params));
+        EXPECT_TRUE(d.LastError().startsWith(QStringLiteral("参数不足"))) << d.LastError().toStdString();
+        EXPECT_FALSE(d.Active());
+    }
+}
+
+TEST_F(ConnectionTest, ExecBindsValuesAndNeverPastesThem) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    const QString evil = "x'); DROP TABLE t; --";
+    ASSERT_TRUE(c.Exec("insert into t(kjdm, je) values (?, ?)", {evil, 1.5}));
+    EXPECT_EQ(Column(c, "select kjdm from t where je = 1.5"), QStringList{evil});
+    EXPECT_FALSE(c.Exec("insert into t(kjdm) values (?)", {"a", "b"}));
+}
+
+TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    {
+        plat::Transaction tx(c);
+        ASSERT_TRUE(tx.Active());
+        ASSERT_TRUE(c.Exec("delete from t"));
+    }
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "4");
+    {
+        plat::Transaction tx(c);
+        ASSERT_TRUE(c.Exec("delete from t where year = 2023"));
+        EXPECT_TRUE(tx.Commit());
+    }
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "3");
+}
+
+TEST_F(ConnectionTest, ABusyFileFailsAfterTheTimeoutAndNothingIsWritten) {
+    const int saved = plat::BusyTimeout();
+    plat::SetBusyTimeout(100);
+    plat::Connection writer, other;
+    ASSERT_TRUE(writer.Open(path, kPwd));
+    ASSERT_TRUE(other.Open(path, kPwd));
+    plat::Transaction tx(writer);
+    ASSERT_TRUE(writer.Exec("update t set je = 0"));
+    EXPECT_FALSE(other.Exec("insert into t(kjdm) values ('x')"));
+    EXPECT_EQ(other.LastError(), QStringLiteral("不能更新；当前被锁定。"));
+    tx.Rollback();
+    plat::SetBusyTimeout(saved);
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) || '/' || sum(je) from t"), "4/65.0");
+}
+
+TEST_F(ConnectionTest, AReadOnlyFileIsReadButNeverWritten) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    EXPECT_EQ(Column(c, "select count(*) from t"), QStringList{"4"});
+    EXPECT_FALSE(c.Exec("delete from t"));
+    EXPECT_EQ(c.LastError(), QStringLiteral("不能更新。数据库或对象为只读。"));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "4");
+}
+
+TEST_F(ConnectionTest, ADamagedFileGivesTheEngineTextAndIsLeftAsItWas) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    ASSERT_TRUE(c.Exec("create table big(x TEXT)"));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(c.Exec("insert into big values (?)", {QString(100, QChar(u'a' + i % 26))}));
+    c.Close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    f.seek(size - 3 * 4096);
+    f.write(QByteArray(4096, '\xff'));
+    f.close();
+    const QByteArray before = [&] {
+        QFile g(path);
+        g.open(QIODevice::ReadOnly);
+        return g.readAll();
+    }();
+    ASSERT_TRUE(c.Open(path, kPwd));
+    plat::Dataset d;
+    EXPECT_FALSE(d.Open(c, "select count(*), max(length(x)) from big"));
+    EXPECT_EQ(d.LastError(), QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
+    EXPECT_FALSE(c.Exec("update big set x = 'b'"));
+    EXPECT_EQ(c.LastError(), QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
+    c.Close();
+    QFile g(path);
+    g.open(QIODevice::ReadOnly);
+    EXPECT_EQ(g.readAll(), before);
+}
+
+// The lock file across two processes: a child holds the file open until told to close.
+class LockFileTest : public ConnectionTest {
+protected:
+    // Forks a child that opens the file, reports on `ready`, then waits on `go`; it closes the
+    // file properly when `clean`, or dies holding it.
+    pid_t Child(int ready[2], int go[2], bool clean) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            plat::Connection c;
+            const char ok = c.Open(path, kPwd) ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char b;
+            (void)!::read(go[0], &b, 1);
+            if (clean) c.Close();
+            ::_exit(0);
+        }
+        return pid;
+    }
+};
+
+TEST_F(LockFileTest, HeldWhileAnyProcessHasTheFileOpenAndRemovedByTheLast) {
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    EXPECT_FALSE(plat::IsDbFileInUse(path));
+    const pid_t pid = Child(ready, go, true);
+    char b = 0;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    ASSERT_EQ(b, 'y');
+    const QString ldb = tmp.File("lg5.ldb");
+    EXPECT_EQ(plat::LockFilePath(path), ldb);
+    EXPECT_TRUE(QFileInfo::exists(ldb));
+    EXPECT_TRUE(plat::IsDbFileInUse(path));
+    {
+        // Two connections of this process share one reference; closing them leaves the
+        // child's lock in place.
+        plat::Connection a, c;
+        ASSERT_TRUE(a.Open(path, kPwd));
+        ASSERT_TRUE(c.Open(path, kPwd));
+    }
+    EXPECT_TRUE(QFileInfo::exists(ldb));
+    EXPECT_TRUE(plat::IsDbFileInUse(path));
+    (void)!::write(go[1], "x", 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_FALSE(plat::IsDbFileInUse(path));
+    EXPECT_FALSE(QFileInfo::exists(ldb));
+}
+
+TEST_F(LockFileTest, ALockFileThatNobodyHoldsIsStale) {
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t pid = Child(ready, go, false);
+    char b = 0;
+    ASSERT_EQ(::read(ready[0], &b, 1), 1);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(QFileInfo::exists(tmp.File("lg5.ldb")));
+    EXPECT_FALSE(plat::IsDbFileInUse(path));
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    EXPECT_TRUE(plat::IsDbFileInUse(path));
+    c.Close();
+    EXPECT_FALSE(QFileInfo::exists(tmp.File("lg5.ldb")));
+}
+
+}  // namespace
