@@ -4,32 +4,32 @@
 -- accepts the plain value once and replaces it by a salted hash.
 INSERT INTO urGL (bh, mc, xh, mm, IsAdmin, qx) VALUES ('1', '管理员', 1, '@ADMIN_INITIAL_PWD@', 1, '');
 
--- Common summary phrases; py holds the pinyin initials of the first 6 characters.
+-- Common summary phrases with the search codes of their first 6 characters.
 INSERT INTO zyGL (mc, py, wb) VALUES
-    ('提取现金', 'tqxj', ''),
-    ('现金存入银行', 'xjcryx', ''),
-    ('报销差旅费', 'bxclf', ''),
-    ('预借差旅费', 'yjclf', ''),
-    ('报销办公费', 'bxbgf', ''),
-    ('购买办公用品', 'gmbgyp', ''),
-    ('支付水电费', 'zfsdf', ''),
-    ('支付货款', 'zfhk', ''),
-    ('收到货款', 'sdhk', ''),
-    ('支付往来款', 'zfwlk', ''),
-    ('收到往来款', 'sdwlk', ''),
-    ('销售商品', 'xssp', ''),
-    ('材料入库', 'clrk', ''),
-    ('计提工资', 'jtgz', ''),
-    ('发放工资', 'ffgz', ''),
-    ('缴纳社会保险', 'jnshbx', ''),
-    ('缴纳住房公积金', 'jnzfgj', ''),
-    ('缴纳税金', 'jnsj', ''),
-    ('支付利息', 'zflx', ''),
-    ('银行手续费', 'yxsxf', ''),
-    ('计提折旧', 'jtzj', ''),
-    ('结转成本', 'jzcb', ''),
-    ('结转损益', 'jzsy', ''),
-    ('结转本年利润', 'jzbnlr', '');
+    ('提取现金', 'tqxj', 'rbgq'),
+    ('现金存入银行', 'xjcryx', 'gqdtqt'),
+    ('报销差旅费', 'bxclf', 'rquyx'),
+    ('预借差旅费', 'yjclf', 'cwuyx'),
+    ('报销办公费', 'bxbgf', 'rqlwx'),
+    ('购买办公用品', 'gmbgyp', 'mnlwek'),
+    ('支付水电费', 'zfsdf', 'fwijx'),
+    ('支付货款', 'zfhk', 'fwwf'),
+    ('收到货款', 'sdhk', 'ngwf'),
+    ('支付往来款', 'zfwlk', 'fwtgf'),
+    ('收到往来款', 'sdwlk', 'ngtgf'),
+    ('销售商品', 'xssp', 'qwuk'),
+    ('材料入库', 'clrk', 'soty'),
+    ('计提工资', 'jtgz', 'yrau'),
+    ('发放工资', 'ffgz', 'nyau'),
+    ('缴纳社会保险', 'jnshbx', 'xxpwwb'),
+    ('缴纳住房公积金', 'jnzfgj', 'xxwywt'),
+    ('缴纳税金', 'jnsj', 'xxtq'),
+    ('支付利息', 'zflx', 'fwtt'),
+    ('银行手续费', 'yxsxf', 'qtrxx'),
+    ('计提折旧', 'jtzj', 'yrrh'),
+    ('结转成本', 'jzcb', 'xlds'),
+    ('结转损益', 'jzsy', 'xlru'),
+    ('结转本年利润', 'jzbnlr', 'xlsrti');
 
 -- Bill types of journal lines.
 INSERT INTO billGL (mc) VALUES

@@ -1,0 +1,1 @@
+SELECT DISTINCT year, month, pzh FROM pzGL ORDER BY year, month, pzh

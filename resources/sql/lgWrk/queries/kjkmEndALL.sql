@@ -1,0 +1,1 @@
+SELECT * FROM kjkmGL WHERE mj <> 0 ORDER BY dm

@@ -1,0 +1,516 @@
+// The saved queries of the account-set database, opened on a small account set with the
+// parameters their callers pass. The account set (tests/resources/data/small_set.sql) starts in
+// March 2024 with structure 4222; the figures below are worked out by hand from its rows.
+//
+// Opening balances of 2024-03 (year start, debit and credit totals of January and February,
+// March start):
+//   1001/0      debit   1000   500   300   1200
+//   100201/1    debit 200000 10000 20000 190000
+//   10020201/2  debit   6800 (1000 dollars)            6800 (1000)
+//   1122/3      debit   3000  2000  1000   4000
+//   1601/5      debit  10000 (2 computers)            10000 (2)
+//   1601/9      debit    500 (1 old machine)            500 (1)
+//   1602/5      credit  1000     0   200   1200
+//   1602/9      credit   450                            450
+//   2202/4      credit  5000  1000     0   4000
+//   4001/0      credit 214850 8000     0 206850
+// and a 2025-01 row of 1001 (1700).
+// Vouchers of March: 1 cash 500 from 100201/1; 2 1122/3 3000 to 6001; 3 dollars 100 (690) on
+// 10020201/2 from 1122/3; 5 (automatic) depreciation 200 on 660201/6 from 1602/5.
+// Vouchers of April: 1 a car 120000 (1 unit) on 1601/7 from 100201/1; 2 2202/4 1000 from 100201/1.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <memory>
+
+#include "tests/resources/SqlTestDb.h"
+#include "tests/support/Fixtures.h"
+
+using lgtest::SqlRows;
+
+namespace {
+
+class SavedQueries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_install.Ok());
+        m_path = m_install.SysData() + "lg1.mdb";
+        ASSERT_TRUE(QFile::copy(m_install.SysData() + "lgWrk.mdb", m_path));
+        m_db = std::make_unique<lgtest::SqlTestDb>(m_path);
+        ASSERT_TRUE(m_db->Ok());
+        QFile script(lgtest::SourcePath("tests/resources/data/small_set.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        ASSERT_EQ(m_db->Exec(QString::fromUtf8(script.readAll())).toStdString(), "");
+    }
+
+    SqlRows Q(const QString& sql, const QString& p1 = {}, const QString& p2 = {}, const QString& p3 = {},
+              const QString& p4 = {}) {
+        SqlRows r = m_db->Open(sql, p1, p2, p3, p4);
+        EXPECT_EQ(r.error.toStdString(), "") << sql.toStdString();
+        return r;
+    }
+    // The keys "kjdm/fzdm1" of the rows, in their order.
+    static QStringList Keys(const SqlRows& r, const QString& a = "kjdm", const QString& b = "fzdm1") {
+        QStringList keys;
+        for (int i = 0; i < r.Count(); ++i) keys.append(r.Text(i, a) + "/" + r.Text(i, b));
+        return keys;
+    }
+    static QStringList Column(const SqlRows& r, const QString& field) {
+        QStringList values;
+        for (int i = 0; i < r.Count(); ++i) values.append(r.Text(i, field));
+        return values;
+    }
+
+    lgtest::TempInstall m_install;
+    QString m_path;
+    std::unique_ptr<lgtest::SqlTestDb> m_db;
+};
+
+// ---------------------------------------------------------------------------------------------
+// JDY_YM_Kmfz5: per account and auxiliary subject, year start, month, year to month, month start
+// and month end.
+
+struct BalanceRow {
+    const char* key;  // kjdm/fzdm1
+    int kjsx, kjfx;
+    double ncJE, JE, jfjeYJ, dfjeYJ, jfjeLJ, dfjeLJ, jeYE;
+    double ncSL, SL, jfslYJ, jfslLJ, slYE;
+};
+
+void ExpectBalances(const SqlRows& r, const std::vector<BalanceRow>& expected) {
+    for (const BalanceRow& e : expected) {
+        SCOPED_TRACE(e.key);
+        const QStringList k = QString(e.key).split('/');
+        const int i = r.Find({"kjdm", "fzdm1"}, k);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.Value(i, "kjsx").toInt(), e.kjsx);
+        EXPECT_EQ(r.Value(i, "kjfx").toInt(), e.kjfx);
+        EXPECT_DOUBLE_EQ(r.Num(i, "ncJE"), e.ncJE);
+        EXPECT_DOUBLE_EQ(r.Num(i, "JE"), e.JE);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfjeYJ"), e.jfjeYJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "dfjeYJ"), e.dfjeYJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfjeLJ"), e.jfjeLJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "dfjeLJ"), e.dfjeLJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE"), e.jeYE);
+        EXPECT_DOUBLE_EQ(r.Num(i, "ncSL"), e.ncSL);
+        EXPECT_DOUBLE_EQ(r.Num(i, "SL"), e.SL);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfslYJ"), e.jfslYJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfslLJ"), e.jfslLJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "slYE"), e.slYE);
+        EXPECT_DOUBLE_EQ(r.Num(i, "dfslYJ"), 0);
+        EXPECT_DOUBLE_EQ(r.Num(i, "dfslLJ"), 0);
+    }
+}
+
+TEST_F(SavedQueries, Kmfz5_SecondMonthCarriesOpeningsAndMarchIntoApril) {
+    const SqlRows r = Q("select * from JDY_YM_Kmfz5", "0", "z", "2024", "4");
+    // Every pair with an opening row or a line up to April, ordered by account and subject.
+    EXPECT_EQ(Keys(r), QStringList({"1001/0", "100201/1", "10020201/2", "1122/3", "1601/5", "1601/7", "1601/9",
+                                    "1602/5", "1602/9", "2202/4", "4001/0", "6001/0", "660201/6"}));
+    EXPECT_EQ(Column(r, "year"), QStringList(r.Count(), "2024"));
+    EXPECT_EQ(Column(r, "month"), QStringList(r.Count(), "4"));
+    ExpectBalances(r, {
+        // key           sx fx   ncJE     JE    jfYJ    dfYJ    jfLJ    dfLJ    jeYE  ncSL  SL jfslYJ jfslLJ slYE
+        {"1001/0",        0, 0,   1000,  1700,      0,      0,   1000,    300,   1700,    0,   0, 0, 0, 0},
+        {"100201/1",      1, 0, 200000, 189500,     0, 121000,  10000, 141500,  68500,    0,   0, 0, 0, 0},
+        {"10020201/2",    1, 0,   6800,  7490,      0,      0,    690,      0,   7490, 1000, 1100, 0, 100, 1100},
+        {"1122/3",        7, 0,   3000,  6310,      0,      0,   5000,   1690,   6310,    0,   0, 0, 0, 0},
+        {"1601/5",       14, 0,  10000, 10000,      0,      0,      0,      0,  10000,    2,   2, 0, 0, 2},
+        {"1601/7",       14, 0,      0,     0, 120000,      0, 120000,      0, 120000,    0,   0, 1, 1, 1},
+        {"1601/9",       14, 0,    500,   500,      0,      0,      0,      0,    500,    1,   1, 0, 0, 1},
+        {"1602/5",       13, 1,   1000,  1400,      0,      0,      0,    400,   1400,    0,   0, 0, 0, 0},
+        {"1602/9",       13, 1,    450,   450,      0,      0,      0,      0,    450,    0,   0, 0, 0, 0},
+        {"2202/4",        7, 1,   5000,  4000,   1000,      0,   2000,      0,   3000,    0,   0, 0, 0, 0},
+        {"4001/0",        0, 1, 214850, 206850,     0,      0,   8000,      0, 206850,    0,   0, 0, 0, 0},
+        {"6001/0",        0, 1,      0,  3000,      0,      0,      0,   3000,   3000,    0,   0, 0, 0, 0},
+        {"660201/6",      6, 0,      0,   200,      0,      0,    200,      0,    200,    0,   0, 0, 0, 0},
+    });
+    EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"6001"}), "kjlb"), "3");
+    EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"2202"}), "kjlb"), "1");
+}
+
+TEST_F(SavedQueries, Kmfz5_StartMonthStartsFromTheOpeningRows) {
+    // In the start month the month-start balance is the stored opening balance, and the totals
+    // of the year to the month add March to the totals before it.
+    const SqlRows r = Q("select * from JDY_YM_Kmfz5", "0", "z", "2024", "3");
+    EXPECT_EQ(r.Count(), 12);
+    EXPECT_EQ(r.Find({"kjdm", "fzdm1"}, {"1601", "7"}), -1);  // the car comes in April
+    ExpectBalances(r, {
+        {"1001/0",        0, 0,   1000,  1200,    500,      0,   1000,    300,   1700,    0,   0, 0, 0, 0},
+        {"100201/1",      1, 0, 200000, 190000,     0,    500,  10000,  20500, 189500,    0,   0, 0, 0, 0},
+        {"10020201/2",    1, 0,   6800,  6800,    690,      0,    690,      0,   7490, 1000, 1000, 100, 100, 1100},
+        {"1122/3",        7, 0,   3000,  4000,   3000,    690,   5000,   1690,   6310,    0,   0, 0, 0, 0},
+        {"1602/5",       13, 1,   1000,  1200,      0,    200,      0,    400,   1400,    0,   0, 0, 0, 0},
+        {"6001/0",        0, 1,      0,     0,      0,   3000,      0,   3000,   3000,    0,   0, 0, 0, 0},
+        {"660201/6",      6, 0,      0,     0,    200,      0,    200,      0,    200,    0,   0, 0, 0, 0},
+    });
+}
+
+TEST_F(SavedQueries, Kmfz5_BalancesWithoutVouchersAppearBeforeTheFirstVoucher) {
+    // February lies before every voucher (and before the start month): the opening rows still
+    // appear, at their year-start balances, with nothing moved.
+    const SqlRows r = Q("select * from JDY_YM_Kmfz5", "0", "z", "2024", "2");
+    EXPECT_EQ(Keys(r), QStringList({"1001/0", "100201/1", "10020201/2", "1122/3", "1601/5", "1601/9", "1602/5",
+                                    "1602/9", "2202/4", "4001/0"}));
+    for (int i = 0; i < r.Count(); ++i) {
+        SCOPED_TRACE(Keys(r)[i].toStdString());
+        EXPECT_DOUBLE_EQ(r.Num(i, "JE"), r.Num(i, "ncJE"));
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE"), r.Num(i, "ncJE"));
+        EXPECT_DOUBLE_EQ(r.Num(i, "slYE"), r.Num(i, "ncSL"));
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfjeLJ") + r.Num(i, "dfjeLJ") + r.Num(i, "jfjeYJ") + r.Num(i, "dfjeYJ"), 0);
+    }
+    // The 2024 rows of the year and the 2025 row of the next year stay apart; month 0 gives the
+    // balance at the start of the year.
+    for (const char* month : {"0", "1"}) {
+        SCOPED_TRACE(month);
+        const SqlRows next = Q("select kjdm, JE, jeYE from JDY_YM_Kmfz5", "0", "z", "2025", month);
+        ASSERT_EQ(next.Count(), 1);
+        EXPECT_EQ(next.Text(0, "kjdm"), "1001");
+        EXPECT_DOUBLE_EQ(next.Num(0, "jeYE"), 1700);
+    }
+}
+
+TEST_F(SavedQueries, Kmfz5_MonthEndBalancesFollowFromTheYearStartAndTheTotals) {
+    // A new account set starting in the next month takes jeYE and the totals (partial copy): the
+    // relation of the opening balances must hold for every row, and the books balance.
+    for (const char* month : {"2", "3", "4", "12"}) {
+        SCOPED_TRACE(month);
+        const SqlRows r = Q("select * from JDY_YM_Kmfz5", "0", "z", "2024", month);
+        double debit = 0, credit = 0;
+        for (int i = 0; i < r.Count(); ++i) {
+            SCOPED_TRACE(Keys(r)[i].toStdString());
+            const double s = r.Value(i, "kjfx").toInt() == 0 ? 1 : -1;
+            EXPECT_NEAR(r.Num(i, "ncJE") + s * (r.Num(i, "jfjeLJ") - r.Num(i, "dfjeLJ")), r.Num(i, "jeYE"), 1e-6);
+            EXPECT_NEAR(r.Num(i, "JE") + s * (r.Num(i, "jfjeYJ") - r.Num(i, "dfjeYJ")), r.Num(i, "jeYE"), 1e-6);
+            EXPECT_NEAR(r.Num(i, "ncSL") + s * (r.Num(i, "jfslLJ") - r.Num(i, "dfslLJ")), r.Num(i, "slYE"), 1e-6);
+            (s > 0 ? debit : credit) += r.Num(i, "jeYE");
+        }
+        EXPECT_NEAR(debit, credit, 1e-6);
+    }
+}
+
+TEST_F(SavedQueries, Kmfz5_CodeRangeTakesTheCodeAndEveryCodeBelowIt) {
+    struct Case {
+        const char *low, *high;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"1001", "1001", {"1001/0"}},
+        {"1002", "1002z", {"100201/1", "10020201/2"}},
+        {"1601", "1601z", {"1601/5", "1601/7", "1601/9"}},
+        {"16", "16z", {"1601/5", "1601/7", "1601/9", "1602/5", "1602/9"}},
+        {"660201", "660201", {"660201/6"}},
+        {"1001z", "1001", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + ".." + c.high);
+        EXPECT_EQ(Keys(Q("select * from JDY_YM_Kmfz5", c.low, c.high, "2024", "4")), c.keys);
+    }
+}
+
+TEST_F(SavedQueries, Kmfz5_AsItsCallersOpenIt) {
+    // Balance pop-up: one account and subject, or every subject of the account.
+    SqlRows r = Q("select * from JDY_YM_kmfz5 where (fzdm1 = 2)", "10020201", "10020201", "2024", "4");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jfjelj"), 690);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jfsllj"), 100);
+    EXPECT_DOUBLE_EQ(r.Num(0, "slYE"), 1100);
+    r = Q("select * from JDY_YM_kmfz5 ", "1601", "1601", "2024", "4");
+    EXPECT_EQ(Keys(r), QStringList({"1601/5", "1601/7", "1601/9"}));
+    // Price look-up of a line: the start month reads SL/JE, later months slYE/jeYE of the month before.
+    r = Q("SELECT fzdm1,SL,JE,slYE,jeYE FROM jdy_ym_kmfz5 where fzdm1 = 2", "10020201", "10020201", "2024", "3");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_DOUBLE_EQ(r.Num(0, "SL"), 1000);
+    EXPECT_DOUBLE_EQ(r.Num(0, "JE"), 6800);
+    EXPECT_DOUBLE_EQ(r.Num(0, "slYE"), 1100);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jeYE"), 7490);
+    // Partial copy: the subject's currency flag joined in under its own name.
+    r = Q(" SELECT c.*, d.sx AS fzsx FROM (select * FROM JDY_YM_Kmfz5 ) AS c  LEFT JOIN fzkmGL AS d ON c.fzdm1=d.id",
+          "0", "z", "2024", "3");
+    EXPECT_EQ(r.Count(), 12);
+    EXPECT_EQ(r.fields.filter("fzsx", Qt::CaseInsensitive).size(), 1);
+    EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"10020201"}), "fzsx"), "1");
+    // Import of auxiliary subjects with a balance at a month's end.
+    r = Q("select year,month,kjdm,fzdm1,slYE,jeYE from jdy_ym_kmfz5", "0", "z", "2024", "4");
+    EXPECT_EQ(r.Count(), 13);
+    EXPECT_EQ(r.fields, QStringList({"year", "month", "kjdm", "fzdm1", "slYE", "jeYE"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounts and auxiliary subjects.
+
+TEST_F(SavedQueries, LeafAccountsWithTheirAttributeCaptions) {
+    SqlRows r = Q("select * from kjkmEndALL");
+    EXPECT_EQ(Column(r, "dm"), QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001",
+                                            "6001", "660201"}));
+    for (const char* f : {"dm", "mc", "py", "wb", "lb", "fx", "sx", "jc", "hb", "mj"}) EXPECT_TRUE(r.Has(f)) << f;
+    r = Q("select * from kjkmEndALL where ((sx=13) or (lb=4) or (lb=5))");
+    EXPECT_EQ(Column(r, "dm"), QStringList({"1602", "660201"}));
+    r = Q("select * from kjkmEndALL  order by dm DESC");
+    EXPECT_EQ(r.Text(0, "dm"), "660201");
+
+    r = Q("SELECT * FROM kjkmEndALL_sx");
+    ASSERT_EQ(r.Count(), 10);
+    const QStringList captions = Column(r, "sx1");
+    EXPECT_EQ(captions, QStringList({"(无)", "户头", "户头", "单位", "固定资产原值", "固定资产折旧", "单位", "(无)",
+                                     "(无)", "部门"}));
+    EXPECT_EQ(r.Text(1, "mc"), "工行");
+}
+
+TEST_F(SavedQueries, AuxiliarySubjectsUsableByAnAccount) {
+    struct Case {
+        const char *kind, *account;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"1", "100201", {"1", "2"}},
+        {"2", "100201", {"1", "2"}},              // a journal attribute reads as its kind group
+        {"7", "1122", {"3"}},                     // 乙公司 is reserved for 2202
+        {"7", "2202", {"3", "4"}},
+        {"13", "1602", {"5", "8", "9", "7"}},     // by pinyin code: dn, dyj, jsb, qc
+        {"14", "1601", {"5", "8", "9", "7"}},
+        {"6", "660201", {"6"}},
+        {"5", "1001", {}},
+        {"x", "1601", {}},
+        {"", "1601", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.account);
+        const SqlRows r = Q("SELECT * FROM fzkmGL_sx_1bh1kj", c.kind, c.account);
+        EXPECT_EQ(Column(r, "id"), c.ids);
+    }
+    SqlRows r = Q("SELECT * FROM fzkmGL_sx_1bh1kj", "1", "10020201");
+    ASSERT_EQ(r.Count(), 2);
+    for (const char* f : {"id", "mc", "py", "wb", "bh1", "sx"}) EXPECT_TRUE(r.Has(f)) << f;
+    EXPECT_EQ(r.Text(1, "mc"), "中行美元户");
+    EXPECT_EQ(r.Text(1, "sx"), "1");
+    EXPECT_EQ(r.Text(1, "bh1"), "户头");
+
+    r = Q("SELECT * FROM fzkmGL_sx_all");
+    EXPECT_EQ(Column(r, "id"), QStringList({"1", "2", "6", "3", "4", "5", "8", "9", "7"}));
+    EXPECT_EQ(Column(r, "bh1"), QStringList({"户头", "户头", "部门", "单位", "单位", "固定资产", "固定资产", "固定资产",
+                                             "固定资产"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Voucher numbers.
+
+TEST_F(SavedQueries, VoucherNumbersOfAMonth) {
+    SqlRows r = Q("select * from Pzh_YMPzhSum where year = 2024 and month = 3");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.Text(0, "pzhMax"), "5");
+    r = Q("select * from Pzh_YMPzhSum where year = 2024 and month = 4");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.Text(0, "pzhMax"), "2");
+    EXPECT_EQ(Q("select * from Pzh_YMPzhSum where year = 2024 and month = 5").Count(), 0);
+
+    r = Q("select * from Pzh_YMPzhALL where (year = 2024) and (month = 3)");
+    EXPECT_EQ(Column(r, "pzh"), QStringList({"1", "2", "3", "5"}));  // one row per number, ascending
+    EXPECT_EQ(Q("select * from Pzh_YMPzhALL where (year = 2023) and (month = 3)").Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening balances by level-1 account, leaf account and auxiliary subject.
+
+TEST_F(SavedQueries, OpeningBalancesInThreeViews) {
+    SqlRows r = Q("select * from YE_NC_kmfz1", "0", "z", "2024");
+    EXPECT_EQ(Keys(r), QStringList({"1001/0", "100201/1", "10020201/2", "1122/3", "1601/5", "1601/9", "1602/5",
+                                    "1602/9", "2202/4", "4001/0"}));
+    int i = r.Find({"kjdm", "fzdm1"}, {"1601", "5"});
+    EXPECT_EQ(r.Text(i, "kjkmmc"), "固定资产");
+    EXPECT_EQ(r.Text(i, "fzkmmc"), "电脑");
+    EXPECT_DOUBLE_EQ(r.Num(i, "ncSL"), 2);
+    EXPECT_DOUBLE_EQ(r.Num(i, "SL"), 2);
+    i = r.Find({"kjdm", "fzdm1"}, {"1602", "5"});
+    EXPECT_EQ(r.Text(i, "kjfx"), "1");
+    EXPECT_DOUBLE_EQ(r.Num(i, "dfjeLJ"), 200);
+    EXPECT_DOUBLE_EQ(r.Num(i, "JE"), 1200);
+    EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"1001"}), "fzkmmc"), "");
+    for (const char* f : {"year", "kjdm", "kjkmmc", "fzkmmc", "kjfx", "ncJE", "ncSL", "jfjeLJ", "dfjeLJ", "JE",
+                          "jfslLJ", "dfslLJ", "SL"})
+        EXPECT_TRUE(r.Has(f)) << f;
+
+    r = Q("select * from YE_NC_kmmx1", "0", "z", "2024");
+    EXPECT_EQ(Column(r, "dm"),
+              QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001"}));
+    i = r.Find({"dm"}, {"1602"});
+    EXPECT_EQ(r.Text(i, "mc"), "累计折旧");
+    EXPECT_DOUBLE_EQ(r.Num(i, "ncJE1"), 1450);
+    EXPECT_DOUBLE_EQ(r.Num(i, "dfjeLJ1"), 200);
+    EXPECT_DOUBLE_EQ(r.Num(i, "JE1"), 1650);
+
+    r = Q("select * from YE_NC_kmzz1", "0", "z", "2024");
+    EXPECT_EQ(Column(r, "dm"), QStringList({"1001", "1002", "1122", "1601", "1602", "2202", "4001"}));
+    i = r.Find({"dm"}, {"1002"});
+    EXPECT_EQ(r.Text(i, "mc"), "银行存款");
+    EXPECT_EQ(r.Text(i, "year"), "2024");
+    EXPECT_DOUBLE_EQ(r.Num(i, "ncJE1"), 206800);
+    EXPECT_DOUBLE_EQ(r.Num(i, "jfjeLJ1"), 10000);
+    EXPECT_DOUBLE_EQ(r.Num(i, "dfjeLJ1"), 20000);
+    EXPECT_DOUBLE_EQ(r.Num(i, "JE1"), 196800);
+    // Column sums of the window split by normal side: both sides agree.
+    double nc[2] = {0, 0}, je[2] = {0, 0};
+    for (int k = 0; k < r.Count(); ++k) {
+        const int side = r.Value(k, "kjfx").toInt() == 0 ? 0 : 1;
+        nc[side] += r.Num(k, "ncJE1");
+        je[side] += r.Num(k, "JE1");
+    }
+    EXPECT_DOUBLE_EQ(nc[0], 221300);
+    EXPECT_DOUBLE_EQ(nc[1], 221300);
+    EXPECT_DOUBLE_EQ(je[0], 212500);
+    EXPECT_DOUBLE_EQ(je[1], 212500);
+
+    EXPECT_EQ(Q("select * from YE_NC_kmzz1", "0", "z", "2025").Count(), 1);
+    EXPECT_EQ(Column(Q("select * from YE_NC_kmmx1", "1601", "1602z", "2024"), "dm"), QStringList({"1601", "1602"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed assets: the computer (2 units, 10000, 1200 depreciated before March, 100 per unit and
+// month), the car (bought in April, 1000 a month), the old machine (500 with 450 depreciated, 100
+// a month), the printer (no balance). March's automatic voucher depreciated the computer by 200.
+
+TEST_F(SavedQueries, FixedAssetInventoryAtTheMonthEnd) {
+    const SqlRows r = Q("select * from gdzc_pcb", "2024", "4", "0");
+    EXPECT_EQ(Column(r, "mc"), QStringList({"电脑", "打印机", "旧设备", "汽车"}));
+    struct Expect {
+        const char* mc;
+        double sl, dj, je, zj, net;
+    };
+    const Expect rows[] = {
+        {"电脑", 2, 5000, 10000, 1400, 8600},
+        {"打印机", 0, 0, 0, 0, 0},
+        {"旧设备", 1, 500, 500, 450, 50},
+        {"汽车", 1, 120000, 120000, 0, 120000},
+    };
+    for (const Expect& e : rows) {
+        SCOPED_TRACE(e.mc);
+        const int i = r.Find({"mc"}, {QString::fromUtf8(e.mc)});
+        ASSERT_GE(i, 0);
+        EXPECT_DOUBLE_EQ(r.Num(i, "gdzcSL"), e.sl);
+        EXPECT_DOUBLE_EQ(r.Num(i, "gdzcDJ"), e.dj);
+        EXPECT_DOUBLE_EQ(r.Num(i, "gdzcJE"), e.je);
+        EXPECT_DOUBLE_EQ(r.Num(i, "ljzjJE"), e.zj);
+        EXPECT_DOUBLE_EQ(r.Num(i, "netValue"), e.net);
+    }
+    // The pop-up's own statement, filtered to one asset.
+    const SqlRows one = Q("select * from gdzc_pcb where (gdzcJE>0) and (netValue>0) and (id=5)", "2024", "4", "0");
+    ASSERT_EQ(one.Count(), 1);
+    EXPECT_DOUBLE_EQ(one.Num(0, "netValue"), 8600);
+    EXPECT_EQ(Q("select * from gdzc_pcb where (gdzcJE>0) and (netValue>0)", "2024", "4", "0").Count(), 3);
+}
+
+TEST_F(SavedQueries, DepreciationOfTheMonthByAssetAndByExpenseAccount) {
+    struct Case {
+        const char *month, *mode;
+        QStringList assets;         // names, in the query's order
+        QList<double> zj1m, net;    // per asset
+        double charged;             // zj1m_km of 660201/6
+    };
+    const Case cases[] = {
+        // Mode "0": what is held at the start of the month; the car bought in April waits.
+        {"4", "0", {"电脑", "旧设备"}, {200, 100}, {8600, 50}, 250},
+        // Mode "1": assets added in the month count too.
+        {"4", "1", {"电脑", "旧设备", "汽车"}, {200, 100, 1000}, {8600, 50, 120000}, 1250},
+        // The start month depreciates from the opening balances.
+        {"3", "0", {"电脑", "旧设备"}, {200, 100}, {8800, 50}, 250},
+        // The computer's plan starts in March; the old machine's runs from 2023-01 to 2024-12.
+        {"2", "0", {"旧设备"}, {100}, {50}, 50},
+        {"12", "0", {"电脑", "旧设备", "汽车"}, {200, 100, 1000}, {8600, 50, 120000}, 1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.month) + " mode " + c.mode);
+        const SqlRows r = Q("select * from gdzc_zjb1", "2024", c.month, c.mode);
+        EXPECT_EQ(Column(r, "mc"), c.assets);
+        for (int i = 0; i < r.Count() && i < c.zj1m.size(); ++i) {
+            EXPECT_DOUBLE_EQ(r.Num(i, "zj1m"), c.zj1m[i]);
+            EXPECT_DOUBLE_EQ(r.Num(i, "netValue"), c.net[i]);
+            EXPECT_TRUE(r.Has("id"));
+        }
+        // The expense side carries what the asset lines credit: the old machine only its net
+        // value of 50.
+        const SqlRows k = Q("select * from gdzc_zjb2", "2024", c.month, c.mode);
+        ASSERT_EQ(k.Count(), 1);
+        EXPECT_EQ(k.Text(0, "f_kjdm"), "660201");
+        EXPECT_EQ(k.Text(0, "f_fzdm1"), "6");
+        EXPECT_DOUBLE_EQ(k.Num(0, "zj1m_km"), c.charged);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Foreign-currency balances and the voucher lines of a year.
+
+TEST_F(SavedQueries, ForeignCurrencyBalancesAtTheMonthEnd) {
+    SqlRows r = Q("select * from wb_ye_mc", "0", "z", "2024", "4");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.Text(0, "kjdm"), "10020201");
+    EXPECT_EQ(r.Text(0, "fzdm1"), "2");
+    EXPECT_EQ(r.Text(0, "kjlb"), "0");
+    EXPECT_EQ(r.Text(0, "kjfx"), "0");
+    EXPECT_EQ(r.Text(0, "kjsx"), "1");
+    EXPECT_DOUBLE_EQ(r.Num(0, "slYE"), 1100);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jeYE"), 7490);
+    EXPECT_EQ(r.Text(0, "wbMC"), "美元");
+    r = Q("select * from wb_ye_mc", "0", "z", "2024", "2");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_DOUBLE_EQ(r.Num(0, "slYE"), 1000);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jeYE"), 6800);
+}
+
+TEST_F(SavedQueries, VoucherLinesOfTheYearWithNames) {
+    SqlRows r = Q("select * from A4", "0", "z", "2024");
+    ASSERT_EQ(r.Count(), 12);
+    for (const char* f : {"year", "month", "day", "pzh", "fjs", "zy", "kjdm", "kjkmmc", "fzkmmc1", "jfje", "dfje",
+                          "jfsl", "jfdj", "dfsl", "dfdj", "kjsx", "fzsx", "fzdm1", "fzdm2", "fzkmmc2", "qtxx1",
+                          "qtxx2", "zdRen", "shRen", "jzRen", "zgRen", "IsAuto1", "IsCheck1", "IsJz1", "bz",
+                          "XhInPzh", "id"})
+        EXPECT_TRUE(r.Has(f)) << f;
+    EXPECT_EQ(Column(r, "pzh"), QStringList({"1", "1", "2", "2", "3", "3", "5", "5", "1", "1", "2", "2"}));
+    EXPECT_EQ(Column(r, "kjkmmc").mid(4, 2), QStringList({"中行美元", "应收账款"}));
+    EXPECT_EQ(Column(r, "fzkmmc1").mid(4, 4), QStringList({"中行美元户", "甲公司", "办公室", "电脑"}));
+    EXPECT_EQ(Column(r, "IsAuto1"), QStringList({"", "", "", "", "", "", "是", "是", "", "", "", ""}));
+    EXPECT_EQ(r.Text(11, "fzkmmc2"), "乙公司");
+    EXPECT_EQ(r.Text(11, "qtxx1"), "转账支票");
+
+    // As the voucher list and the print engine restrict it.
+    r = Q("select * from A4 where (month = 4) and (pzh >= 1) and (pzh <= 1) order by pzh, XhInPzh, id", "0", "z",
+          "2024");
+    EXPECT_EQ(Column(r, "kjdm"), QStringList({"1601", "100201"}));
+    EXPECT_EQ(Column(Q("select * from A4", "1601", "1601z", "2024"), "fzkmmc1"), QStringList({"汽车"}));
+    EXPECT_EQ(Q("select * from A4", "0", "z", "2023").Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What no caller may get from a saved query: an error in place of "no rows".
+
+TEST_F(SavedQueries, TextThatIsNotANumberGivesNoRows) {
+    struct Case {
+        const char* sql;
+        QStringList params;
+    };
+    const Case cases[] = {
+        {"select * from JDY_YM_Kmfz5", {"0", "z", "abc", "4"}},
+        {"select * from JDY_YM_Kmfz5", {"0", "z", "2024", "x"}},
+        {"select * from JDY_YM_Kmfz5", {"0", "z", "", "4"}},
+        {"select * from JDY_YM_Kmfz5", {"0", "z", "2024", ""}},
+        {"select * from JDY_YM_Kmfz5", {"0", "z", "20.4", "4"}},
+        {"select * from JDY_YM_Kmfz5", {"0", "z", "-1", "4"}},
+        {"select * from JDY_YM_Kmfz5", {"1001", "1001", "2024", "四"}},
+        {"select * from wb_ye_mc", {"0", "z", "2024", "x"}},
+        {"select * from YE_NC_kmfz1", {"0", "z", "abc"}},
+        {"select * from YE_NC_kmmx1", {"0", "z", "abc"}},
+        {"select * from YE_NC_kmzz1", {"0", "z", "abc"}},
+        {"select * from A4", {"0", "z", "abc"}},
+        {"select * from gdzc_pcb", {"abc", "4", "0"}},
+        {"select * from gdzc_zjb1", {"2024", "x", "0"}},
+        {"select * from gdzc_zjb2", {"x", "4", "0"}},
+        {"SELECT * FROM fzkmGL_sx_1bh1kj", {"x", "1601"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " " + c.params.join(",").toStdString());
+        const SqlRows r = Q(c.sql, c.params.value(0), c.params.value(1), c.params.value(2), c.params.value(3));
+        EXPECT_EQ(r.Count(), 0);
+    }
+}
+
+}  // namespace
