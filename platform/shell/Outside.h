@@ -1,0 +1,51 @@
+#pragma once
+// The shell's calls into the outside world: finding a program on the path, running a tool and
+// reading what it prints, starting a program that runs on its own, reading a configuration file
+// of the desktop. Each goes through a hook that a test replaces for a scope with a guard, so no
+// test starts a real program or depends on the machine's desktop.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace plat::shell {
+
+struct ToolOutput {
+    int exitCode = -1;  // -1: the tool could not be run (or did not finish in time)
+    QByteArray out;     // what it printed on its standard output
+};
+
+// Full path of a program found on PATH, empty when there is none.
+QString FindProgram(const QString& name);
+// Runs a tool, waits for it (at most timeoutMs) and gives its exit code and output.
+ToolOutput RunTool(const QString& program, const QStringList& args, int timeoutMs = 3000);
+// Starts a program that goes on by itself (an editor, a viewer); false when it could not start.
+bool StartDetached(const QString& program, const QStringList& args);
+// Content of a file of the desktop's configuration; nullopt when it cannot be read.
+std::optional<QByteArray> ReadConfigFile(const QString& path);
+
+using FindProgramHook = std::function<QString(const QString& name)>;
+using RunToolHook = std::function<ToolOutput(const QString& program, const QStringList& args)>;
+using StartDetachedHook = std::function<bool(const QString& program, const QStringList& args)>;
+using ReadConfigFileHook = std::function<std::optional<QByteArray>(const QString& path)>;
+
+// Replaces one hook while it lives; the one before comes back when it ends.
+template <class Hook>
+class ScopedHook {
+public:
+    explicit ScopedHook(Hook hook);
+    ~ScopedHook();
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
+
+private:
+    Hook m_previous;
+};
+
+using ScopedFindProgram = ScopedHook<FindProgramHook>;
+using ScopedRunTool = ScopedHook<RunToolHook>;
+using ScopedStartDetached = ScopedHook<StartDetachedHook>;
+using ScopedReadConfigFile = ScopedHook<ReadConfigFileHook>;
+
+}  // namespace plat::shell
