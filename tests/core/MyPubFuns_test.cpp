@@ -195,4 +195,189 @@ TEST(ZtDbFileExists, BareNamesLiveInSysDataAndTheMessageSaysSo) {
                                          "文件，\n去源位置找到该文件并复制到本文件夹下即可。")});
 }
 
+// An installation with one account-set file, "lg1.mdb", made from the empty account-set database.
+class PubFunsDb : public ::testing::Test {
+protected:
+    lgtest::TempInstall inst;
+    const QString zt = "lg1.mdb";
+
+    void SetUp() override { ASSERT_TRUE(QFile::copy(inst.SysData() + "lgWrk.mdb", inst.SysData() + zt)); }
+
+    void AddLine(int year, int month, int day, int pzh, int xh) {
+        ASSERT_TRUE(
+            lg::ExecSqlArgs(zt, "insert into pzGL(year, month, day, pzh, XhInPzh, kjdm, jfje) values(?,?,?,?,?,?,?)",
+                            {year, month, day, pzh, xh, "1001", 1.5}));
+    }
+    // "day/pzh/XhInPzh" of the lines of a month, in the order they were added.
+    QStringList Lines(int year, int month) {
+        lg::Query q;
+        QStringList out;
+        EXPECT_TRUE(lg::OpenQueryArgs(
+            q, zt, "select day, pzh, XhInPzh from pzGL where year = ? and month = ? order by id", {year, month}));
+        for (q->First(); !q->Eof(); q->Next())
+            out.append(
+                QString("%1/%2/%3").arg(q->AsInteger("day")).arg(q->AsInteger("pzh")).arg(q->AsInteger("XhInPzh")));
+        return out;
+    }
+    void AddZt(int id, const QString& xh, const QString& mc, bool hidden, bool paused) {
+        ASSERT_TRUE(lg::ExecSqlArgs("lgSys.mdb",
+                                    "insert into ztGL(id, xh, mc, dbname, IsSelect, Pause) values(?,?,?,?,?,?)",
+                                    {id, xh, mc, QString("lg%1.mdb").arg(id), hidden ? 1 : 0, paused ? 1 : 0}));
+    }
+};
+
+TEST_F(PubFunsDb, RenumberCloseGapsAndKeepsTheLinesOfAVoucherTogether) {
+    plat::seam::Script script;
+    for (auto [pzh, xh] : {std::pair{1, 1}, {1, 2}, {2, 1}, {4, 1}, {4, 2}, {4, 3}}) AddLine(2024, 3, 10, pzh, xh);
+    AddLine(2024, 4, 1, 5, 1);  // other months stay as they are
+    AddLine(2023, 3, 1, 7, 1);
+    EXPECT_TRUE(lg::RenumberPzh(zt, 2024, 3, false));
+    EXPECT_EQ(Lines(2024, 3), (QStringList{"10/1/1", "10/1/2", "10/2/1", "10/3/1", "10/3/2", "10/3/3"}));
+    EXPECT_EQ(Lines(2024, 4), QStringList{"1/5/1"});
+    EXPECT_EQ(Lines(2023, 3), QStringList{"1/7/1"});
+    EXPECT_EQ(script.Messages(), QStringList());
+}
+
+TEST_F(PubFunsDb, RenumberOfAMonthNumberedOneToNWritesNothing) {
+    plat::seam::Script script;
+    for (int pzh : {1, 2, 3}) AddLine(2024, 3, pzh, pzh, 1);
+    ASSERT_TRUE(lg::ExecSql(zt, "create table upd(n integer)"));
+    ASSERT_TRUE(lg::ExecSql(zt, "create trigger count_upd after update on pzGL begin insert into upd values(1); end"));
+    EXPECT_FALSE(lg::RenumberPzh(zt, 2024, 3, false));
+    EXPECT_FALSE(lg::RenumberPzh(zt, 2024, 5, false));  // a month without vouchers
+    EXPECT_EQ(lg::GetRecordCount(zt, "select * from upd"), 0);
+    EXPECT_EQ(script.Messages(), QStringList());
+}
+
+TEST_F(PubFunsDb, RenumberByDayOrdersByDayThenByOldNumber) {
+    plat::seam::Script script;
+    AddLine(2024, 3, 20, 1, 1);
+    AddLine(2024, 3, 5, 3, 1);
+    AddLine(2024, 3, 5, 3, 2);
+    AddLine(2024, 3, 5, 2, 1);
+    AddLine(2024, 3, 12, 4, 1);
+    EXPECT_TRUE(lg::RenumberPzh(zt, 2024, 3, true));
+    EXPECT_EQ(Lines(2024, 3), (QStringList{"20/4/1", "5/2/1", "5/2/2", "5/1/1", "12/3/1"}));
+    EXPECT_TRUE(lg::RenumberPzh(zt, 2024, 6, true));  // by day it always reports a renumbering
+}
+
+// A failure half-way must leave the old numbers: without one transaction the month would be
+// left half renumbered, with two vouchers sharing a number.
+TEST_F(PubFunsDb, RenumberFailingHalfWayLeavesTheMonthUnchanged) {
+    for (int pzh : {2, 3, 5, 7}) AddLine(2024, 3, 1, pzh, 1);
+    ASSERT_TRUE(lg::ExecSql(zt, "create trigger fail_third before update of pzh on pzGL when new.pzh = 3 "
+                                "begin select raise(abort, 'injected failure'); end"));
+    plat::seam::Script script;
+    script.Message(QStringLiteral("●错误信息："));
+    EXPECT_FALSE(lg::RenumberPzh(zt, 2024, 3, false));
+    EXPECT_TRUE(script.Messages().value(0).contains("injected failure")) << script.Messages().value(0).toStdString();
+    EXPECT_EQ(Lines(2024, 3), (QStringList{"1/2/1", "1/3/1", "1/5/1", "1/7/1"}));
+}
+
+TEST_F(PubFunsDb, AccountSetListsLeaveOutHiddenAndOptionallyPausedSets) {
+    AddZt(1, "02", QStringLiteral("乙公司"), false, false);
+    AddZt(2, "01", QStringLiteral("甲公司"), false, true);
+    AddZt(3, "00", QStringLiteral("丙公司"), true, false);
+    AddZt(4, "01", QStringLiteral("丁公司"), false, false);
+    plat::seam::Script script;
+    lg::Query q;
+
+    QComboBox cmb;
+    cmb.addItem("stale");
+    ASSERT_TRUE(lg::FillZtComboBox(q, &cmb, true));
+    QStringList items;
+    for (int i = 0; i < cmb.count(); ++i) items.append(cmb.itemText(i));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("甲公司"), QStringLiteral("丁公司"), QStringLiteral("乙公司")}));
+    // Item n is row n of the query, which stays open after its last row.
+    ASSERT_TRUE(q && q->Active());
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(q->RecordCount(), 3);
+    q->SetRecNo(2);
+    EXPECT_EQ(q->AsString("dbname"), "lg4.mdb");
+
+    QListWidget lst;
+    ASSERT_TRUE(lg::FillZtListBox(q, &lst, false));
+    ASSERT_EQ(lst.count(), 2);
+    EXPECT_EQ(lst.item(0)->text(), QStringLiteral("丁公司"));
+    EXPECT_EQ(lst.item(1)->text(), QStringLiteral("乙公司"));
+    EXPECT_EQ(q->RecordCount(), 2);
+
+    QListWidget chk;
+    ASSERT_TRUE(lg::FillZtCheckListBox(q, &chk, true));
+    ASSERT_EQ(chk.count(), 3);
+    EXPECT_TRUE(chk.item(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(chk.item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(script.Messages(), QStringList());
+}
+
+TEST_F(PubFunsDb, EmptyAccountSetListsSayHowToGetOne) {
+    AddZt(1, "01", QStringLiteral("甲公司"), false, true);  // paused only
+    AddZt(2, "02", QStringLiteral("乙公司"), true, false);  // hidden
+    lg::Query q;
+    QComboBox cmb;
+    plat::seam::Script script;
+    script.Message(QStringLiteral("账套被暂停"));
+    EXPECT_FALSE(lg::FillZtComboBox(q, &cmb, false));
+    EXPECT_EQ(script.Messages().value(0), QStringLiteral("系统中没有账套  或 \n\n账套被暂停而无法更改其中的数据！\n\n"
+                                                         "注：可在[账套管理]-[创建账套]中增加账套；\n"
+                                                         "　　可在[账套管理]-[删除或暂停账套]中恢复被暂停的账套。"));
+    EXPECT_EQ(cmb.count(), 0);
+
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "delete from ztGL"));
+    QListWidget lst;
+    lst.addItem("stale");
+    script.Message(QStringLiteral("系统中没有账套，你可以："));
+    EXPECT_FALSE(lg::FillZtListBox(q, &lst, true));
+    EXPECT_EQ(script.Messages().value(1),
+              QStringLiteral("系统中没有账套，你可以：\n\n１、在【账套管理－－创建新账套】处创建一个"
+                             "账套；或\n\n２、点击左下【看演示、学操作】，先学习如何操作本软件。"));
+    EXPECT_EQ(lst.count(), 0);
+}
+
+TEST_F(PubFunsDb, SearchFilterFindsCodesNamesAndSearchCodes) {
+    const char* rows[][3] = {{"1001", "库存现金", "kcxj"},
+                             {"1002", "银行存款", "yxck"},
+                             {"100201", "工行", "GH"},
+                             {"2202", "应付账款", "yfzk"}};
+    for (auto& r : rows)
+        ASSERT_TRUE(
+            lg::ExecSqlArgs(zt, "insert into kjkmGL(dm, mc, py) values(?,?,?)", {r[0], QString::fromUtf8(r[1]), r[2]}));
+    struct {
+        const char* name;
+        QString text;
+        QString codeColumn;
+        QStringList found;
+    } cases[] = {
+        {"pinyin prefix", "yx", "", {"1002"}},
+        {"pinyin without regard to case", "gh", "", {"100201"}},
+        {"name prefix", QStringLiteral("银行"), "", {"1002"}},
+        {"name contains", QStringLiteral("存"), "", {"1001", "1002"}},
+        {"code prefix", "100", "dm", {"1001", "1002", "100201"}},
+        {"no code column", "100", "", {}},
+        {"a quote in the text", "o'k", "dm", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString filter = lg::BuildSearchFilter(c.codeColumn, "py", "wb", "mc", c.text);
+        // As a filter of the fetched rows ...
+        lg::Query q;
+        ASSERT_TRUE(lg::OpenQuery(q, zt, "select * from kjkmGL order by dm"));
+        ASSERT_TRUE(q->SetFilter(filter)) << filter.toStdString();
+        QStringList got;
+        for (q->First(); !q->Eof(); q->Next()) got.append(q->AsString("dm"));
+        EXPECT_EQ(got, c.found);
+        // ... and as a condition of the engine, under the columns' `lg` collation.
+        ASSERT_TRUE(lg::OpenQuery(q, zt, "select dm from kjkmGL where " + filter + " order by dm"));
+        got.clear();
+        for (q->First(); !q->Eof(); q->Next()) got.append(q->AsString("dm"));
+        EXPECT_EQ(got, c.found);
+    }
+}
+
+TEST_F(PubFunsDb, LongestAccountCodeOrTheDefault) {
+    EXPECT_EQ(lg::GetMaxKjdmLength(zt, 12), 12);  // no account yet
+    ASSERT_TRUE(lg::ExecSql(zt, "insert into kjkmGL(dm, mc) values('1002', 'a'), ('100201', 'b')"));
+    EXPECT_EQ(lg::GetMaxKjdmLength(zt, 12), 6);
+}
+
 }  // namespace
