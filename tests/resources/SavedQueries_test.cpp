@@ -24,6 +24,7 @@
 #include <QSet>
 #include <memory>
 
+#include "platform/forms/Seam.h"
 #include "tests/resources/SqlTestDb.h"
 #include "tests/support/Fixtures.h"
 
@@ -63,6 +64,7 @@ protected:
     }
 
     lgtest::TempInstall m_install;
+    plat::seam::Script m_script;  // no message is expected
     QString m_path;
     std::unique_ptr<lgtest::SqlTestDb> m_db;
 };

@@ -1,13 +1,14 @@
 #pragma once
-// A database file of the built installation opened for the resource tests: statements run on it
-// as the program runs them (saved queries named in the text are put in front, P1..P4 bound as
-// text), and their rows come back as values by field name.
+// A database file of the built installation opened for the resource tests through the database
+// layer, as the program opens it: statements may name saved queries, P1..P4 are their
+// parameters, and the rows come back as values by field name. The test installs a dialog script
+// (plat::seam::Script) first, so that a database error message fails it.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-struct sqlite3;
+#include "core/MyDBUtils.h"
 
 namespace lgtest {
 
@@ -17,7 +18,7 @@ struct SqlRows {
     QString error;  // the engine's text when the statement failed
 
     int Count() const { return static_cast<int>(rows.size()); }
-    bool Has(const QString& field) const;
+    bool Has(const QString& field) const { return fields.contains(field, Qt::CaseInsensitive); }
     QVariant Value(int row, const QString& field) const;
     double Num(int row, const QString& field) const { return Value(row, field).toDouble(); }
     QString Text(int row, const QString& field) const { return Value(row, field).toString(); }
@@ -27,19 +28,18 @@ struct SqlRows {
 
 class SqlTestDb {
 public:
+    // path: a full path, or a file of SysDataDir.
     explicit SqlTestDb(const QString& path);
-    ~SqlTestDb();
-    SqlTestDb(const SqlTestDb&) = delete;
-    SqlTestDb& operator=(const SqlTestDb&) = delete;
 
-    bool Ok() const { return m_db != nullptr; }
+    bool Ok() const { return m_conn != nullptr && m_conn->IsOpen(); }
     // Runs a script of statements; the engine's text on failure, empty on success.
     QString Exec(const QString& sql);
     SqlRows Open(const QString& sql, const QString& p1 = {}, const QString& p2 = {}, const QString& p3 = {},
                  const QString& p4 = {});
 
 private:
-    sqlite3* m_db = nullptr;
+    QString m_path;
+    lg::Connection m_conn;
 };
 
 }  // namespace lgtest

@@ -11,6 +11,7 @@
 
 #include "core/MyPyWb.h"
 #include "platform/text/Gbk.h"
+#include "platform/forms/Seam.h"
 #include "tests/resources/SqlTestDb.h"
 #include "tests/support/Fixtures.h"
 
@@ -37,6 +38,7 @@ protected:
     }
 
     lgtest::TempInstall m_install;
+    plat::seam::Script m_script;  // no message is expected
     std::map<QString, std::unique_ptr<SqlTestDb>> m_open;
 };
 
