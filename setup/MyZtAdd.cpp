@@ -1,0 +1,753 @@
+#include "setup/MyZtAdd.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <unistd.h>
+
+#include "core/MyCheckInput.h"
+#include "core/MyIniFile.h"
+#include "core/MyPubStatus.h"
+#include "core/MyPyWb.h"
+#include "platform/db/LockFile.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/StringGrid.h"
+#include "platform/shell/Desktop.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lg {
+
+// ---- Checks -------------------------------------------------------------------------------
+
+int CheckKjgsRules(const QString& kjgs) {
+    int faults = 0;
+    if (kjgs.contains('0')) {
+        plat::ShowMessage(u"编码规则中不能包含 0"_s);
+        faults |= kKjgsHasZero;
+    }
+    if (kjgs.size() < 2 || kjgs.size() > 8) {
+        plat::ShowMessage(u"编码长度应为 2 至 8 位！"_s);
+        faults |= kKjgsBadLength;
+    }
+    int sum = 0;
+    for (QChar c : kjgs) sum += qMax(0, c.digitValue());
+    if (sum > 20) {
+        plat::ShowMessage(u"编码中各位总和不能超过 20 ！"_s);
+        faults |= kKjgsSumTooBig;
+    }
+    return faults;
+}
+
+QString ZtAddEntryNumber(const QString& entry) { return entry.left(5).trimmed(); }
+
+QString ZtAddTemplateNumber(const QString& entry) {
+    const QString n = entry.left(4).trimmed();
+    if (n == "2") return u"1"_s;
+    if (n == "4") return u"3"_s;
+    if (n == "52") return u"51"_s;
+    return n;
+}
+
+int ZtAddPageOf(ZtAddField field) {
+    switch (field) {
+    case ZtAddField::Name:
+    case ZtAddField::Year:
+    case ZtAddField::Month:
+        return 0;
+    case ZtAddField::Dwmc:
+        return 1;
+    case ZtAddField::System:
+    case ZtAddField::Kjgs:
+        return 2;
+    case ZtAddField::None:
+        break;
+    }
+    return -1;
+}
+
+ZtAddField ValidateNewZt(NewZtInput& in) {
+    in.name = in.name.trimmed();
+    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return ZtAddField::Name;
+    Query zt;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return ZtAddField::Name;
+    // Hidden and paused sets count; the names compare exactly, so "ABC" and "abc" are two sets.
+    for (zt->First(); !zt->Eof(); zt->Next()) {
+        if (zt->AsString("mc").trimmed() == in.name) {
+            plat::ShowMessage(u"系统中已存在同名账套！"_s + "\n\n" + u"请另起一个账套名称。"_s);
+            return ZtAddField::Name;
+        }
+    }
+    CloseQuery(zt);
+    // The inputs are checked when they are left, but a click elsewhere can get past that check,
+    // and a start period outside the range would make the books unusable.
+    const int thisYear = QDate::currentDate().year();
+    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return ZtAddField::Year;
+    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return ZtAddField::Month;
+    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return ZtAddField::Dwmc;
+    if (in.entry.isEmpty()) {
+        plat::ShowMessage(u"请选择一个会计科目体系！"_s);
+        return ZtAddField::System;
+    }
+    // Without a system the typed structure is the set's own; a system brings a sound one.
+    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return ZtAddField::Kjgs;
+    return ZtAddField::None;
+}
+
+// ---- Creation -----------------------------------------------------------------------------
+
+namespace {
+
+// The template tables of a system and the account-set tables they fill, in copying order.
+struct TableCopy {
+    const char* source;
+    const char* target;
+};
+constexpr TableCopy kTemplateTables[] = {
+    {"select dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz from kjkmGL0 where zdbh=? order by dm", "kjkmGL"},
+    {"select bh,mc,py,wb,sx,dwmc,bz from fzkmGL0 where zdbh=? order by bh,mc", "fzkmGL"},
+    {"select * from pzAutoMcGL2_0 where zdbh=? order by xh", "pzAutoMcGL2"},
+    {"select * from pzAutoDyGL2_0 where zdbh=? order by bh,fromKjdm", "pzAutoDyGL2"},
+};
+
+// Appends every source row to the target table: each column but id and zdbh whose value is not
+// an empty text; the others keep the target's defaults. The target numbers its own ids.
+bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) {
+    QStringList columns;
+    for (int i = 0; i < src.FieldCount(); ++i) {
+        const QString name = src.FieldName(i);
+        if (name.toLower() != "id" && name.toLower() != "zdbh") columns.append(name);
+    }
+    for (src.First(); !src.Eof(); src.Next()) {
+        QStringList names, marks;
+        QVariantList values;
+        for (const QString& c : columns) {
+            const QString v = src.AsString(c);
+            if (v.isEmpty()) continue;
+            names.append(c);
+            marks.append(u"?"_s);
+            values.append(v);
+        }
+        const QString sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
+                                            : u"INSERT INTO %1(%2) VALUES(%3)"_s.arg(target, names.join(','), marks.join(','));
+        if (!dst.Exec(sql, values)) return false;
+    }
+    return true;
+}
+
+// A new set's file, its lock file beside it and what SQLite may have left of a journal.
+void RemoveDbFile(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + u"-journal"_s);
+    if (!plat::IsDbFileInUse(path)) QFile::remove(plat::LockFilePath(path));
+}
+
+// A copy takes the permissions of its source; the set's own files must be writable.
+void MakeWritable(const QString& path) {
+    QFile f(path);
+    f.setPermissions(f.permissions() | QFile::ReadOwner | QFile::WriteOwner);
+}
+
+}  // namespace
+
+bool CreateNewZt(const NewZtInput& in, const std::function<void()>& progress, int* newId) {
+    auto step = [&] {
+        if (progress) progress();
+    };
+    Connection sys;
+    if (!OpenConnection(sys, u"lgSys.mdb"_s)) {
+        plat::ShowMessage(u"无法创建！请检查。"_s);
+        return false;
+    }
+    step();
+    const QString name = in.name.trimmed();
+    const bool noSystem = in.NoSystem();
+    const QString eMail = u"ZD="_s + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
+    const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
+    const bool inserted = sys->Exec(
+        u"INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
+        "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"_s,
+        {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
+         in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
+    if (!inserted) {
+        ShowDbError(sys->LastError());
+        plat::ShowMessage(u"创建失败！请检查。"_s);
+        return false;
+    }
+    const qint64 id = sys->LastInsertId();
+    step();
+    auto dropRow = [&] { sys->Exec(u"DELETE FROM ztGL WHERE id=?"_s, {id}); };
+    const QString dbFile = u"lg%1.mdb"_s.arg(id);
+    const QString bbXls = u"报表定义_帐套%1.xlsx"_s.arg(id);
+    if (!sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id})) {
+        ShowDbError(sys->LastError());
+        dropRow();
+        plat::ShowMessage(u"创建失败！请检查。"_s);
+        return false;
+    }
+    step();
+    const QString dbPath = SysDataDir + dbFile;
+    if (QFile::exists(dbPath)) {
+        plat::ShowMessage(u"系统要产生的文件 "_s + dbFile +
+                          u" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"_s);
+        dropRow();
+        return false;
+    }
+    // A copy that did not come about would leave a registered set without books.
+    if (!QFile::copy(SysDataDir + u"lgWrk.mdb"_s, dbPath)) {
+        QFile::remove(dbPath);
+        dropRow();
+        plat::ShowMessage(u"创建失败！请检查。"_s);
+        return false;
+    }
+    MakeWritable(dbPath);
+    step();
+
+    if (!noSystem) {
+        // The report definition starts as a copy of the system's template; a missing template is
+        // simply not copied, and a file already there is left as it is.
+        const QString xlsPath = SysDataDir + bbXls;
+        bool xlsCopied = false;
+        if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) && !QFile::exists(xlsPath)) {
+            xlsCopied = QFile::copy(SysDataDir + in.templateXls, xlsPath);
+            if (xlsCopied) MakeWritable(xlsPath);
+        }
+        const QString number = ZtAddEntryNumber(in.entry);
+        bool ok = false;
+        {
+            Connection books;
+            if (OpenConnection(books, dbPath)) {
+                plat::Transaction tx(*books);
+                ok = tx.Active();
+                for (const TableCopy& t : kTemplateTables) {
+                    if (!ok) break;
+                    Query src;
+                    ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()}) &&
+                         CopyRows(*src, *books, QString::fromLatin1(t.target));
+                    if (!ok && !books->LastError().isEmpty()) ShowDbError(books->LastError());
+                    step();
+                }
+                if (ok) {
+                    step();
+                    ok = tx.Commit();
+                    if (!ok) ShowDbError(books->LastError());
+                    step();
+                }
+            }
+        }
+        if (!ok) {
+            RemoveDbFile(dbPath);
+            if (xlsCopied) QFile::remove(xlsPath);
+            dropRow();
+            plat::ShowMessage(u"创建失败！请检查。"_s);
+            return false;
+        }
+    }
+    if (newId) *newId = int(id);
+    plat::ShowMessage(u"创建完成！请按照系统的说明进行后续的建账工作。"_s);
+    return true;
+}
+
+}  // namespace lg
+
+// ---- The window ---------------------------------------------------------------------------
+
+namespace lg {
+
+namespace {
+
+const QStringList kHints = {
+    u"账套名称用来区分不同的账套；如：用单位的简称作为账套名称；不超过10个汉字；本项必须填写"_s,
+    u"启用年月指可以开始填制凭证、登记账簿、制作报表的那个月份。本项必须填写"_s,
+    u"单位名称将被用于凭证/账簿/报表的某些地方；不能超过25个汉字；本项必须填写"_s,
+    u"该项不能超过四个汉字；在制作报表时，你可能需要该信息；本项可以不填"_s,
+    u"[ 审核人 ] 将被作为凭证的审核人自动写入凭证；不能超过四个汉字；本项可以不填"_s,
+    u"该项不能超过四个汉字；本项可以不填"_s,
+};
+
+const QStringList kConfirmText = {
+    u"●创建后，会计科目、会计报表等都将自动被创建。"_s,
+    u"●但要使得账套更加符合自己的需求，点击 [确定] 后还需要完成以下工作："_s,
+    u"　1)在【基础设置】--【会计科目与辅助科目设置】中，设置科目及属性；本步最为关键！"_s,
+    u"　　你可在此处确定是否分银行户头核算、往来客户核算、数量核算、部门核算等等；"_s,
+    u"　2)在【基础设置】--【初始余额输入】中输入科目的初始余额；"_s,
+    u"●然后即可进入每月的业务循环，即："_s,
+    u"　【日常业务】中的【凭证输入】--【凭证检查】--【期末处理】，每月都是这样。"_s,
+    u"　　可以先输入凭证，再回头去补充输入初始余额，而不影响数据的正确性。"_s,
+};
+
+QLabel* TitleLabel(const QString& text) {
+    auto* l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* Button(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* Edit(const QString& name, int maxLength) {
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+// One page: its bold title, the input panel, the hint line and the buttons at the bottom.
+QWidget* Page(const QString& title, QWidget* panel, QLabel* hint, const QList<QPushButton*>& buttons) {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(TitleLabel(title));
+    v->addWidget(panel, 1);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(u"color: rgb(0,0,160)"_s);
+    v->addWidget(hint);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : buttons) row->addWidget(b);
+    v->addLayout(row);
+    return page;
+}
+
+QWidget* FormPanel(const QList<QPair<QString, QWidget*>>& rows) {
+    auto* panel = new QWidget;
+    auto* grid = new QGridLayout(panel);
+    int r = 0;
+    for (const auto& [caption, w] : rows) {
+        grid->addWidget(new QLabel(caption), r, 0, Qt::AlignRight);
+        grid->addWidget(w, r, 1);
+        ++r;
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(r, 1);
+    return panel;
+}
+
+}  // namespace
+
+TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
+    setObjectName(u"frmZtAdd"_s);
+    SetCaption(u"创建新账套"_s);
+    KeyPreview = true;
+    resize(780, 540);
+
+    EditA1 = Edit(u"EditA1"_s, 20);
+    EditA2 = Edit(u"EditA2"_s, 4);
+    EditA3 = Edit(u"EditA3"_s, 2);
+    ButtonA1 = Button(u"ButtonA1"_s, u"下一步"_s);
+    EditB1 = Edit(u"EditB1"_s, 50);
+    EditB2 = Edit(u"EditB2"_s, 8);
+    EditB3 = Edit(u"EditB3"_s, 8);
+    EditB4 = Edit(u"EditB4"_s, 8);
+    EditB5 = Edit(u"EditB5"_s, 8);
+    ButtonB1 = Button(u"ButtonB1"_s, u"上一步"_s);
+    ButtonB2 = Button(u"ButtonB2"_s, u"下一步"_s);
+    lstZD = new QListWidget;
+    lstZD->setObjectName(u"lstZD"_s);
+    chkPause_zd = new QCheckBox(u"显示已停用的会计制度"_s);
+    chkPause_zd->setObjectName(u"chkPause_zd"_s);
+    EditC1 = Edit(u"EditC1"_s, 8);
+    StrGrdKm = new plat::StringGrid;
+    StrGrdKm->setObjectName(u"StrGrdKm"_s);
+    grpMemo = new QGroupBox(u"说明"_s);
+    grpMemo->setObjectName(u"grpMemo"_s);
+    MemoZD = new QPlainTextEdit;
+    MemoZD->setObjectName(u"MemoZD"_s);
+    MemoZD->setReadOnly(true);
+    ButtonC1 = Button(u"ButtonC1"_s, u"上一步"_s);
+    ButtonC2 = Button(u"ButtonC2"_s, u"下一步"_s);
+    MemoD = new QPlainTextEdit;
+    MemoD->setObjectName(u"MemoD"_s);
+    MemoD->setReadOnly(true);
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setObjectName(u"ProgressBar1"_s);
+    ButtonD1 = Button(u"ButtonD1"_s, u"上一步"_s);
+    ButtonD2 = Button(u"ButtonD2"_s, u"确定"_s);
+    ButtonD3 = Button(u"ButtonD3"_s, u"放弃"_s);
+    lblHintA = new QLabel;
+    lblHintB = new QLabel;
+    lblHintC = new QLabel;
+    lblHintD = new QLabel;
+
+    // Digits only, typed or pasted.
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this);
+    for (QLineEdit* e : {EditA2, EditA3, EditC1}) e->setValidator(digits);
+
+    auto* page3 = new QWidget;
+    {
+        auto* h = new QHBoxLayout(page3);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* left = new QVBoxLayout;
+        left->addWidget(new QLabel(u"科目体系"_s));
+        left->addWidget(lstZD, 1);
+        left->addWidget(chkPause_zd);
+        auto* kjgs = new QHBoxLayout;
+        kjgs->addWidget(new QLabel(u"编码规则："_s));
+        kjgs->addWidget(EditC1);
+        left->addLayout(kjgs);
+        h->addLayout(left, 2);
+        auto* preview = new QVBoxLayout;
+        auto* grid = new QWidget;
+        auto* gv = new QVBoxLayout(grid);
+        gv->setContentsMargins(0, 0, 0, 0);
+        gv->addWidget(new QLabel(u"科目预览"_s));
+        gv->addWidget(StrGrdKm, 1);
+        grid->setObjectName(u"pnlPreview"_s);
+        auto* mv = new QVBoxLayout(grpMemo);
+        mv->addWidget(MemoZD);
+        auto* both = new QHBoxLayout;
+        both->addWidget(grid, 3);
+        both->addWidget(grpMemo, 2);
+        preview->addLayout(both);
+        h->addLayout(preview, 5);
+        m_previewPanel = grid;
+    }
+    auto* page4 = new QWidget;
+    {
+        auto* v = new QVBoxLayout(page4);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(MemoD, 1);
+        v->addWidget(ProgressBar1);
+    }
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1->addTab(Page(u"设定账套名称与启用年月"_s,
+                              FormPanel({{u"账套名称"_s, EditA1}, {u"启用年"_s, EditA2}, {u"启用月"_s, EditA3}}),
+                              lblHintA, {ButtonA1}),
+                         u"第一步"_s);
+    PageControl1->addTab(Page(u"输入单位信息"_s,
+                              FormPanel({{u"单位名称"_s, EditB1},
+                                         {u"单位主管"_s, EditB2},
+                                         {u"会计主管"_s, EditB3},
+                                         {u"审核人"_s, EditB4},
+                                         {u"记帐人"_s, EditB5}}),
+                              lblHintB, {ButtonB1, ButtonB2}),
+                         u"第二步"_s);
+    PageControl1->addTab(Page(u"选择一套会计科目体系"_s, page3, lblHintC, {ButtonC1, ButtonC2}), u"第三步"_s);
+    PageControl1->addTab(Page(u"确认或放弃？"_s, page4, lblHintD, {ButtonD1, ButtonD2, ButtonD3}), u"第四步"_s);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl1);
+
+    auto toPage = [this](int p) { return [this, p] { PageControl1->setCurrentIndex(p); }; };
+    connect(ButtonA1, &QPushButton::clicked, this, toPage(1));
+    connect(ButtonB1, &QPushButton::clicked, this, toPage(0));
+    connect(ButtonB2, &QPushButton::clicked, this, toPage(2));
+    connect(ButtonC1, &QPushButton::clicked, this, toPage(1));
+    connect(ButtonC2, &QPushButton::clicked, this, toPage(3));
+    connect(ButtonD1, &QPushButton::clicked, this, toPage(2));
+    connect(ButtonD2, &QPushButton::clicked, this, &TfrmZtAdd::ButtonD2Click);
+    connect(ButtonD3, &QPushButton::clicked, this, &TfrmZtAdd::ButtonD3Click);
+    connect(lstZD, &QListWidget::itemClicked, this, [this] { lstZDClick(); });
+    connect(lstZD, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) lstZDClick();
+    });
+    connect(chkPause_zd, &QCheckBox::clicked, this, &TfrmZtAdd::chkPause_zdClick);
+    connect(StrGrdKm, &QTableWidget::cellDoubleClicked, this, [this] { StrGrdKmDblClick(); });
+
+    FormCreate();
+}
+
+TfrmZtAdd::~TfrmZtAdd() {
+    CloseQuery(m_systems);
+    CloseQuery(m_preview);
+}
+
+void TfrmZtAdd::FormCreate() {
+    PageControl1->setCurrentIndex(0);
+    const QDate today = QDate::currentDate();
+    EditA2->setText(QString::number(today.year()));
+    EditA3->setText(QString::number(today.month()));
+    EditC1->setText(kZtAddDefaultKjgs);
+    m_templateXls.clear();
+    MemoD->setPlainText(kConfirmText.join('\n'));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+
+    StrGrdKm->SetColCount(3);
+    StrGrdKm->SetRowCount(2);
+    StrGrdKm->SetFixedRows(1);
+    StrGrdKm->SetFixedCols(1);
+    StrGrdKm->SetColWidths(0, 30);
+    StrGrdKm->SetColWidths(1, 70);
+    StrGrdKm->SetColWidths(2, 180);
+    StrGrdKm->SetCells(0, 0, u"行号"_s);
+    StrGrdKm->SetCells(1, 0, u"科目代码"_s);
+    StrGrdKm->SetCells(2, 0, u"科目名称"_s);
+    StrGrdKm->SetEditable(false);
+
+    if (OpenQuery(m_systems, u"lgFrm.mdb"_s, u"select * from zdGL0 order by xh,zdbh"_s)) FillSystemList();
+    ShowIntroMemo();
+    EditA1->setFocus();
+}
+
+void TfrmZtAdd::ShowMemo(const QStringList& lines) { MemoZD->setPlainText(lines.join('\n')); }
+
+void TfrmZtAdd::ShowIntroMemo() {
+    // Until a system is chosen the explanation covers the preview.
+    m_previewPanel->setVisible(false);
+    grpMemo->setTitle(u"说明"_s);
+    ShowMemo({u""_s, u"●若不选择系统提供的会计科目，则："_s, u""_s, u"  在随后的[ 基础设置 ]中需要手工输入会计科目、"_s,
+              u"          设置期末结转凭证、定义会计报表等。"_s, u""_s, u"●若选择了系统提供的会计科目，则："_s, u""_s,
+              u"  系统将自动提供上述内容，不需手工输入，"_s, u"          但仍可根据需要自由更改。"_s, u""_s,
+              u"  所以强烈推荐选择一个会计科目体系！"_s, u"          这样可减少很多初始化的工作量。"_s, u""_s, u""_s,
+              u"●选择方法："_s, u""_s, u"　有专门的制度，就选择专门的制度，"_s, u""_s,
+              u"　否则，就选择：小企业会计准则（可满足大部分企业）"_s, u"　　　　　　　　　企业会计准则（相对比较大的企业）"_s,
+              u""_s});
+}
+
+void TfrmZtAdd::FillSystemList() {
+    const QSignalBlocker block(lstZD);
+    lstZD->clear();
+    lstZD->addItem(kZtAddNoSystem);
+    if (m_systems && m_systems->Active()) {
+        for (m_systems->First(); !m_systems->Eof(); m_systems->Next()) {
+            if (m_systems->AsString("xh").startsWith(u"999"_s) && !chkPause_zd->isChecked()) continue;
+            lstZD->addItem(m_systems->AsString("zdbh") + u"    "_s + m_systems->AsString("mc"));
+        }
+    }
+    lstZD->setCurrentRow(-1);
+}
+
+void TfrmZtAdd::chkPause_zdClick() { FillSystemList(); }
+
+void TfrmZtAdd::lstZDClick() {
+    const int row = lstZD->currentRow();
+    if (row < 0) return;
+    const QString entry = lstZD->item(row)->text();
+    m_previewPanel->setVisible(true);
+    grpMemo->setTitle(entry.trimmed());
+    EditC1->setText(kZtAddDefaultKjgs);
+    m_templateXls.clear();
+    QString memo;
+    const QString number = ZtAddEntryNumber(entry);
+    if (row > 0 && m_systems && m_systems->Active() && m_systems->Locate(u"zdbh"_s, number.toInt())) {
+        EditC1->setText(m_systems->AsString("kjgs").trimmed());
+        m_templateXls = m_systems->AsString("bbXls").trimmed();
+        memo = m_systems->AsString("memo").trimmed();
+    }
+    EditC1->setEnabled(row == 0);
+    if (row == 0) {
+        StrGrdKm->SetRowCount(2);
+        for (int c = 0; c < 3; ++c) StrGrdKm->SetCells(c, 1, {});
+        CloseQuery(m_preview);
+        ShowMemo({u""_s, u"●不选择系统提供的会计科目，则："_s, u"  在随后的【基础设置】中，均需手工输入"_s,
+                  u"●强烈建议你选择一个会计科目体系！"_s, u"  这样可减少很多初始化的工作量。"_s});
+        return;
+    }
+    memo.replace(u"[\\]"_s, u"\n"_s, Qt::CaseInsensitive);
+    MemoZD->setPlainText(u"\n\n"_s + memo + u"\n\n\n"_s + u"●本处显示的会计科目仅供查看！\n"_s +
+                         u"  若需增加、删除、修改科目，\n"_s + u"  可在[基础设置]-[会计科目设置]中进行"_s);
+    FillPreview(number);
+}
+
+void TfrmZtAdd::FillPreview(const QString& number) {
+    StrGrdKm->SetRowCount(2);
+    for (int c = 0; c < 3; ++c) StrGrdKm->SetCells(c, 1, {});
+    if (!OpenQueryArgs(m_preview, u"lgFrm.mdb"_s, u"select * from kjkmGL0 where zdbh=? order by dm"_s, {number.toInt()}))
+        return;
+    int k = 0;
+    for (m_preview->First(); !m_preview->Eof(); m_preview->Next()) {
+        ++k;
+        if (k >= StrGrdKm->RowCount()) StrGrdKm->SetRowCount(k + 1);
+        StrGrdKm->SetCells(0, k, QString::number(k));
+        StrGrdKm->SetCells(1, k, m_preview->AsString("dm"));
+        StrGrdKm->SetCells(2, k, QString(4 * qMax(0, m_preview->AsInteger("jc") - 1), ' ') + m_preview->AsString("mc"));
+    }
+    for (int r = 0; r < StrGrdKm->RowCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            if (QTableWidgetItem* it = StrGrdKm->item(r, c))
+                it->setTextAlignment(Qt::AlignVCenter | (r == 0 || c == 0 ? Qt::AlignHCenter : Qt::AlignLeft));
+}
+
+void TfrmZtAdd::StrGrdKmDblClick() {
+    const int row = lstZD->currentRow();
+    if (row <= 0 || StrGrdKm->Row() != StrGrdKm->RowCount() - 1) return;
+    ShowZtAddTemplate(lstZD->item(row)->text());
+}
+
+void TfrmZtAdd::EditC1Enter() {
+    ShowMemo({u""_s, u"●关于编码规则的说明"_s, u""_s, u"  示例：422表示最多分三级，"_s, u"        总长度为 4 + 2 + 2 = 8 位；"_s,
+              u"        第一级占 4位，第二级和第三级均占 2位。"_s, u""_s});
+}
+
+void TfrmZtAdd::EditC1Exit() {
+    EditC1->setText(EditC1->text().trimmed());
+    const int faults = CheckKjgsRules(EditC1->text());
+    if (faults & (kKjgsBadLength | kKjgsSumTooBig)) EditC1->setFocus();
+}
+
+void TfrmZtAdd::EditA2Exit() {
+    const int y = QDate::currentDate().year();
+    if (!CheckFloatRange(u"启用年"_s, EditA2->text(), y - 100, y + 100)) EditA2->setFocus();
+}
+
+void TfrmZtAdd::EditA3Exit() {
+    if (!CheckFloatRange(u"启用月"_s, EditA3->text(), 1, 12)) EditA3->setFocus();
+}
+
+void TfrmZtAdd::ButtonD2Click() {
+    NewZtInput in;
+    in.name = EditA1->text();
+    in.year = EditA2->text();
+    in.month = EditA3->text();
+    in.dwmc = EditB1->text();
+    in.dwzg = EditB2->text();
+    in.dwkj = EditB3->text();
+    in.dwsh = EditB4->text();
+    in.dwjz = EditB5->text();
+    in.kjgs = EditC1->text();
+    if (lstZD->currentRow() >= 0) in.entry = lstZD->currentItem()->text();
+    in.templateXls = m_templateXls;
+    const ZtAddField fault = ValidateNewZt(in);
+    EditA1->setText(in.name);
+    if (fault != ZtAddField::None) {
+        PageControl1->setCurrentIndex(ZtAddPageOf(fault));
+        QWidget* focus = fault == ZtAddField::Name    ? static_cast<QWidget*>(EditA1)
+                         : fault == ZtAddField::Year  ? EditA2
+                         : fault == ZtAddField::Month ? EditA3
+                         : fault == ZtAddField::Dwmc  ? EditB1
+                         : fault == ZtAddField::Kjgs  ? EditC1
+                                                      : static_cast<QWidget*>(lstZD);
+        focus->setFocus();
+        return;
+    }
+    ProgressBar1->setValue(0);
+    const bool created = CreateNewZt(in, [this] {
+        ProgressBar1->setValue(qMin(100, ProgressBar1->value() + 10));
+        QCoreApplication::processEvents();
+    });
+    if (created) {
+        ProgressBar1->setValue(100);
+        SetModalResult(plat::mrOk);
+    }
+}
+
+void ShowZtAddTemplate(const QString& entry) {
+    const bool wpsFirst = IniReadString(GetIniPath(), u"RunParams"_s, u"XLS_WPS"_s, u"0"_s) != u"0"_s;
+    const plat::SpreadsheetProgram program = plat::FindSpreadsheetProgram(wpsFirst);
+    if (!program.Found()) return;
+    plat::ShowMessage(u"即将打开该制度对应的报表模板，"_s + "\n\n" + u"但仅供观看，绝不能做任何修改！"_s);
+    // The program gets a read-only copy, so that a save there can never change the template.
+    const QString name = u"bbdy_zd"_s + ZtAddTemplateNumber(entry);
+    const QString folder = QDir::tempPath() + u"/lgTemplates%1/"_s.arg(::getuid());
+    const QString view = folder + name + u"（仅供观看）.xlsx"_s;
+    QDir().mkpath(folder);
+    QFile::setPermissions(view, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(view);
+    if (!QFile::copy(SysDataDir + name + u".xlsx"_s, view)) return;
+    QFile::setPermissions(view, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    plat::OpenWithSpreadsheet(program, view);
+}
+
+void TfrmZtAdd::ButtonD3Click() { SetModalResult(plat::mrCancel); }
+
+void TfrmZtAdd::ShowHint(QObject* input) {
+    QLabel* line = nullptr;
+    int hint = -1;
+    if (input == EditA1) hint = 0, line = lblHintA;
+    else if (input == EditA2 || input == EditA3) hint = 1, line = lblHintA;
+    else if (input == EditB1) hint = 2, line = lblHintB;
+    else if (input == EditB2 || input == EditB3) hint = 3, line = lblHintB;
+    else if (input == EditB4) hint = 4, line = lblHintB;
+    else if (input == EditB5) hint = 5, line = lblHintB;
+    if (line) line->setText(kHints[hint]);
+}
+
+QWidget* TfrmZtAdd::NextInput(QWidget* from, int step) const {
+    const QList<QList<QWidget*>> pages = {{EditA1, EditA2, EditA3, ButtonA1}, {EditB1, EditB2, EditB3, EditB4, EditB5, ButtonB2}};
+    for (const auto& order : pages) {
+        const qsizetype i = order.indexOf(from);
+        if (i < 0) continue;
+        const qsizetype to = i + step;
+        if (to < 0 || to >= order.size()) return nullptr;
+        return order[to];
+    }
+    return nullptr;
+}
+
+bool TfrmZtAdd::PreviewKey(QKeyEvent* event) {
+    QWidget* w = focusWidget();
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (event->type() == QEvent::KeyPress) {
+        if (w == lstZD && enter) return true;
+        if (enter && qobject_cast<QPushButton*>(w) && w->window() == this) {
+            static_cast<QPushButton*>(w)->click();
+            return true;
+        }
+        if (NextInput(w, 1)) {
+            if (enter) return true;  // moves on the release
+            if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                if (QWidget* to = NextInput(w, key == Qt::Key_Down ? 1 : -1)) to->setFocus();
+                return true;
+            }
+        }
+        const QString text = event->text();
+        if (!text.isEmpty() && (w == EditA2 || w == EditA3 || w == EditC1)) {
+            QChar ch = text.at(0);
+            if (w == EditC1) FilterCharKey(EditC1, ch, kCharDigit);
+            else FilterNumberKey(static_cast<QLineEdit*>(w), ch, kNumPositiveInt, 0);
+            if (ch.isNull()) return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease && enter) {
+        if (w == lstZD) {
+            ButtonC2->setFocus();
+            return true;
+        }
+        if (QWidget* to = NextInput(w, 1)) {
+            to->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TfrmZtAdd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        ShowHint(watched);
+        if (watched == EditC1) EditC1Enter();
+    } else if (event->type() == QEvent::FocusOut && !m_checking) {
+        // A message box taking the focus is no leaving of the input.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_checking = true;
+            if (watched == EditA2) EditA2Exit();
+            else if (watched == EditA3) EditA3Exit();
+            else if (watched == EditC1 && EditC1->isEnabled()) EditC1Exit();
+            m_checking = false;
+        }
+    }
+    return plat::Form::eventFilter(watched, event);
+}
+
+void TfrmZtAdd::FormClose() {
+    CloseQuery(m_systems);
+    CloseQuery(m_preview);
+}
+
+}  // namespace lg

@@ -1,0 +1,499 @@
+// Checks over the accounting systems shipped in lgFrm.mdb: every chart keeps the rules that the
+// account editor keeps for an account set, the rows agree with their text sources, the search
+// codes are those of the search-code functions, and the period-end transfers carry every income
+// and expense account exactly once.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include "core/MyPyWb.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/text/Gbk.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+int Collate(void*, int n1, const void* a, int n2, const void* b) { return plat::LgCompareUtf8(n1, a, n2, b); }
+
+// Rows of a query on the built template database, each as column name -> text.
+using Rows = QVector<QMap<QString, QString>>;
+
+class TemplateDb {
+public:
+    TemplateDb() {
+        const QByteArray path = QByteArray(LG_GEN_DIR) + "/lgFrm.mdb";
+        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            sqlite3_create_collation(m_db, "lg", SQLITE_UTF8, nullptr, Collate);
+    }
+    ~TemplateDb() { sqlite3_close(m_db); }
+
+    Rows Select(const QString& sql, const QList<int>& binds = {}) const {
+        Rows rows;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(m_db);
+            return rows;
+        }
+        for (int i = 0; i < binds.size(); ++i) sqlite3_bind_int(st, i + 1, binds[i]);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QMap<QString, QString> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                row.insert(QString::fromUtf8(sqlite3_column_name(st, i)),
+                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            rows.append(row);
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+struct Account {
+    QString dm, mc, py, wb, bz;
+    int jc = 0, lb = 0, fx = 0, sx = 0;
+    bool mj = false, hb = false;
+};
+
+QMap<QString, Account> Chart(const TemplateDb& db, int zdbh) {
+    QMap<QString, Account> chart;
+    for (const auto& r : db.Select("select * from kjkmGL0 where zdbh=?", {zdbh}))
+        chart.insert(r["dm"], {r["dm"], r["mc"], r["py"], r["wb"], r["bz"], r["jc"].toInt(), r["lb"].toInt(),
+                               r["fx"].toInt(), r["sx"].toInt(), r["mj"].toInt() != 0, r["hb"].toInt() != 0});
+    return chart;
+}
+
+QVector<int> Lengths(const QString& kjgs) {
+    QVector<int> out;
+    int sum = 0;
+    for (QChar c : kjgs) out.append(sum += c.digitValue());
+    return out;
+}
+
+// Code and name of every account of a chart's text source, in its order.
+QVector<QPair<QString, QString>> SourceChart(const QString& zdbh) {
+    QVector<QPair<QString, QString>> out;
+    QFile f(lgtest::SourcePath("resources/charts/zd" + zdbh + ".accounts.tsv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.isEmpty() || text.startsWith('#')) continue;
+        const QStringList cells = QString::fromUtf8(line).split('\t');
+        out.append({cells.value(0).trimmed(), cells.value(1).trimmed()});
+    }
+    return out;
+}
+
+class ShippedCharts : public ::testing::Test {
+protected:
+    TemplateDb db;
+    Rows systems = db.Select("select * from zdGL0 order by xh,zdbh");
+};
+
+TEST_F(ShippedCharts, SystemsAreListedInOrderWithTheirStructureAndTemplate) {
+    ASSERT_EQ(systems.size(), 3);
+    EXPECT_EQ(systems[0]["zdbh"], "1");
+    EXPECT_TRUE(systems[0]["mc"].startsWith("小企业会计准则"));
+    EXPECT_EQ(systems[1]["zdbh"], "3");
+    EXPECT_EQ(systems[1]["mc"], "企业会计准则");
+    EXPECT_EQ(systems[2]["zdbh"], "51");
+    EXPECT_EQ(systems[2]["mc"], "民间非营利组织会计制度");
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const QString kjgs = s["kjgs"];
+        EXPECT_TRUE(kjgs.size() >= 2 && kjgs.size() <= 8 && !kjgs.contains('0') && Lengths(kjgs).last() <= 20);
+        // The preview opens bbdy_zd<n> and reads the files of 1, 3 and 51 for 2, 4 and 52, so a
+        // shipped system must not carry one of those numbers.
+        EXPECT_FALSE(QStringList({"2", "4", "52"}).contains(s["zdbh"]));
+        EXPECT_EQ(s["bbXls"], "bbdy_zd" + s["zdbh"] + ".xlsx");
+        EXPECT_FALSE(s["xh"].startsWith("999"));
+        EXPECT_FALSE(s["memo"].trimmed().isEmpty());
+        EXPECT_TRUE(s["memo"].contains("[\\]"));
+    }
+}
+
+TEST_F(ShippedCharts, EveryAccountKeepsTheChartRules) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const QVector<int> lengths = Lengths(s["kjgs"]);
+        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
+        ASSERT_FALSE(chart.isEmpty());
+        for (const Account& a : chart) {
+            SCOPED_TRACE(a.dm.toStdString());
+            const int level = int(lengths.indexOf(int(a.dm.size()))) + 1;
+            ASSERT_GT(level, 0) << "code does not fit " << s["kjgs"].toStdString();
+            for (QChar c : a.dm) EXPECT_TRUE(c.isDigit());
+            EXPECT_EQ(a.jc, level);
+            EXPECT_FALSE(a.mc.isEmpty());
+            EXPECT_LE(plat::GbkLength(a.mc), 30);
+            EXPECT_LE(plat::GbkLength(a.bz), 20);
+            EXPECT_EQ(a.sx, 0);  // attributes are the user's choice
+            bool hasChild = false;
+            for (const Account& b : chart) hasChild = hasChild || (b.dm.size() > a.dm.size() && b.dm.startsWith(a.dm));
+            EXPECT_EQ(a.mj, !hasChild);
+            ASSERT_GE(a.lb, 0);
+            ASSERT_LE(a.lb, 5);
+            if (a.lb == 1 || a.lb == 2 || a.lb == 3) EXPECT_EQ(a.fx, 1);
+            if (a.lb == 4 || a.lb == 5) EXPECT_EQ(a.fx, 0);
+            if (level >= 2) {
+                ASSERT_TRUE(chart.contains(a.dm.left(lengths[level - 2]))) << "parent missing";
+                const Account& top = chart[a.dm.left(lengths[0])];
+                EXPECT_EQ(a.lb, top.lb);
+                EXPECT_EQ(a.fx, top.fx);
+                EXPECT_EQ(a.hb, top.hb);
+            }
+        }
+    }
+}
+
+TEST_F(ShippedCharts, RowsAgreeWithTheirTextSourcesAndSearchCodes) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
+        const auto source = SourceChart(s["zdbh"]);
+        EXPECT_EQ(chart.size(), source.size()) << "lgFrm rows are stale: run mkcharts";
+        const QVector<int> lengths = Lengths(s["kjgs"]);
+        for (const auto& [dm, mc] : source) {
+            SCOPED_TRACE(dm.toStdString());
+            ASSERT_TRUE(chart.contains(dm)) << "lgFrm rows are stale: run mkcharts";
+            EXPECT_EQ(chart[dm].mc, mc);
+            // Search codes run over the names from level 1 down (管理费用办公费 for 5602006).
+            QString path;
+            for (int len : lengths)
+                if (len <= dm.size()) path += chart.value(dm.left(len)).mc;
+            const QString py = lg::CharSub(path, 1, 2) == "银行" ? "yh" + lg::GetPyCode(path, 3, 4) : lg::GetPyCode(path, 1, 6);
+            EXPECT_EQ(chart[dm].py, py);
+            EXPECT_EQ(chart[dm].wb, lg::GetWbCode(path, 1, 6));
+        }
+    }
+}
+
+// The self-demo picks the first system, sets attributes on these accounts, books opening
+// balances on 1002 and 3001 and types the search codes below into the account picker.
+TEST_F(ShippedCharts, FirstSystemHoldsTheAccountsTheDemoUses) {
+    ASSERT_FALSE(systems.isEmpty());
+    const QMap<QString, Account> chart = Chart(db, systems[0]["zdbh"].toInt());
+    for (const QString dm : {"1001", "1002", "1122", "1221", "1405", "2202", "2221001", "2241", "3001", "5001", "5602006"}) {
+        SCOPED_TRACE(dm.toStdString());
+        ASSERT_TRUE(chart.contains(dm));
+        EXPECT_TRUE(chart[dm].mj);
+    }
+    EXPECT_EQ(chart["2221001"].mc, "应交增值税");
+    EXPECT_EQ(chart["5602006"].mc, "办公费");
+    // The picker lists a leaf account when the typed text starts or occurs in its code, search
+    // codes or name.
+    const QVector<QPair<QString, QString>> typed = {{"1001", "kcxj"},   {"1405", "kcsp"},   {"2202", "yfzk"},
+                                                    {"1122", "yszk"},   {"5001", "zyyws"},  {"2221001", "yjsfy"},
+                                                    {"5602006", "glfybg"}};
+    for (const auto& [dm, search] : typed) {
+        SCOPED_TRACE(search.toStdString());
+        const Account& a = chart[dm];
+        EXPECT_TRUE(a.py.contains(search) || a.wb.contains(search) || a.dm.startsWith(search)) << a.py.toStdString();
+    }
+}
+
+TEST_F(ShippedCharts, AuxiliarySubjectsCoverCashBankDepartmentCustomerAndSupplier) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const Rows rows = db.Select("select * from fzkmGL0 where zdbh=?", {s["zdbh"].toInt()});
+        QMap<int, int> kinds;
+        QSet<QString> names;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r["mc"].toStdString());
+            kinds[r["bh"].toInt()]++;
+            EXPECT_FALSE(names.contains(r["bh"] + r["mc"])) << "name twice in its kind";
+            names.insert(r["bh"] + r["mc"]);
+            EXPECT_FALSE(r["mc"].contains('*') || r["mc"].contains('%'));
+            EXPECT_EQ(r["py"], lg::GetPyCode(r["mc"], 1, 8));
+            EXPECT_EQ(r["wb"], lg::GetWbCode(r["mc"], 1, 8));
+            EXPECT_EQ(r["sx"], "0");
+        }
+        EXPECT_GE(kinds[1], 2);  // cash and bank
+        EXPECT_GE(kinds[6], 1);
+        EXPECT_GE(kinds[7], 2);  // a customer and a supplier
+    }
+}
+
+TEST_F(ShippedCharts, MonthlyTransfersCarryEveryIncomeAndExpenseLeafOnce) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const int zdbh = s["zdbh"].toInt();
+        const QMap<QString, Account> chart = Chart(db, zdbh);
+        const Rows heads = db.Select("select * from pzAutoMcGL2_0 where zdbh=? order by xh", {zdbh});
+        ASSERT_FALSE(heads.isEmpty());
+        QMap<QString, int> carried;  // leaf -> monthly definitions that carry it
+        QSet<QString> summaries, numbers;
+        for (const auto& h : heads) {
+            SCOPED_TRACE(h["zy0"].toStdString());
+            EXPECT_EQ(h["LB"], "2");
+            EXPECT_FALSE(summaries.contains(h["zy0"]));
+            summaries.insert(h["zy0"]);
+            EXPECT_FALSE(numbers.contains(h["bh"]));
+            numbers.insert(h["bh"]);
+            ASSERT_TRUE(chart.contains(h["toKjdm"]));
+            EXPECT_TRUE(chart[h["toKjdm"]].mj);
+            EXPECT_EQ(chart[h["toKjdm"]].lb, 2);  // profit and net-asset accounts are equity
+            EXPECT_TRUE(h["iWhen"] == "0" || h["iWhen"] == "2");
+            EXPECT_EQ(h["toUseYe"], "0");
+            const Rows lines = db.Select("select * from pzAutoDyGL2_0 where zdbh=? and bh=?", {zdbh, h["bh"].toInt()});
+            ASSERT_FALSE(lines.isEmpty());
+            bool income = false, expense = false;
+            for (const auto& l : lines) {
+                const QString from = l["fromKjdm"];
+                ASSERT_TRUE(chart.contains(from)) << from.toStdString();
+                EXPECT_TRUE(chart[from].mj) << from.toStdString();
+                income = income || chart[from].lb == 3;
+                expense = expense || chart[from].lb >= 4;
+                if (h["iWhen"] == "0") carried[from]++;
+                // Income goes to the credit of the target, expense to its debit.
+                if (chart[from].lb == 3) EXPECT_EQ(h["toKjfx"], "1");
+                if (chart[from].lb == 5) EXPECT_EQ(h["toKjfx"], "0");
+            }
+            EXPECT_FALSE(income && expense);
+        }
+        for (const Account& a : chart)
+            if (a.mj && (a.lb == 3 || a.lb == 5)) EXPECT_EQ(carried.value(a.dm), 1) << a.dm.toStdString();
+    }
+}
+
+}  // namespace
+
+// ---- The report templates ------------------------------------------------------------------
+
+namespace {
+
+// The report formula language's syntax rules for a formula after its "?" mark.
+QString SyntaxFault(const QString& f) {
+    int depth = 0;
+    for (QChar c : f) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth != 0) return "括号不匹配";
+    for (const char* pair : {"(*", "(/", "*)", "/)", "+)", "-)", "+*", "+/", "-*", "-/", "*+", "*-", "*/", "/+", "/-", "/*"})
+        if (f.contains(QLatin1String(pair))) return QString("pair ") + pair;
+    for (int i = 0; i + 1 < f.size(); ++i)
+        if (f[i] == ')' && !QString(")*+-/").contains(f[i + 1])) return "after ) " + QString(f[i + 1]);
+    // A call's value may be negative: "-lg(...)" at the start would not compute.
+    if (f.startsWith('-')) return "leading minus";
+    return {};
+}
+
+struct Call {
+    QStringList codes;
+    int kind = 0;
+};
+
+// The terms of a figure formula: signed lg calls and numbers; false for anything else.
+bool Terms(const QString& f, QVector<QPair<int, Call>>& calls, double& constant) {
+    int i = 0;
+    constant = 0;
+    while (i < f.size()) {
+        int sign = 1;
+        if (f[i] == '+' || f[i] == '-') sign = f[i++] == '-' ? -1 : 1;
+        if (f.mid(i, 3) == "lg(") {
+            const int close = int(f.indexOf(')', i));
+            if (close < 0) return false;
+            const QStringList args = f.mid(i + 3, close - i - 3).split(',');
+            if (args.size() != 2) return false;
+            calls.append({sign, {args[0].split(QStringLiteral("或")), args[1].toInt()}});
+            i = close + 1;
+        } else {
+            int j = i;
+            while (j < f.size() && (f[j].isDigit() || f[j] == '.')) ++j;
+            if (j == i) return false;
+            constant += sign * f.mid(i, j - i).toDouble();
+            i = j;
+        }
+    }
+    return true;
+}
+
+// Leaves that the general formats of the statements leave out: the accounts of banks, insurers,
+// brokers, lessors, the common class, and R&D spent in the period (carried to expense).
+bool Special(const Account& a) {
+    for (const char* mark : {"银行", "保险", "证券", "金融", "租赁", "共同类"})
+        if (a.bz.contains(QString::fromUtf8(mark))) return true;
+    return a.mc == QStringLiteral("费用化支出") && a.dm.startsWith("5301");
+}
+
+struct Figures {
+    QMap<QString, QMap<int, double>> byLeaf;  // leaf -> kind -> figure
+    double Of(const Call& c, const QMap<QString, Account>& chart) const {
+        double sum = 0;
+        for (const Account& a : chart) {
+            if (!a.mj) continue;
+            for (const QString& code : c.codes)
+                if (a.dm.startsWith(code)) {
+                    sum += byLeaf.value(a.dm).value(c.kind);
+                    break;
+                }
+        }
+        return sum;
+    }
+};
+
+double Evaluate(const QString& formula, const Figures& fig, const QMap<QString, Account>& chart) {
+    QVector<QPair<int, Call>> calls;
+    double value = 0;
+    EXPECT_TRUE(Terms(formula, calls, value)) << formula.toStdString();
+    for (const auto& [sign, call] : calls) value += sign * fig.Of(call, chart);
+    return value;
+}
+
+// Figures that balance: random balances (kinds 1 and 6) on every balance-sheet leaf, with the
+// plug account making debits equal credits, and random movements of the income (credit kinds
+// 3, 5, 11) and expense leaves (debit kinds 2, 4, 10) and of restricted net assets.
+Figures RandomFigures(const QMap<QString, Account>& chart, const QString& plug, quint32 seed) {
+    Figures fig;
+    quint32 state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return double((state >> 8) % 100000) / 100.0;
+    };
+    for (int kind : {1, 6}) {
+        double debit = 0, credit = 0;
+        for (const Account& a : chart) {
+            if (!a.mj || Special(a) || a.lb == 3 || a.lb == 5 || a.dm == plug) continue;
+            const double v = next();
+            fig.byLeaf[a.dm][kind] = v;
+            (a.fx == 0 ? debit : credit) += v;
+        }
+        fig.byLeaf[plug][kind] = debit - credit;
+    }
+    for (const Account& a : chart) {
+        if (!a.mj || Special(a) || a.mc == QStringLiteral("以前年度损益调整")) continue;
+        if (a.lb == 3)
+            for (int kind : {3, 5, 11}) fig.byLeaf[a.dm][kind] = next();
+        if (a.lb == 5 || (a.lb == 2 && a.mc == QStringLiteral("限定性净资产")))
+            for (int kind : {2, 4, 10}) fig.byLeaf[a.dm][kind] = next();
+    }
+    return fig;
+}
+
+// The formula cells of the row whose label (trimmed) satisfies the test, left to right after
+// the label, up to the next label.
+QStringList RowFormulas(const plat::sheet::Sheet& sh, const std::function<bool(const QString&)>& label) {
+    const auto used = sh.Used();
+    for (int r = used.firstRow; r <= used.lastRow; ++r)
+        for (int c = used.firstCol; c <= used.lastCol; ++c) {
+            if (!label(sh.Text(r, c).trimmed())) continue;
+            QStringList out;
+            for (int k = c + 1; k <= used.lastCol; ++k) {
+                const QString t = sh.Text(r, k);
+                if (t.startsWith('?')) out.append(t.mid(1));
+                else if (!t.isEmpty() && !t.at(0).isDigit()) break;  // the next table's label
+            }
+            return out;
+        }
+    return {};
+}
+
+class ShippedTemplates : public ShippedCharts {
+protected:
+    bool Load(plat::sheet::Workbook& book, const QMap<QString, QString>& system) {
+        const QString path = QString(LG_GEN_DIR) + "/" + system["bbXls"];
+        const auto r = book.Load(path);
+        EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
+        return r.ok;
+    }
+};
+
+TEST_F(ShippedTemplates, FormulasParseAndNameAccountsOfTheirSystem) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        plat::sheet::Workbook book;
+        if (!Load(book, s)) continue;
+        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
+        int formulas = 0;
+        for (int i = 1; i <= book.SheetCount(); ++i) {
+            const auto& sh = book.SheetAt(i);
+            const auto used = sh.Used();
+            for (int r = used.firstRow; r <= used.lastRow; ++r)
+                for (int c = used.firstCol; c <= used.lastCol; ++c) {
+                    const QString t = sh.Text(r, c).trimmed();
+                    if (!t.startsWith('?')) continue;
+                    const QString f = t.mid(1);
+                    SCOPED_TRACE((sh.Name() + " " + plat::sheet::CellName(r, c) + " " + f).toStdString());
+                    ++formulas;
+                    EXPECT_EQ(SyntaxFault(f), "");
+                    EXPECT_LE(plat::GbkLength(f), 1000);
+                    if (!f.startsWith("lg(") && !f.startsWith("0-lg(")) continue;
+                    // Figures are right-aligned amounts.
+                    EXPECT_EQ(sh.CellStyle(r, c).numberFormat, plat::sheet::kAmountFormat);
+                    QVector<QPair<int, Call>> calls;
+                    double constant = 0;
+                    ASSERT_TRUE(Terms(f, calls, constant));
+                    for (const auto& call : calls)
+                        for (const QString& code : call.second.codes) EXPECT_TRUE(chart.contains(code)) << code.toStdString();
+                }
+        }
+        EXPECT_GT(formulas, 60);
+        ASSERT_GE(book.SheetCount(), 2);
+        EXPECT_EQ(book.SheetAt(1).Name(), "资产负债表");
+    }
+}
+
+TEST_F(ShippedTemplates, BalanceSheetsBalanceForAnyBalancedBooks) {
+    const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"51", "3101"}};
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        plat::sheet::Workbook book;
+        if (!Load(book, s)) continue;
+        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
+        const auto* sheet = book.FindSheet("资产负债表");
+        ASSERT_NE(sheet, nullptr);
+        const QStringList assets = RowFormulas(*sheet, [](const QString& l) { return l == "资产总计"; });
+        const QStringList claims =
+            RowFormulas(*sheet, [](const QString& l) { return l.endsWith("总计") && l != "资产总计"; });
+        ASSERT_EQ(assets.size(), 2);
+        ASSERT_EQ(claims.size(), 2);
+        for (quint32 seed : {1u, 7u, 2024u}) {
+            const Figures fig = RandomFigures(chart, plugs[s["zdbh"]], seed);
+            for (int k = 0; k < 2; ++k)
+                EXPECT_NEAR(Evaluate(assets[k], fig, chart), Evaluate(claims[k], fig, chart), 0.005) << assets[k].toStdString();
+        }
+    }
+}
+
+TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        plat::sheet::Workbook book;
+        if (!Load(book, s)) continue;
+        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
+        const bool nonProfit = s["zdbh"] == "51";
+        const auto* sheet = book.SheetCount() >= 2 ? &book.SheetAt(2) : nullptr;
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->Name(), nonProfit ? "业务活动表" : "利润表");
+        const QStringList cells = RowFormulas(*sheet, [&](const QString& l) {
+            return l.startsWith(nonProfit ? "四、净资产变动额" : "四、净利润");
+        });
+        ASSERT_EQ(cells.size(), nonProfit ? 6 : 2);
+        const Figures fig = RandomFigures(chart, "", 99);
+        for (int k = 0; k < cells.size(); ++k) {
+            SCOPED_TRACE(cells[k].toStdString());
+            QVector<QPair<int, Call>> calls;
+            double constant = 0;
+            ASSERT_TRUE(Terms(cells[k], calls, constant));
+            int credit = 0, debit = 0;
+            for (const auto& c : calls) (c.second.kind % 2 ? credit : debit) = c.second.kind;
+            double expected = 0;
+            for (const Account& a : chart) {
+                if (!a.mj) continue;
+                if (a.lb == 3) expected += fig.byLeaf.value(a.dm).value(credit);
+                if (a.lb == 5) expected -= fig.byLeaf.value(a.dm).value(debit);
+            }
+            if (nonProfit && k % 3 != 2) continue;  // the restricted split is checked below
+            EXPECT_NEAR(Evaluate(cells[k], fig, chart), expected, 0.005);
+        }
+        if (nonProfit)
+            for (int k = 0; k < 6; k += 3)
+                EXPECT_NEAR(Evaluate(cells[k], fig, chart) + Evaluate(cells[k + 1], fig, chart),
+                            Evaluate(cells[k + 2], fig, chart), 0.005);
+    }
+}
+
+}  // namespace
