@@ -77,6 +77,7 @@ int ZtAddPageOf(ZtAddField field) {
     case ZtAddField::Kjgs:
         return 2;
     case ZtAddField::None:
+    case ZtAddField::Registry:
         break;
     }
     return -1;
@@ -86,7 +87,7 @@ ZtAddField ValidateNewZt(NewZtInput& in) {
     in.name = in.name.trimmed();
     if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return ZtAddField::Name;
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return ZtAddField::Name;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return ZtAddField::Registry;
     // Hidden and paused sets count; the names compare exactly, so "ABC" and "abc" are two sets.
     for (zt->First(); !zt->Eof(); zt->Next()) {
         if (zt->AsString("mc").trimmed() == in.name) {
@@ -166,9 +167,11 @@ void MakeWritable(const QString& path) {
 
 }  // namespace
 
-bool CreateNewZt(const NewZtInput& in, const std::function<void()>& progress, int* newId) {
+bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress, int* newId) {
+    int done = 0;
     auto step = [&] {
-        if (progress) progress();
+        done = qMin(100, done + 10);
+        if (progress) progress(done);
     };
     Connection sys;
     if (!OpenConnection(sys, u"lgSys.mdb"_s)) {
@@ -260,6 +263,7 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void()>& progress, in
         }
     }
     if (newId) *newId = int(id);
+    if (progress) progress(100);
     plat::ShowMessage(u"创建完成！请按照系统的说明进行后续的建账工作。"_s);
     return true;
 }
@@ -497,6 +501,7 @@ void TfrmZtAdd::FormCreate() {
     StrGrdKm->SetCells(1, 0, u"科目代码"_s);
     StrGrdKm->SetCells(2, 0, u"科目名称"_s);
     StrGrdKm->SetEditable(false);
+    StrGrdKm->setWordWrap(false);
 
     if (OpenQuery(m_systems, u"lgFrm.mdb"_s, u"select * from zdGL0 order by xh,zdbh"_s)) FillSystemList();
     ShowIntroMemo();
@@ -623,6 +628,7 @@ void TfrmZtAdd::ButtonD2Click() {
     in.templateXls = m_templateXls;
     const ZtAddField fault = ValidateNewZt(in);
     EditA1->setText(in.name);
+    if (fault == ZtAddField::Registry) return;
     if (fault != ZtAddField::None) {
         PageControl1->setCurrentIndex(ZtAddPageOf(fault));
         QWidget* focus = fault == ZtAddField::Name    ? static_cast<QWidget*>(EditA1)
@@ -635,14 +641,11 @@ void TfrmZtAdd::ButtonD2Click() {
         return;
     }
     ProgressBar1->setValue(0);
-    const bool created = CreateNewZt(in, [this] {
-        ProgressBar1->setValue(qMin(100, ProgressBar1->value() + 10));
+    const bool created = CreateNewZt(in, [this](int percent) {
+        ProgressBar1->setValue(percent);
         QCoreApplication::processEvents();
     });
-    if (created) {
-        ProgressBar1->setValue(100);
-        SetModalResult(plat::mrOk);
-    }
+    if (created) SetModalResult(plat::mrOk);
 }
 
 void ShowZtAddTemplate(const QString& entry) {

@@ -57,20 +57,21 @@ struct NewZtInput {
 };
 
 // The input that a failed validation points at, and the page it lies on.
-enum class ZtAddField { None, Name, Year, Month, Dwmc, System, Kjgs };
+// Registry: "lgSys.mdb" could not be read (the database error message said so).
+enum class ZtAddField { None, Name, Year, Month, Dwmc, System, Kjgs, Registry };
 int ZtAddPageOf(ZtAddField field);
 
 // The checks of "确定", in order: the name (trimmed and written back; 2 to 20 bytes; not the
 // name of another set, compared exactly), the start year (this year ± 100) and month (1 to 12),
 // the organisation name (8 to 50 bytes), a chosen system, and for "( 不选择 )" the typed code
-// structure. The first failure shows its message and is returned; None when all pass. A registry
-// that cannot be read gives Name after the database error message alone.
+// structure. The first failure shows its message and is returned; None when all pass.
 ZtAddField ValidateNewZt(NewZtInput& in);
 
-// The creation steps for a validated input. progress is called ten times as the work advances.
-// true when the set was created (its id in *newId), after the message that says so; false after
-// the message of the failure, with nothing of the new set left behind.
-bool CreateNewZt(const NewZtInput& in, const std::function<void()>& progress = {}, int* newId = nullptr);
+// The creation steps for a validated input. progress gets the percentage done (10, 20, ... as the
+// steps advance, and 100 before the closing message of a created set). true when the set was
+// created (its id in *newId), after the message that says so; false after the message of the
+// failure, with nothing of the new set left behind.
+bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress = {}, int* newId = nullptr);
 
 // The double click of the preview: after its warning, the report template of the entry's system
 // (bbdy_zd<n>.xlsx in sysdata) opened in the desktop's spreadsheet program as a read-only copy,

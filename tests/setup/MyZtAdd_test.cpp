@@ -238,13 +238,14 @@ TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
         const System& sys = systems[k];
         SCOPED_TRACE(sys.entry.toStdString());
         const QString name = QStringLiteral("账套%1").arg(k);
-        int steps = 0, id = 0;
+        QList<int> steps;
+        int id = 0;
         {
             Script s;
             s.Message(kDone);
-            ASSERT_TRUE(lg::CreateNewZt(Valid(name, k), [&] { ++steps; }, &id));
+            ASSERT_TRUE(lg::CreateNewZt(Valid(name, k), [&](int p) { steps.append(p); }, &id));
         }
-        EXPECT_EQ(steps, 10);
+        EXPECT_EQ(steps, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
         const auto reg = Rows("lgSys.mdb", "select * from ztGL where id=?", {id});
         ASSERT_EQ(reg.size(), 1);
         const auto& r = reg[0];
@@ -300,13 +301,14 @@ TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
 
 TEST_F(ZtAdd, WithoutASystemTheBooksStayEmpty) {
     NewZtInput in = Valid(QStringLiteral("手工账套"), -1);
-    int steps = 0, id = 0;
+    QList<int> steps;
+    int id = 0;
     {
         Script s;
         s.Message(kDone);
-        ASSERT_TRUE(lg::CreateNewZt(in, [&] { ++steps; }, &id));
+        ASSERT_TRUE(lg::CreateNewZt(in, [&](int p) { steps.append(p); }, &id));
     }
-    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(steps, QList<int>({10, 20, 30, 40, 100}));
     const auto r = Rows("lgSys.mdb", "select * from ztGL where id=?", {id}).value(0);
     EXPECT_EQ(r["eMail"], QStringLiteral("ZD=( 不选择 )"));
     EXPECT_EQ(r["kjgs"], "422");
