@@ -75,10 +75,10 @@ QVector<int> Lengths(const QString& kjgs) {
     return out;
 }
 
-// Code and name of every account of a chart's text source, in its order.
-QVector<QPair<QString, QString>> SourceChart(const QString& zdbh) {
+// The first two fields of every line of a text source of the charts, in its order.
+QVector<QPair<QString, QString>> SourceRows(const QString& file) {
     QVector<QPair<QString, QString>> out;
-    QFile f(lgtest::SourcePath("resources/charts/zd" + zdbh + ".accounts.tsv"));
+    QFile f(lgtest::SourcePath("resources/charts/" + file));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();
@@ -88,6 +88,7 @@ QVector<QPair<QString, QString>> SourceChart(const QString& zdbh) {
     }
     return out;
 }
+QVector<QPair<QString, QString>> SourceChart(const QString& zdbh) { return SourceRows("zd" + zdbh + ".accounts.tsv"); }
 
 class ShippedCharts : public ::testing::Test {
 protected:
@@ -170,6 +171,22 @@ TEST_F(ShippedCharts, RowsAgreeWithTheirTextSourcesAndSearchCodes) {
             EXPECT_EQ(chart[dm].py, py);
             EXPECT_EQ(chart[dm].wb, lg::GetWbCode(path, 1, 6));
         }
+    }
+}
+
+TEST_F(ShippedCharts, SubjectsAndTransfersAgreeWithTheirTextSources) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const QList<int> zd = {s["zdbh"].toInt()};
+        QVector<QPair<QString, QString>> subjects, transfers;
+        for (const auto& r : db.Select("select bh,mc from fzkmGL0 where zdbh=? order by id", zd)) subjects.append({r["bh"], r["mc"]});
+        for (const auto& r : db.Select("select bh,zy0 from pzAutoMcGL2_0 where zdbh=? order by id", zd))
+            transfers.append({r["bh"], r["zy0"]});
+        EXPECT_EQ(subjects, SourceRows("zd" + s["zdbh"] + ".fzkm.tsv")) << "lgFrm rows are stale: run mkcharts";
+        QVector<QPair<QString, QString>> source;
+        for (const auto& [bh, xh] : SourceRows("zd" + s["zdbh"] + ".transfers.tsv")) source.append({bh, QString()});
+        ASSERT_EQ(transfers.size(), source.size()) << "lgFrm rows are stale: run mkcharts";
+        for (int i = 0; i < source.size(); ++i) EXPECT_EQ(transfers[i].first, source[i].first);
     }
 }
 
