@@ -18,19 +18,19 @@ k5_ye AS (
     GROUP BY e.kjdm, e.fzdm1
 ),
 k5_pz AS (
-    SELECT p.kjdm, p.fzdm1, p.month, max(p.kjsx) AS kjsx,
+    SELECT p.kjdm, p.fzdm1, p.month,
            sum(p.jfje) AS jfje, sum(p.dfje) AS dfje, sum(p.jfsl) AS jfsl, sum(p.dfsl) AS dfsl
     FROM k5_prm JOIN pzGL p ON p.kjdm = :p1 AND p.year = k5_prm.y AND p.month <= k5_prm.m
     WHERE :p1 = :p2
     GROUP BY p.kjdm, p.fzdm1, p.month
     UNION ALL
-    SELECT p.kjdm, p.fzdm1, p.month, max(p.kjsx), sum(p.jfje), sum(p.dfje), sum(p.jfsl), sum(p.dfsl)
+    SELECT p.kjdm, p.fzdm1, p.month, sum(p.jfje), sum(p.dfje), sum(p.jfsl), sum(p.dfsl)
     FROM k5_prm JOIN pzGL p ON p.year = k5_prm.y AND p.month <= k5_prm.m
     WHERE :p1 <> :p2 AND +p.kjdm >= :p1 AND +p.kjdm <= :p2
     GROUP BY p.kjdm, p.fzdm1, p.month
 ),
 k5_mv AS (
-    SELECT v.kjdm, v.fzdm1, max(v.kjsx) AS kjsx,
+    SELECT v.kjdm, v.fzdm1,
            sum(CASE WHEN v.month < k5_prm.m THEN v.jfje ELSE 0 END) AS jfjeQ,
            sum(CASE WHEN v.month < k5_prm.m THEN v.dfje ELSE 0 END) AS dfjeQ,
            sum(CASE WHEN v.month < k5_prm.m THEN v.jfsl ELSE 0 END) AS jfslQ,
@@ -49,7 +49,7 @@ k5_km AS (
 ),
 k5_keys AS (SELECT kjdm, fzdm1 FROM k5_ye UNION SELECT kjdm, fzdm1 FROM k5_mv),
 k5_row AS (
-    SELECT k.kjdm, k.fzdm1, coalesce(a.sx, v.kjsx, o.kjsx, 0) AS kjsx,
+    SELECT k.kjdm, k.fzdm1, coalesce(a.sx, o.kjsx, 0) AS kjsx,
            coalesce(a.lb, 0) AS kjlb, coalesce(a.fx, 0) AS kjfx,
            CASE WHEN coalesce(a.fx, 0) = 0 THEN 1 ELSE -1 END AS s,
            coalesce(o.ncJE, 0) AS ncJE, coalesce(o.ncSL, 0) AS ncSL,
