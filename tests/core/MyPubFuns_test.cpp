@@ -335,6 +335,7 @@ TEST_F(PubFunsDb, EmptyAccountSetListsSayHowToGetOne) {
 }
 
 TEST_F(PubFunsDb, SearchFilterFindsCodesNamesAndSearchCodes) {
+    plat::seam::Script script;  // a database error fails the test instead of waiting on a dialog
     const char* rows[][3] = {{"1001", "库存现金", "kcxj"},
                              {"1002", "银行存款", "yxck"},
                              {"100201", "工行", "GH"},
@@ -372,9 +373,20 @@ TEST_F(PubFunsDb, SearchFilterFindsCodesNamesAndSearchCodes) {
         for (q->First(); !q->Eof(); q->Next()) got.append(q->AsString("dm"));
         EXPECT_EQ(got, c.found);
     }
+    // The prefix range alone holds a name that begins with the text only in GBK order: in code
+    // point order 存 (U+5B58) lies above 做 (U+505A), so 银行存款 would fall outside.
+    const QString filter = lg::BuildSearchFilter("", "", "", "mc", QStringLiteral("银行"));
+    const QString range = filter.left(filter.indexOf(" or ( mc like"));
+    EXPECT_EQ(range, QStringLiteral("( mc >= '银行' and mc <= '银行做')"));
+    lg::Query q;
+    ASSERT_TRUE(lg::OpenQuery(q, zt, "select * from kjkmGL order by dm"));
+    ASSERT_TRUE(q->SetFilter(range));
+    EXPECT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(lg::GetRecordCount(zt, "select dm from kjkmGL where " + range), 1);
 }
 
 TEST_F(PubFunsDb, LongestAccountCodeOrTheDefault) {
+    plat::seam::Script script;
     EXPECT_EQ(lg::GetMaxKjdmLength(zt, 12), 12);  // no account yet
     ASSERT_TRUE(lg::ExecSql(zt, "insert into kjkmGL(dm, mc) values('1002', 'a'), ('100201', 'b')"));
     EXPECT_EQ(lg::GetMaxKjdmLength(zt, 12), 6);
