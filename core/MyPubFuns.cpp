@@ -1,13 +1,12 @@
 #include "core/MyPubFuns.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
 
 #include "core/MyPubStatus.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/shell/Desktop.h"
 #include "platform/text/Gbk.h"
 
 namespace lg {
@@ -269,7 +268,7 @@ int CompareYM(int year1, int month1, int year2, int month2, bool countMonths) {
 void CopyCellToClipboard(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return;
-    QApplication::clipboard()->setText(t);
+    plat::SetClipboardText(t);
     plat::ShowMessage(QStringLiteral("已将当前格子的内容：") + t +
                       QStringLiteral("\n\n复制到剪贴板，可粘贴到需要的位置。"));
 }

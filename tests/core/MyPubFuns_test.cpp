@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
@@ -10,6 +8,7 @@
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
 #include "platform/forms/Seam.h"
+#include "platform/shell/Desktop.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -170,12 +169,12 @@ TEST(CopyCellToClipboard, TrimmedTextAndItsMessage) {
     plat::seam::Script script;
     script.Message();
     lg::CopyCellToClipboard("  1,234.50 ");
-    EXPECT_EQ(QApplication::clipboard()->text(), "1,234.50");
+    EXPECT_EQ(plat::ClipboardText(), "1,234.50");
     EXPECT_EQ(script.Messages(),
               QStringList{QStringLiteral("已将当前格子的内容：1,234.50\n\n复制到剪贴板，可粘贴到需要的位置。")});
     lg::CopyCellToClipboard("   ");  // nothing, no message
     EXPECT_EQ(script.Messages().size(), 1);
-    EXPECT_EQ(QApplication::clipboard()->text(), "1,234.50");
+    EXPECT_EQ(plat::ClipboardText(), "1,234.50");
 }
 
 TEST(ZtDbFileExists, BareNamesLiveInSysDataAndTheMessageSaysSo) {
