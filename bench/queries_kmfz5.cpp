@@ -96,12 +96,9 @@ int Walk(const QString& sql, const QString& p1 = {}, const QString& p2 = {}, con
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    lgtest::TempInstall inst;
-    const QString file = inst.SysData() + "lg5.mdb";
-    if (!QFile::copy(inst.SysData() + "lgWrk.mdb", file) || !Fill(file)) {
-        std::fprintf(stderr, "queries_kmfz5: cannot make the test file\n");
-        return 1;
-    }
+    lgtest::TempInstall inst;  // the account set is lg5.mdb, a copy of its lgWrk.mdb
+    if (!QFile::copy(inst.SysData() + "lgWrk.mdb", inst.SysData() + "lg5.mdb") || !Fill(inst.SysData() + "lg5.mdb"))
+        return std::fprintf(stderr, "queries_kmfz5: cannot make the account set\n"), 1;
     const QString saved = "select kjdm, fzdm1, jeYE, slYE, jfjeLJ, dfjeLJ from JDY_YM_Kmfz5";
     const QString scan =
         "SELECT kjdm, fzdm1, sum(jfje) - sum(dfje), sum(jfsl) - sum(dfsl), sum(jfje), sum(dfje) FROM pzGL "
