@@ -52,6 +52,13 @@ int SavedParamNumber(const char* name) {
     return name[2] - '0';
 }
 
+void FnFetch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (static_cast<Connection*>(sqlite3_user_data(ctx))->DeliverRow(argc, argv))
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_error_nomem(ctx);
+}
+
 }  // namespace
 
 bool IsDbFileReadOnly(const QString& dbPath) {
@@ -99,13 +106,23 @@ bool Connection::Open(const QString& path, const QString& password, bool withLoc
     // A rollback journal (the default mode) and a full sync at every commit: a crash or a power
     // loss neither corrupts the file nor loses a committed change.
     sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (!db::RegisterSqlFunctions(m_db)) {
+    if (!db::RegisterSqlFunctions(m_db) ||
+        sqlite3_create_function(m_db, "lg_fetch", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, FnFetch, nullptr,
+                                nullptr) != SQLITE_OK) {
         m_error = EngineError();
         Close();
         return false;
     }
-    // Reading the schema tells a database from any other file (or a damaged one).
-    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    // Reading the schema tells a database from any other file (or a damaged one); its views are
+    // kept, as tables that saved queries give way to.
+    sqlite3_stmt* views = nullptr;
+    rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_schema WHERE type = 'view'", -1, &views, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(views)) == SQLITE_ROW)
+            m_views.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(views, 0))).toLower());
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(views);
     if (rc != SQLITE_OK) {
         m_error = EngineText(m_db, rc, path);
         if ((rc & 0xff) == SQLITE_BUSY) m_error = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
@@ -137,6 +154,7 @@ void Connection::Close() {
     m_db = nullptr;
     m_saved.clear();
     m_realTables.clear();
+    m_views.clear();
     if (m_locked) db::ReleaseDbLock(m_path);
     m_locked = false;
 }
@@ -152,16 +170,11 @@ bool Connection::HasRealTable(const QString& name) {
     const QString key = name.toLower();
     auto it = m_realTables.constFind(key);
     if (it != m_realTables.constEnd()) return *it;
-    sqlite3_stmt* st = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(m_db,
-                           "SELECT 1 FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
-                           -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray u = name.toUtf8();
-        sqlite3_bind_text(st, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-        found = sqlite3_step(st) == SQLITE_ROW;
-    }
-    sqlite3_finalize(st);
+    // The schema is in memory once the file is open: a table is found without a statement.
+    const QByteArray u = name.toUtf8();
+    bool found = sqlite3_table_column_metadata(m_db, "main", u.constData(), nullptr, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr) == SQLITE_OK;
+    found = found || m_views.contains(key);
     m_realTables.insert(key, found);
     return found;
 }
@@ -235,6 +248,16 @@ bool Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, i
         return false;
     }
     return true;
+}
+
+bool Connection::PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
+                             sqlite3_stmt** stmt) {
+    int bindPos = 0;
+    if (!PrepareUtf8(utf8, binds, bindPos, params, stmt, nullptr)) return false;
+    if (*stmt && bindPos == binds.size()) return true;
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+    return false;
 }
 
 bool Connection::Prepare(const QString& sql, const QVariantList& binds, const QStringList& params,

@@ -4,6 +4,9 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +18,41 @@ namespace {
 
 void (*g_reporter)(const QString&) = nullptr;
 
-constexpr size_t kChunk = 256 * 1024;
+constexpr size_t kMaxChunk = 8 * 1024 * 1024;
+
+// Record tags. A small integer is its own tag; the rest carry their payload after the tag.
+enum : uint8_t {
+    kTagNull = 0,
+    kTagInt = 1,       // zigzag varint
+    kTagFloat = 2,     // 8 bytes
+    kTagZero = 3,      // the real 0.0
+    kTagText = 4,      // varint length, bytes
+    kTagBlob = 5,      // varint length, bytes
+    kTagEmpty = 6,     // the empty text
+    kTagSmall = 16,    // 16 + n for the integers 0 .. 239
+};
+constexpr qint64 kSmallMax = 255 - kTagSmall;
+
+inline uint8_t* PutVarint(uint8_t* p, uint64_t v) {
+    while (v >= 0x80) {
+        *p++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    return p;
+}
+
+inline const uint8_t* GetVarint(const uint8_t* p, uint64_t& v) {
+    v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = *p++;
+        v |= static_cast<uint64_t>(b & 0x7f) << shift;
+        if (b < 0x80) return p;
+    }
+}
+
+inline uint64_t ZigZag(qint64 v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
+inline qint64 UnZigZag(uint64_t v) { return static_cast<qint64>(v >> 1) ^ -static_cast<qint64>(v & 1); }
 
 using Folded = QVarLengthArray<char16_t, 48>;
 
@@ -49,11 +86,6 @@ uint32_t Hash(const char16_t* p, qsizetype n) {
 
 QString NumberText(double d) { return QString::number(d, 'g', 15); }
 
-QString TextOf(const char* s) {
-    uint32_t len;
-    std::memcpy(&len, s, 4);
-    return QString::fromUtf8(s + 4, len);
-}
 
 QString Quote(QString name) { return '"' + name.replace('"', QStringLiteral("\"\"")) + '"'; }
 
@@ -85,6 +117,78 @@ double VariantFloat(const QVariant& v) {
 
 void SetDatasetErrorReporter(void (*reporter)(const QString&)) { g_reporter = reporter; }
 
+// Writes one record straight into the dataset's memory; a record that outgrows the last chunk
+// moves whole to a fresh one.
+struct Dataset::Writer {
+    Dataset& d;
+    uint8_t* start;
+    uint8_t* cur;
+
+    explicit Writer(Dataset& ds) : d(ds), start(ds.m_out), cur(ds.m_out) {}
+    void Need(size_t n) {
+        if (static_cast<size_t>(d.m_outEnd - cur) >= n) return;
+        const size_t used = static_cast<size_t>(cur - start);
+        d.NewChunk(used + n);
+        if (used) std::memcpy(d.m_out, start, used);
+        start = d.m_out;
+        cur = start + used;
+    }
+    void Null() {
+        Need(1);
+        *cur++ = kTagNull;
+    }
+    void Int(qint64 v) {
+        Need(11);
+        if (v >= 0 && v <= kSmallMax) {
+            *cur++ = static_cast<uint8_t>(kTagSmall + v);
+            return;
+        }
+        *cur++ = kTagInt;
+        cur = PutVarint(cur, ZigZag(v));
+    }
+    void Float(double v) {
+        Need(9);
+        if (v == 0 && !std::signbit(v)) {
+            *cur++ = kTagZero;
+            return;
+        }
+        *cur++ = kTagFloat;
+        std::memcpy(cur, &v, 8);
+        cur += 8;
+    }
+    void Bytes(uint8_t tag, const char* s, size_t len) {
+        Need(11 + len);
+        if (len == 0 && tag == kTagText) {
+            *cur++ = kTagEmpty;
+            return;
+        }
+        *cur++ = tag;
+        cur = PutVarint(cur, len);
+        if (len) std::memcpy(cur, s, len);
+        cur += len;
+    }
+    void Value(const QVariant& v) {
+        switch (db::StorageOf(v)) {
+            case db::StoreAs::Null: return Null();
+            case db::StoreAs::Integer: return Int(v.toLongLong());
+            case db::StoreAs::Real: return Float(v.toDouble());
+            case db::StoreAs::Blob: {
+                const QByteArray b = v.toByteArray();
+                return Bytes(kTagBlob, b.constData(), static_cast<size_t>(b.size()));
+            }
+            case db::StoreAs::Text: {
+                const QByteArray u = db::StoredText(v).toUtf8();
+                return Bytes(kTagText, u.constData(), static_cast<size_t>(u.size()));
+            }
+        }
+    }
+    const uint8_t* Finish() {
+        Need(1);  // a record of no fields still has an address of its own
+        d.m_out = cur;
+        return start;
+    }
+};
+
 Dataset::Dataset() = default;
 Dataset::~Dataset() = default;
 
@@ -114,9 +218,17 @@ bool Dataset::Run(const QString& sql, const QVariantList& binds, const QStringLi
         m_error = m_conn->LastError();
         return false;
     }
-    const bool ok = Fetch(st);
-    // The statement ends here: the whole result is in memory and the read lock is gone.
-    sqlite3_finalize(st);
+    ReadColumns(st);
+    bool ok;
+    if (sqlite3_stmt* w = Wrapped(st, binds, params)) {
+        sqlite3_finalize(st);
+        ok = Fetch(w, true);
+        sqlite3_finalize(w);
+    } else {
+        ok = Fetch(st, false);
+        sqlite3_finalize(st);
+    }
+    // The statement has ended: the whole result is in memory and the read lock is gone.
     if (!ok) {
         const QString e = m_error;
         Close();
@@ -128,7 +240,7 @@ bool Dataset::Run(const QString& sql, const QVariantList& binds, const QStringLi
     return true;
 }
 
-bool Dataset::Fetch(sqlite3_stmt* st) {
+void Dataset::ReadColumns(sqlite3_stmt* st) {
     const int n = sqlite3_column_count(st);
     m_names.resize(n);
     m_folded.resize(n);
@@ -136,6 +248,7 @@ bool Dataset::Fetch(sqlite3_stmt* st) {
     size_t size = 1;
     while (size < static_cast<size_t>(n) * 2) size <<= 1;
     m_hash.assign(size, 0);
+    for (NameHit& h : m_nameHits) h = NameHit();
     Folded f;
     for (int i = 0; i < n; ++i) {
         m_names[i] = QString::fromUtf8(sqlite3_column_name(st, i));
@@ -153,44 +266,88 @@ bool Dataset::Fetch(sqlite3_stmt* st) {
         }
         if (!dup) m_hash[h] = static_cast<uint32_t>(i + 1);
     }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const size_t base = m_cells.size();
-        m_cells.resize(base + n);
-        m_types.resize(base + n);
-        Cell* cells = m_cells.data() + base;
-        uint8_t* types = m_types.data() + base;
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER:
-                    types[i] = kInt;
-                    cells[i].i = sqlite3_column_int64(st, i);
-                    break;
-                case SQLITE_FLOAT:
-                    types[i] = kFloat;
-                    cells[i].d = sqlite3_column_double(st, i);
-                    break;
-                case SQLITE_TEXT: {
-                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                    types[i] = kText;
-                    cells[i].s = Store(p, sqlite3_column_bytes(st, i));
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-                    types[i] = kBlob;
-                    cells[i].s = Store(p, sqlite3_column_bytes(st, i));
-                    break;
-                }
-                default:
-                    types[i] = kNull;
-                    cells[i].i = 0;
-                    break;
-            }
+}
+
+sqlite3_stmt* Dataset::Wrapped(sqlite3_stmt* st, const QVariantList& binds, const QStringList& params) {
+    const int n = sqlite3_column_count(st);
+    if (n < 1 || n > 100 || !sqlite3_stmt_readonly(st)) return nullptr;
+    QByteArray text(sqlite3_sql(st));
+    // Only a query: SELECT, WITH or VALUES first (after blanks and comments).
+    qsizetype i = 0;
+    for (;;) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (text.mid(i, 2) == "--") {
+            const qsizetype e = text.indexOf('\n', i);
+            i = e < 0 ? text.size() : e + 1;
+        } else if (text.mid(i, 2) == "/*") {
+            const qsizetype e = text.indexOf("*/", i + 2);
+            i = e < 0 ? text.size() : e + 2;
+        } else {
+            break;
         }
-        ++m_rows;
     }
-    m_deleted.assign(m_rows, 0);
+    const QByteArray first = text.mid(i, 6).toLower();
+    if (!first.startsWith("select") && !first.startsWith("with") && !first.startsWith("values")) return nullptr;
+    text = text.trimmed();
+    while (text.endsWith(';')) text = text.chopped(1).trimmed();
+    QByteArray cols;
+    for (int k = 0; k < n; ++k) cols += (k ? ",c" : "c") + QByteArray::number(k);
+    const QByteArray wrapped =
+        "WITH lg_q(" + cols + ") AS (\n" + text + "\n) SELECT lg_fetch(" + cols + ") FROM lg_q";
+    sqlite3_stmt* w = nullptr;
+    if (!m_conn->PrepareText(wrapped, binds, params, &w)) return nullptr;
+    return w;
+}
+
+void Dataset::AddRow(int n, sqlite3_value** values) {
+    Writer w(*this);
+    for (int i = 0; i < n; ++i) {
+        sqlite3_value* v = values[i];
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: w.Int(sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: w.Float(sqlite3_value_double(v)); break;
+            case SQLITE_TEXT: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                w.Bytes(kTagText, p, static_cast<size_t>(sqlite3_value_bytes(v)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+                w.Bytes(kTagBlob, p, static_cast<size_t>(sqlite3_value_bytes(v)));
+                break;
+            }
+            default: w.Null(); break;
+        }
+    }
+    m_rows.push_back(w.Finish());
+}
+
+bool Dataset::Fetch(sqlite3_stmt* st, bool wrapped) {
+    const int n = FieldCount();
+    int rc;
+    if (wrapped) {
+        // No exception may cross SQLite's frames: a row that cannot be kept fails the statement.
+        m_conn->SetRowSink(
+            [](void* self, int count, sqlite3_value** values) {
+                try {
+                    static_cast<Dataset*>(self)->AddRow(count, values);
+                    return true;
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+            },
+            this);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        m_conn->SetRowSink(nullptr, nullptr);
+    } else {
+        std::vector<sqlite3_value*> values(static_cast<size_t>(n));
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = sqlite3_column_value(st, i);
+            AddRow(n, values.data());
+        }
+    }
+    m_deleted.assign(m_rows.size(), 0);
     if (rc != SQLITE_DONE) {
         m_error = m_conn->EngineError();
         const int code = sqlite3_errcode(m_conn->Handle()) & 0xff;
@@ -203,19 +360,119 @@ bool Dataset::Fetch(sqlite3_stmt* st) {
     return true;
 }
 
-const char* Dataset::Store(const char* bytes, int len) {
-    const size_t need = 4 + static_cast<size_t>(len);
-    if (m_chunks.empty() || m_chunkUsed + need > m_chunkSize) {
-        m_chunkSize = std::max(kChunk, need);
-        m_chunks.push_back(std::make_unique<char[]>(m_chunkSize));
-        m_chunkUsed = 0;
+void Dataset::FreeDeleter::operator()(char* p) const { std::free(p); }
+
+void Dataset::NewChunk(size_t atLeast) {
+    m_chunkSize = std::max(atLeast, std::min(kMaxChunk, m_chunkSize == 0 ? size_t(4096) : m_chunkSize * 2));
+    char* p = static_cast<char*>(std::malloc(m_chunkSize));
+    if (!p) throw std::bad_alloc();
+    m_chunks.emplace_back(p);
+    m_out = reinterpret_cast<uint8_t*>(p);
+    m_outEnd = m_out + m_chunkSize;
+}
+
+// A changed row gets a new record; the old one stays unused until the dataset closes.
+void Dataset::StoreRow(uint32_t row, const std::vector<QVariant>& values) {
+    Writer w(*this);
+    for (const QVariant& v : values) w.Value(v);
+    const uint8_t* rec = w.Finish();
+    if (row == m_rows.size()) {
+        m_rows.push_back(rec);
+        m_deleted.push_back(0);
+    } else {
+        m_rows[row] = rec;
     }
-    char* p = m_chunks.back().get() + m_chunkUsed;
-    const uint32_t l = static_cast<uint32_t>(len);
-    std::memcpy(p, &l, 4);
-    if (len > 0) std::memcpy(p + 4, bytes, static_cast<size_t>(len));
-    m_chunkUsed += need;
-    return p;
+    if (m_fieldRow == static_cast<int64_t>(row)) m_fieldRow = -1;
+}
+
+const uint8_t* Dataset::Skip(const uint8_t* p) {
+    const uint8_t tag = *p++;
+    if (tag >= kTagSmall) return p;
+    switch (tag) {
+        case kTagInt: {
+            while (*p++ & 0x80) {
+            }
+            return p;
+        }
+        case kTagFloat: return p + 8;
+        case kTagText:
+        case kTagBlob: {
+            uint64_t len;
+            p = GetVarint(p, len);
+            return p + len;
+        }
+        default: return p;
+    }
+}
+
+Dataset::Val Dataset::Decode(const uint8_t* p) {
+    Val v;
+    const uint8_t tag = *p++;
+    if (tag >= kTagSmall) {
+        v.type = kInt;
+        v.i = tag - kTagSmall;
+        return v;
+    }
+    switch (tag) {
+        case kTagInt: {
+            uint64_t z;
+            GetVarint(p, z);
+            v.type = kInt;
+            v.i = UnZigZag(z);
+            break;
+        }
+        case kTagFloat:
+            v.type = kFloat;
+            std::memcpy(&v.d, p, 8);
+            break;
+        case kTagZero: v.type = kFloat; break;
+        case kTagEmpty:
+            v.type = kText;
+            v.s = "";
+            break;
+        case kTagText:
+        case kTagBlob: {
+            uint64_t len;
+            p = GetVarint(p, len);
+            v.type = tag == kTagText ? kText : kBlob;
+            v.s = reinterpret_cast<const char*>(p);
+            v.len = static_cast<uint32_t>(len);
+            break;
+        }
+        default: break;
+    }
+    return v;
+}
+
+const uint8_t* Dataset::FieldRecord(uint32_t row, int index) const {
+    // The current row's fields are located as far as they are asked for and remembered; other
+    // rows are walked to the field.
+    if (m_fieldRow != static_cast<int64_t>(row)) {
+        if (m_view.empty() || m_view[m_pos] != row) {
+            const uint8_t* p = m_rows[row];
+            for (int i = 0; i < index; ++i) p = Skip(p);
+            return p;
+        }
+        m_fieldAt.resize(m_names.size() + 1);
+        m_fieldAt[0] = m_rows[row];
+        m_fieldKnown = 1;
+        m_fieldRow = row;
+    }
+    while (m_fieldKnown <= static_cast<size_t>(index)) {
+        m_fieldAt[m_fieldKnown] = Skip(m_fieldAt[m_fieldKnown - 1]);
+        ++m_fieldKnown;
+    }
+    return m_fieldAt[static_cast<size_t>(index)];
+}
+
+std::vector<QVariant> Dataset::RowValues(uint32_t row) const {
+    std::vector<QVariant> out(m_names.size());
+    const uint8_t* p = m_rows[row];
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        out[i] = ValValue(Decode(p));
+        p = Skip(p);
+    }
+    return out;
 }
 
 void Dataset::Close() {
@@ -224,13 +481,13 @@ void Dataset::Close() {
     m_folded.clear();
     m_origins.clear();
     m_hash.clear();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-    m_types.clear();
-    m_types.shrink_to_fit();
+    for (NameHit& h : m_nameHits) h = NameHit();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
     m_chunks.clear();
-    m_chunkUsed = m_chunkSize = 0;
-    m_rows = 0;
+    m_chunkSize = 0;
+    m_out = m_outEnd = nullptr;
+    m_fieldRow = -1;
     m_deleted.clear();
     m_view.clear();
     m_pos = 0;
@@ -249,12 +506,25 @@ void Dataset::Close() {
 
 void Dataset::Rebuild() {
     m_view.clear();
-    m_view.reserve(m_rows);
-    for (size_t r = 0; r < m_rows; ++r)
+    m_view.reserve(m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r)
         if (!m_deleted[r] && (!m_filterTree || Matches(*m_filterTree, static_cast<uint32_t>(r))))
             m_view.push_back(static_cast<uint32_t>(r));
-    if (!m_sortKeys.empty())
-        std::stable_sort(m_view.begin(), m_view.end(), [this](uint32_t a, uint32_t b) { return CompareRows(a, b) < 0; });
+    if (!m_sortKeys.empty()) {
+        // The keys of every row are taken out once; the sort then compares them in place.
+        const size_t k = m_sortKeys.size();
+        std::vector<Val> keys(m_rows.size() * k);
+        for (uint32_t r : m_view)
+            for (size_t j = 0; j < k; ++j) keys[r * k + j] = FieldVal(r, m_sortKeys[j].field);
+        std::stable_sort(m_view.begin(), m_view.end(), [&](uint32_t a, uint32_t b) {
+            for (size_t j = 0; j < k; ++j) {
+                const int c = CompareVals(keys[a * k + j], keys[b * k + j]);
+                if (c != 0) return m_sortKeys[j].desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    m_fieldRow = -1;
     m_pos = 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -324,6 +594,28 @@ QString Dataset::FieldName(int index) const {
 
 int Dataset::FieldIndex(QAnyStringView name) const {
     if (m_hash.empty()) return -1;
+    const qsizetype bytes = name.size_bytes();
+    const int encoding = name.visit([](auto v) {
+        using V = decltype(v);
+        return std::is_same_v<V, QStringView> ? 2 : std::is_same_v<V, QLatin1StringView> ? 1 : 0;
+    });
+    for (const NameHit& hit : m_nameHits)
+        if (hit.data == name.data() && hit.bytes == bytes && hit.encoding == encoding &&
+            std::memcmp(hit.copy, name.data(), static_cast<size_t>(bytes)) == 0)
+            return hit.index;
+    const int index = LookUp(name);
+    if (bytes <= static_cast<qsizetype>(sizeof m_nameHits[0].copy)) {
+        NameHit& hit = m_nameHits[m_nextHit++ % std::size(m_nameHits)];
+        hit.data = name.data();
+        hit.bytes = bytes;
+        hit.encoding = encoding;
+        hit.index = index;
+        std::memcpy(hit.copy, name.data(), static_cast<size_t>(bytes));
+    }
+    return index;
+}
+
+int Dataset::LookUp(QAnyStringView name) const {
     Folded f;
     Fold(name, f);
     const size_t mask = m_hash.size() - 1;
@@ -337,7 +629,7 @@ int Dataset::FieldIndex(QAnyStringView name) const {
     }
 }
 
-bool Dataset::Current(int index, uint8_t& type, Cell& cell, const QVariant*& edited) const {
+bool Dataset::Current(int index, Val& val, const QVariant*& edited) const {
     edited = nullptr;
     if (index < 0 || index >= FieldCount()) return false;
     if (Editing()) {
@@ -345,90 +637,45 @@ bool Dataset::Current(int index, uint8_t& type, Cell& cell, const QVariant*& edi
         return true;
     }
     if (!HasRow()) return false;
-    const size_t at = static_cast<size_t>(m_view[m_pos]) * m_names.size() + static_cast<size_t>(index);
-    type = m_types[at];
-    cell = m_cells[at];
+    val = FieldVal(m_view[m_pos], index);
     return true;
 }
 
-QVariant Dataset::CellValue(uint8_t type, const Cell& c) const {
-    switch (type) {
-        case kInt: return QVariant(static_cast<qlonglong>(c.i));
-        case kFloat: return QVariant(c.d);
-        case kText: return QVariant(TextOf(c.s));
-        case kBlob: {
-            uint32_t len;
-            std::memcpy(&len, c.s, 4);
-            return QVariant(QByteArray(c.s + 4, len));
-        }
+QVariant Dataset::ValValue(const Val& v) {
+    switch (v.type) {
+        case kInt: return QVariant(static_cast<qlonglong>(v.i));
+        case kFloat: return QVariant(v.d);
+        case kText: return QVariant(QString::fromUtf8(v.s, v.len));
+        case kBlob: return QVariant(QByteArray(v.s, v.len));
         default: return QVariant();
     }
 }
 
-QVariant Dataset::RowValue(uint32_t row, int index) const {
-    const size_t at = static_cast<size_t>(row) * m_names.size() + static_cast<size_t>(index);
-    return CellValue(m_types[at], m_cells[at]);
-}
-
-void Dataset::SetRowValue(uint32_t row, int index, const QVariant& v) {
-    const size_t at = static_cast<size_t>(row) * m_names.size() + static_cast<size_t>(index);
-    Cell& c = m_cells[at];
-    uint8_t& t = m_types[at];
-    switch (db::StorageOf(v)) {
-        case db::StoreAs::Null:
-            t = kNull;
-            c.i = 0;
-            return;
-        case db::StoreAs::Integer:
-            t = kInt;
-            c.i = v.toLongLong();
-            return;
-        case db::StoreAs::Real:
-            t = kFloat;
-            c.d = v.toDouble();
-            return;
-        case db::StoreAs::Blob: {
-            const QByteArray b = v.toByteArray();
-            t = kBlob;
-            c.s = Store(b.constData(), static_cast<int>(b.size()));
-            return;
-        }
-        case db::StoreAs::Text: {
-            const QByteArray u = db::StoredText(v).toUtf8();
-            t = kText;
-            c.s = Store(u.constData(), static_cast<int>(u.size()));
-            return;
-        }
-    }
-}
-
 QString Dataset::AsString(int index) const {
-    uint8_t t;
-    Cell c;
+    Val v;
     const QVariant* e;
-    if (!Current(index, t, c, e)) return {};
+    if (!Current(index, v, e)) return {};
     if (e) return VariantString(*e);
-    switch (t) {
-        case kInt: return QString::number(c.i);
-        case kFloat: return NumberText(c.d);
+    switch (v.type) {
+        case kInt: return QString::number(v.i);
+        case kFloat: return NumberText(v.d);
         case kText:
-        case kBlob: return TextOf(c.s);
+        case kBlob: return QString::fromUtf8(v.s, v.len);
         default: return {};
     }
 }
 
 double Dataset::AsFloat(int index) const {
-    uint8_t t;
-    Cell c;
+    Val v;
     const QVariant* e;
-    if (!Current(index, t, c, e)) return 0;
+    if (!Current(index, v, e)) return 0;
     if (e) return VariantFloat(*e);
-    switch (t) {
-        case kInt: return static_cast<double>(c.i);
-        case kFloat: return c.d;
+    switch (v.type) {
+        case kInt: return static_cast<double>(v.i);
+        case kFloat: return v.d;
         case kText: {
             bool ok = false;
-            const double d = TextOf(c.s).trimmed().toDouble(&ok);
+            const double d = QString::fromUtf8(v.s, v.len).trimmed().toDouble(&ok);
             return ok ? d : 0;
         }
         default: return 0;
@@ -436,11 +683,10 @@ double Dataset::AsFloat(int index) const {
 }
 
 qint64 Dataset::AsLargeInt(int index) const {
-    uint8_t t;
-    Cell c;
+    Val v;
     const QVariant* e;
-    if (!Current(index, t, c, e)) return 0;
-    if (!e && t == kInt) return c.i;
+    if (!Current(index, v, e)) return 0;
+    if (!e && v.type == kInt) return v.i;
     // A fractional value rounds to the nearest integer, halves to even.
     return static_cast<qint64>(std::nearbyint(e ? VariantFloat(*e) : AsFloat(index)));
 }
@@ -448,37 +694,34 @@ qint64 Dataset::AsLargeInt(int index) const {
 int Dataset::AsInteger(int index) const { return static_cast<int>(AsLargeInt(index)); }
 
 bool Dataset::AsBoolean(int index) const {
-    uint8_t t;
-    Cell c;
+    Val v;
     const QVariant* e;
-    if (!Current(index, t, c, e)) return false;
+    if (!Current(index, v, e)) return false;
     if (e) {
         if (!e->isValid() || e->isNull()) return false;
         if (e->typeId() == QMetaType::QString) return TruthText(e->toString());
         return e->toDouble() != 0;
     }
-    switch (t) {
-        case kInt: return c.i != 0;
-        case kFloat: return c.d != 0;
-        case kText: return TruthText(TextOf(c.s));
+    switch (v.type) {
+        case kInt: return v.i != 0;
+        case kFloat: return v.d != 0;
+        case kText: return TruthText(QString::fromUtf8(v.s, v.len));
         default: return false;
     }
 }
 
 QVariant Dataset::Value(int index) const {
-    uint8_t t;
-    Cell c;
+    Val v;
     const QVariant* e;
-    if (!Current(index, t, c, e)) return {};
-    return e ? *e : CellValue(t, c);
+    if (!Current(index, v, e)) return {};
+    return e ? *e : ValValue(v);
 }
 
 bool Dataset::IsNull(int index) const {
-    uint8_t t;
-    Cell c;
+    Val v;
     const QVariant* e;
-    if (!Current(index, t, c, e)) return true;
-    return e ? (!e->isValid() || e->isNull()) : t == kNull;
+    if (!Current(index, v, e)) return true;
+    return e ? (!e->isValid() || e->isNull()) : v.type == kNull;
 }
 
 QString Dataset::AsString(QAnyStringView name) const { return AsString(FieldIndex(name)); }
@@ -564,33 +807,17 @@ bool Dataset::SetSort(const QString& sort) {
     return true;
 }
 
-int Dataset::CompareRows(uint32_t a, uint32_t b) const {
-    const size_t n = m_names.size();
-    for (const SortKey& k : m_sortKeys) {
-        const size_t ia = a * n + static_cast<size_t>(k.field), ib = b * n + static_cast<size_t>(k.field);
-        const uint8_t ta = m_types[ia], tb = m_types[ib];
-        int c = 0;
-        if (ta == kNull || tb == kNull) {
-            c = (ta == kNull ? 0 : 1) - (tb == kNull ? 0 : 1);
-        } else if ((ta == kInt || ta == kFloat) && (tb == kInt || tb == kFloat)) {
-            if (ta == kInt && tb == kInt) {
-                c = m_cells[ia].i < m_cells[ib].i ? -1 : m_cells[ia].i > m_cells[ib].i ? 1 : 0;
-            } else {
-                const double x = ta == kInt ? double(m_cells[ia].i) : m_cells[ia].d;
-                const double y = tb == kInt ? double(m_cells[ib].i) : m_cells[ib].d;
-                c = x < y ? -1 : x > y ? 1 : 0;
-            }
-        } else if (ta >= kText && tb >= kText) {
-            uint32_t la, lb;
-            std::memcpy(&la, m_cells[ia].s, 4);
-            std::memcpy(&lb, m_cells[ib].s, 4);
-            c = LgCompareUtf8(static_cast<int>(la), m_cells[ia].s + 4, static_cast<int>(lb), m_cells[ib].s + 4);
-        } else {
-            c = ta < tb ? -1 : 1;  // numbers before text, as SQLite orders them
-        }
-        if (c != 0) return k.desc ? -c : c;
+int Dataset::CompareVals(const Val& a, const Val& b) {
+    if (a.type == kNull || b.type == kNull) return (a.type == kNull ? 0 : 1) - (b.type == kNull ? 0 : 1);
+    const bool an = a.type == kInt || a.type == kFloat, bn = b.type == kInt || b.type == kFloat;
+    if (an && bn) {
+        if (a.type == kInt && b.type == kInt) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        const double x = a.type == kInt ? double(a.i) : a.d;
+        const double y = b.type == kInt ? double(b.i) : b.d;
+        return x < y ? -1 : x > y ? 1 : 0;
     }
-    return 0;
+    if (an != bn) return an ? -1 : 1;  // numbers before text, as SQLite orders them
+    return LgCompareUtf8(static_cast<int>(a.len), a.s, static_cast<int>(b.len), b.s);
 }
 
 // ---- editing
@@ -617,8 +844,7 @@ void Dataset::Append() {
 
 void Dataset::Edit() {
     if (!Active() || Editing() || m_view.empty()) return;
-    m_buffer.resize(m_names.size());
-    for (size_t i = 0; i < m_names.size(); ++i) m_buffer[i] = RowValue(m_view[m_pos], static_cast<int>(i));
+    m_buffer = RowValues(m_view[m_pos]);
     m_changed.assign(m_names.size(), 0);
     m_state = State::Edit;
 }
@@ -674,7 +900,7 @@ bool Dataset::ResolveUpdateTable(QString& table, QString& keyColumn, int& keyFie
     return needKey ? Fail(QStringLiteral("键列信息不足或不正确，无法定位要更新的行。")) : true;
 }
 
-bool Dataset::ReadBack(const QString& table, const QString& where, const QVariant& key, uint32_t row) {
+bool Dataset::ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values) {
     QStringList cols;
     std::vector<int> fields;
     for (size_t i = 0; i < m_origins.size(); ++i)
@@ -703,7 +929,7 @@ bool Dataset::ReadBack(const QString& table, const QString& where, const QVarian
                     break;
                 default: break;
             }
-            SetRowValue(row, fields[k], v);
+            values[static_cast<size_t>(fields[k])] = v;
         }
     }
     sqlite3_finalize(st);
@@ -735,13 +961,10 @@ bool Dataset::Post() {
         }
         if (!m_conn->Exec(sql, binds)) return Fail(m_conn->LastError());
         const qint64 rowid = m_conn->LastInsertId();
-        const uint32_t row = static_cast<uint32_t>(m_rows++);
-        m_cells.resize(m_rows * m_names.size());
-        m_types.resize(m_rows * m_names.size());
-        m_deleted.push_back(0);
-        for (size_t i = 0; i < m_names.size(); ++i) SetRowValue(row, static_cast<int>(i), m_buffer[i]);
+        const uint32_t row = static_cast<uint32_t>(m_rows.size());
         // The stored row, with its defaults and the new id.
-        ReadBack(table, QStringLiteral("rowid"), QVariant(rowid), row);
+        ReadBack(table, QStringLiteral("rowid"), QVariant(rowid), m_buffer);
+        StoreRow(row, m_buffer);
         m_view.push_back(row);
         m_pos = m_view.size() - 1;
         m_bof = m_eof = false;
@@ -758,9 +981,8 @@ bool Dataset::Post() {
             if (m_conn->Changes() == 0)
                 return Fail(QStringLiteral("无法为更新定位行。一些值可能已在最后一次读取后已更改。"));
         }
-        for (size_t i = 0; i < m_names.size(); ++i)
-            if (m_changed[i]) SetRowValue(row, static_cast<int>(i), m_buffer[i]);
-        if (!cols.isEmpty()) ReadBack(table, Quote(keyColumn), RowValue(row, keyField), row);
+        if (!cols.isEmpty()) ReadBack(table, Quote(keyColumn), m_buffer[static_cast<size_t>(keyField)], m_buffer);
+        StoreRow(row, m_buffer);
     }
     m_buffer.clear();
     m_changed.clear();

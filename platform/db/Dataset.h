@@ -14,6 +14,7 @@
 #include <QAnyStringView>
 #include <QFlags>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +26,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace plat {
 
@@ -86,6 +88,21 @@ public:
     // success the caller owns *stmt and must finalize it.
     bool Prepare(const QString& sql, const QVariantList& binds, const QStringList& params, sqlite3_stmt** stmt);
 
+    // Prepares the text as it stands (saved queries already in it), binding as Prepare does.
+    bool PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
+                     sqlite3_stmt** stmt);
+    // Where the connection's row function lg_fetch(...) hands each row's values while a dataset
+    // fetches through it.
+    // A sink returns false when it cannot keep the row (no memory); the statement then fails.
+    using RowSink = bool (*)(void* context, int count, sqlite3_value** values);
+    void SetRowSink(RowSink sink, void* context) {
+        m_sink = sink;
+        m_sinkContext = context;
+    }
+    bool DeliverRow(int count, sqlite3_value** values) {
+        return !m_sink || m_sink(m_sinkContext, count, values);
+    }
+
     sqlite3* Handle() const { return m_db; }
     void SetError(const QString& text) { m_error = text; }
     // The engine's current text for this connection.
@@ -100,7 +117,10 @@ private:
     QString m_error;
     QHash<QString, QString> m_saved;         // lower-cased name -> sql text
     QHash<QString, bool> m_realTables;       // lower-cased name -> exists, filled on demand
+    QSet<QString> m_views;                   // lower-cased names of the file's views
     bool m_locked = false;                   // holds a reference on the file's lock file
+    RowSink m_sink = nullptr;
+    void* m_sinkContext = nullptr;
 };
 
 // BEGIN IMMEDIATE in the constructor; Commit() ends it; the destructor rolls back whatever was
@@ -211,11 +231,14 @@ public:
     void SetUpdateTable(const QString& table) { m_updateTable = table; }
 
 private:
+    // A fetched value: its type and where it lies in the row's record.
     enum : uint8_t { kNull = 0, kInt = 1, kFloat = 2, kText = 3, kBlob = 4 };
-    union Cell {
-        qint64 i;
-        double d;
-        const char* s;  // uint32 length, then the bytes, in m_arena
+    struct Val {
+        uint8_t type = kNull;
+        qint64 i = 0;
+        double d = 0;
+        const char* s = nullptr;  // text or blob bytes
+        uint32_t len = 0;
     };
     struct Origin {
         QString table;   // table the field was read from, empty for an expression
@@ -226,26 +249,46 @@ private:
         int field;
         bool desc;
     };
+    struct FreeDeleter {
+        void operator()(char* p) const;
+    };
+    using Memory = std::unique_ptr<char, FreeDeleter>;
 
     bool Run(const QString& sql, const QVariantList& binds, const QStringList& params);
-    bool Fetch(sqlite3_stmt* st);
-    const char* Store(const char* bytes, int len);
+    void ReadColumns(sqlite3_stmt* st);
+    // The statement wrapped so that each row reaches AddRow in one call of lg_fetch, which
+    // spares a column call per value; nullptr for a statement that cannot be wrapped.
+    sqlite3_stmt* Wrapped(sqlite3_stmt* st, const QVariantList& binds, const QStringList& params);
+    bool Fetch(sqlite3_stmt* st, bool wrapped);
+    void AddRow(int count, sqlite3_value** values);
+    // Rows are records of tagged values (small integers in one byte, zero amounts and empty
+    // texts in the tag alone), kept one after the other in large pieces of memory: a big result
+    // takes about a third of what fixed cells would.
+    struct Writer;
+    void NewChunk(size_t atLeast);
+    int LookUp(QAnyStringView name) const;
+    void StoreRow(uint32_t row, const std::vector<QVariant>& values);
+    // The record of the field on a row; the current row's fields are found through m_fieldAt.
+    const uint8_t* FieldRecord(uint32_t row, int index) const;
+    static const uint8_t* Skip(const uint8_t* p);
+    static Val Decode(const uint8_t* p);
+    Val FieldVal(uint32_t row, int index) const { return Decode(FieldRecord(row, index)); }
     bool Editing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool HasRow() const { return m_state != State::Inactive && !m_view.empty(); }
-    // The field's value on the current row (the edit buffer while editing); false when there is
-    // no such field or row.
-    bool Current(int index, uint8_t& type, Cell& cell, const QVariant*& edited) const;
-    QVariant CellValue(uint8_t type, const Cell& c) const;
-    QVariant RowValue(uint32_t row, int index) const;
-    void SetRowValue(uint32_t row, int index, const QVariant& v);
+    // The field's value on the current row, or the edit buffer's while editing; false when there
+    // is no such field or row.
+    bool Current(int index, Val& val, const QVariant*& edited) const;
+    static QVariant ValValue(const Val& v);
+    QVariant RowValue(uint32_t row, int index) const { return ValValue(FieldVal(row, index)); }
+    std::vector<QVariant> RowValues(uint32_t row) const;
     void Rebuild();
     bool CheckBrowse();
     bool ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField, bool needKey);
-    bool ReadBack(const QString& table, const QString& where, const QVariant& key, uint32_t row);
+    bool ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values);
     bool Fail(const QString& text);
     bool ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out) const;
     bool Matches(const FilterNode& node, uint32_t row) const;
-    int CompareRows(uint32_t a, uint32_t b) const;
+    static int CompareVals(const Val& a, const Val& b);
 
     std::unique_ptr<Connection> m_owned;
     Connection* m_conn = nullptr;
@@ -257,13 +300,27 @@ private:
     std::vector<std::u16string> m_folded;  // names with ASCII letters lower-cased
     std::vector<Origin> m_origins;
     std::vector<uint32_t> m_hash;  // open-addressing table: field index + 1, 0 empty
-    std::vector<Cell> m_cells;     // row-major, FieldCount() per row
-    std::vector<uint8_t> m_types;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
-    size_t m_chunkUsed = 0;
-    size_t m_chunkSize = 0;
-    size_t m_rows = 0;
+    // The names looked up last, by where their text lies (a literal's is fixed), checked against
+    // a copy of the text: a loop that reads a few fields by name finds them at once.
+    struct NameHit {
+        const void* data = nullptr;
+        qsizetype bytes = -1;
+        int encoding = 0;
+        int index = -1;
+        char copy[32];
+    };
+    mutable NameHit m_nameHits[8];
+    mutable unsigned m_nextHit = 0;
+
+    std::vector<const uint8_t*> m_rows;  // each row's record
     std::vector<uint8_t> m_deleted;
+    std::vector<Memory> m_chunks;        // the records
+    size_t m_chunkSize = 0;
+    uint8_t* m_out = nullptr;            // the free space of the last chunk
+    uint8_t* m_outEnd = nullptr;
+    mutable int64_t m_fieldRow = -1;     // the row whose fields m_fieldAt points at
+    mutable std::vector<const uint8_t*> m_fieldAt;
+    mutable size_t m_fieldKnown = 0;  // how many of m_fieldAt are found
 
     std::vector<uint32_t> m_view;  // rows that pass the filter, in sort order
     size_t m_pos = 0;

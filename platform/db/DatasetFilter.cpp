@@ -233,9 +233,8 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
         case FilterNode::Not: return !Matches(*n.a, row);
         case FilterNode::Cmp: break;
     }
-    const size_t at = static_cast<size_t>(row) * m_names.size() + static_cast<size_t>(n.field);
-    const uint8_t t = m_types[at];
-    const Cell& c = m_cells[at];
+    const Val v = FieldVal(row, n.field);
+    const uint8_t t = v.type;
     if (n.op == FilterNode::IsNull) return t == kNull;
     if (n.op == FilterNode::NotNull) return t != kNull;
     if (n.valueNull) return n.op == FilterNode::Eq ? t == kNull : n.op == FilterNode::Ne ? t != kNull : false;
@@ -243,13 +242,10 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
     QString fieldText;
     auto text = [&]() -> const QString& {
         if (fieldText.isNull()) {
-            if (t == kInt) fieldText = QString::number(c.i);
-            else if (t == kFloat) fieldText = QString::number(c.d, 'g', 15);
-            else {
-                uint32_t len;
-                std::memcpy(&len, c.s, 4);
-                fieldText = QString::fromUtf8(c.s + 4, len);
-            }
+            if (t == kInt) fieldText = QString::number(v.i);
+            else if (t == kFloat) fieldText = QString::number(v.d, 'g', 15);
+            else fieldText = QString::fromUtf8(v.s, v.len);
+            if (fieldText.isNull()) fieldText = QLatin1String("");
         }
         return fieldText;
     };
@@ -260,7 +256,7 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
     int cmp;
     const bool fieldNumber = t == kInt || t == kFloat;
     if (fieldNumber && (n.valueIsNumber || n.textIsNumber)) {
-        const double x = t == kInt ? static_cast<double>(c.i) : c.d;
+        const double x = t == kInt ? static_cast<double>(v.i) : v.d;
         cmp = x < n.number ? -1 : x > n.number ? 1 : 0;
     } else if (!fieldNumber && n.valueIsNumber) {
         bool ok = false;
