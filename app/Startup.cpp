@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
 
+#include "app/Dispatch.h"
 #include "core/MyPubStatus.h"
+#include "core/ui/MyLogin.h"
+#include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
 
 namespace lg {
@@ -43,13 +45,43 @@ bool PrepareStartup(const QString& exeFolder) {
     return true;
 }
 
+int CountAccountSetFiles() {
+    // Linux names are case-sensitive: "lg*.mdb" means exactly that, and so do the three names.
+    const QStringList names = QDir(SysDataDir).entryList(
+        {QStringLiteral("lg*.mdb")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    int n = 0;
+    for (const QString& name : names)
+        if (name != QLatin1String("lgFrm.mdb") && name != QLatin1String("lgSys.mdb") && name != QLatin1String("lgWrk.mdb")) ++n;
+    return n;
+}
+
+bool LoginAndShowMain() {
+    // The main window first: its creation runs before login. The login window fills the rights
+    // table when it is created.
+    frmMain = new TfrmMain();
+    frmLogin = new TfrmLogin();
+    frmLogin->ShowModal();
+    if (OperatorName.isEmpty()) {
+        delete frmMain;
+        delete frmLogin;
+        return false;
+    }
+    frmLogin->hide();
+    frmMain->show();
+    if (CountAccountSetFiles() == 0)
+        plat::ShowMessage(QStringLiteral("系统中没有账套，你可以：\r\r１、在【账套管理－－创建新账套】处创建一个账套；或\r\r"
+                                         "２、点击左下【看演示、学操作】，先学习如何操作本软件。"));
+    delete frmLogin;
+    return true;
+}
+
 int RunProgram() {
     if (!PrepareStartup()) return 0;
-    QMainWindow frame;
-    frame.setWindowTitle(kAppTitle);
-    frame.resize(800, 600);
-    frame.show();
-    return QApplication::exec();
+    RegisterMainItems();
+    if (!LoginAndShowMain()) return 0;
+    const int rc = QApplication::exec();
+    delete frmMain;
+    return rc;
 }
 
 }  // namespace lg

@@ -11,6 +11,13 @@ inline const QString kAppTitle = QStringLiteral("Tarnel财务系统 V3.87");
 // (the message has been shown).
 bool PrepareStartup(const QString& exeFolder = {});
 
+// Account-set files in SysDataDir: "lg*.mdb" other than the three system databases.
+int CountAccountSetFiles();
+// Creates the main window and the login window and logs in. Without a login both windows are
+// destroyed and false is returned; otherwise the main window is shown (with the hint when there
+// is no account set yet) and stays in frmMain.
+bool LoginAndShowMain();
+
 // The whole program after the application object exists; returns the exit code.
 int RunProgram();
 

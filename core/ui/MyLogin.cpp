@@ -1,0 +1,283 @@
+#include "core/ui/MyLogin.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/MyPubStatus.h"
+#include "core/ui/MyLoginAdm.h"
+#include "core/ui/MyLoginPwd.h"
+#include "platform/forms/Dialogs.h"
+
+namespace lg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kNoOperator = u"系统中没有操作员，请点击[操作员管理]增加。"_s;
+}
+
+OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode) {
+    OperatorRecord r;
+    const QString code = NormalizeOperatorText(typedCode);
+    if (code.isEmpty() || !operators.Active()) return r;
+    for (operators.First(); !operators.Eof(); operators.Next()) {
+        if (NormalizeOperatorText(operators.AsString("bh")) != code) continue;
+        r.found = true;
+        r.id = operators.AsLargeInt("id");
+        r.code = code;
+        r.name = operators.AsString("mc").trimmed();
+        r.password = operators.AsString("mm");
+        r.isAdmin = operators.AsBoolean("IsAdmin");
+        r.rights = operators.AsString("qx");
+        break;
+    }
+    return r;
+}
+
+bool StoreOperatorPassword(qint64 operatorId, const QString& normalizedPassword) {
+    const QString record = MakePasswordRecord(normalizedPassword);
+    if (record.isEmpty()) return false;
+    return ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set mm = ? where id = ?"_s, {record, operatorId});
+}
+
+LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode, const QString& typedPassword,
+                              OperatorRecord* found) {
+    OperatorRecord r;
+    LoginCheck out;
+    if (!operators.Active() || operators.RecordCount() == 0) {
+        out.message = kNoOperator;
+    } else if (NormalizeOperatorText(typedCode).isEmpty()) {
+        out.message = u"请输入操作员代号。"_s;
+    } else if (r = FindOperatorByCode(operators, typedCode); !r.found) {
+        out.message = u"没有该操作员！"_s;
+    } else {
+        bool replace = false;
+        if (!PasswordMatches(r.password, typedPassword, &replace)) {
+            out.message = u"密码错误！"_s;
+        } else {
+            // An old plain password is good for this one login: from now on only its hash is
+            // kept. Should the write fail, the database message has been shown and the plain
+            // value stays, so the operator is not locked out.
+            if (replace) out.replaced = StoreOperatorPassword(r.id, NormalizeOperatorText(typedPassword));
+            out.ok = true;
+        }
+    }
+    if (found) *found = r;
+    return out;
+}
+
+bool EnterMovesOn(QKeyEvent* event, const QList<QPair<QWidget*, QWidget*>>& next) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    QWidget* focus = QApplication::focusWidget();
+    for (const auto& [from, to] : next) {
+        if (focus != from) continue;
+        // Acting on the release keeps the key from reaching the control that gets the focus.
+        if (event->type() == QEvent::KeyRelease) to->setFocus();
+        return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(focus)) {
+        if (event->type() == QEvent::KeyRelease && button->isEnabled()) button->click();
+        return true;
+    }
+    return false;
+}
+
+QPushButton* NamedButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(10);
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+void AddLabeled(QGridLayout* grid, int row, const QString& caption, QWidget* field) {
+    grid->addWidget(new QLabel(caption, field->parentWidget()), row, 0);
+    grid->addWidget(field, row, 1);
+}
+
+void CenterOnScreen(QWidget* w) {
+    if (QScreen* s = QApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
+}
+
+// ---- TfrmLogin ----------------------------------------------------------------------------
+
+TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
+    setObjectName(u"frmLogin"_s);
+    SetCaption(plat::AppTitle());
+    // A tool window without a close button: the operator leaves through "退    出".
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    KeyPreview = true;
+
+    pnlTop = new QLabel(u"操作员登录"_s, this);
+    pnlTop->setObjectName(u"pnlTop"_s);
+    pnlTop->setAlignment(Qt::AlignCenter);
+    pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QFont f = pnlTop->font();
+    f.setPixelSize(20);
+    f.setBold(true);
+    pnlTop->setFont(f);
+    pnlTop->setMinimumHeight(44);
+
+    edtBH = new QLineEdit(this);
+    edtBH->setObjectName(u"edtBH"_s);
+    edtBH->setMaxLength(4);
+    edtMC = new QLineEdit(this);
+    edtMC->setObjectName(u"edtMC"_s);
+    edtMC->setReadOnly(true);
+    edtMM = PasswordEdit(u"edtMM"_s, this);
+
+    pnlHint = new QLabel(this);
+    pnlHint->setObjectName(u"pnlHint"_s);
+    pnlHint->setWordWrap(true);
+    pnlHint->setMinimumHeight(40);
+    pnlHint->setAutoFillBackground(true);
+    {
+        QPalette pal = pnlHint->palette();
+        pal.setColor(QPalette::Window, QColor(173, 216, 230));
+        pnlHint->setPalette(pal);
+    }
+
+    btnLogin = NamedButton(u"登    录"_s, u"btnLogin"_s, this);
+    btnPwd = NamedButton(u"修改密码"_s, u"btnPwd"_s, this);
+    btnAdm = NamedButton(u"操作员管理"_s, u"btnAdm"_s, this);
+    btnExit = NamedButton(u"退    出"_s, u"btnExit"_s, this);
+
+    auto* fields = new QGridLayout;
+    AddLabeled(fields, 0, u"代    号"_s, edtBH);
+    AddLabeled(fields, 1, u"名    称"_s, edtMC);
+    AddLabeled(fields, 2, u"密    码"_s, edtMM);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(btnLogin, 0, 0);
+    buttons->addWidget(btnPwd, 0, 1);
+    buttons->addWidget(btnAdm, 1, 0);
+    buttons->addWidget(btnExit, 1, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(fields, 3);
+    body->addSpacing(12);
+    body->addLayout(buttons, 2);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(pnlTop);
+    main->addLayout(body);
+    main->addWidget(pnlHint);
+    resize(460, 220);
+
+    connect(edtBH, &QLineEdit::editingFinished, this, &TfrmLogin::LookUpOperator);
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
+    connect(btnPwd, &QPushButton::clicked, this, &TfrmLogin::btnPwdClick);
+    connect(btnAdm, &QPushButton::clicked, this, &TfrmLogin::btnAdmClick);
+    connect(btnExit, &QPushButton::clicked, this, &TfrmLogin::btnExitClick);
+
+    OpenOperators();
+    const int n = OperatorCount();
+    if (n == 0) {
+        pnlHint->setText(kNoOperator);
+    } else if (n == 1) {
+        qryOperators->First();
+        edtBH->setText(qryOperators->AsString("bh").trimmed());
+        edtMC->setText(qryOperators->AsString("mc").trimmed());
+        pnlHint->setText(u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s);
+    }
+    InitRightsTable();
+    CenterOnScreen(this);
+}
+
+TfrmLogin::~TfrmLogin() {
+    // The code field loses the focus while the window goes; its members are gone by then.
+    edtBH->blockSignals(true);
+    if (frmLogin == this) frmLogin = nullptr;
+}
+
+void TfrmLogin::OpenOperators() { OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL"_s); }
+
+int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : 0; }
+
+void TfrmLogin::LookUpOperator() {
+    if (edtBH->text().trimmed().isEmpty() || !qryOperators) return;
+    m_found = FindOperatorByCode(*qryOperators, edtBH->text());
+    edtMC->setText(m_found.name);
+}
+
+bool TfrmLogin::CheckLogin() {
+    if (!qryOperators) OpenOperators();
+    const LoginCheck check = CheckOperatorLogin(*qryOperators, edtBH->text(), edtMM->text(), &m_found);
+    if (m_found.found) edtMC->setText(m_found.name);
+    if (!check.ok) {
+        plat::ShowMessage(check.message);
+        return false;
+    }
+    // A replaced plain password is a hash record now: read the operators again.
+    if (check.replaced) {
+        OpenOperators();
+        m_found = FindOperatorByCode(*qryOperators, edtBH->text());
+    }
+    return true;
+}
+
+void TfrmLogin::btnLoginClick() {
+    if (!CheckLogin()) return;
+    OperatorName = m_found.name;
+    OperatorPassword = NormalizeOperatorText(edtMM->text());
+    OperatorIsAdmin = m_found.isAdmin;
+    OperatorRights = m_found.rights;
+    edtMM->clear();
+    SetModalResult(plat::mrOk);
+}
+
+void TfrmLogin::btnPwdClick() {
+    if (!CheckLogin()) return;
+    auto* dlg = new TfrmLoginPwd(this);
+    dlg->lblTitle->setText(u"将"_s + m_found.name + u"的密码修改为："_s);
+    dlg->move(frameGeometry().right() + 1, frameGeometry().top());
+    LoginPwdConfirmed = false;
+    dlg->ShowModal();
+    delete dlg;
+    if (!LoginPwdConfirmed) return;
+    const bool stored = StoreOperatorPassword(m_found.id, LoginPwdNew);
+    // The new password is not kept beyond its hash.
+    LoginPwdNew.fill(' ');
+    LoginPwdNew.clear();
+    LoginPwdConfirmed = false;
+    if (!stored) return;
+    plat::ShowMessage(m_found.name + u"的密码已修改！"_s);
+    OpenOperators();
+    m_found = FindOperatorByCode(*qryOperators, edtBH->text());
+}
+
+void TfrmLogin::btnAdmClick() {
+    const int n = OperatorCount();
+    if (n >= 1) {
+        if (!CheckLogin()) return;
+        if (n > 1 && !m_found.isAdmin) {
+            plat::ShowMessage(u"对不起，您不是管理员身份，无法进入。\n\n注：是否管理员身份，可由具有管理员身份的操作员\n\n"
+                              u"　　进入登录界面的【操作员管理】处查看。"_s);
+            return;
+        }
+    }
+    auto* adm = new TfrmLoginAdm(this);
+    adm->ShowModal();
+    delete adm;
+    OpenOperators();
+    if (OperatorCount() >= 1) {
+        pnlHint->clear();
+        edtBH->setFocus();
+    }
+}
+
+void TfrmLogin::btnExitClick() { SetModalResult(plat::mrCancel); }
+
+bool TfrmLogin::PreviewKey(QKeyEvent* event) { return EnterMovesOn(event, {{edtBH, edtMM}, {edtMM, btnLogin}}); }
+
+void TfrmLogin::FormClose() { CloseQuery(qryOperators); }
+
+}  // namespace lg

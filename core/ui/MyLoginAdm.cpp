@@ -1,0 +1,264 @@
+#include "core/ui/MyLoginAdm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/MyStrings.h"
+#include "core/ui/MyLogin.h"
+#include "core/ui/MyRights.h"
+#include "core/ui/MyUserQX.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/text/Gbk.h"
+
+namespace lg {
+
+using namespace Qt::StringLiterals;
+
+QList<OperatorRow> ReadOperatorRows(plat::Dataset& operators) {
+    QList<OperatorRow> rows;
+    if (!operators.Active()) return rows;
+    for (operators.First(); !operators.Eof(); operators.Next())
+        rows.append({operators.AsLargeInt("id"), NormalizeOperatorText(operators.AsString("bh")),
+                     NormalizeOperatorText(operators.AsString("mc")), operators.AsBoolean("IsAdmin")});
+    return rows;
+}
+
+QString OperatorEntryRefusal(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
+                             const QString& name, const QString& password, const QString& password2) {
+    const QString c = NormalizeOperatorText(code);
+    const QString n = NormalizeOperatorText(name);
+    if (c.isEmpty() || n.isEmpty()) return u"代号与名称必须输入"_s;
+    if (mode == 1 && NormalizeOperatorText(password) != NormalizeOperatorText(password2)) return u"两次密码不符"_s;
+    for (const OperatorRow& r : rows) {
+        if (mode == 3 && r.id == selfId) continue;
+        if (r.code == c || r.name == n) return u"代号和名称不能与现有操作员重复！"_s;
+    }
+    return {};
+}
+
+bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId) {
+    if (mode == 1) return rows.isEmpty();
+    int admins = 0;
+    bool selfIsAdmin = false;
+    for (const OperatorRow& r : rows) {
+        if (!r.isAdmin) continue;
+        ++admins;
+        if (r.id == selfId) selfIsAdmin = true;
+    }
+    return admins <= 1 && selfIsAdmin;
+}
+
+QString OperatorDeleteRefusal(const QList<OperatorRow>& rows, qint64 id) {
+    // Always keep at least one administrator.
+    return OperatorAdminForced(rows, 3, id) ? kLastAdminStays : QString();
+}
+
+TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
+    setObjectName(u"frmLoginAdm"_s);
+    SetCaption(u"操作员管理"_s);
+
+    lblHeading = new QLabel(u"操作员管理"_s, this);
+    lblHeading->setObjectName(u"lblHeading"_s);
+    QFont f = lblHeading->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    lblHeading->setFont(f);
+    lstOperators = new QListWidget(this);
+    lstOperators->setObjectName(u"lstOperators"_s);
+
+    grpInfo = new QGroupBox(u"操作员信息"_s, this);
+    grpInfo->setObjectName(u"grpInfo"_s);
+    edtBH = new QLineEdit(grpInfo);
+    edtBH->setObjectName(u"edtBH"_s);
+    edtBH->setMaxLength(4);
+    edtMC = new QLineEdit(grpInfo);
+    edtMC->setObjectName(u"edtMC"_s);
+    edtMC->setMaxLength(8);
+    edtMM = PasswordEdit(u"edtMM"_s, grpInfo);
+    edtMM2 = PasswordEdit(u"edtMM2"_s, grpInfo);
+    chkAdmin = new QCheckBox(u"设为管理员"_s, grpInfo);
+    chkAdmin->setObjectName(u"chkAdmin"_s);
+    btnSave = NamedButton(u"保  存"_s, u"btnSave"_s, grpInfo);
+    btnCancel = NamedButton(u"放  弃"_s, u"btnCancel"_s, grpInfo);
+    btnAdd = NamedButton(u"增加"_s, u"btnAdd"_s, this);
+    btnDel = NamedButton(u"删除"_s, u"btnDel"_s, this);
+    btnModi = NamedButton(u"修改"_s, u"btnModi"_s, this);
+    btnExit = NamedButton(u"退出"_s, u"btnExit"_s, this);
+    btnQX = NamedButton(u"设置操作员权限"_s, u"btnQX"_s, this);
+
+    auto* info = new QGridLayout(grpInfo);
+    AddLabeled(info, 0, u"代    号"_s, edtBH);
+    AddLabeled(info, 1, u"名    称"_s, edtMC);
+    info->addWidget(new QLabel(u"←以某操作员登陆并填制凭证，则该操作员即为凭证制单人"_s, grpInfo), 1, 2);
+    AddLabeled(info, 2, u"密    码"_s, edtMM);
+    AddLabeled(info, 3, u"二次输入"_s, edtMM2);
+    info->addWidget(chkAdmin, 4, 1);
+    info->addWidget(new QLabel(u"←设为管理员的操作员，才具有删除账套、设置他人操作权限等功能"_s, grpInfo), 4, 2);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(btnSave);
+    saveRow->addWidget(btnCancel);
+    saveRow->addStretch();
+    info->addLayout(saveRow, 5, 1, 1, 2);
+    // The labels of the two password fields follow their fields' visibility.
+    for (int row : {2, 3})
+        if (auto* item = info->itemAtPosition(row, 0)) item->widget()->setProperty("passwordLabel", true);
+
+    auto* list = new QVBoxLayout;
+    list->addWidget(new QLabel(u"所有操作员"_s, this));
+    list->addWidget(lstOperators);
+    auto* right = new QVBoxLayout;
+    right->addWidget(grpInfo);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnAdd, btnDel, btnModi, btnExit, btnQX}) buttons->addWidget(b);
+    right->addLayout(buttons);
+    right->addWidget(new QLabel(u"第一个操作员将自动为管理员(必须始终保持至少一个管理员)"_s, this));
+    auto* body = new QHBoxLayout;
+    body->addLayout(list, 1);
+    body->addLayout(right, 3);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeading);
+    main->addLayout(body);
+    resize(760, 360);
+
+    connect(edtMC, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // At most 8 bytes (4 Chinese characters).
+        if (plat::GbkLength(text) > 8) edtMC->setText(LeftText(text, 8));
+    });
+    connect(lstOperators, &QListWidget::itemClicked, this, &TfrmLoginAdm::lstOperatorsClick);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmLoginAdm::btnAddClick);
+    connect(btnModi, &QPushButton::clicked, this, &TfrmLoginAdm::btnModiClick);
+    connect(btnDel, &QPushButton::clicked, this, &TfrmLoginAdm::btnDelClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmLoginAdm::btnSaveClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmLoginAdm::btnCancelClick);
+    connect(btnQX, &QPushButton::clicked, this, &TfrmLoginAdm::btnQXClick);
+    connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+
+    Refill();
+    SetMode(0);
+}
+
+void TfrmLoginAdm::Refill() {
+    OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select id,bh,mc,xh,mm,IsAdmin from urGL order by bh"_s);
+    lstOperators->clear();
+    m_selectedId = 0;
+    if (!qryOperators || !qryOperators->Active()) return;
+    for (qryOperators->First(); !qryOperators->Eof(); qryOperators->Next())
+        lstOperators->addItem(qryOperators->AsString("mc").trimmed());
+}
+
+void TfrmLoginAdm::SetMode(int mode) {
+    LoginAdmMode = mode;
+    const bool editing = mode != 0;
+    grpInfo->setTitle(mode == 1 ? u"增加操作员"_s : mode == 3 ? u"修改操作员信息"_s : u"操作员信息"_s);
+    lstOperators->setEnabled(!editing);
+    for (QWidget* w : {static_cast<QWidget*>(edtBH), static_cast<QWidget*>(edtMC), static_cast<QWidget*>(chkAdmin)})
+        w->setEnabled(editing);
+    const bool passwords = mode == 1;
+    for (QWidget* w : grpInfo->findChildren<QWidget*>())
+        if (w->property("passwordLabel").toBool()) w->setVisible(passwords);
+    edtMM->setVisible(passwords);
+    edtMM2->setVisible(passwords);
+    edtMM->clear();
+    edtMM2->clear();
+    btnSave->setVisible(editing);
+    btnCancel->setVisible(editing);
+    for (QPushButton* b : {btnAdd, btnDel, btnModi}) b->setEnabled(!editing);
+}
+
+bool TfrmLoginAdm::SelectedOperator(OperatorRow& out) const {
+    if (qryOperators && m_selectedId != 0)
+        for (const OperatorRow& r : ReadOperatorRows(*qryOperators))
+            if (r.id == m_selectedId) {
+                out = r;
+                return true;
+            }
+    plat::ShowMessage(u"请选择一个操作员。"_s);
+    return false;
+}
+
+void TfrmLoginAdm::lstOperatorsClick() {
+    QListWidgetItem* item = lstOperators->currentItem();
+    if (!item || !qryOperators) return;
+    // The operator is found by its name.
+    const QString name = NormalizeOperatorText(item->text());
+    for (qryOperators->First(); !qryOperators->Eof(); qryOperators->Next()) {
+        if (NormalizeOperatorText(qryOperators->AsString("mc")) != name) continue;
+        m_selectedId = qryOperators->AsLargeInt("id");
+        edtBH->setText(qryOperators->AsString("bh").trimmed());
+        edtMC->setText(qryOperators->AsString("mc").trimmed());
+        chkAdmin->setChecked(qryOperators->AsBoolean("IsAdmin"));
+        return;
+    }
+}
+
+void TfrmLoginAdm::btnAddClick() {
+    SetMode(1);
+    edtBH->clear();
+    edtMC->clear();
+    chkAdmin->setChecked(false);
+    edtBH->setFocus();
+}
+
+void TfrmLoginAdm::btnModiClick() {
+    OperatorRow r;
+    if (!SelectedOperator(r)) return;
+    SetMode(3);
+    edtBH->setFocus();
+}
+
+void TfrmLoginAdm::btnDelClick() {
+    OperatorRow r;
+    if (!SelectedOperator(r)) return;
+    const QString refusal = OperatorDeleteRefusal(ReadOperatorRows(*qryOperators), r.id);
+    if (!refusal.isEmpty()) {
+        plat::ShowMessage(refusal);
+        return;
+    }
+    ExecSqlArgs(u"lgSys.mdb"_s, u"delete from urGL where id = ?"_s, {r.id});
+    Refill();
+    edtBH->clear();
+    edtMC->clear();
+    chkAdmin->setChecked(false);
+}
+
+void TfrmLoginAdm::btnSaveClick() {
+    const QList<OperatorRow> rows = qryOperators ? ReadOperatorRows(*qryOperators) : QList<OperatorRow>{};
+    const qint64 self = LoginAdmMode == 3 ? m_selectedId : 0;
+    const QString refusal =
+        OperatorEntryRefusal(rows, LoginAdmMode, self, edtBH->text(), edtMC->text(), edtMM->text(), edtMM2->text());
+    if (!refusal.isEmpty()) {
+        plat::ShowMessage(refusal);
+        return;
+    }
+    const QString code = NormalizeOperatorText(edtBH->text());
+    const QString name = NormalizeOperatorText(edtMC->text());
+    const bool admin = chkAdmin->isChecked() || OperatorAdminForced(rows, LoginAdmMode, self);
+    bool ok = false;
+    if (LoginAdmMode == 1) {
+        const QString record = MakePasswordRecord(NormalizeOperatorText(edtMM->text()));
+        edtMM->clear();
+        edtMM2->clear();
+        if (record.isEmpty()) return;
+        ok = ExecSqlArgs(u"lgSys.mdb"_s, u"insert into urGL (bh, mc, mm, IsAdmin, qx) values (?, ?, ?, ?, '')"_s,
+                         {code, name, record, admin ? 1 : 0});
+    } else if (LoginAdmMode == 3) {
+        ok = ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set bh = ?, mc = ?, IsAdmin = ? where id = ?"_s,
+                         {code, name, admin ? 1 : 0, self});
+    }
+    if (!ok) return;
+    Refill();
+    SetMode(0);
+}
+
+void TfrmLoginAdm::btnCancelClick() { SetMode(0); }
+
+void TfrmLoginAdm::btnQXClick() {
+    auto* qx = new TfrmUserQX(this);
+    qx->ShowModal();
+    delete qx;
+}
+
+void TfrmLoginAdm::FormClose() { CloseQuery(qryOperators); }
+
+}  // namespace lg

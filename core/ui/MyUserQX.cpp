@@ -1,0 +1,122 @@
+#include "core/ui/MyUserQX.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/MyPubStatus.h"
+#include "core/ui/MyLogin.h"
+#include "core/ui/MyRights.h"
+#include "platform/forms/Dialogs.h"
+
+namespace lg {
+
+using namespace Qt::StringLiterals;
+
+QString OperatorLine(const QString& code, const QString& name) { return code.leftJustified(6, ' ', true) + name; }
+
+QList<bool> RightsTicks(const QString& rights, int rows) {
+    const QString padded = PadRights(rights);
+    QList<bool> ticks;
+    for (int i = 0; i < rows; ++i) ticks.append(i < padded.size() && padded[i] == '1');
+    return ticks;
+}
+
+QString RightsFromTicks(const QList<bool>& ticks) {
+    QString s;
+    for (bool t : ticks) s += t ? '1' : '0';
+    return PadRights(s);
+}
+
+TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
+    setObjectName(u"frmUserQX"_s);
+    SetCaption(u"操作员权限设置"_s);
+
+    lstOperators = new QListWidget(this);
+    lstOperators->setObjectName(u"lstOperators"_s);
+    QFont mono = lstOperators->font();
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFamily(u"monospace"_s);
+    lstOperators->setFont(mono);
+    lblSet = new QLabel(u"请设置："_s, this);
+    lblSet->setObjectName(u"lblSet"_s);
+    chkRights = new QListWidget(this);
+    chkRights->setObjectName(u"chkRights"_s);
+    btnSave = NamedButton(u"保存"_s, u"btnSave"_s, this);
+    btnExit = NamedButton(u"退出"_s, u"btnExit"_s, this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(u"现有操作员如下："_s, this));
+    left->addWidget(lstOperators);
+    auto* right = new QVBoxLayout;
+    right->addWidget(lblSet);
+    right->addWidget(chkRights);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    right->addLayout(buttons);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(right, 1);
+    resize(560, 520);
+
+    OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL order by mc"_s);
+    if (qryOperators && qryOperators->Active())
+        for (qryOperators->First(); !qryOperators->Eof(); qryOperators->Next())
+            lstOperators->addItem(
+                OperatorLine(qryOperators->AsString("bh").trimmed(), qryOperators->AsString("mc").trimmed()));
+    if (RightsTable.isEmpty()) InitRightsTable();
+    for (const RightsRow& row : RightsTable) {
+        auto* item = new QListWidgetItem(row.caption, chkRights);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    btnSave->setEnabled(false);
+
+    connect(lstOperators, &QListWidget::itemClicked, this, &TfrmUserQX::lstOperatorsClick);
+    connect(chkRights, &QListWidget::itemChanged, this, &TfrmUserQX::chkRightsClickCheck);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmUserQX::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+}
+
+void TfrmUserQX::lstOperatorsClick() {
+    QListWidgetItem* item = lstOperators->currentItem();
+    if (!item || !qryOperators) return;
+    lblSet->setText(u"请设置："_s + item->text());
+    const QString code = NormalizeOperatorText(item->text().left(4));
+    m_selectedId = 0;
+    QString rights;
+    for (qryOperators->First(); !qryOperators->Eof(); qryOperators->Next()) {
+        if (NormalizeOperatorText(qryOperators->AsString("bh")) != code) continue;
+        m_selectedId = qryOperators->AsLargeInt("id");
+        rights = qryOperators->AsString("qx");
+        break;
+    }
+    const QList<bool> ticks = RightsTicks(rights, chkRights->count());
+    {
+        const QSignalBlocker quiet(chkRights);
+        for (int i = 0; i < chkRights->count(); ++i)
+            chkRights->item(i)->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    btnSave->setEnabled(false);
+}
+
+void TfrmUserQX::chkRightsClickCheck() {
+    if (m_selectedId != 0) btnSave->setEnabled(true);
+}
+
+void TfrmUserQX::btnSaveClick() {
+    if (m_selectedId == 0) return;
+    QList<bool> ticks;
+    for (int i = 0; i < chkRights->count(); ++i) ticks.append(chkRights->item(i)->checkState() == Qt::Checked);
+    if (!ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set qx = ? where id = ?"_s, {RightsFromTicks(ticks), m_selectedId}))
+        return;
+    // Read again, so that choosing the operator anew shows what was stored.
+    OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL order by mc"_s);
+    btnSave->setEnabled(false);
+    plat::ShowMessage(u"保存完毕！"_s);
+}
+
+void TfrmUserQX::FormClose() { CloseQuery(qryOperators); }
+
+}  // namespace lg
