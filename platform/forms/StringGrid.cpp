@@ -27,6 +27,8 @@ private:
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->hide();
+    // Narrow columns (a few pixels, as the windows set them) keep their width.
+    horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->hide();
     setItemDelegate(new DrawDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,0 +1,98 @@
+#include "core/MyStringGrid.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <random>
+#include <vector>
+
+#include "platform/forms/StringGrid.h"
+#include "platform/text/Gbk.h"
+
+namespace lg {
+
+namespace {
+
+// Compares two keys of the sort column by kind; negative, 0 or positive.
+int CompareKeys(const QString& a, const QString& b, int kind) {
+    switch (kind) {
+    case 0: return plat::LgCompare(a, b);
+    case 1: {
+        bool ok;
+        qlonglong x = a.trimmed().toLongLong(&ok);
+        if (!ok) x = 0;
+        qlonglong y = b.trimmed().toLongLong(&ok);
+        if (!ok) y = 0;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case 2: {
+        bool ok;
+        double x = a.trimmed().toDouble(&ok);
+        if (!ok) x = 0;
+        double y = b.trimmed().toDouble(&ok);
+        if (!ok) y = 0;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    default: return 0;
+    }
+}
+
+// Quicksort of row numbers with a pivot drawn at random from the range, partitioned by moving a
+// hole: the pivot leaves its place, which the first entry fills; from the right, entries not
+// below the pivot are passed and the first smaller one moves into the hole; from the left,
+// entries below it are passed and the first other one moves into the hole; until the ends meet.
+void Sort(std::vector<int>& idx, int lo, int hi, const std::vector<QString>& keys, int kind, std::mt19937& rng) {
+    while (lo < hi) {
+        std::uniform_int_distribution<int> pick(lo, hi);
+        const int p = pick(rng);
+        const int pivot = idx[size_t(p)];
+        idx[size_t(p)] = idx[size_t(lo)];
+        int i = lo, j = hi;
+        auto below = [&](int row) { return CompareKeys(keys[size_t(row)], keys[size_t(pivot)], kind) < 0; };
+        while (i < j) {
+            while (i < j && !below(idx[size_t(j)])) --j;
+            if (i < j) idx[size_t(i++)] = idx[size_t(j)];
+            while (i < j && below(idx[size_t(i)])) ++i;
+            if (i < j) idx[size_t(j--)] = idx[size_t(i)];
+        }
+        idx[size_t(i)] = pivot;
+        // The smaller side by recursion, the larger by the loop, so the depth stays small.
+        if (i - lo < hi - i) {
+            Sort(idx, lo, i - 1, keys, kind, rng);
+            lo = i + 1;
+        } else {
+            Sort(idx, i + 1, hi, keys, kind, rng);
+            hi = i - 1;
+        }
+    }
+}
+
+}  // namespace
+
+void SortGridByColumn(plat::StringGrid* grid, int col, int kind) {
+    if (!grid || col < 0 || col >= grid->ColCount()) return;
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const int first = grid->FixedRows(), rows = grid->RowCount(), cols = grid->ColCount();
+    const int n = rows - first;
+    if (n > 1) {
+        // The scratch copy of the data rows, and their keys.
+        std::vector<QStringList> scratch(static_cast<size_t>(n));
+        std::vector<QString> keys(static_cast<size_t>(n));
+        std::vector<int> idx(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            QStringList& line = scratch[size_t(r)];
+            line.reserve(cols);
+            for (int c = 0; c < cols; ++c) line << grid->Cells(c, first + r);
+            keys[size_t(r)] = line[col];
+            idx[size_t(r)] = r;
+        }
+        std::mt19937 rng(std::random_device{}());
+        Sort(idx, 0, n - 1, keys, kind, rng);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < cols; ++c) grid->SetCells(c, first + r, scratch[size_t(idx[size_t(r)])][c]);
+    }
+    if (rows > first) grid->SetCurrent(grid->Col() >= 0 ? grid->Col() : grid->FixedCols(), first);
+    if (gui) QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace lg

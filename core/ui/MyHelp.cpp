@@ -1,0 +1,68 @@
+#include "core/ui/MyHelp.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+namespace lg {
+
+TfrmHelp::TfrmHelp(QWidget* parent) : plat::Form(parent) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    resize(760, 560);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    FormCreate();
+}
+
+void TfrmHelp::FormCreate() {
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont f(QStringLiteral("新宋体"));
+    f.setPixelSize(15);
+    f.setBold(false);
+    f.setStyleHint(QFont::TypeWriter);
+    Memo1->setFont(f);
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(p);
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    FormResize();
+}
+
+void TfrmHelp::FormResize() { Memo1->setGeometry(0, 0, width(), height()); }
+
+void TfrmHelp::resizeEvent(QResizeEvent* e) {
+    plat::Form::resizeEvent(e);
+    FormResize();
+}
+
+void TfrmHelp::FormShow() {
+    // The caption is emptied before every topic, so a topic without one shows none.
+    SetCaption(QString());
+    Memo1->clear();
+    const HelpText t = HelpTextOf(HelpTopic);
+    if (!t.caption.isEmpty()) SetCaption(t.caption);
+    Memo1->setPlainText(t.lines.join('\n'));
+    Memo1->moveCursor(QTextCursor::Start);
+    FormResize();
+}
+
+void ShowHelpTopic(int topic) {
+    HelpTopic = topic;
+    if (!frmHelp) frmHelp = new TfrmHelp(nullptr);
+    frmHelp->ShowModal();
+}
+
+void FreeHelpWindow() {
+    delete frmHelp;
+    frmHelp = nullptr;
+}
+
+}  // namespace lg

@@ -1,0 +1,91 @@
+// Sorting a string grid's data rows by one column, by the three kinds of comparison.
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+#include "core/MyStringGrid.h"
+#include "platform/forms/StringGrid.h"
+#include "platform/text/Gbk.h"
+
+using namespace lg;
+
+namespace {
+
+// A grid with a title row and one data row per key; column 1 holds the key, column 2 a tag
+// that shows whole rows moved with their key.
+void Fill(plat::StringGrid& g, const QStringList& keys) {
+    g.SetColCount(3);
+    g.SetRowCount(keys.size() + 1);
+    g.SetFixedRows(1);
+    g.SetCells(1, 0, "title");
+    for (int i = 0; i < keys.size(); ++i) {
+        g.SetCells(0, i + 1, QString::number(i + 1));
+        g.SetCells(1, i + 1, keys[i]);
+        g.SetCells(2, i + 1, "tag:" + keys[i]);
+    }
+}
+
+QStringList Column(const plat::StringGrid& g, int col) {
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) out << g.Cells(col, r);
+    return out;
+}
+
+TEST(SortGridByColumn, SortsByKind) {
+    struct Case {
+        const char* name;
+        int kind;
+        QStringList keys, sorted;
+    } cases[] = {
+        {"whole numbers, empty counts 0", 1, {"10", "9", ""}, {"", "9", "10"}},
+        {"whole numbers, text counts 0", 1, {"5", "abc", "-3", "12"}, {"-3", "abc", "5", "12"}},
+        {"reals, thousands separator counts 0", 2, {"2.5", "1,234.00", "-0.5", "10"}, {"-0.5", "1,234.00", "2.5", "10"}},
+        {"text without case", 0, {"b", "C", "a", "B2"}, {"a", "b", "B2", "C"}},
+        {"chinese in GBK order", 0, {"银行存款", "应付账款", "库存现金", "固定资产"}, {"固定资产", "库存现金", "银行存款", "应付账款"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::StringGrid g;
+        Fill(g, c.keys);
+        SortGridByColumn(&g, 1, c.kind);
+        EXPECT_EQ(Column(g, 1), c.sorted);
+        for (int r = 1; r < g.RowCount(); ++r) EXPECT_EQ(g.Cells(2, r), "tag:" + g.Cells(1, r));
+        EXPECT_EQ(g.Cells(1, 0), "title");  // the fixed row stays
+        EXPECT_EQ(g.Row(), 1);              // the first data row is current
+    }
+}
+
+TEST(SortGridByColumn, AnotherKindKeepsTheRows) {
+    plat::StringGrid g;
+    Fill(g, {"c", "a", "b"});
+    SortGridByColumn(&g, 1, 7);
+    QStringList keys = Column(g, 1);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, QStringList({"a", "b", "c"}));
+}
+
+TEST(SortGridByColumn, ManyRowsWithRepeatedKeysEndInOrder) {
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i) keys << QString::number(QRandomGenerator::global()->bounded(50));
+    plat::StringGrid g;
+    Fill(g, keys);
+    SortGridByColumn(&g, 1, 1);
+    QStringList got = Column(g, 1);
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); }));
+    QStringList want = keys;
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+}
+
+TEST(SortGridByColumn, NothingToSort) {
+    plat::StringGrid g;
+    Fill(g, {});
+    SortGridByColumn(&g, 1, 0);
+    EXPECT_EQ(g.RowCount(), 1);
+    SortGridByColumn(&g, 9, 0);  // no such column
+    SortGridByColumn(nullptr, 0, 0);
+}
+
+}  // namespace
