@@ -113,8 +113,11 @@ const RowData* SheetData::FindRow(int r) const { return const_cast<SheetData*>(t
 RowData& SheetData::GetRow(int r) {
     if (lastRow < rows.size() && rows[lastRow].r == r) return rows[lastRow];
     if (rows.empty() || rows.back().r < r) {
+        // Rows written one after another tend to have as many cells as the one before.
+        const size_t width = rows.empty() ? 0 : rows.back().cells.size();
         rows.emplace_back();
         rows.back().r = r;
+        rows.back().cells.reserve(width);
         lastRow = rows.size() - 1;
         return rows.back();
     }
@@ -225,6 +228,12 @@ void SheetData::Assign(CellData& cell, const Value& v) {
         }
         break;
     case ValueType::Text:
+        // An empty text empties the cell, as it did in the spreadsheet.
+        if (v.text.isEmpty()) {
+            cell.type = kEmpty;
+            cell.v.num = 0;
+            break;
+        }
         cell.type = kString;
         cell.v.idx = book->strings.Add(Utf8(v.text));
         break;
@@ -458,8 +467,7 @@ void Sheet::ClearValues(const Range& r) {
 void Sheet::SetText(int row, int col, const QString& text, StyleId style) {
     if (!Clamp(row, col)) return;
     CellData& c = d->GetCell(row, col);
-    c.type = kString;
-    c.v.idx = d->book->strings.Add(Utf8(text));
+    d->Assign(c, Value::Text(text));
     c.style = style;
     d->Touch();
     d->book->saved = false;

@@ -130,7 +130,8 @@ public:
     double Number(int row, int col) const;
     QString Formula(int row, int col) const;  // "=..." or empty
 
-    // Setting a value keeps the cell's style; row or column outside the sheet is ignored.
+    // Setting a value keeps the cell's style; row or column outside the sheet is ignored. An empty
+    // text empties the cell.
     void SetText(int row, int col, const QString& text);
     void SetNumber(int row, int col, double v);
     void SetBool(int row, int col, bool v);

@@ -31,6 +31,8 @@ void FillShowcase(Workbook& wb) {
     s.SetFormula(7, 2, QStringLiteral("=SUM(B3:B5)"));
     s.SetFormula(8, 2, QStringLiteral("=IF(B3>1000,\"大\",\"小\")"));
     s.SetValue(u"D9", Value::Text(QStringLiteral("按名字")));
+    s.SetText(12, 6, QStringLiteral("清掉"));
+    s.SetText(12, 6, QString());  // an empty text empties the cell
 
     Style title;
     title.font.name = QStringLiteral("黑体");
