@@ -1,0 +1,88 @@
+#include "setup/JcControls.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/MyStrings.h"
+#include "platform/text/Gbk.h"
+
+namespace lg {
+
+QPushButton* NewButton(const QString& text, QWidget* parent, const char* name) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* NewTitleLabel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLineEdit* NewByteEdit(QWidget* parent, const char* name, int bytes) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e, bytes] {
+        if (plat::GbkLength(e->text()) <= bytes) return;
+        const int caret = e->cursorPosition();
+        e->setText(LeftText(e->text(), bytes));
+        e->setCursorPosition(qMin(caret, static_cast<int>(e->text().size())));
+    });
+    return e;
+}
+
+RadioGroup::RadioGroup(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+    m_group.setExclusive(true);
+    connect(&m_group, &QButtonGroup::idClicked, this, [this](int id) { emit Clicked(id); });
+}
+
+void RadioGroup::SetItems(const QStringList& items, int columns) {
+    for (QRadioButton* b : m_buttons) {
+        m_group.removeButton(b);
+        delete b;
+    }
+    m_buttons.clear();
+    delete layout();
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
+    if (columns < 1) columns = 1;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        m_group.addButton(b, i);
+        m_buttons.append(b);
+        grid->addWidget(b, i / columns, i % columns);
+    }
+}
+
+QRadioButton* RadioGroup::Button(int index) const {
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;
+}
+
+int RadioGroup::ItemIndex() const { return m_group.checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) {
+    const QSignalBlocker block(&m_group);
+    if (index < 0 || index >= m_buttons.size()) {
+        // An exclusive group keeps one button checked; lift that for a moment.
+        m_group.setExclusive(false);
+        for (QRadioButton* b : m_buttons) b->setChecked(false);
+        m_group.setExclusive(true);
+        return;
+    }
+    m_buttons[index]->setChecked(true);
+}
+
+void RadioGroup::Click(int index) {
+    if (QRadioButton* b = Button(index)) b->click();
+}
+
+}  // namespace lg
