@@ -4,7 +4,7 @@
 
 -- One row per account set.
 CREATE TABLE ztGL (
-    id INTEGER PRIMARY KEY,                      -- counter: the set's number, names its files
+    id INTEGER PRIMARY KEY AUTOINCREMENT,        -- counter: the set's number, names its files; never reused
     xh TEXT COLLATE lg DEFAULT '',               -- 8 bytes: order key of every list of sets (then id)
     mc TEXT COLLATE lg DEFAULT '',               -- 20 bytes: account-set name, unique in the registry
     py TEXT COLLATE lg DEFAULT '',               -- 8 bytes: pinyin initials of the first 8 characters of mc
