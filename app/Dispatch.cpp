@@ -18,8 +18,6 @@ void RegisterMainItems() {
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(paramsWindow); });
-    // The accounts window (2, 1), opened from the pickers too; the pickers are freed after each item.
-    InstallJcKjFz();
     // 会计科目与辅助科目设置 (2, 1), the pickers' buttons that open it, and the pickers freed after
     // every item.
     InstallJcKjFz();
