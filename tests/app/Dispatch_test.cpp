@@ -5,6 +5,8 @@
 #include "core/MyPubStatus.h"
 #include "core/ui/MyMain.h"
 #include "core/ui/MyMainItems.h"
+#include "core/ui/MySelect2.h"
+#include "core/ui/MySelectKm2.h"
 #include "platform/forms/Seam.h"
 #include "tests/support/Fixtures.h"
 
@@ -34,8 +36,13 @@ TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
             } else {
                 s.Message(lg::kNotYetBuilt);
             }
+            // Pickers a function window left behind are gone after its item.
+            lg::frmSelectKm2 = new lg::TfrmSelectKm2();
+            lg::frmSelect2 = new lg::TfrmSelect2();
             frm.GroupEnter(it.group);
             frm.ItemIconClick(it.slot);
+            EXPECT_EQ(lg::frmSelectKm2, nullptr);
+            EXPECT_EQ(lg::frmSelect2, nullptr);
         }
     }
     EXPECT_GE(registered, 1);  // 创建新账套
