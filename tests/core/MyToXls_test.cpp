@@ -146,7 +146,7 @@ TEST_F(ToXlsTest, ShowingAFileNeedsADesktopProgram) {
         auto none = Programs({});
         Script s;
         s.Message(QStringLiteral("你的机器里未安装"));
-        EXPECT_FALSE(app.ShowFile("/tmp/a.xlsx"));
+        EXPECT_FALSE(app.ShowFile("/data/报表/a.xlsx"));
     }
     auto wps = Programs({"et"});
     QStringList started;
@@ -154,8 +154,8 @@ TEST_F(ToXlsTest, ShowingAFileNeedsADesktopProgram) {
         started << p << a;
         return true;
     });
-    EXPECT_TRUE(app.ShowFile("/tmp/a.xlsx"));
-    EXPECT_EQ(started, QStringList({"/usr/bin/et", "/tmp/a.xlsx"}));
+    EXPECT_TRUE(app.ShowFile("/data/报表/a.xlsx"));
+    EXPECT_EQ(started, QStringList({"/usr/bin/et", "/data/报表/a.xlsx"}));
 }
 
 TEST_F(ToXlsTest, StringGridGoesBesideColumnAWithItsTitle) {
