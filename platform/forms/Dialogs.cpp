@@ -30,7 +30,10 @@ void ShowMessage(const QString& text) {
         s->Record(seam::Kind::Message, text, "OK");
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, g_title, text, QMessageBox::Ok, ActiveParent());
+    // Texts of the system break lines with "\r" as well as "\n"; a label only knows "\n".
+    QString shown = text;
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    QMessageBox box(QMessageBox::NoIcon, g_title, shown, QMessageBox::Ok, ActiveParent());
     box.exec();
 }
 
