@@ -1,11 +1,10 @@
 #pragma once
 // An account set for the tests of the chart of accounts, the auxiliary subjects and the pickers:
-// a fresh installation with "lg1.mdb" (a copy of the empty account-set database) registered in
-// ztGL, filled by SQL with what a test needs, and the editors' and window's module variables
+// a fresh installation with one set "lg1.mdb" created without an accounting system (an empty
+// chart), filled by SQL with what a test needs, and the editors' and window's module variables
 // pointed at it.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -17,6 +16,7 @@
 #include "setup/MyJcFz2S.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKm2S.h"
+#include "setup/MyZtAdd.h"
 #include "tests/support/Fixtures.h"
 
 namespace lgtest {
@@ -27,11 +27,21 @@ public:
     static constexpr const char* kZtName = "测试账套";
 
     explicit JcSet(const QString& kjgs = "4222") : m_kjgs(kjgs) {
-        QFile::copy(QString(LG_GEN_DIR) + "/lgWrk.mdb", m_inst.SysData() + kDb);
-        ExecOn("lgSys.mdb",
-             "INSERT INTO ztGL (xh, mc, dbname, beginYear, beginMonth, jzYear, jzMonth, kjgs, bbMode) "
-             "VALUES ('1', ?, ?, 2024, 1, 2024, 1, ?, 86)",
-             {kZtName, kDb, kjgs});
+        // A new set without an accounting system: an empty chart on the given structure.
+        lg::NewZtInput in;
+        in.name = kZtName;
+        in.year = "2024";
+        in.month = "1";
+        in.dwmc = "某某商贸有限公司";
+        in.entry = lg::kZtAddNoSystem;
+        in.kjgs = kjgs;
+        int id = 0;
+        {
+            plat::seam::Script s;
+            s.AllowAny(plat::seam::Kind::Message);
+            EXPECT_TRUE(lg::CreateNewZt(in, {}, &id));
+        }
+        EXPECT_EQ(QString("lg%1.mdb").arg(id), QString(kDb));
         ResetModules();
     }
     ~JcSet() {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include "app/Dispatch.h"
 #include "core/MyPubStatus.h"
@@ -20,6 +22,7 @@
 #include "core/ui/MyHelp.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKjFzHow.h"
+#include "setup/MyZtAdd.h"
 #include "setup/JcControls.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
@@ -403,6 +406,134 @@ TEST_F(JcKjFzWindow, WithoutASetNothingIsShown) {
     Script s;
     s.Message("系统中没有账套  或 ");
     EXPECT_FALSE(lg::OpenJcKjFzForZt(JcSet::kZtName));
+}
+
+}  // namespace
+
+namespace {
+
+// A new user's way: a set of the first accounting system, an attribute for 应收账款, a unit under
+// 单位, a bank account under 银行存款, and both picked in the pickers as voucher entry does.
+TEST(JcKjFzNewSet, BuildTheChartAndPickFromIt) {
+    lgtest::TempInstall inst;
+    for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
+        QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
+    lg::OperatorRights.clear();
+    lg::Query zd;
+    ASSERT_TRUE(lg::OpenQuery(zd, "lgFrm.mdb", "select * from zdGL0 order by xh, zdbh"));
+    ASSERT_GT(zd->RecordCount(), 0);
+    lg::NewZtInput in;
+    in.name = "新用户账套";
+    in.year = "2024";
+    in.month = "1";
+    in.dwmc = "某某商贸有限公司";
+    in.entry = zd->AsString("zdbh") + "    " + zd->AsString("mc");
+    in.kjgs = zd->AsString("kjgs");
+    in.templateXls = zd->AsString("bbXls");
+    lg::CloseQuery(zd);
+    int id = 0;
+    {
+        Script s;
+        s.AllowAny(plat::seam::Kind::Message);
+        ASSERT_TRUE(lg::CreateNewZt(in, {}, &id));
+    }
+    const QString db = QString("lg%1.mdb").arg(id);
+
+    Script s;
+    s.Modal("lg::TfrmJcKjFz", [&](plat::Form& f) {
+        auto& w = static_cast<lg::TfrmJcKjFz&>(f);
+        w.cmbZT->setCurrentIndex(w.cmbZT->findText("新用户账套"));
+        w.cmbZTChange();
+        EXPECT_GT(w.sgKm->RowCount(), 20);
+        int row = -1;
+        for (int r = 1; r < w.sgKm->RowCount(); ++r)
+            if (w.sgKm->Cells(1, r) == "1122") row = r;
+        if (row < 0) {
+            ADD_FAILURE() << "1122 is not in the chart";
+            return int(plat::mrCancel);
+        }
+        w.sgKm->setCurrentCell(row, 1);
+        Script e;
+        e.Modal("lg::TfrmJcKm2S", [](plat::Form& f) {
+            auto& k = static_cast<lg::TfrmJcKm2S&>(f);
+            k.rgSx->Click(7);  // 单位
+            lgtest::Click(k.btnSave);
+            return k.ModalResult();
+        });
+        e.Message("你设置了 [单位] 属性");
+        lgtest::Click(w.btnKmModi);
+        e.Modal("lg::TfrmJcFz2S", [](plat::Form& f) {
+            auto& z = static_cast<lg::TfrmJcFz2S&>(f);
+            z.rgKind->Click(4);
+            z.edtMc->setText("甲公司");
+            lgtest::Click(z.btnSave);
+            lgtest::Click(z.btnExit);
+            return z.ModalResult();
+        });
+        e.Message("保存成功！");
+        lgtest::Click(w.btnFzAdd);
+        e.Modal("lg::TfrmJcKm2S", [](plat::Form& f) {
+            auto& k = static_cast<lg::TfrmJcKm2S&>(f);
+            k.edtDm->setText("1002" + QString(lg::JcKm2SLevels.width[2] - 1, '0') + "1");
+            k.edtMc->setText("工商银行");
+            k.rgLb->Click(0);
+            k.rgFx->Click(0);
+            k.rgHb->Click(lg::FindKm(lg::ReadKmRows(lg::JcKjFzKjkmList.get()), "1002")->hb ? 0 : 1);
+            k.rgSx->Click(0);
+            lgtest::Click(k.btnSave);
+            return k.ModalResult();
+        });
+        e.Message("增加成功！");
+        lgtest::Click(w.btnKmAdd);
+        return int(plat::mrCancel);
+    });
+    lg::RunJcKjFz();
+
+    // The account picker offers the new detail account, not its parent any more.
+    lg::SelKmDbName = db;
+    lg::SelKmReload = true;
+    lg::SelKmDemoMode = true;
+    lg::frmSelectKm2 = new lg::TfrmSelectKm2();
+    s.Modal("lg::TfrmSelectKm2", [](plat::Form& f) {
+        auto& p = static_cast<lg::TfrmSelectKm2&>(f);
+        QStringList codes;
+        for (int r = 1; r < p.sgList->RowCount(); ++r) codes << p.sgList->Cells(1, r);
+        EXPECT_FALSE(codes.contains("1002"));
+        EXPECT_EQ(codes.filter(QRegularExpression("^1002\\d+$")).size(), 1);
+        QTest::keyRelease(p.edtInput, Qt::Key_F5);
+        QTest::keyClicks(p.edtInput, "yszk");
+        QTest::keyClick(p.edtInput, Qt::Key_Return);
+        return p.ModalResult();
+    });
+    lg::SelKmOK = false;
+    lg::frmSelectKm2->ShowModal();
+    ASSERT_TRUE(lg::SelKmOK);
+    EXPECT_EQ(lg::SelKmDataSet->AsString("dm"), "1122");
+    EXPECT_EQ(lg::SelKmDataSet->AsInteger("sx"), 7);
+
+    // The auxiliary picker offers the unit for that account.
+    lg::Sel2Context = "pzsr_fz";
+    lg::Sel2DbName = db;
+    lg::Sel2Sql = "SELECT * FROM fzkmGL_sx_1bh1kj";
+    lg::Sel2Param1 = "7";
+    lg::Sel2Param2 = "1122";
+    lg::Sel2CodeField.clear();
+    lg::Sel2AttrField.clear();
+    lg::Sel2KeyField = "bh1";
+    lg::Sel2DemoMode = true;
+    lg::frmSelect2 = new lg::TfrmSelect2();
+    s.Modal("lg::TfrmSelect2", [](plat::Form& f) {
+        auto& p = static_cast<lg::TfrmSelect2&>(f);
+        p.edtInput->setText("jgs");
+        lgtest::Click(p.btnOK);
+        return p.ModalResult();
+    });
+    lg::Sel2OK = false;
+    lg::frmSelect2->ShowModal();
+    ASSERT_TRUE(lg::Sel2OK);
+    EXPECT_EQ(lg::Sel2DataSet->AsString("mc"), "甲公司");
+    lg::FreeSelectKm2();
+    lg::FreeSelect2();
 }
 
 }  // namespace
