@@ -73,6 +73,9 @@ struct FormulaData {
     std::string str;
 };
 
+// A formula moved by rows and columns, as filling it into another cell moves it.
+std::string TranslateFormula(const std::string& formula, int dr, int dc);
+
 // Error codes of cells, by their index.
 extern const char* const kErrorCodes[];
 extern const int kErrorCodeCount;

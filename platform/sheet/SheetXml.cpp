@@ -1,6 +1,7 @@
 // Worksheet and shared-string XML, read as a stream so that a large sheet never sits in memory as
 // text or as a document tree, and written row by row from the cell storage.
 #include <cstring>
+#include <map>
 
 #include "platform/sheet/SheetData.h"
 
@@ -209,6 +210,121 @@ int SplitRef(std::string_view ref, int64_t& row) {
     if (i >= ref.size()) return col;  // a column without row: the row comes from <row>
     if (!ParseInt(ref.substr(i), row)) return 0;
     return col;
+}
+
+// The attribute's value in a raw attribute text (' t="shared" ref="B2:B9" si="0"').
+std::string RawAttr(const std::string& attrs, const char* name) {
+    const std::string key = std::string(" ") + name + "=\"";
+    size_t a = attrs.find(key);
+    if (a == std::string::npos) return {};
+    a += key.size();
+    size_t e = attrs.find('"', a);
+    return e == std::string::npos ? std::string() : attrs.substr(a, e - a);
+}
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           (unsigned char)c >= 0x80;
+}
+
+}  // namespace
+
+// The formula of a cell `dr` rows and `dc` columns away from the one it was written for: relative
+// references move, those anchored with "$" stay; texts in quotes and function names are left.
+std::string TranslateFormula(const std::string& f, int dr, int dc) {
+    std::string out;
+    out.reserve(f.size() + 8);
+    size_t i = 0;
+    const size_t n = f.size();
+    while (i < n) {
+        char c = f[i];
+        if (c == '"' || c == '\'') {
+            // A text or a quoted sheet name, with its doubled quotes.
+            size_t j = i + 1;
+            while (j < n) {
+                if (f[j] == c) {
+                    if (j + 1 < n && f[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.append(f, i, std::min(n, j + 1) - i);
+            i = j + 1;
+            continue;
+        }
+        if (i > 0 && IsNameChar(f[i - 1])) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        // Try a reference: [$]letters[$]digits, or a whole column [$]letters when a ':' joins two.
+        size_t j = i;
+        bool colAbs = false, rowAbs = false;
+        if (j < n && f[j] == '$') colAbs = true, ++j;
+        size_t ls = j;
+        while (j < n && ((f[j] >= 'A' && f[j] <= 'Z') || (f[j] >= 'a' && f[j] <= 'z'))) ++j;
+        size_t letters = j - ls;
+        if (j < n && f[j] == '$') rowAbs = true, ++j;
+        size_t ds = j;
+        while (j < n && f[j] >= '0' && f[j] <= '9') ++j;
+        size_t digits = j - ds;
+        bool ends = j >= n || !(IsNameChar(f[j]) || f[j] == '(');
+        if (letters >= 1 && letters <= 3 && digits >= 1 && ends) {
+            int col = 0;
+            for (size_t k = ls; k < ls + letters; ++k) col = col * 26 + ((f[k] & 0x1F));
+            long row = std::strtol(f.c_str() + ds, nullptr, 10);
+            if (col <= kMaxCols && row >= 1 && row <= kMaxRows) {
+                if (!colAbs) col += dc;
+                if (!rowAbs) row += dr;
+                if (col < 1 || row < 1 || col > kMaxCols || row > kMaxRows) {
+                    out += "#REF!";
+                } else {
+                    if (colAbs) out.push_back('$');
+                    out += Utf8(ColumnName(col));
+                    if (rowAbs) out.push_back('$');
+                    out += std::to_string(row);
+                }
+                i = j;
+                continue;
+            }
+        }
+        out.push_back(c);
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+
+// Shared formulas (one written out, the others pointing at it) become formulas of their own
+// cells, so that changing or emptying any cell of the group cannot leave the others without
+// their formula.
+void ExpandSharedFormulas(SheetData& s) {
+    struct Master {
+        int row, col;
+        std::string text;
+    };
+    std::map<std::string, Master> masters;
+    for (const RowData& r : s.rows)
+        for (const CellData& c : r.cells)
+            if (c.type == kFormula) {
+                const FormulaData& f = s.formulas[c.v.idx];
+                if (RawAttr(f.attrs, "t") == "shared" && !f.text.empty())
+                    masters.emplace(RawAttr(f.attrs, "si"), Master{r.r, int(c.col), f.text});
+            }
+    for (const RowData& r : s.rows)
+        for (const CellData& c : r.cells) {
+            if (c.type != kFormula) continue;
+            FormulaData& f = s.formulas[c.v.idx];
+            if (RawAttr(f.attrs, "t") != "shared") continue;
+            auto m = masters.find(RawAttr(f.attrs, "si"));
+            if (f.text.empty() && m != masters.end())
+                f.text = TranslateFormula(m->second.text, r.r - m->second.row, int(c.col) - m->second.col);
+            f.attrs.clear();
+        }
 }
 
 }  // namespace
@@ -472,6 +588,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
     std::string_view root = s.doc.document_element().name();
     size_t colon = root.find(':');
     s.prefix = colon == std::string_view::npos ? std::string() : std::string(root.substr(0, colon + 1));
+    ExpandSharedFormulas(s);
     return true;
 }
 

@@ -230,6 +230,45 @@ zout.close()
     EXPECT_EQ(wb.SheetAt(1).Text(2, 1), "2024");
 }
 
+TEST_F(PackageTest, SharedFormulasBecomeFormulasOfTheirOwnCells) {
+    // A formula filled down in a spreadsheet program is stored once and shared by the cells below;
+    // overwriting the first cell must not leave the others without it.
+    const QString file = Path("shared.xlsx");
+    QString err;
+    ASSERT_TRUE(lgtest::RunPython(R"PY(
+import sys, openpyxl, zipfile
+wb = openpyxl.Workbook(); ws = wb.active
+for r in range(1, 5): ws.cell(row=r, column=1, value=r)
+wb.save(sys.argv[1] + ".src")
+zin = zipfile.ZipFile(sys.argv[1] + ".src"); zout = zipfile.ZipFile(sys.argv[1], "w")
+cells = ('<c r="B1"><f t="shared" ref="B1:B4" si="0">A1*2+$A$1+SUM(A$1:A1)+LOG10(10)&amp;"A1"</f><v>4</v></c>', '<c r="B2"><f t="shared" si="0"/><v>6</v></c>',
+         '<c r="B3"><f t="shared" si="0"/><v>8</v></c>', '<c r="B4"><f t="shared" si="0"/><v>10</v></c>')
+for i in zin.infolist():
+    data = zin.read(i.filename)
+    if i.filename == "xl/worksheets/sheet1.xml":
+        text = data.decode()
+        for r in range(1, 5):
+            text = text.replace('<v>%d</v></c></row>' % r, '<v>%d</v></c>%s</row>' % (r, cells[r - 1]), 1)
+        data = text.encode()
+    zout.writestr(i, data)
+zout.close()
+)PY",
+                                  {file}, &err))
+        << err.toStdString();
+    Workbook wb;
+    ASSERT_TRUE(wb.Load(file).ok);
+    Sheet& s = wb.SheetAt(1);
+    EXPECT_EQ(s.Formula(1, 2), "=A1*2+$A$1+SUM(A$1:A1)+LOG10(10)&\"A1\"");
+    EXPECT_EQ(s.Formula(3, 2), "=A3*2+$A$1+SUM(A$1:A3)+LOG10(10)&\"A1\"");
+    EXPECT_EQ(s.Number(4, 2), 10);  // the value the program computed stays readable
+    s.SetNumber(1, 2, 99);
+    ASSERT_TRUE(wb.SaveAs(Path("shared-out.xlsx")).ok);
+    QJsonObject cells = lgtest::ReadWithOpenpyxl(Path("shared-out.xlsx"))["sheets"].toArray()[0].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["B1"].toObject()["value"].toDouble(), 99);
+    EXPECT_EQ(cells["B2"].toObject()["value"].toString(), "=A2*2+$A$1+SUM(A$1:A2)+LOG10(10)&\"A1\"");
+    EXPECT_EQ(cells["B4"].toObject()["value"].toString(), "=A4*2+$A$1+SUM(A$1:A4)+LOG10(10)&\"A1\"");
+}
+
 TEST_F(PackageTest, AFileOpenInASpreadsheetProgramIsNotOverwritten) {
     const QString file = Path("open.xlsx");
     Workbook wb;
