@@ -66,7 +66,7 @@ bool JcFz2SSave(FzInput in) {
     if (add && in.kind < 0) return Refuse("请选择一个辅助科目类别。");
     if (in.mc.isEmpty()) return Refuse("名称不能为空！");
     if (in.mc.contains('*') || in.mc.contains('%'))
-        return Refuse("名称里不要包含　*　%\n否则今后在运行一些地方时可能出错！\n\n( 注：名称中需要 % 时，可用 ％ 替代即可，\n"
+        return Refuse("名称里不要包含　*　%\r否则今后在运行一些地方时可能出错！\r\r( 注：名称中需要 % 时，可用 ％ 替代即可，\r"
                       "      ％为汉字全角状态下输入的 % )");
     if (!in.foreign)
         in.wbMC.clear();

@@ -203,22 +203,22 @@ void FillFzGrid(plat::StringGrid* g, plat::Dataset* list, int kind) {
 namespace {
 
 const char* const kUsedHowTo =
-    "注意：[日常业务－－凭证输入]中该科目有凭证、或者\n"
-    "　　　[基础设置－－初始余额输入]中该科目有数据，\n"
-    "　　　均表示使用过！\n\n"
-    "完成以下工作才能删除该科目[即：让它恢复到未使用状态]\n"
-    "　　　在[凭证输入]中有该科目的凭证改为别的科目、\n"
+    "注意：[日常业务－－凭证输入]中该科目有凭证、或者\r"
+    "　　　[基础设置－－初始余额输入]中该科目有数据，\r"
+    "　　　均表示使用过！\r\r"
+    "完成以下工作才能删除该科目[即：让它恢复到未使用状态]\r"
+    "　　　在[凭证输入]中有该科目的凭证改为别的科目、\r"
     "　　　在[初始余额输入]中把该科目数据输入0并保存。";
 
 }  // namespace
 
 QString KmUsedMessage() {
-    return QString("非法：该代码或其下级已经使用过，不能删除！\n\n") + kUsedHowTo + "\n\n" +
-           "如果以前运行了第12月份的期末处理，则该代码已进入下年度了，\n" +
-           "　　　那么在完成上述步骤后，应再运行第12月份的期末处理，\n" + "　　　才能清除掉该代码的下年度数据！";
+    return QString("非法：该代码或其下级已经使用过，不能删除！\r\r") + kUsedHowTo + "\r\r" +
+           "如果以前运行了第12月份的期末处理，则该代码已进入下年度了，\r" +
+           "　　　那么在完成上述步骤后，应再运行第12月份的期末处理，\r" + "　　　才能清除掉该代码的下年度数据！";
 }
 
-QString FzUsedMessage() { return QString("非法：该辅助科目已经使用过，不能删除！\n\n") + kUsedHowTo; }
+QString FzUsedMessage() { return QString("非法：该辅助科目已经使用过，不能删除！\r\r") + kUsedHowTo; }
 
 bool JcKjFzDeleteKm(const QString& code, const QString& name, bool leaf) {
     JcKm2SLevels = JcKjFzKjgs;

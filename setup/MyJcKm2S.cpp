@@ -118,7 +118,7 @@ QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>&
     const bool creditKind = in.lb == 1 || in.lb == 2 || in.lb == 3;
     const bool debitKind = in.lb == 4 || in.lb == 5;
     if ((creditKind && in.fx == 0) || (debitKind && in.fx == 1))
-        return "负债、权益、收入类科目正常余额方向应为贷方，\n\n成本、费用　　　类科目正常余额方向应为借方。";
+        return "负债、权益、收入类科目正常余额方向应为贷方，\r\r成本、费用　　　类科目正常余额方向应为借方。";
     if (KjdmLevel(s, in.dm) >= 2) {
         int lb = 0, fx = 0;
         bool hb = false;
@@ -128,11 +128,11 @@ QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>&
             hb = top->hb;
         }
         if (in.lb != lb)
-            return "所有明细科目，其[科目类别]必须与一级科目一致！\n\n该科目的一级科目的[科目类别]为：" + LbCaption(lb);
+            return "所有明细科目，其[科目类别]必须与一级科目一致！\r\r该科目的一级科目的[科目类别]为：" + LbCaption(lb);
         if (in.fx != fx)
-            return "所有明细科目，其[余额方向]必须与一级科目一致！\n\n该科目的一级科目的[余额方向]为：" + FxCaption(fx);
+            return "所有明细科目，其[余额方向]必须与一级科目一致！\r\r该科目的一级科目的[余额方向]为：" + FxCaption(fx);
         if ((in.hb == 1) != hb)
-            return QString("所有明细科目，其[货币科目]必须与一级科目一致！\n\n该科目的一级科目：") +
+            return QString("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
                    (hb ? "是" : "不是") + "货币科目";
     }
     return {};

@@ -47,7 +47,7 @@ TEST_F(JcFz2S, RefusalsInTheirOrder) {
         {"no kind", Named(-1, "甲"), "请选择一个辅助科目类别。"},
         {"no name", Named(4, "  "), "名称不能为空！"},
         {"half-width percent", Named(4, "5%股权"),
-         "名称里不要包含　*　%\n否则今后在运行一些地方时可能出错！\n\n( 注：名称中需要 % 时，可用 ％ 替代即可，\n"
+         "名称里不要包含　*　%\r否则今后在运行一些地方时可能出错！\r\r( 注：名称中需要 % 时，可用 ％ 替代即可，\r"
          "      ％为汉字全角状态下输入的 % )"},
         {"asterisk", Named(4, "甲*"), "名称里不要包含　*　%"},
         {"foreign without currency", foreign, "选择了外币，就必须输入外币名称！"},

@@ -64,7 +64,7 @@ TEST_F(JcKjFz, DeletingAUsedAccountWithASiblingIsRefused) {
     s.Question("确实要删除该科目吗？", true).Message(lg::KmUsedMessage());
     EXPECT_FALSE(lg::JcKjFzDeleteKm("100201", "工商银行", true));
     EXPECT_EQ(set.Snapshot(), before);
-    EXPECT_TRUE(lg::KmUsedMessage().startsWith("非法：该代码或其下级已经使用过，不能删除！\n\n注意："));
+    EXPECT_TRUE(lg::KmUsedMessage().startsWith("非法：该代码或其下级已经使用过，不能删除！\r\r注意："));
     EXPECT_TRUE(lg::KmUsedMessage().endsWith("　　　才能清除掉该代码的下年度数据！"));
 }
 
