@@ -40,6 +40,24 @@ protected:
     QTemporaryDir dir;
     QString Path(const QString& name) const { return dir.path() + "/" + name; }
 
+    // A workbook that openpyxl makes with `make` (Python, on `wb` and its sheet `ws`), whose first
+    // worksheet's XML then goes through `patch` (Python, changing the string `text`).
+    QString Patched(const QString& name, const QString& make, const QString& patch) {
+        QString code = QStringLiteral("import sys, openpyxl, zipfile\nwb = openpyxl.Workbook(); ws = wb.active\n") + make +
+                       QStringLiteral("\nwb.save(sys.argv[1] + '.src')\n"
+                                      "zin = zipfile.ZipFile(sys.argv[1] + '.src')\n"
+                                      "zout = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                      "for i in zin.infolist():\n"
+                                      "    data = zin.read(i.filename)\n"
+                                      "    if i.filename == 'xl/worksheets/sheet1.xml':\n"
+                                      "        text = data.decode()\n");
+        for (const QString& line : patch.split('\n')) code += QStringLiteral("        ") + line + '\n';
+        code += QStringLiteral("        data = text.encode()\n    zout.writestr(i, data)\nzout.close()\n");
+        QString err;
+        EXPECT_TRUE(lgtest::RunPython(code, {Path(name)}, &err)) << err.toStdString();
+        return Path(name);
+    }
+
     // A workbook from another program with parts this layer does not model: conditional formats,
     // a validation and a comment (its own part, drawing and sheet relationships) on sheet 1.
     QString RichFixture() {
@@ -178,19 +196,11 @@ TEST_F(PackageTest, DamagedFilesAreRefusedWithAMessage) {
 
 TEST_F(PackageTest, HostileXmlIsRefused) {
     // An entity-expansion bomb in a worksheet is refused, not expanded.
-    const QString file = Path("bomb.xlsx");
-    QString err;
-    ASSERT_TRUE(lgtest::RunPython(R"PY(
-import sys, openpyxl, zipfile
-wb = openpyxl.Workbook(); wb.active["A1"] = "x"; wb.save(sys.argv[1] + ".src")
-zin = zipfile.ZipFile(sys.argv[1] + ".src"); zout = zipfile.ZipFile(sys.argv[1], "w")
-bomb = '<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&b;</t></is></c></row></sheetData></worksheet>'
-for i in zin.infolist():
-    zout.writestr(i, bomb if i.filename == "xl/worksheets/sheet1.xml" else zin.read(i.filename))
-zout.close()
-)PY",
-                                  {file}, &err))
-        << err.toStdString();
+    const QString file = Patched("bomb.xlsx", "ws['A1'] = 'x'",
+                                 "text = '<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                                 "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                                 "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&b;"
+                                 "</t></is></c></row></sheetData></worksheet>'");
     Workbook wb;
     Result r = wb.Load(file);
     EXPECT_FALSE(r.ok);
@@ -200,27 +210,10 @@ zout.close()
 TEST_F(PackageTest, AMillionEmptyRowsDoNotWidenTheUsedRange) {
     // Formatted but empty rows down to the last row of the sheet, as a spreadsheet program leaves
     // them after a whole column was formatted; only the cells with values count.
-    const QString file = Path("tall.xlsx");
-    QString err;
-    ASSERT_TRUE(lgtest::RunPython(R"PY(
-import sys, openpyxl, zipfile
-wb = openpyxl.Workbook(); ws = wb.active
-ws["A1"] = "年"; ws["B1"] = "月"; ws["A2"] = 2024; ws["B2"] = 1
-ws["A3"].number_format = "0.00"
-wb.save(sys.argv[1] + ".src")
-zin = zipfile.ZipFile(sys.argv[1] + ".src"); zout = zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED)
-for i in zin.infolist():
-    data = zin.read(i.filename)
-    if i.filename == "xl/worksheets/sheet1.xml":
-        text = data.decode()
-        rows = "".join('<row r="%d"><c r="A%d" s="1"/></row>' % (r, r) for r in range(3, 1048577))
-        text = text.replace("</sheetData>", rows + "</sheetData>")
-        data = text.encode()
-    zout.writestr(i, data)
-zout.close()
-)PY",
-                                  {file}, &err))
-        << err.toStdString();
+    const QString file = Patched("tall.xlsx",
+                                 "ws['A1'] = '年'; ws['B1'] = '月'; ws['A2'] = 2024; ws['B2'] = 1\nws['A3'].number_format = '0.00'",
+                                 "rows = ''.join('<row r=\"%d\"><c r=\"A%d\" s=\"1\"/></row>' % (r, r) for r in range(3, 1048577))\n"
+                                 "text = text.replace('</sheetData>', rows + '</sheetData>')");
     Workbook wb;
     Result r = wb.Load(file);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -233,28 +226,13 @@ zout.close()
 TEST_F(PackageTest, SharedFormulasBecomeFormulasOfTheirOwnCells) {
     // A formula filled down in a spreadsheet program is stored once and shared by the cells below;
     // overwriting the first cell must not leave the others without it.
-    const QString file = Path("shared.xlsx");
-    QString err;
-    ASSERT_TRUE(lgtest::RunPython(R"PY(
-import sys, openpyxl, zipfile
-wb = openpyxl.Workbook(); ws = wb.active
-for r in range(1, 5): ws.cell(row=r, column=1, value=r)
-wb.save(sys.argv[1] + ".src")
-zin = zipfile.ZipFile(sys.argv[1] + ".src"); zout = zipfile.ZipFile(sys.argv[1], "w")
-cells = ('<c r="B1"><f t="shared" ref="B1:B4" si="0">A1*2+$A$1+SUM(A$1:A1)+LOG10(10)&amp;"A1"</f><v>4</v></c>', '<c r="B2"><f t="shared" si="0"/><v>6</v></c>',
-         '<c r="B3"><f t="shared" si="0"/><v>8</v></c>', '<c r="B4"><f t="shared" si="0"/><v>10</v></c>')
-for i in zin.infolist():
-    data = zin.read(i.filename)
-    if i.filename == "xl/worksheets/sheet1.xml":
-        text = data.decode()
-        for r in range(1, 5):
-            text = text.replace('<v>%d</v></c></row>' % r, '<v>%d</v></c>%s</row>' % (r, cells[r - 1]), 1)
-        data = text.encode()
-    zout.writestr(i, data)
-zout.close()
-)PY",
-                                  {file}, &err))
-        << err.toStdString();
+    const QString file = Patched(
+        "shared.xlsx", "for r in range(1, 5): ws.cell(row=r, column=1, value=r)",
+        "f = 'A1*2+$A$1+SUM(A$1:A1)+LOG10(10)&amp;\"A1\"'\n"
+        "cells = ['<c r=\"B1\"><f t=\"shared\" ref=\"B1:B4\" si=\"0\">%s</f><v>4</v></c>' % f] + "
+        "['<c r=\"B%d\"><f t=\"shared\" si=\"0\"/><v>%d</v></c>' % (r, 2 * r + 2) for r in range(2, 5)]\n"
+        "for r in range(1, 5):\n"
+        "    text = text.replace('<v>%d</v></c></row>' % r, '<v>%d</v></c>%s</row>' % (r, cells[r - 1]), 1)");
     Workbook wb;
     ASSERT_TRUE(wb.Load(file).ok);
     Sheet& s = wb.SheetAt(1);
