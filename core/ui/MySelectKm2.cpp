@@ -24,8 +24,9 @@ namespace lg {
 
 void FillGridFromDataset(plat::StringGrid* g, plat::Dataset* ds,
                          const std::function<QStringList(const plat::Dataset&)>& rowTexts) {
-    const bool visible = g->isVisible();
-    g->setVisible(false);
+    // Hidden while it fills; a grid hidden before stays hidden, one shown before comes back.
+    const bool hidden = g->isHidden();
+    g->hide();
     g->SetRowCount(2);
     for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, 1, QString());
     int row = 1;
@@ -37,7 +38,7 @@ void FillGridFromDataset(plat::StringGrid* g, plat::Dataset* ds,
             ++row;
         }
     }
-    g->setVisible(visible);
+    if (!hidden) g->show();
 }
 
 int GridTopRow(const plat::StringGrid* g) { return qMax(1, g->verticalScrollBar()->value()); }

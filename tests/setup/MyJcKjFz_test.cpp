@@ -173,6 +173,8 @@ TEST_F(JcKjFzWindow, GridsFollowTheSetTheKindsAndTheAccountClicks) {
         EXPECT_EQ(w.windowTitle(), "会计科目与辅助科目设置");
         Choose(w);
         EXPECT_EQ(w.lblKjgs->text(), "( 编码规则：4222 )");
+        EXPECT_TRUE(w.sgKm->isVisible());
+        EXPECT_TRUE(w.sgFz->isVisible());
         EXPECT_EQ(w.sgKm->RowCount(), 15);
         const int bank = RowOf(w.sgKm, 1, "100201");
         EXPECT_EQ(w.sgKm->Cells(2, bank), "    工商银行");

@@ -93,6 +93,7 @@ TEST_F(SelectKm2, FiltersByCodePinyinWubiAndName) {
     };
     Pick([&](lg::TfrmSelectKm2& p) {
         EXPECT_EQ(p.windowTitle(), "科目选择");
+        EXPECT_TRUE(p.sgList->isVisible());
         EXPECT_EQ(Codes(p).size(), 11);  // the leaf accounts
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
