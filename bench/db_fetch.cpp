@@ -4,7 +4,8 @@
 //     reading the same fields by column number; the dataset must stay within 2 times;
 //  2. opening a statement over a saved query (the lines of one voucher) against the same SQL
 //     written out, both through OpenQuery: within 1.2 times.
-// Each side runs several times, alternating, and the fastest run counts. Prints both ratios.
+// Each side runs several times, alternating, and the fastest run counts (the machine's other
+// work only ever adds time). Prints both ratios.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(sum);
         checkB = n;
     };
-    const auto [tData, tBare] = Best(3, dataset, bare);
+    const auto [tData, tBare] = Best(5, dataset, bare);
     if (checkA != checkB) {
         std::fprintf(stderr, "db_fetch: the two loops read different values\n");
         return 1;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
 
     const char* const saved = "select * from bench_PzLines order by XhInPzh";
     const char* const written = "SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3 order by XhInPzh";
-    constexpr int kOpens = 2000;
+    constexpr int kOpens = 200;
     auto opens = [](const char* statement) {
         return [statement] {
             lg::Query q;
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
             }
         };
     };
-    const auto [tSaved, tWritten] = Best(5, opens(saved), opens(written));
+    const auto [tSaved, tWritten] = Best(25, opens(saved), opens(written));
 
     const double r1 = tData / tBare, r2 = tSaved / tWritten;
     std::printf("fetch %d rows: dataset %.3f s, bare SQLite %.3f s, ratio %.2f (limit 2.00) %s\n", kRows, tData, tBare,

@@ -19,6 +19,8 @@ namespace {
 void (*g_reporter)(const QString&) = nullptr;
 
 constexpr size_t kMaxChunk = 8 * 1024 * 1024;
+// Rows read one column call at a time before a result counts as large.
+constexpr size_t kProbeRows = 512;
 
 // Record tags. A small integer is its own tag; the rest carry their payload after the tag.
 enum : uint8_t {
@@ -219,16 +221,22 @@ bool Dataset::Run(const QString& sql, const QVariantList& binds, const QStringLi
         return false;
     }
     ReadColumns(st);
-    bool ok;
-    if (sqlite3_stmt* w = Wrapped(st, binds, params)) {
-        sqlite3_finalize(st);
-        ok = Fetch(w, true);
-        sqlite3_finalize(w);
-    } else {
-        ok = Fetch(st, false);
-        sqlite3_finalize(st);
+    int rc = Step(st, false, kProbeRows);
+    if (rc == SQLITE_ROW) {
+        // A large result: it is read again, from the start, through lg_fetch, which is faster per
+        // row than one more statement to prepare is for a small result.
+        if (sqlite3_stmt* w = Wrapped(st, binds, params)) {
+            sqlite3_finalize(st);
+            st = w;
+            ClearRows();
+            rc = Step(st, true, 0);
+        } else {
+            rc = Step(st, false, 0);
+        }
     }
+    sqlite3_finalize(st);
     // The statement has ended: the whole result is in memory and the read lock is gone.
+    const bool ok = Finish(rc);
     if (!ok) {
         const QString e = m_error;
         Close();
@@ -322,7 +330,15 @@ void Dataset::AddRow(int n, sqlite3_value** values) {
     m_rows.push_back(w.Finish());
 }
 
-bool Dataset::Fetch(sqlite3_stmt* st, bool wrapped) {
+void Dataset::ClearRows() {
+    m_rows.clear();
+    m_chunks.clear();
+    m_chunkSize = 0;
+    m_out = m_outEnd = nullptr;
+    m_fieldRow = -1;
+}
+
+int Dataset::Step(sqlite3_stmt* st, bool wrapped, size_t limit) {
     const int n = FieldCount();
     int rc;
     if (wrapped) {
@@ -340,13 +356,18 @@ bool Dataset::Fetch(sqlite3_stmt* st, bool wrapped) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         m_conn->SetRowSink(nullptr, nullptr);
-    } else {
-        std::vector<sqlite3_value*> values(static_cast<size_t>(n));
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = sqlite3_column_value(st, i);
-            AddRow(n, values.data());
-        }
+        return rc;
     }
+    std::vector<sqlite3_value*> values(static_cast<size_t>(n));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = sqlite3_column_value(st, i);
+        AddRow(n, values.data());
+        if (limit && m_rows.size() >= limit) break;
+    }
+    return rc;
+}
+
+bool Dataset::Finish(int rc) {
     m_deleted.assign(m_rows.size(), 0);
     if (rc != SQLITE_DONE) {
         m_error = m_conn->EngineError();

@@ -257,9 +257,14 @@ private:
     bool Run(const QString& sql, const QVariantList& binds, const QStringList& params);
     void ReadColumns(sqlite3_stmt* st);
     // The statement wrapped so that each row reaches AddRow in one call of lg_fetch, which
-    // spares a column call per value; nullptr for a statement that cannot be wrapped.
+    // spares a column call per value (a large result is read this way); nullptr for a statement
+    // that cannot be wrapped.
     sqlite3_stmt* Wrapped(sqlite3_stmt* st, const QVariantList& binds, const QStringList& params);
-    bool Fetch(sqlite3_stmt* st, bool wrapped);
+    // Steps the statement, keeping its rows, until it ends or `limit` rows are kept (0: no
+    // limit); returns the last step's code.
+    int Step(sqlite3_stmt* st, bool wrapped, size_t limit);
+    bool Finish(int rc);
+    void ClearRows();
     void AddRow(int count, sqlite3_value** values);
     // Rows are records of tagged values (small integers in one byte, zero amounts and empty
     // texts in the tag alone), kept one after the other in large pieces of memory: a big result

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/db/Dataset.h"
 #include "tests/platform/db/DbTestFiles.h"
 
@@ -95,6 +98,48 @@ TEST_F(DatasetTest, KeepsTheStatementsOrderAndShape) {
     ASSERT_TRUE(d.Open(c, "pragma table_info(kj)"));
     EXPECT_EQ(d.RecordCount(), 5);
     EXPECT_EQ(d.AsString("name"), "id");
+}
+
+// Values keep their type and value through the fetched rows, for a small result and for a large
+// one (which is read another way).
+TEST_F(DatasetTest, ValuesSurviveTheFetchedRowsExactly) {
+    const QVariantList values{QVariant(),          0,   239,        240,        -1,       Q_INT64_C(9007199254740993),
+                              std::numeric_limits<qint64>::min(), 0.0, -0.0, 1.5, -123456.78, QString(),
+                              QString("凭证 text"), QString(300, 'x'), QByteArray("\0\1\2", 3)};
+    ASSERT_TRUE(c.Exec("create table vals(id INTEGER PRIMARY KEY, v)"));
+    for (int rep = 0; rep < 40; ++rep)
+        for (const QVariant& v : values) ASSERT_TRUE(c.Exec("insert into vals(v) values (?)", {v}));
+    for (const char* sql : {"select v from vals where id <= 15 order by id", "select v from vals order by id"}) {
+        SCOPED_TRACE(sql);
+        plat::Dataset d;
+        ASSERT_TRUE(d.Open(c, sql));
+        int k = 0;
+        for (d.First(); !d.Eof(); d.Next(), ++k) {
+            const QVariant& want = values[k % values.size()];
+            SCOPED_TRACE(k);
+            const QVariant got = d.Value(0);
+            if (!want.isValid()) {
+                EXPECT_TRUE(d.IsNull(0));
+            } else if (want.typeId() == QMetaType::Double) {
+                EXPECT_EQ(got.typeId(), QMetaType::Double);
+                EXPECT_EQ(got.toDouble(), want.toDouble());
+                EXPECT_EQ(std::signbit(got.toDouble()), std::signbit(want.toDouble()));
+            } else if (want.typeId() == QMetaType::QByteArray) {
+                EXPECT_EQ(got.toByteArray(), want.toByteArray());
+            } else if (want.typeId() == QMetaType::QString) {
+                EXPECT_EQ(got.toString(), want.toString());
+            } else {
+                EXPECT_EQ(got.toLongLong(), want.toLongLong());
+            }
+        }
+        EXPECT_EQ(k, d.RecordCount());
+    }
+    plat::Dataset desc;
+    ASSERT_TRUE(desc.Open(c, "select id from vals order by id desc"));
+    ASSERT_EQ(desc.RecordCount(), 600);
+    bool ordered = true;
+    for (int expected = 600; !desc.Eof(); desc.Next(), --expected) ordered = ordered && desc.AsInteger(0) == expected;
+    EXPECT_TRUE(ordered);
 }
 
 TEST_F(DatasetTest, ReadsFieldsByNameWithoutRegardToCase) {
