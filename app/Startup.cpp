@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/Dispatch.h"
+#include "core/MyIme.h"
 #include "core/MyPubStatus.h"
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
@@ -77,6 +78,7 @@ bool LoginAndShowMain() {
 
 int RunProgram() {
     if (!PrepareStartup()) return 0;
+    LoadImeList();
     RegisterMainItems();
     if (!LoginAndShowMain()) return 0;
     const int rc = QApplication::exec();
