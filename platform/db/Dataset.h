@@ -92,8 +92,8 @@ public:
     bool PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
                      sqlite3_stmt** stmt);
     // Where the connection's row function lg_fetch(...) hands each row's values while a dataset
-    // fetches through it.
-    // A sink returns false when it cannot keep the row (no memory); the statement then fails.
+    // fetches through it. A sink returns false when it cannot keep the row (no memory); the
+    // statement then fails.
     using RowSink = bool (*)(void* context, int count, sqlite3_value** values);
     void SetRowSink(RowSink sink, void* context) {
         m_sink = sink;
