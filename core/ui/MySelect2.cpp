@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/MyIniFile.h"
 #include "core/MyPubFuns.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Dialogs.h"
@@ -34,25 +33,9 @@ void FreeSelect2() {
     frmSelect2 = nullptr;
 }
 
-TfrmSelect2::TfrmSelect2(QWidget* parent) : plat::Form(parent) {
+TfrmSelect2::TfrmSelect2(QWidget* parent) : PickerForm(parent, "增加", kFzHelp, "First_select_fz") {
     setObjectName("frmSelect2");
-    KeyPreview = true;
-    const PickerControls c = BuildPicker(this, "增加", kFzHelp);
-    lblInput = c.lblInput;
-    edtInput = c.edtInput;
-    lblHint = c.lblHint;
-    sgList = c.sgList;
-    btnOK = c.btnOK;
-    btnCancel = c.btnCancel;
-    btnAdd = c.btnAdd;
-    btnHelp = c.btnHelp;
-    lblHelp = c.lblHelp;
-    connect(btnOK, &QPushButton::clicked, this, &TfrmSelect2::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmSelect2::btnCancelClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmSelect2::btnAddClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmSelect2::btnHelpClick);
     connect(edtInput, &QLineEdit::textChanged, this, [this] { edtInputChange(); });
-    m_hintKeyExisted = IniValueExists(GetIniPath(), "First", "First_select_fz");
     SetUpGrid();
     ShowPickerHelp(this, lblHelp, false, false);
 }
@@ -84,10 +67,7 @@ void TfrmSelect2::FillList() {
                            FieldText(d, Sel2WbField),        FieldText(d, Sel2NameField), FieldText(d, Sel2AttrField),
                            FieldText(d, Sel2KeyField)};
     });
-    for (int r = 1; r < sgList->RowCount(); ++r)
-        for (int c = 0; c < sgList->ColCount(); ++c)
-            if (auto* it = sgList->item(r, c))
-                it->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    AlignListCells();
 }
 
 void TfrmSelect2::ShowSteps() {
@@ -122,7 +102,7 @@ void TfrmSelect2::ShowSteps() {
     edtInput->setFocus();
     edtInput->selectAll();
     RestoreGridPosition(sgList, 2, Sel2TopRow, Sel2Row);
-    FirstUseHint(this, lblHelp, Sel2DemoMode, m_hintKeyExisted, "First_select_fz");
+    FirstUseHint(Sel2DemoMode);
 }
 
 void TfrmSelect2::FormShow() { ShowSteps(); }
@@ -175,10 +155,7 @@ void TfrmSelect2::btnAddClick() {
 }
 
 bool TfrmSelect2::PreviewKey(QKeyEvent* event) {
-    const PickerControls c{lblInput, edtInput, lblHint, sgList, btnOK, btnCancel, btnAdd, btnHelp, lblHelp};
-    const int firstText = Sel2CodeField.trimmed().isEmpty() ? 2 : 1;
-    const PickerKeys keys{2, firstText, [this] { btnOKClick(); }, [this] { btnCancelClick(); }, {}};
-    return PickerPreviewKey(event, c, keys);
+    return PickerPreviewKey(event, 2, Sel2CodeField.trimmed().isEmpty() ? 2 : 1);
 }
 
 }  // namespace lg

@@ -38,26 +38,16 @@ inline Query Sel2DataSet;
 
 void FreeSelect2();
 
-class TfrmSelect2 : public plat::Form {
+class TfrmSelect2 : public PickerForm {
     Q_OBJECT
 public:
     explicit TfrmSelect2(QWidget* parent = nullptr);
     ~TfrmSelect2() override;
 
-    QLabel* lblInput;
-    QLineEdit* edtInput;
-    QLabel* lblHint;
-    plat::StringGrid* sgList;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QPushButton* btnAdd;
-    QPushButton* btnHelp;
-    QLabel* lblHelp;
-
-    void btnOKClick();
-    void btnCancelClick();
-    void btnAddClick();
-    void btnHelpClick();
+    void btnOKClick() override;
+    void btnCancelClick() override;
+    void btnAddClick() override;
+    void btnHelpClick() override;
     // The filtering of a change of the input text.
     void edtInputChange();
 
@@ -69,8 +59,6 @@ private:
     void ShowSteps();
     void SetUpGrid();
     void FillList();
-
-    bool m_hintKeyExisted = false;
 };
 
 }  // namespace lg

@@ -74,99 +74,112 @@ bool PickerOpenJcKjFz(const QString& ztName) {
     return SelOpenJcKjFz(ztName);
 }
 
-void FirstUseHint(plat::Form* form, QLabel* lblHelp, bool demo, bool keyExisted, const QString& key) {
-    if (demo || keyExisted) return;
-    ShowPickerHelp(form, lblHelp, true, true);
-    IniWriteString(GetIniPath(), "First", key, "1");
-}
-
-PickerControls BuildPicker(plat::Form* form, const QString& addCaption, const QString& helpText) {
-    PickerControls c;
-    c.lblInput = new QLabel("请输入：", form);
-    c.lblInput->setObjectName("lblInput");
-    c.edtInput = new QLineEdit(form);
-    c.edtInput->setObjectName("edtInput");
-    c.lblHint = new QLabel("←在此输入拼音码、或五笔码、或代码、或名称之一部分；回车确认，ESC 取消", form);
-    c.lblHint->setObjectName("lblHint");
-    c.sgList = new plat::StringGrid(form);
-    c.sgList->setObjectName("sgList");
-    c.sgList->SetEditable(false);
-    c.sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    c.sgList->setMinimumHeight(360);
-    c.sgList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    auto button = [form](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, form);
+PickerForm::PickerForm(QWidget* parent, const QString& addCaption, const QString& helpText, const QString& hintKey)
+    : plat::Form(parent), m_hintKey(hintKey) {
+    KeyPreview = true;
+    lblInput = new QLabel("请输入：", this);
+    lblInput->setObjectName("lblInput");
+    edtInput = new QLineEdit(this);
+    edtInput->setObjectName("edtInput");
+    lblHint = new QLabel("←在此输入拼音码、或五笔码、或代码、或名称之一部分；回车确认，ESC 取消", this);
+    lblHint->setObjectName("lblHint");
+    sgList = new plat::StringGrid(this);
+    sgList->setObjectName("sgList");
+    sgList->SetEditable(false);
+    sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgList->setMinimumHeight(360);
+    sgList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    auto button = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         return b;
     };
-    c.btnOK = button("确认", "btnOK");
-    c.btnCancel = button("取消", "btnCancel");
-    c.btnAdd = button(addCaption, "btnAdd");
-    c.btnHelp = button("操作说明", "btnHelp");
-    c.lblHelp = new QLabel(helpText, form);
-    c.lblHelp->setObjectName("lblHelp");
-    c.lblHelp->hide();
+    btnOK = button("确认", "btnOK");
+    btnCancel = button("取消", "btnCancel");
+    btnAdd = button(addCaption, "btnAdd");
+    btnHelp = button("操作说明", "btnHelp");
+    lblHelp = new QLabel(helpText, this);
+    lblHelp->setObjectName("lblHelp");
+    lblHelp->hide();
 
     auto* top = new QHBoxLayout;
-    top->addWidget(c.lblInput);
-    top->addWidget(c.edtInput);
-    top->addWidget(c.lblHint, 1);
+    top->addWidget(lblInput);
+    top->addWidget(edtInput);
+    top->addWidget(lblHint, 1);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {c.btnOK, c.btnCancel, c.btnAdd, c.btnHelp}) buttons->addWidget(b);
+    for (QPushButton* b : {btnOK, btnCancel, btnAdd, btnHelp}) buttons->addWidget(b);
     buttons->addStretch(1);
-    auto* all = new QVBoxLayout(form);
+    auto* all = new QVBoxLayout(this);
     all->setSizeConstraint(QLayout::SetFixedSize);
     all->addLayout(top);
-    all->addWidget(c.sgList, 1);
+    all->addWidget(sgList, 1);
     all->addLayout(buttons);
-    all->addWidget(c.lblHelp);
+    all->addWidget(lblHelp);
 
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
     // Search letters need the keyboard layout, not a Chinese input method.
-    QObject::connect(qApp, &QApplication::focusChanged, form, [edt = c.edtInput](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, [edt = edtInput](QWidget*, QWidget* now) {
         if (now == edt) ActivateFirstLayout();
     });
     // The header row is never the current row.
-    QObject::connect(c.sgList, &QTableWidget::currentCellChanged, form, [g = c.sgList](int row, int col, int, int) {
+    connect(sgList, &QTableWidget::currentCellChanged, this, [g = sgList](int row, int col, int, int) {
         if (row == 0 && g->RowCount() > 1) g->setCurrentCell(1, col);
     });
-    return c;
+    m_hintKeyExisted = IniValueExists(GetIniPath(), "First", hintKey);
 }
 
-bool PickerPreviewKey(QKeyEvent* event, const PickerControls& c, const PickerKeys& keys) {
-    QWidget* f = c.edtInput->window()->focusWidget();
+void PickerForm::FirstUseHint(bool demo) {
+    if (demo || m_hintKeyExisted) return;
+    ShowPickerHelp(this, lblHelp, true, true);
+    IniWriteString(GetIniPath(), "First", m_hintKey, "1");
+}
+
+void PickerForm::AlignListCells() {
+    for (int r = 1; r < sgList->RowCount(); ++r)
+        for (int c = 0; c < sgList->ColCount(); ++c)
+            if (auto* it = sgList->item(r, c))
+                it->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+bool PickerForm::PickerPreviewKey(QKeyEvent* event, int gridCol, int firstTextCol,
+                                  const std::function<void()>& backToInput) {
+    QWidget* f = focusWidget();
     const int key = event->key();
     const bool press = event->type() == QEvent::KeyPress;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (f == c.edtInput) {
+    if (f == edtInput) {
         if (!press) return false;
         if (enter) {
-            keys.confirm();
+            btnOKClick();
             return true;
         }
         if (key == Qt::Key_Escape) {
-            keys.cancel();
+            btnCancelClick();
             return true;
         }
         if (key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
-            c.sgList->setFocus();
-            const int row = c.sgList->currentRow() < 1 ? 1 : c.sgList->currentRow();
-            c.sgList->setCurrentCell(row, keys.gridCol);
+            sgList->setFocus();
+            const int row = sgList->currentRow() < 1 ? 1 : sgList->currentRow();
+            sgList->setCurrentCell(row, gridCol);
             return true;
         }
         return false;
     }
-    if (f != c.sgList) return false;
+    if (f != sgList) return false;
     if (enter || key == Qt::Key_Escape) {
-        if (!press) (enter ? keys.confirm : keys.cancel)();
+        if (!press) enter ? btnOKClick() : btnCancelClick();
         return true;
     }
-    const bool upOut = (key == Qt::Key_Up || key == Qt::Key_PageUp) && c.sgList->currentRow() <= 1;
-    const bool leftOut = key == Qt::Key_Left && c.sgList->currentColumn() <= keys.firstTextCol;
+    const bool upOut = (key == Qt::Key_Up || key == Qt::Key_PageUp) && sgList->currentRow() <= 1;
+    const bool leftOut = key == Qt::Key_Left && sgList->currentColumn() <= firstTextCol;
     if (upOut || leftOut) {
         if (press) {
-            if (keys.backToInput) keys.backToInput();
-            c.edtInput->setFocus();
+            if (backToInput) backToInput();
+            edtInput->setFocus();
         }
         return true;
     }
@@ -213,24 +226,9 @@ void InstallPickers() {
     });
 }
 
-TfrmSelectKm2::TfrmSelectKm2(QWidget* parent) : plat::Form(parent) {
+TfrmSelectKm2::TfrmSelectKm2(QWidget* parent) : PickerForm(parent, "增加、设置", kKmHelp, "First_select_kj") {
     setObjectName("frmSelectKm2");
     SetCaption("科目选择");
-    KeyPreview = true;
-    const PickerControls c = BuildPicker(this, "增加、设置", kKmHelp);
-    lblInput = c.lblInput;
-    edtInput = c.edtInput;
-    lblHint = c.lblHint;
-    sgList = c.sgList;
-    btnOK = c.btnOK;
-    btnCancel = c.btnCancel;
-    btnAdd = c.btnAdd;
-    btnHelp = c.btnHelp;
-    lblHelp = c.lblHelp;
-    connect(btnOK, &QPushButton::clicked, this, &TfrmSelectKm2::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmSelectKm2::btnCancelClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmSelectKm2::btnAddClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmSelectKm2::btnHelpClick);
 
     const QStringList titles = {"行号", "代码", "拼音", "五笔", "名称", "属性"};
     const int widths[] = {30, 60, 60, 60, 360, 80};
@@ -241,7 +239,6 @@ TfrmSelectKm2::TfrmSelectKm2(QWidget* parent) : plat::Form(parent) {
         sgList->item(0, i)->setTextAlignment(Qt::AlignCenter);
         sgList->SetColWidths(i, widths[i]);
     }
-    m_hintKeyExisted = IniValueExists(GetIniPath(), "First", "First_select_kj");
     ShowPickerHelp(this, lblHelp, false, false);
 }
 
@@ -261,10 +258,7 @@ void TfrmSelectKm2::FillList() {
                            d.AsString("mc"), d.AsString("sx1")};
     });
     sgList->setRowHeight(0, 20);
-    for (int r = 1; r < sgList->RowCount(); ++r)
-        for (int c = 0; c < sgList->ColCount(); ++c)
-            if (auto* it = sgList->item(r, c))
-                it->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    AlignListCells();
 }
 
 void TfrmSelectKm2::ShowSteps() {
@@ -278,7 +272,7 @@ void TfrmSelectKm2::ShowSteps() {
     edtInput->selectAll();
     RestoreGridPosition(sgList, 1, SelKmTopRow, SelKmRow);
     SelKmKeyUpArmed = false;
-    FirstUseHint(this, lblHelp, SelKmDemoMode, m_hintKeyExisted, "First_select_kj");
+    FirstUseHint(SelKmDemoMode);
 }
 
 void TfrmSelectKm2::FormShow() { ShowSteps(); }
@@ -323,10 +317,7 @@ void TfrmSelectKm2::btnAddClick() {
 }
 
 bool TfrmSelectKm2::PreviewKey(QKeyEvent* event) {
-    const PickerControls c{lblInput, edtInput, lblHint, sgList, btnOK, btnCancel, btnAdd, btnHelp, lblHelp};
-    const PickerKeys keys{1, 1, [this] { btnOKClick(); }, [this] { btnCancelClick(); },
-                          [] { SelKmKeyUpArmed = false; }};
-    if (PickerPreviewKey(event, c, keys)) return true;
+    if (PickerPreviewKey(event, 1, 1, [] { SelKmKeyUpArmed = false; })) return true;
     if (event->type() == QEvent::KeyRelease && focusWidget() == edtInput) edtInputKeyUp();
     return false;
 }

@@ -73,13 +73,16 @@ void ShowPickerHelp(plat::Form* form, QLabel* lblHelp, bool show, bool red);
 void TogglePickerHelp(plat::Form* form, QLabel* lblHelp, bool& flag);
 // The add button: the accounts window for the set (SelOpenJcKjFz); true when it was shown.
 bool PickerOpenJcKjFz(const QString& ztName);
-// The picker's one-time hint: unless the demo runs or the key existed when the picker was
-// created, the help text opens in red and the key of section First is written.
-void FirstUseHint(plat::Form* form, QLabel* lblHelp, bool demo, bool keyExisted, const QString& key);
 
-// The controls both pickers have, created and laid out on the form: the input row with its hint,
-// the list grid, the buttons 确认, 取消, the add button and 操作说明, and the help text below.
-struct PickerControls {
+// The window both pickers are: the controls created and laid out on the form (the input row
+// with its hint, the list grid, the buttons 确认, 取消, the add button and 操作说明, and the help
+// text below), the buttons wired to the picker's handlers, the keys and the one-time hint.
+class PickerForm : public plat::Form {
+    Q_OBJECT
+public:
+    // hintKey: the key of section First that marks the one-time hint as shown.
+    PickerForm(QWidget* parent, const QString& addCaption, const QString& helpText, const QString& hintKey);
+
     QLabel* lblInput;
     QLineEdit* edtInput;
     QLabel* lblHint;
@@ -89,40 +92,40 @@ struct PickerControls {
     QPushButton* btnAdd;
     QPushButton* btnHelp;
     QLabel* lblHelp;
-};
-PickerControls BuildPicker(plat::Form* form, const QString& addCaption, const QString& helpText);
 
-// The keys both pickers share. In the input box: Enter confirms, Escape cancels, Page Down, Up,
-// Right and Down go into the grid on gridCol. In the grid, on release: Enter confirms, Escape
-// cancels; Page Up or Up on the first data row and Left on firstTextCol go back to the input box
-// (backToInput runs first). True when the key was used.
-struct PickerKeys {
-    int gridCol;
-    int firstTextCol;
-    std::function<void()> confirm, cancel, backToInput;
-};
-bool PickerPreviewKey(QKeyEvent* event, const PickerControls& c, const PickerKeys& keys);
+    virtual void btnOKClick() = 0;
+    virtual void btnCancelClick() = 0;
+    virtual void btnAddClick() = 0;
+    virtual void btnHelpClick() = 0;
 
-class TfrmSelectKm2 : public plat::Form {
+protected:
+    // The keys both pickers share. In the input box: Enter confirms, Escape cancels, Page Down,
+    // Up, Right and Down go into the grid on gridCol. In the grid, on release: Enter confirms,
+    // Escape cancels; Page Up or Up on the first data row and Left on firstTextCol go back to the
+    // input box (backToInput runs first). True when the key was used.
+    bool PickerPreviewKey(QKeyEvent* event, int gridCol, int firstTextCol,
+                          const std::function<void()>& backToInput = {});
+    // The data rows' cells: the row number centred, the texts on the left.
+    void AlignListCells();
+    // Unless the demo runs or the hint key existed when the picker was created, the help text
+    // opens in red and the key is written.
+    void FirstUseHint(bool demo);
+
+private:
+    QString m_hintKey;
+    bool m_hintKeyExisted = false;
+};
+
+class TfrmSelectKm2 : public PickerForm {
     Q_OBJECT
 public:
     explicit TfrmSelectKm2(QWidget* parent = nullptr);
     ~TfrmSelectKm2() override;
 
-    QLabel* lblInput;
-    QLineEdit* edtInput;
-    QLabel* lblHint;
-    plat::StringGrid* sgList;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QPushButton* btnAdd;
-    QPushButton* btnHelp;
-    QLabel* lblHelp;
-
-    void btnOKClick();
-    void btnCancelClick();
-    void btnAddClick();
-    void btnHelpClick();
+    void btnOKClick() override;
+    void btnCancelClick() override;
+    void btnAddClick() override;
+    void btnHelpClick() override;
     // The filtering of a key release in the input box.
     void edtInputKeyUp();
 
@@ -133,8 +136,6 @@ protected:
 private:
     void ShowSteps();
     void FillList();
-
-    bool m_hintKeyExisted = false;
 };
 
 }  // namespace lg
