@@ -248,15 +248,7 @@ bool JcKjFzDeleteKm(const QString& code, const QString& name, bool leaf) {
     QString err;
     const TxResult r = RunSteps(JcKjFzDbName, steps, &err);
     OpenQuery(JcKjFzKjkmList, JcKjFzDbName, "select * from kjkmGL order by dm ");
-    if (r == TxResult::NoConnection) {
-        plat::ShowMessage("因某种原因没有删除成功！");
-        return false;
-    }
-    if (r == TxResult::Failed) {
-        plat::ShowMessage("删除失败！原因如下：\n\n" + err);
-        return false;
-    }
-    return true;
+    return ReportTx(r, err, "删除");
 }
 
 bool JcKjFzDeleteFz(qint64 id, const QString& name) {

@@ -164,20 +164,19 @@ TxResult RunSteps(const QString& db, const SqlSteps& steps, QString* error) {
     return TxResult::Ok;
 }
 
-namespace {
-
-// The messages of a write that did not happen; true when it did.
-bool ReportTx(TxResult r, const QString& error) {
+bool ReportTx(TxResult r, const QString& error, const QString& what) {
     if (r == TxResult::NoConnection) {
-        plat::ShowMessage("因某种原因没有更新成功！");
+        plat::ShowMessage("因某种原因没有" + what + "成功！");
         return false;
     }
     if (r == TxResult::Failed) {
-        plat::ShowMessage("更新失败！原因如下：\n\n" + error);
+        plat::ShowMessage(what + "失败！原因如下：\n\n" + error);
         return false;
     }
     return true;
 }
+
+namespace {
 
 QVariantList KmValues(const KmInput& in, const KjgsLevels& s) {
     return {in.dm,     in.mc, in.lb,          in.fx,         in.Sx(), in.hb == 1 ? 1 : 0,

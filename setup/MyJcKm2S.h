@@ -95,6 +95,9 @@ enum class TxResult { Ok, NoConnection, Failed };
 // NoConnection when the file could not be opened (the layer has shown its message); Failed with
 // the engine's text in error when a step failed (everything rolled back).
 TxResult RunSteps(const QString& db, const SqlSteps& steps, QString* error = nullptr);
+// The messages of a write that did not happen ("因某种原因没有更新成功！", or "更新失败！" with the
+// engine's text; what names the write); true when it did.
+bool ReportTx(TxResult r, const QString& error, const QString& what = "更新");
 
 // Steps of the chart's writes.
 SqlStep InsertKmStep(const KmInput& in, const KjgsLevels& s);

@@ -27,17 +27,7 @@ void MoveRowsToFirstChild() {
     SqlSteps steps = MoveKjdmRowsSteps(parent, code);
     steps << JcKm2SAddSteps(JcKm2SInput);
     QString err;
-    switch (RunSteps(JcKm2SDbName, steps, &err)) {
-    case TxResult::Ok:
-        AddNextKjdmResult = 2;
-        break;
-    case TxResult::NoConnection:
-        plat::ShowMessage("因某种原因没有更新成功！");
-        break;
-    case TxResult::Failed:
-        plat::ShowMessage("更新失败！原因如下：\n\n" + err);
-        break;
-    }
+    if (ReportTx(RunSteps(JcKm2SDbName, steps, &err), err)) AddNextKjdmResult = 2;
 }
 
 TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(parent) {
