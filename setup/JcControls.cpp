@@ -1,9 +1,12 @@
 #include "setup/JcControls.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/MyStrings.h"
 #include "platform/text/Gbk.h"
@@ -37,6 +40,32 @@ QLineEdit* NewByteEdit(QWidget* parent, const char* name, int bytes) {
         e->setCursorPosition(qMin(caret, static_cast<int>(e->text().size())));
     });
     return e;
+}
+
+QPlainTextEdit* NewReadOnlyMemo(QWidget* parent, const char* name, int minWidth, int minHeight) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(name);
+    m->setReadOnly(true);
+    m->setMinimumSize(minWidth, minHeight);
+    return m;
+}
+
+QHBoxLayout* NewButtonRow(std::initializer_list<QPushButton*> buttons, bool atRight) {
+    auto* row = new QHBoxLayout;
+    if (atRight) row->addStretch(1);
+    for (QPushButton* b : buttons) row->addWidget(b);
+    if (!atRight) row->addStretch(1);
+    return row;
+}
+
+void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp) {
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel("说明：", form));
+    right->addWidget(memHelp, 1);
+    auto* all = new QHBoxLayout(form);
+    all->addLayout(left);
+    all->addLayout(right, 1);
 }
 
 RadioGroup::RadioGroup(const QString& title, QWidget* parent) : QGroupBox(title, parent) {

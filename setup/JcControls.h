@@ -9,10 +9,14 @@
 #include <QList>
 #include <QRadioButton>
 #include <QStringList>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace lg {
 
@@ -22,6 +26,13 @@ QPushButton* NewButton(const QString& text, QWidget* parent, const char* name);
 QLabel* NewTitleLabel(QWidget* parent, const char* name);
 // A line edit whose text is kept within a number of GBK bytes (a Chinese character counts 2).
 QLineEdit* NewByteEdit(QWidget* parent, const char* name, int bytes);
+// A read-only text (help or information) of at least the given size.
+QPlainTextEdit* NewReadOnlyMemo(QWidget* parent, const char* name, int minWidth, int minHeight = 0);
+// A row of buttons, kept together at the right (or at the left) of the row.
+QHBoxLayout* NewButtonRow(std::initializer_list<QPushButton*> buttons, bool atRight = true);
+// The editors' layout: their fields on the left, ending in a stretch, and on the right "说明："
+// over the help text, which takes the width that is left.
+void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp);
 
 class RadioGroup : public QGroupBox {
     Q_OBJECT

@@ -202,10 +202,7 @@ TfrmJcFz2S::TfrmJcFz2S(QWidget* parent) : plat::Form(parent) {
     connect(btnContinue, &QPushButton::clicked, this, &TfrmJcFz2S::btnContinueClick);
     connect(btnExit, &QPushButton::clicked, this, &TfrmJcFz2S::btnExitClick);
 
-    memHelp = new QPlainTextEdit(this);
-    memHelp->setObjectName("memHelp");
-    memHelp->setReadOnly(true);
-    memHelp->setMinimumWidth(440);
+    memHelp = NewReadOnlyMemo(this, "memHelp", 440);
     lblGdzcNote = new QLabel(
         "此处只要录入固定资产的简单信息，如：名称，即可，\n\n其他重要信息(如：自动计提折旧所需的信息)，请在：\n\n"
         " [基础设置]－[会计科目与辅助科目设置]－\n\n [其他快捷]－[批量录入固定资产信息]\n\n中录入。",
@@ -251,13 +248,7 @@ TfrmJcFz2S::TfrmJcFz2S(QWidget* parent) : plat::Form(parent) {
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnSave, btnCancel, btnContinue, btnExit}) buttons->addWidget(b);
     left->addLayout(buttons);
-    left->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel("说明：", this));
-    right->addWidget(memHelp, 1);
-    auto* all = new QHBoxLayout(this);
-    all->addLayout(left);
-    all->addLayout(right, 1);
+    LayOutBesideHelp(this, left, memHelp);
 
     lblWbMC->hide();
     edtWbMC->hide();

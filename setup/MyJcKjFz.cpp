@@ -419,12 +419,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
     kmTitle->addWidget(btnKmFilter);
     left->addLayout(kmTitle);
     left->addWidget(sgKm, 1);
-    auto* kmButtons = new QHBoxLayout;
-    kmButtons->addWidget(btnKmAdd);
-    kmButtons->addWidget(btnKmDel);
-    kmButtons->addWidget(btnKmModi);
-    kmButtons->addStretch(1);
-    left->addLayout(kmButtons);
+    left->addLayout(NewButtonRow({btnKmAdd, btnKmDel, btnKmModi}, false));
 
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);
@@ -443,12 +438,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
     right->addLayout(fzTitle);
     right->addWidget(sgFz, 1);
     right->addWidget(rgFzKind);
-    auto* fzButtons = new QHBoxLayout;
-    fzButtons->addWidget(btnFzAdd);
-    fzButtons->addWidget(btnFzDel);
-    fzButtons->addWidget(btnFzModi);
-    fzButtons->addStretch(1);
-    right->addLayout(fzButtons);
+    right->addLayout(NewButtonRow({btnFzAdd, btnFzDel, btnFzModi}, false));
 
     auto* grids = new QHBoxLayout;
     grids->addLayout(left, 1);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/JcControls.h"
+
 namespace lg {
 
 namespace {
@@ -49,9 +51,7 @@ TfrmJcKjFzHow::TfrmJcKjFzHow(QWidget* parent) : plat::Form(parent) {
         "●除【单位】外，还有【户头】、【日记账】、【实物】、【实物加数量】、【项目】、【部门】等属性，共七种。",
         this);
     lblAdvice->setObjectName("lblAdvice");
-    btnClose = new QPushButton("关闭", this);
-    btnClose->setObjectName("btnClose");
-    btnClose->setAutoDefault(false);
+    btnClose = NewButton("关闭", this, "btnClose");
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrOk); });
 
     auto* ways = new QHBoxLayout;
@@ -60,10 +60,7 @@ TfrmJcKjFzHow::TfrmJcKjFzHow(QWidget* parent) : plat::Form(parent) {
     auto* all = new QVBoxLayout(this);
     all->addLayout(ways);
     all->addWidget(lblAdvice);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
-    all->addLayout(buttons);
+    all->addLayout(NewButtonRow({btnClose}));
 }
 
 }  // namespace lg

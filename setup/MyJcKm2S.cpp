@@ -665,10 +665,7 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     connect(btnSave, &QPushButton::clicked, this, &TfrmJcKm2S::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcKm2S::btnCancelClick);
 
-    memHelp = new QPlainTextEdit(this);
-    memHelp->setObjectName("memHelp");
-    memHelp->setReadOnly(true);
-    memHelp->setMinimumWidth(420);
+    memHelp = NewReadOnlyMemo(this, "memHelp", 420);
 
     auto* left = new QVBoxLayout;
     left->addWidget(lblTitle);
@@ -688,18 +685,8 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     left->addWidget(rgHb);
     left->addWidget(rgSx);
     left->addWidget(rgGdzc);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-    left->addLayout(buttons);
-    left->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel("说明：", this));
-    right->addWidget(memHelp, 1);
-    auto* all = new QHBoxLayout(this);
-    all->addLayout(left);
-    all->addLayout(right, 1);
+    left->addLayout(NewButtonRow({btnSave, btnCancel}));
+    LayOutBesideHelp(this, left, memHelp);
 
     // On create the choices are open and the monetary choice is 否.
     rgLb->SetItemIndex(-1);

@@ -37,10 +37,7 @@ TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(par
     lblWait = new QLabel("正在处理，请稍候......", this);
     lblWait->setObjectName("lblWait");
     lblWait->hide();
-    memInfo = new QPlainTextEdit(this);
-    memInfo->setObjectName("memInfo");
-    memInfo->setReadOnly(true);
-    memInfo->setMinimumSize(560, 200);
+    memInfo = NewReadOnlyMemo(this, "memInfo", 560, 200);
     memInfo->setPlainText(
         "\n　现在要对一个原来没有下级科目、又已使用的会计科目下增加一个下级科目，\n"
         "\n　为了保持数据的正确性，系统将作一些处理，即：\n"
@@ -55,11 +52,7 @@ TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(par
     all->addWidget(lblTitle);
     all->addWidget(memInfo, 1);
     all->addWidget(lblWait);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    all->addLayout(buttons);
+    all->addLayout(NewButtonRow({btnOK, btnCancel}));
 }
 
 void TfrmJcKm2S_addNextKjdm::FormShow() {

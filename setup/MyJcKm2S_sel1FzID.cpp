@@ -18,10 +18,7 @@ TfrmJcKm2S_sel1FzID::TfrmJcKm2S_sel1FzID(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcKm2S_sel1FzID");
     lblTitle = new QLabel(this);
     lblTitle->setObjectName("lblTitle");
-    memInfo = new QPlainTextEdit(this);
-    memInfo->setObjectName("memInfo");
-    memInfo->setReadOnly(true);
-    memInfo->setMinimumSize(620, 220);
+    memInfo = NewReadOnlyMemo(this, "memInfo", 620, 220);
     memInfo->setPlainText(
         "\n　因该会计科目原来未启用辅助核算，并且该科目已经使用过了(如：输入了初始余额、或输入了凭证)；\n"
         "\n　所以，为了保持数据勾稽关系的一致性，系统将作一些处理，即：\n"
@@ -42,11 +39,7 @@ TfrmJcKm2S_sel1FzID::TfrmJcKm2S_sel1FzID(QWidget* parent) : plat::Form(parent) {
     row->addWidget(new QLabel("请选择一个辅助科目：", this));
     row->addWidget(cmbFz, 1);
     all->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    all->addLayout(buttons);
+    all->addLayout(NewButtonRow({btnOK, btnCancel}));
 }
 
 void TfrmJcKm2S_sel1FzID::FormShow() {
