@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     lgtest::TempInstall inst;
     const QString file = inst.SysData() + "lg5.mdb";
-    if (!QFile::copy(inst.SysData() + "lgWrk.mdb", file) || !Fill(file)) {
+    if (!inst.NewAccountSet("lg5.mdb") || !Fill(file)) {
         std::fprintf(stderr, "db_fetch: cannot make the test file\n");
         return 1;
     }

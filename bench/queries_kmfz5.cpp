@@ -96,8 +96,8 @@ int Walk(const QString& sql, const QString& p1 = {}, const QString& p2 = {}, con
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    lgtest::TempInstall inst;  // the account set is lg5.mdb, a copy of its lgWrk.mdb
-    if (!QFile::copy(inst.SysData() + "lgWrk.mdb", inst.SysData() + "lg5.mdb") || !Fill(inst.SysData() + "lg5.mdb"))
+    lgtest::TempInstall inst;  // the account set is lg5.mdb
+    if (!inst.NewAccountSet("lg5.mdb") || !Fill(inst.SysData() + "lg5.mdb"))
         return std::fprintf(stderr, "queries_kmfz5: cannot make the account set\n"), 1;
     const QString saved = "select kjdm, fzdm1, jeYE, slYE, jfjeLJ, dfjeLJ from JDY_YM_Kmfz5";
     const QString scan =

@@ -25,11 +25,10 @@ protected:
         script.AllowAny(Kind::Message);
     }
     QString Err(const QString& engine) { return lg::DbErrorText(engine); }
-    // An account-set file made the way new sets are: a copy of lgWrk.mdb.
+    // An account-set file made the way new sets are; its full path.
     QString NewSet(const QString& name = "lg5.mdb") {
-        const QString p = inst.SysData() + name;
-        QFile::copy(inst.SysData() + "lgWrk.mdb", p);
-        return p;
+        inst.NewAccountSet(name);
+        return inst.SysData() + name;
     }
     int Count(const QString& file, const QString& sql) {
         lg::Query q;

@@ -200,7 +200,7 @@ protected:
     lgtest::TempInstall inst;
     const QString zt = "lg1.mdb";
 
-    void SetUp() override { ASSERT_TRUE(QFile::copy(inst.SysData() + "lgWrk.mdb", inst.SysData() + zt)); }
+    void SetUp() override { ASSERT_TRUE(inst.NewAccountSet(zt)); }
 
     void AddLine(int year, int month, int day, int pzh, int xh) {
         ASSERT_TRUE(

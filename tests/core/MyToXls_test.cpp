@@ -284,8 +284,7 @@ TEST_F(ToXlsTest, AFailedExportLeavesNoFileBehind) {
 }
 
 TEST_F(ToXlsTest, DataGridExportsVisibleColumnsAndAllRecords) {
-    const QString db = inst.SysData() + "lg9.mdb";
-    ASSERT_TRUE(QFile::copy(inst.SysData() + "lgWrk.mdb", db));
+    ASSERT_TRUE(inst.NewAccountSet("lg9.mdb"));
     ASSERT_TRUE(ExecSql("lg9.mdb", "create table tExp (id integer primary key, dm text, mc text, je real, n integer)"));
     for (int i = 1; i <= 3; ++i)
         ASSERT_TRUE(ExecSqlArgs("lg9.mdb", "insert into tExp (dm, mc, je, n) values (?, ?, ?, ?)",

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_install.Ok());
         m_path = m_install.SysData() + "lg1.mdb";
-        ASSERT_TRUE(QFile::copy(m_install.SysData() + "lgWrk.mdb", m_path));
+        ASSERT_TRUE(m_install.NewAccountSet("lg1.mdb"));
         m_db = std::make_unique<lgtest::SqlTestDb>(m_path);
         ASSERT_TRUE(m_db->Ok());
         QFile script(lgtest::SourcePath("tests/resources/data/small_set.sql"));

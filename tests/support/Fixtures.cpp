@@ -60,6 +60,10 @@ TempInstall::~TempInstall() {
 QString TempInstall::Root() const { return m_dir.path() + "/"; }
 QString TempInstall::SysData() const { return Root() + "sysdata/"; }
 
+bool TempInstall::NewAccountSet(const QString& name) const {
+    return QFile::copy(SysData() + "lgWrk.mdb", SysData() + name);
+}
+
 QString SourcePath(const QString& relative) { return QString(LG_SOURCE_DIR) + "/" + relative; }
 
 }  // namespace lgtest

@@ -25,6 +25,9 @@ public:
     QString Root() const;      // ends with "/"
     QString SysData() const;   // Root() + "sysdata/"
     bool Ok() const { return m_dir.isValid(); }
+    // An account-set file made the way new sets are: SysData() + name, a copy of the empty
+    // account-set database "lgWrk.mdb". True when it was made.
+    bool NewAccountSet(const QString& name) const;
 
 private:
     QTemporaryDir m_dir;
