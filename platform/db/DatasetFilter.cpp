@@ -195,30 +195,22 @@ bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out)
         if (n->op == FilterNode::Like || n->op == FilterNode::NotLike) n->text = FoldAscii(n->text);
         return n;
     };
-    term = [&]() -> std::shared_ptr<FilterNode> {
-        auto left = factor();
-        while (left && lx.Word("and")) {
+    // Operands joined by the word, grouped from the left ("a and b and c" is "(a and b) and c").
+    auto chain = [&](const std::function<std::shared_ptr<FilterNode>()>& operand, const char* word,
+                     FilterNode::Kind kind) -> std::shared_ptr<FilterNode> {
+        auto left = operand();
+        while (left && lx.Word(word)) {
             auto n = std::make_shared<FilterNode>();
-            n->kind = FilterNode::And;
+            n->kind = kind;
             n->a = left;
-            n->b = factor();
+            n->b = operand();
             if (!n->b) return nullptr;
             left = n;
         }
         return left;
     };
-    expr = [&]() -> std::shared_ptr<FilterNode> {
-        auto left = term();
-        while (left && lx.Word("or")) {
-            auto n = std::make_shared<FilterNode>();
-            n->kind = FilterNode::Or;
-            n->a = left;
-            n->b = term();
-            if (!n->b) return nullptr;
-            left = n;
-        }
-        return left;
-    };
+    term = [&] { return chain(factor, "and", FilterNode::And); };
+    expr = [&] { return chain(term, "or", FilterNode::Or); };
     auto tree = expr();
     if (tree && !lx.AtEnd()) tree = fail(QStringLiteral("多余的文字"));
     if (!tree) return false;
