@@ -72,6 +72,17 @@ private:
 
 bool Clamp(int& row, int& col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
 
+// Every write of one cell: its value, its style, or both in one look-up; the sheet and its
+// workbook are marked changed. A cell outside the sheet is left alone.
+void WriteCell(SheetData& s, int row, int col, const Value* v, const StyleId* style) {
+    if (!Clamp(row, col)) return;
+    CellData& c = s.GetCell(row, col);
+    if (v) s.Assign(c, *v);
+    if (style) c.style = *style;
+    s.Touch();
+    s.book->saved = false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- SheetData
@@ -416,12 +427,7 @@ QString Sheet::Formula(int row, int col) const {
     return QStringLiteral("=") + FromUtf8(d->formulas[c->v.idx].text);
 }
 
-void Sheet::SetValue(int row, int col, const Value& v) {
-    if (!Clamp(row, col)) return;
-    d->Assign(d->GetCell(row, col), v);
-    d->Touch();
-    d->book->saved = false;
-}
+void Sheet::SetValue(int row, int col, const Value& v) { WriteCell(*d, row, col, &v, nullptr); }
 
 void Sheet::SetValue(QStringView cellName, const Value& v) {
     int r, c;
@@ -465,21 +471,13 @@ void Sheet::ClearValues(const Range& r) {
 }
 
 void Sheet::SetText(int row, int col, const QString& text, StyleId style) {
-    if (!Clamp(row, col)) return;
-    CellData& c = d->GetCell(row, col);
-    d->Assign(c, Value::Text(text));
-    c.style = style;
-    d->Touch();
-    d->book->saved = false;
+    const Value v = Value::Text(text);
+    WriteCell(*d, row, col, &v, &style);
 }
 
 void Sheet::SetNumber(int row, int col, double v, StyleId style) {
-    if (!Clamp(row, col)) return;
-    CellData& c = d->GetCell(row, col);
-    d->Assign(c, Value::Number(v));
-    c.style = style;
-    d->Touch();
-    d->book->saved = false;
+    const Value value = Value::Number(v);
+    WriteCell(*d, row, col, &value, &style);
 }
 
 StyleId Sheet::CellStyleId(int row, int col) const {
@@ -492,12 +490,7 @@ Style Sheet::CellStyle(int row, int col) const { return d->book->styles.Decode(C
 
 void Sheet::SetCellStyle(int row, int col, const Style& s) { SetCellStyle(row, col, d->book->styles.Intern(s)); }
 
-void Sheet::SetCellStyle(int row, int col, StyleId id) {
-    if (!Clamp(row, col)) return;
-    d->GetCell(row, col).style = id;
-    d->Touch();
-    d->book->saved = false;
-}
+void Sheet::SetCellStyle(int row, int col, StyleId id) { WriteCell(*d, row, col, nullptr, &id); }
 
 void Sheet::ModifyStyle(const Range& r, const std::function<void(Style&)>& change) {
     if (r.row1 < 1 || r.col1 < 1 || r.row2 > kMaxRows || r.col2 > kMaxCols || r.row1 > r.row2 || r.col1 > r.col2) return;
