@@ -8,27 +8,10 @@ namespace plat::shell {
 
 namespace {
 
+// The hook of each kind that is in force (empty: the real outside world).
 template <class Hook>
-Hook& Current();
-
-template <>
-FindProgramHook& Current<FindProgramHook>() {
-    static FindProgramHook h;
-    return h;
-}
-template <>
-RunToolHook& Current<RunToolHook>() {
-    static RunToolHook h;
-    return h;
-}
-template <>
-StartDetachedHook& Current<StartDetachedHook>() {
-    static StartDetachedHook h;
-    return h;
-}
-template <>
-ReadConfigFileHook& Current<ReadConfigFileHook>() {
-    static ReadConfigFileHook h;
+Hook& Current() {
+    static Hook h;
     return h;
 }
 
