@@ -269,6 +269,9 @@ struct WorkbookData {
     Result Write(const QString& target);
 };
 
+// The text of an XML part: the declaration, then the element printed without added white space.
+std::string XmlText(const pugi::xml_node& root);
+
 // The worksheet XML of a sheet, written in pieces to `sink` (the rows in between come from the
 // cell storage).
 void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& sink);

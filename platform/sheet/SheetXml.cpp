@@ -673,12 +673,17 @@ bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t
 
 // ---------------------------------------------------------------- writing
 
-namespace {
+std::string XmlText(const pugi::xml_node& root) {
+    struct Writer : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+    } w;
+    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    root.print(w, "", pugi::format_raw);
+    return w.out;
+}
 
-struct Writer : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
+namespace {
 
 void AppendColumn(std::string& out, int col) {
     char buf[4];
@@ -722,14 +727,12 @@ void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& 
     pugi::xml_node data = s.Child("sheetData", true);
     while (data.first_child()) data.remove_child(data.first_child());
     data.append_child(pugi::node_pcdata).set_value(kMark);
-    Writer w;
-    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    s.Root().print(w, "", pugi::format_raw);
+    std::string head = XmlText(s.Root());
     data.remove_child(data.first_child());
-    size_t at = w.out.find(kMark);
-    std::string tail = w.out.substr(at + sizeof(kMark) - 1);
-    w.out.resize(at);
-    if (!sink(w.out)) return;
+    size_t at = head.find(kMark);
+    std::string tail = head.substr(at + sizeof(kMark) - 1);
+    head.resize(at);
+    if (!sink(head)) return;
 
     const std::string& p = s.prefix;
     const std::string rowOpen = "<" + p + "row r=\"", rowClose = "</" + p + "row>";

@@ -377,14 +377,8 @@ StyleId StyleTable::Intern(const Style& s) {
 }
 
 std::string StyleTable::Serialize() const {
-    struct W : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-    } w;
-    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    m_doc.document_element().print(w, "", pugi::format_raw);
     (void)kMainNs;
-    return w.out;
+    return XmlText(m_doc.document_element());
 }
 
 }  // namespace plat::sheet

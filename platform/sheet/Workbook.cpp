@@ -83,15 +83,7 @@ std::string RelsPartOf(const std::string& part) {
     return dir + "_rels/" + file + ".rels";
 }
 
-std::string Serialize(const pugi::xml_document& doc) {
-    struct W : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-    } w;
-    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    doc.document_element().print(w, "", pugi::format_raw);
-    return w.out;
-}
+std::string Serialize(const pugi::xml_document& doc) { return XmlText(doc.document_element()); }
 
 // The prefix an element uses for the relationships namespace ("r:"), declared when missing.
 std::string RelPrefix(pugi::xml_node root) {
