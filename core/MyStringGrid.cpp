@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "platform/forms/StringGrid.h"
@@ -12,26 +13,26 @@ namespace lg {
 
 namespace {
 
+// The keys read as numbers of type T (0 where a key is not one), compared; negative, 0 or positive.
+template <class T>
+int CompareNumbers(const QString& a, const QString& b) {
+    auto read = [](const QString& s) {
+        bool ok = false;
+        T v;
+        if constexpr (std::is_same_v<T, double>) v = s.trimmed().toDouble(&ok);
+        else v = s.trimmed().toLongLong(&ok);
+        return ok ? v : T(0);
+    };
+    const T x = read(a), y = read(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
 // Compares two keys of the sort column by kind; negative, 0 or positive.
 int CompareKeys(const QString& a, const QString& b, int kind) {
     switch (kind) {
     case 0: return plat::LgCompare(a, b);
-    case 1: {
-        bool ok;
-        qlonglong x = a.trimmed().toLongLong(&ok);
-        if (!ok) x = 0;
-        qlonglong y = b.trimmed().toLongLong(&ok);
-        if (!ok) y = 0;
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    case 2: {
-        bool ok;
-        double x = a.trimmed().toDouble(&ok);
-        if (!ok) x = 0;
-        double y = b.trimmed().toDouble(&ok);
-        if (!ok) y = 0;
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
+    case 1: return CompareNumbers<qlonglong>(a, b);
+    case 2: return CompareNumbers<double>(a, b);
     default: return 0;
     }
 }
