@@ -7,6 +7,7 @@
 #include "core/MyStringGrid.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/text/Gbk.h"
+#include "tests/support/Fixtures.h"
 
 using namespace lg;
 
@@ -26,12 +27,6 @@ void Fill(plat::StringGrid& g, const QStringList& keys) {
     }
 }
 
-QStringList Column(const plat::StringGrid& g, int col) {
-    QStringList out;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r) out << g.Cells(col, r);
-    return out;
-}
-
 TEST(SortGridByColumn, SortsByKind) {
     struct Case {
         const char* name;
@@ -49,7 +44,7 @@ TEST(SortGridByColumn, SortsByKind) {
         plat::StringGrid g;
         Fill(g, c.keys);
         SortGridByColumn(&g, 1, c.kind);
-        EXPECT_EQ(Column(g, 1), c.sorted);
+        EXPECT_EQ(lgtest::ColumnTexts(g, 1), c.sorted);
         for (int r = 1; r < g.RowCount(); ++r) EXPECT_EQ(g.Cells(2, r), "tag:" + g.Cells(1, r));
         EXPECT_EQ(g.Cells(1, 0), "title");  // the fixed row stays
         EXPECT_EQ(g.Row(), 1);              // the first data row is current
@@ -60,7 +55,7 @@ TEST(SortGridByColumn, AnotherKindKeepsTheRows) {
     plat::StringGrid g;
     Fill(g, {"c", "a", "b"});
     SortGridByColumn(&g, 1, 7);
-    QStringList keys = Column(g, 1);
+    QStringList keys = lgtest::ColumnTexts(g, 1);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, QStringList({"a", "b", "c"}));
 }
@@ -71,7 +66,7 @@ TEST(SortGridByColumn, ManyRowsWithRepeatedKeysEndInOrder) {
     plat::StringGrid g;
     Fill(g, keys);
     SortGridByColumn(&g, 1, 1);
-    QStringList got = Column(g, 1);
+    QStringList got = lgtest::ColumnTexts(g, 1);
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); }));
     QStringList want = keys;
     std::sort(want.begin(), want.end());

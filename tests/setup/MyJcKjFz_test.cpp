@@ -211,8 +211,7 @@ TEST_F(JcKjFzWindow, FiltersKeepTheListWhole) {
         Choose(w);
         w.edtKmFilter->setText("yh");
         lgtest::Click(w.btnKmFilter);
-        QStringList shown;
-        for (int r = 1; r < w.sgKm->RowCount(); ++r) shown << w.sgKm->Cells(1, r);
+        const QStringList shown = lgtest::ColumnTexts(*w.sgKm, 1);
         EXPECT_EQ(shown, QStringList{"1002"});  // 银行存款: yhck
         EXPECT_EQ(lg::JcKjFzKjkmList->RecordCount(), 14);
         w.edtKmFilter->setText("560");
@@ -498,8 +497,7 @@ TEST(JcKjFzNewSet, BuildTheChartAndPickFromIt) {
     lg::frmSelectKm2 = new lg::TfrmSelectKm2();
     s.Modal("lg::TfrmSelectKm2", [](plat::Form& f) {
         auto& p = static_cast<lg::TfrmSelectKm2&>(f);
-        QStringList codes;
-        for (int r = 1; r < p.sgList->RowCount(); ++r) codes << p.sgList->Cells(1, r);
+        const QStringList codes = lgtest::ColumnTexts(*p.sgList, 1);
         EXPECT_FALSE(codes.contains("1002"));
         EXPECT_EQ(codes.filter(QRegularExpression("^1002\\d+$")).size(), 1);
         QTest::keyRelease(p.edtInput, Qt::Key_F5);

@@ -8,6 +8,7 @@
 
 #include "core/MyPubStatus.h"
 #include "core/MySettings.h"
+#include "platform/forms/StringGrid.h"
 
 namespace lgtest {
 
@@ -62,6 +63,12 @@ QString TempInstall::SysData() const { return Root() + "sysdata/"; }
 
 bool TempInstall::NewAccountSet(const QString& name) const {
     return QFile::copy(SysData() + "lgWrk.mdb", SysData() + name);
+}
+
+QStringList ColumnTexts(const plat::StringGrid& g, int col) {
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) out << g.Cells(col, r);
+    return out;
 }
 
 QString SourcePath(const QString& relative) { return QString(LG_SOURCE_DIR) + "/" + relative; }

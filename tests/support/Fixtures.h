@@ -4,8 +4,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+
+namespace plat {
+class StringGrid;
+}
 
 namespace lgtest {
 
@@ -32,6 +37,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The texts of one column of a grid's rows below its fixed rows.
+QStringList ColumnTexts(const plat::StringGrid& g, int col);
 
 // Path of a file in the source tree.
 QString SourcePath(const QString& relative);

@@ -64,11 +64,7 @@ protected:
         });
         return lg::frmSelect2->ShowModal();
     }
-    static QStringList Names(lg::TfrmSelect2& p) {
-        QStringList out;
-        for (int r = 1; r < p.sgList->RowCount(); ++r) out << p.sgList->Cells(4, r);
-        return out;
-    }
+    static QStringList Names(lg::TfrmSelect2& p) { return lgtest::ColumnTexts(*p.sgList, 4); }
 };
 
 TEST_F(Select2, FiltersByPinyinWubiAndName) {

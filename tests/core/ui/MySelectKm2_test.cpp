@@ -71,11 +71,7 @@ protected:
             QTest::keyRelease(p.edtInput, Qt::Key_Space);
         }
     }
-    static QStringList Codes(lg::TfrmSelectKm2& p) {
-        QStringList out;
-        for (int r = 1; r < p.sgList->RowCount(); ++r) out << p.sgList->Cells(1, r);
-        return out;
-    }
+    static QStringList Codes(lg::TfrmSelectKm2& p) { return lgtest::ColumnTexts(*p.sgList, 1); }
 };
 
 TEST_F(SelectKm2, FiltersByCodePinyinWubiAndName) {
