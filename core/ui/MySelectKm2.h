@@ -4,8 +4,9 @@
 // clears SelKmOK, shows it modally, and when SelKmOK is set reads dm, mc, sx (and lb) of
 // SelKmDataSet, which is left on the chosen row.
 //
-// Also here: what both pickers share (the grid filling, the remembered grid position, the help
-// text and its one-time hint, the button that opens the accounts window).
+// Also here: what both pickers share (their window PickerForm with its controls and keys, the grid
+// filling, the remembered grid position, the help text and its one-time hint, the button that
+// opens the accounts window).
 #include <QString>
 #include <QStringList>
 #include <functional>
