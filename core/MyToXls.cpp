@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "core/MyNumbers.h"
 #include "core/MyPubStatus.h"
 #include "core/RunParams.h"
 #include "platform/db/Dataset.h"
@@ -202,11 +203,13 @@ bool ExportDBGridToXls(const DbGridView& grid, const QString& fileName) {
     Export e;
     if (!e.Begin(fileName)) return false;
     Sheet& s = e.Target();
-    const StyleId amount = [&] {
+    auto formatted = [&](const QString& format) {
         Style st;
-        st.numberFormat = kAmountFormat;
+        st.numberFormat = format;
         return e.Book().Intern(st);
-    }();
+    };
+    const StyleId amount = formatted(kAmountFormat);
+    const StyleId fourPlaces = formatted(QStringLiteral("#,##0.0000"));
     for (size_t i = 0; i < grid.columns.size(); ++i) {
         const int col = int(i) + 1;
         if (grid.columns[i].visible) s.SetText(1, col, grid.columns[i].title);
@@ -223,7 +226,16 @@ bool ExportDBGridToXls(const DbGridView& grid, const QString& fileName) {
             // the values it was given; everything else goes in as its text.
             const QVariant v = ds->Value(c.field);
             switch (v.typeId()) {
-            case QMetaType::Double: s.SetNumber(row, col, v.toDouble(), amount); break;
+            case QMetaType::Double: {
+                // Amounts in the amount format; quantities, prices and rates keep their four
+                // places, and a finer value shows as a plain number: never fewer decimals than
+                // the value has.
+                const double d = v.toDouble();
+                if (d == RoundTo(d, kAmountPlaces)) s.SetNumber(row, col, d, amount);
+                else if (d == RoundTo(d, kQuantityPlaces)) s.SetNumber(row, col, d, fourPlaces);
+                else s.SetNumber(row, col, d);
+                break;
+            }
             case QMetaType::Int:
             case QMetaType::LongLong: s.SetNumber(row, col, v.toDouble()); break;
             default: {

@@ -285,18 +285,22 @@ TEST_F(ToXlsTest, AFailedExportLeavesNoFileBehind) {
 
 TEST_F(ToXlsTest, DataGridExportsVisibleColumnsAndAllRecords) {
     ASSERT_TRUE(inst.NewAccountSet("lg9.mdb"));
-    ASSERT_TRUE(ExecSql("lg9.mdb", "create table tExp (id integer primary key, dm text, mc text, je real, n integer)"));
+    ASSERT_TRUE(
+        ExecSql("lg9.mdb", "create table tExp (id integer primary key, dm text, mc text, je real, n integer, sl real)"));
+    const double quantities[] = {1.2345, 2.5, 1.0 / 3};
     for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(ExecSqlArgs("lg9.mdb", "insert into tExp (dm, mc, je, n) values (?, ?, ?, ?)",
-                                {QStringLiteral("10%1").arg(i), QStringLiteral("名称%1").arg(i), i * 1000.5, i}));
+        ASSERT_TRUE(ExecSqlArgs("lg9.mdb", "insert into tExp (dm, mc, je, n, sl) values (?, ?, ?, ?, ?)",
+                                {QStringLiteral("10%1").arg(i), QStringLiteral("名称%1").arg(i), i * 1000.5, i,
+                                 quantities[i - 1]}));
     Query q;
-    ASSERT_TRUE(OpenQuery(q, "lg9.mdb", "select dm, mc, je, n from tExp order by id"));
+    ASSERT_TRUE(OpenQuery(q, "lg9.mdb", "select dm, mc, je, n, sl from tExp order by id"));
     q->Last();  // the export starts from the first record
     DbGridView view{q.get(), {{QStringLiteral("代码"), "dm", true},
                               {QStringLiteral("名称"), "mc", false},
                               {QStringLiteral("金额"), "je", true},
                               {QStringLiteral("次数"), "n", true},
-                              {QStringLiteral("无字段"), "", true}}};
+                              {QStringLiteral("无字段"), "", true},
+                              {QStringLiteral("数量"), "sl", true}}};
     Script s;
     s.Folder(out).Message(kDone);
     ASSERT_TRUE(ExportDBGridToXls(view, QStringLiteral("数据")));
@@ -314,6 +318,17 @@ TEST_F(ToXlsTest, DataGridExportsVisibleColumnsAndAllRecords) {
     EXPECT_EQ(ValueAt(cells, "C3").toDouble(), 2001);
     EXPECT_EQ(cells["C3"].toObject()["format"].toString(), "#,##0.00");
     EXPECT_EQ(ValueAt(cells, "D4").toInt(), 3);
+    // A real column shows every decimal its values have: four places, two, or all of them.
+    struct Real {
+        const char* cell;
+        double value;
+        const char* format;
+    } reals[] = {{"F2", 1.2345, "#,##0.0000"}, {"F3", 2.5, "#,##0.00"}, {"F4", 1.0 / 3, "General"}};
+    for (const Real& r : reals) {
+        SCOPED_TRACE(r.cell);
+        EXPECT_EQ(ValueAt(cells, r.cell).toDouble(), r.value);
+        EXPECT_EQ(cells[r.cell].toObject()["format"].toString(), r.format);
+    }
     EXPECT_FALSE(cells.contains("A5"));
 
     // No records: nothing happens, nothing is asked.
