@@ -29,6 +29,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
+#include "setup/JcControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -361,11 +362,13 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     EditA2 = Edit(u"EditA2"_s, 4);
     EditA3 = Edit(u"EditA3"_s, 2);
     ButtonA1 = Button(u"ButtonA1"_s, u"下一步"_s);
-    EditB1 = Edit(u"EditB1"_s, 50);
-    EditB2 = Edit(u"EditB2"_s, 8);
-    EditB3 = Edit(u"EditB3"_s, 8);
-    EditB4 = Edit(u"EditB4"_s, 8);
-    EditB5 = Edit(u"EditB5"_s, 8);
+    // The organisation and its signatories are held in GBK bytes (a Chinese character counts 2):
+    // a signatory's name goes into every voucher and has room for four characters.
+    EditB1 = NewByteEdit(this, "EditB1", 50);
+    EditB2 = NewByteEdit(this, "EditB2", 8);
+    EditB3 = NewByteEdit(this, "EditB3", 8);
+    EditB4 = NewByteEdit(this, "EditB4", 8);
+    EditB5 = NewByteEdit(this, "EditB5", 8);
     ButtonB1 = Button(u"ButtonB1"_s, u"上一步"_s);
     ButtonB2 = Button(u"ButtonB2"_s, u"下一步"_s);
     lstZD = new QListWidget;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include <QTabWidget>
 
 #include "core/MyDBUtils.h"
@@ -417,6 +419,37 @@ TEST_F(ZtAdd, LeavingInputsChecksThem) {
     f.EditA2->setText(QString::number(y));
     f.EditA2Exit();
     EXPECT_TRUE(s.Done());
+}
+
+// The organisation name and the signatories hold what their columns and the hints allow, counted
+// in GBK bytes: four Chinese characters for a signatory, 25 for the organisation.
+TEST_F(ZtAdd, TypedSignatoriesKeepWithinTheirBytes) {
+    lg::TfrmZtAdd f;
+    f.show();
+    f.PageControl1->setCurrentIndex(1);
+    struct Case {
+        const char* name;
+        QLineEdit* edit;
+        QString typed, kept;
+    } cases[] = {
+        {"单位主管", f.EditB2, QStringLiteral("欧阳司马诸葛"), QStringLiteral("欧阳司马")},
+        {"会计主管", f.EditB3, QStringLiteral("张三ab李四"), QStringLiteral("张三ab李")},
+        {"审核人", f.EditB4, QStringLiteral("abcdefghij"), QStringLiteral("abcdefgh")},
+        {"记帐人", f.EditB5, QStringLiteral("王五"), QStringLiteral("王五")},
+        {"单位名称", f.EditB1, QString(30, QChar(0x67D0)), QString(25, QChar(0x67D0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->setFocus();
+        c.edit->clear();
+        // As an input method hands over its text, one character after the other.
+        for (QChar ch : c.typed) {
+            QInputMethodEvent commit;
+            commit.setCommitString(ch);
+            QCoreApplication::sendEvent(c.edit, &commit);
+        }
+        EXPECT_EQ(c.edit->text(), c.kept);
+    }
 }
 
 // The road a user (and the self-demo) takes: the pages in turn, the second entry, "确定".
