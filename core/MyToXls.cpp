@@ -86,7 +86,9 @@ private:
 };
 
 // A grid text in the form the grids show amounts and quantities in ("1,234.50", "-0.25",
-// "12.3456"): such a text goes into the workbook as a number in that form.
+// "12.3456"): such a text goes into the workbook as a number that shows as the grid showed it.
+// A number of four or more whole digits without separators ("2008.05", a year and month) is no
+// amount of the grids and gets no separators either.
 bool AsAmount(const QString& text, double& value, QString& format) {
     static const QRegularExpression re(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)\\.(\\d+)$"));
     const QString t = text.trimmed();
@@ -96,7 +98,10 @@ bool AsAmount(const QString& text, double& value, QString& format) {
     value = QString(t).remove(',').toDouble(&ok);
     if (!ok) return false;
     const int decimals = int(m.capturedLength(3));
-    format = decimals == 2 ? kAmountFormat : QStringLiteral("#,##0.") + QString(decimals, '0');
+    const bool ungrouped = m.capturedLength(2) == 0 && m.capturedLength(1) > 3;
+    format = ungrouped ? QStringLiteral("0.") + QString(decimals, '0')
+             : decimals == 2 ? kAmountFormat
+                             : QStringLiteral("#,##0.") + QString(decimals, '0');
     return true;
 }
 

@@ -184,6 +184,28 @@ TEST_F(ToXlsTest, StringGridGoesBesideColumnAWithItsTitle) {
     EXPECT_FALSE(cells.contains("E4"));
 }
 
+TEST_F(ToXlsTest, NumbersInGridTextsShowAsTheGridShowedThem) {
+    struct Case {
+        const char* text;
+        double value;
+        const char* format;
+    } cases[] = {{"1,231.50", 1231.5, "#,##0.00"}, {"12.50", 12.5, "#,##0.00"},     {"-0.2500", -0.25, "#,##0.0000"},
+                 {"2008.05", 2008.05, "0.00"},    {"1234.5678", 1234.5678, "0.0000"}};
+    plat::StringGrid g;
+    FillGrid(g, int(std::size(cases)));
+    for (int r = 0; r < int(std::size(cases)); ++r) g.SetCells(4, r + 1, QString::fromUtf8(cases[r].text));
+    Script s;
+    s.Folder(out).Message(kDone);
+    ASSERT_TRUE(ExportStringGridToXls(&g, "numbers", ""));
+    QJsonObject cells = Cells(out + "numbers.xlsx");
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        SCOPED_TRACE(cases[r].text);
+        const QString ref = QStringLiteral("D%1").arg(r + 2);
+        EXPECT_DOUBLE_EQ(cells[ref].toObject()["value"].toDouble(), cases[r].value);
+        EXPECT_EQ(cells[ref].toObject()["format"].toString(), cases[r].format);
+    }
+}
+
 TEST_F(ToXlsTest, TitleMovesPastHiddenColumns) {
     // Five columns wider than 0 give title column 2; grid column 0 (column 2 - 2) is hidden, so
     // the title moves right to 3.
