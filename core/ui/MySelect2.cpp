@@ -53,11 +53,11 @@ void TfrmSelect2::SetUpGrid() {
         sgList->SetCells(i, 0, titles[i]);
         sgList->item(0, i)->setTextAlignment(Qt::AlignCenter);
     }
-    const bool code = !Sel2CodeField.trimmed().isEmpty();
-    const bool attr = !Sel2AttrField.trimmed().isEmpty();
-    const bool key = !Sel2KeyField.trimmed().isEmpty();
-    const int widths[] = {30, code ? 60 : 0, 60, 60, 280, attr ? 95 : 0, key ? 95 : 0};
-    for (int i = 0; i < 7; ++i) sgList->SetColWidths(i, widths[i]);
+    // A column whose field the caller left unnamed is hidden (and stays empty).
+    const QString* fields[] = {nullptr, &Sel2CodeField, &Sel2PyField, &Sel2WbField, &Sel2NameField, &Sel2AttrField, &Sel2KeyField};
+    const int widths[] = {30, 60, 60, 60, 280, 95, 95};
+    for (int i = 0; i < 7; ++i)
+        sgList->SetColWidths(i, fields[i] && fields[i]->trimmed().isEmpty() ? 0 : widths[i]);
     sgList->SetDefaultRowHeight(20);
 }
 

@@ -98,6 +98,24 @@ TEST_F(Select2, FiltersByPinyinWubiAndName) {
     });
 }
 
+// Summary phrases: a list without code, Wubi, attribute and group; only the named columns show.
+TEST_F(Select2, ColumnsOfUnnamedFieldsAreHidden) {
+    lg::Sel2Context = "pzsr_zy";
+    lg::Sel2Sql = "select id, py, mc from fzkmGL order by py";
+    lg::Sel2WbField.clear();
+    lg::Sel2KeyField.clear();
+    Pick([](lg::TfrmSelect2& p) {
+        const int want[] = {30, 0, 60, 0, 280, 0, 0};
+        for (int c = 0; c < 7; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(p.sgList->ColWidths(c), want[c]);
+        }
+        EXPECT_EQ(p.sgList->Cells(3, 1), "");
+        EXPECT_FALSE(p.sgList->Cells(4, 1).isEmpty());
+        lgtest::Click(p.btnCancel);
+    });
+}
+
 TEST_F(Select2, AnEmptyListKeepsThePickerOpen) {
     Pick([](lg::TfrmSelect2& p) {
         p.edtInput->setText("qqqq");
