@@ -125,7 +125,10 @@ TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
         // At most 8 bytes (4 Chinese characters).
         if (plat::GbkLength(text) > 8) edtMC->setText(LeftText(text, 8));
     });
+    // A name chosen with the arrow keys is chosen as much as a clicked one: "删除" and "修改" act on
+    // the highlighted operator, never on one clicked earlier.
     connect(lstOperators, &QListWidget::itemClicked, this, &TfrmLoginAdm::lstOperatorsClick);
+    connect(lstOperators, &QListWidget::itemSelectionChanged, this, &TfrmLoginAdm::lstOperatorsClick);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmLoginAdm::btnAddClick);
     connect(btnModi, &QPushButton::clicked, this, &TfrmLoginAdm::btnModiClick);
     connect(btnDel, &QPushButton::clicked, this, &TfrmLoginAdm::btnDelClick);
@@ -178,8 +181,10 @@ bool TfrmLoginAdm::SelectedOperator(OperatorRow& out) const {
 }
 
 void TfrmLoginAdm::lstOperatorsClick() {
-    QListWidgetItem* item = lstOperators->currentItem();
-    if (!item || !qryOperators) return;
+    const QList<QListWidgetItem*> chosen = lstOperators->selectedItems();
+    if (chosen.isEmpty()) m_selectedId = 0;
+    if (chosen.isEmpty() || !qryOperators) return;
+    QListWidgetItem* item = chosen.first();
     // The operator is found by its name.
     const QString name = NormalizeOperatorText(item->text());
     for (qryOperators->First(); !qryOperators->Eof(); qryOperators->Next()) {

@@ -73,15 +73,18 @@ TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
     }
     btnSave->setEnabled(false);
 
+    // An operator chosen with the arrow keys is chosen as much as a clicked one.
     connect(lstOperators, &QListWidget::itemClicked, this, &TfrmUserQX::lstOperatorsClick);
+    connect(lstOperators, &QListWidget::itemSelectionChanged, this, &TfrmUserQX::lstOperatorsClick);
     connect(chkRights, &QListWidget::itemChanged, this, &TfrmUserQX::chkRightsClickCheck);
     connect(btnSave, &QPushButton::clicked, this, &TfrmUserQX::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
 }
 
 void TfrmUserQX::lstOperatorsClick() {
-    QListWidgetItem* item = lstOperators->currentItem();
-    if (!item || !qryOperators) return;
+    const QList<QListWidgetItem*> chosen = lstOperators->selectedItems();
+    if (chosen.isEmpty() || !qryOperators) return;
+    QListWidgetItem* item = chosen.first();
     lblSet->setText(u"请设置："_s + item->text());
     const QString code = NormalizeOperatorText(item->text().left(4));
     m_selectedId = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -169,6 +170,23 @@ TEST_F(LoginAdmTest, TheLastAdministratorCannotBeDeleted) {
     lgtest::Click(frm->btnDel);
 }
 
+// The arrow keys choose a name as a click does: "删除" acts on the highlighted operator, not on
+// the one clicked before.
+TEST_F(LoginAdmTest, ANameChosenWithTheKeysIsTheOneActedOn) {
+    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"insert into urGL (bh, mc, mm, IsAdmin) values ('2', '出纳', '', 0)"_s));
+    plat::seam::Script s;
+    Open();
+    Select(u"管理员"_s);
+    QTest::keyClick(frm->lstOperators, Qt::Key_Down);
+    EXPECT_EQ(frm->edtBH->text(), u"2"_s);
+    EXPECT_EQ(frm->edtMC->text(), u"出纳"_s);
+    EXPECT_FALSE(frm->chkAdmin->isChecked());
+    lgtest::Click(frm->btnDel);
+    const auto ops = Operators();
+    ASSERT_EQ(ops.size(), 1);
+    EXPECT_EQ(ops[0].name, u"管理员"_s);
+}
+
 TEST_F(LoginAdmTest, NameFieldTakesEightBytes) {
     plat::seam::Script s;
     Open();
@@ -189,6 +207,28 @@ TEST(RightsStrings, TicksAndStoredStrings) {
     EXPECT_EQ(saved.left(4), u"1011"_s);
     EXPECT_EQ(lg::OperatorLine(u"1"_s, u"管理员"_s), u"1     管理员"_s);
     EXPECT_EQ(lg::OperatorLine(u"abcdefg"_s, u"x"_s), u"abcdefx"_s);
+}
+
+TEST_F(LoginAdmTest, RightsWindowFollowsAnOperatorChosenWithTheKeys) {
+    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"insert into urGL (bh, mc, mm, IsAdmin, qx) values ('2', '出纳', '', 0, '0')"_s));
+    plat::seam::Script s;
+    lg::TfrmUserQX qx;
+    qx.show();
+    qx.lstOperators->setCurrentRow(1);  // 管理员, whose rights were never set
+    EXPECT_EQ(qx.lblSet->text(), u"请设置：1     管理员"_s);
+    EXPECT_EQ(qx.chkRights->item(0)->checkState(), Qt::Checked);
+    QTest::keyClick(qx.lstOperators, Qt::Key_Up);
+    EXPECT_EQ(qx.lblSet->text(), u"请设置：2     出纳"_s);
+    EXPECT_EQ(qx.chkRights->item(0)->checkState(), Qt::Unchecked);
+    // Saving now stores the rights of the operator shown.
+    qx.chkRights->item(1)->setCheckState(Qt::Unchecked);
+    s.Message(u"保存完毕！"_s);
+    lgtest::Click(qx.btnSave);
+    lg::Query q;
+    ASSERT_TRUE(lg::OpenQuery(q, u"lgSys.mdb"_s, u"select bh, qx from urGL order by bh"_s));
+    EXPECT_TRUE(q->AsString("qx").isEmpty());
+    q->Next();
+    EXPECT_EQ(q->AsString("qx").left(2), u"00"_s);
 }
 
 TEST_F(LoginAdmTest, RightsWindowStoresOneCharacterPerRowPaddedTo120) {
