@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/MyNumbers.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/text/Gbk.h"
 
@@ -19,7 +20,8 @@ int CompareNumbers(const QString& a, const QString& b) {
     auto read = [](const QString& s) {
         bool ok = false;
         T v;
-        if constexpr (std::is_same_v<T, double>) v = s.trimmed().toDouble(&ok);
+        // Numbers in the usual notation only: "nan" or "inf" is no number and counts as 0.
+        if constexpr (std::is_same_v<T, double>) ok = TryStrToFloat(s, v);
         else v = s.trimmed().toLongLong(&ok);
         return ok ? v : T(0);
     };

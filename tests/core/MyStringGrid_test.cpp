@@ -36,6 +36,8 @@ TEST(SortGridByColumn, SortsByKind) {
         {"whole numbers, empty counts 0", 1, {"10", "9", ""}, {"", "9", "10"}},
         {"whole numbers, text counts 0", 1, {"5", "abc", "-3", "12"}, {"-3", "abc", "5", "12"}},
         {"reals, thousands separator counts 0", 2, {"2.5", "1,234.00", "-0.5", "10"}, {"-0.5", "1,234.00", "2.5", "10"}},
+        {"reals, inf counts 0", 2, {"inf", "3.5", "-1"}, {"-1", "inf", "3.5"}},
+        {"reals, nan counts 0", 2, {"0.5", "nan", "-1"}, {"-1", "nan", "0.5"}},
         {"text without case", 0, {"b", "C", "a", "B2"}, {"a", "b", "B2", "C"}},
         {"chinese in GBK order", 0, {"银行存款", "应付账款", "库存现金", "固定资产"}, {"固定资产", "库存现金", "银行存款", "应付账款"}},
     };
