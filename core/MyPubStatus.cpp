@@ -24,7 +24,10 @@ void ReadDataRootDir() {
     if (value.isEmpty()) return;
     QFileInfo fi(value);
     if (fi.isDir()) {
-        DataRootDir = WithSlash(QDir::cleanPath(value));
+        // A relative name is the folder the test above found, taken whole: every path built on
+        // the data root must stay full, or a database path made from SysDataDir would get
+        // SysDataDir put in front of it a second time.
+        DataRootDir = WithSlash(QDir::cleanPath(fi.absoluteFilePath()));
         if (DataRootDir == "//") DataRootDir = "/";
         return;
     }

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/MyDBUtils.h"
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
 #include "platform/forms/Seam.h"
@@ -53,6 +55,26 @@ TEST_F(PubStatusTest, NothingIsLowerCased) {
     ini(exe.path() + "/Books");
     lg::ReadDataRootDir();
     EXPECT_EQ(lg::DataRootDir, exe.path() + "/Books/");
+}
+
+// A relative DataRootDir gave relative folder paths; a database path built from SysDataDir then
+// did not start with "/" and got SysDataDir put in front of it a second time.
+TEST_F(PubStatusTest, RelativeDataRootBecomesAFullPath) {
+    ASSERT_TRUE(QDir(exe.path()).mkpath("Books/sysdata"));
+    const QString base = QFileInfo(exe.path()).canonicalFilePath();
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(exe.path()));
+    ini("Books");
+    {
+        plat::seam::Script s;  // no message expected
+        lg::ReadDataRootDir();
+    }
+    QDir::setCurrent(cwd);
+    lg::InitDataSubDirs();
+    EXPECT_EQ(lg::DataRootDir, base + "/Books/");
+    EXPECT_EQ(lg::SysDataDir, base + "/Books/sysdata/");
+    EXPECT_EQ(lg::NormalizeDbPath(lg::SysDataDir + "lg5.mdb"), base + "/Books/sysdata/lg5.mdb");
+    lg::SysDataDir.clear();
 }
 
 TEST_F(PubStatusTest, MissingDataRootFallsBackWithMessage) {
