@@ -269,8 +269,11 @@ bool CompactDatabase(const QString& file, bool showMessages) {
     }
     plat::db::ReleaseExclusiveDbLock(path, lock);
     if (!ok) QFile::remove(work);
-    if (showMessages) plat::ShowMessage(ok ? QStringLiteral("数据库<") + path + QStringLiteral(">压缩修复成功！") : failed);
-    if (!engine.isEmpty()) ShowDbError(engine);
+    // Without messages a failure is only the result: data clean-up reports nothing per file.
+    if (showMessages) {
+        plat::ShowMessage(ok ? QStringLiteral("数据库<") + path + QStringLiteral(">压缩修复成功！") : failed);
+        if (!engine.isEmpty()) ShowDbError(engine);
+    }
     return ok;
 }
 

@@ -74,7 +74,8 @@ bool FieldExists(Connection& c, const QString& file, const QString& table, const
 int GetRecordCount(const QString& file, const QString& sql);
 
 // Compacts and checks the file into "<file>.bak", then puts the copy in its place at once, so
-// the original is never damaged or missing. Refused while the file is in use.
+// the original is never damaged or missing. Refused while the file is in use. With messages
+// off nothing is shown, whatever the outcome.
 bool CompactDatabase(const QString& file, bool showMessages);
 
 }  // namespace lg

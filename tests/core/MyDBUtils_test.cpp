@@ -30,6 +30,12 @@ protected:
         inst.NewAccountSet(name);
         return inst.SysData() + name;
     }
+    // A file of 8192 bytes that is no database; its full path.
+    QString DamagedFile(const QString& name) {
+        QFile f(inst.SysData() + name);
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(8192, '\x5a'));
+        return f.fileName();
+    }
     int Count(const QString& file, const QString& sql) {
         lg::Query q;
         if (!lg::OpenQuery(q, file, sql)) return -1;
@@ -224,16 +230,27 @@ TEST_F(DBUtilsTest, CompactionOfAFileInUseIsRefusedAndChangesNothing) {
 }
 
 TEST_F(DBUtilsTest, CompactionOfADamagedFileLeavesTheOriginal) {
-    const QString p = inst.SysData() + "lg6.mdb";
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(8192, '\x5a'));
-    f.close();
+    const QString p = DamagedFile("lg6.mdb");
     EXPECT_FALSE(lg::CompactDatabase("lg6.mdb", true));
     EXPECT_EQ(script.Messages(), (QStringList{"数据库<" + p + ">压缩修复失败！",
                                               Err(QStringLiteral("无法识别的数据库格式 '%1'。").arg(p))}));
     EXPECT_EQ(QFileInfo(p).size(), 8192);
     EXPECT_FALSE(QFileInfo::exists(p + ".bak"));
+}
+
+// Data clean-up compacts without messages and reports nothing per file; a failed compaction used
+// to show the database error message all the same.
+TEST_F(DBUtilsTest, CompactionWithoutMessagesShowsNothingWhenItFails) {
+    const QString damaged = DamagedFile("lg6.mdb");
+    NewSet();
+    lg::Query q;
+    ASSERT_TRUE(lg::OpenQuery(q, "lg5.mdb", "select * from pzGL"));  // keeps lg5.mdb in use
+    for (const char* file : {"lg6.mdb", "lg5.mdb"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(lg::CompactDatabase(file, false));
+        EXPECT_EQ(script.Messages(), QStringList{});
+    }
+    EXPECT_EQ(QFileInfo(damaged).size(), 8192);
 }
 
 TEST_F(DBUtilsTest, DatasetEditsThatFailShowTheDatabaseErrorMessage) {
