@@ -203,7 +203,8 @@ void TfrmLogin::OpenOperators() { OpenQuery(qryOperators, u"lgSys.mdb"_s, u"sele
 int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : 0; }
 
 void TfrmLogin::LookUpOperator() {
-    if (edtBH->text().trimmed().isEmpty() || !qryOperators) return;
+    if (!qryOperators) return;
+    // An empty code finds nobody: the name of an operator looked up before must not stay.
     m_found = FindOperatorByCode(*qryOperators, edtBH->text());
     edtMC->setText(m_found.name);
 }

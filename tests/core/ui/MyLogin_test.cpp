@@ -144,6 +144,21 @@ TEST_F(LoginTest, WithoutOperatorsOnlyManagementHelps) {
     EXPECT_TRUE(lg::OperatorName.isEmpty());
 }
 
+TEST_F(LoginTest, LeavingTheCodeShowsTheFoundNameOrNone) {
+    AddOperator(u"kj"_s, u"王会计"_s, u""_s, false);
+    plat::seam::Script s;
+    auto frm = Typed(u" KJ"_s, u""_s);
+    EXPECT_EQ(frm->edtMC->text(), u"王会计"_s);
+    for (const QString& code : {u"9"_s, u""_s, u"  "_s}) {
+        SCOPED_TRACE(code.toStdString());
+        frm->edtBH->setText(u"kj"_s);
+        frm->LookUpOperator();
+        frm->edtBH->setText(code);
+        frm->LookUpOperator();
+        EXPECT_TRUE(frm->edtMC->text().isEmpty());
+    }
+}
+
 TEST_F(LoginTest, ExitSetsNothing) {
     plat::seam::Script s;
     auto frm = Typed(u"1"_s, u""_s);
