@@ -518,15 +518,19 @@ void TfrmMain::FormFreeClick() { SetDescription(UsageLines(), true); }
 
 void TfrmMain::ItemIconClick(int slot) {
     Timer1->stop();
+    // The application may become active again while the item's window is open (the operator
+    // came back from another program); the header still waits for the item to end.
+    m_itemRunning = true;
     if (const MainItem* item = FindMainItem(MainGroup, slot); item && HasRight(item->rightGroup, item->rightItem))
         RunMainItem(*item);
+    m_itemRunning = false;
     // Whatever the item did, the next one starts with fresh pickers.
     RunAfterItemHooks();
     StartHeaderTimer();
 }
 
 void TfrmMain::StartHeaderTimer() {
-    if (!DemoRunning) Timer1->start();
+    if (!DemoRunning && !m_itemRunning) Timer1->start();
 }
 
 void TfrmMain::Timer1Timer() {

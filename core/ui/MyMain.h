@@ -137,6 +137,7 @@ private:
 
     QColor m_animColor;
     QList<QPixmap> m_groupIcons;
+    bool m_itemRunning = false;  // an item's window is open: the header stays still meanwhile
 };
 
 inline TfrmMain* frmMain = nullptr;

@@ -293,6 +293,22 @@ TEST_F(MainTest, TimerRules) {
     EXPECT_FALSE(frm->Timer1->isActive());
 }
 
+// Coming back to the program while an item's window is open leaves the header still until the
+// item ends.
+TEST_F(MainTest, TheTimerWaitsForTheItemWhateverActivates) {
+    bool activeDuringItem = true;
+    lg::RegisterMainItem(6, 2, [&] {
+        frm->FormActivate();
+        activeDuringItem = frm->Timer1->isActive();
+    });
+    frm->FormActivate();
+    frm->GroupEnter(6);
+    plat::seam::Script s;
+    frm->ItemIconClick(2);
+    EXPECT_FALSE(activeDuringItem);
+    EXPECT_TRUE(frm->Timer1->isActive());
+}
+
 TEST_F(MainTest, StatusLineNamesOperatorAndDataFolder) {
     frm->show();
     EXPECT_EQ(frm->lblStatus->text(), u"操作员：管理员；财务数据所在文件夹："_s + lg::DataRootDir);
