@@ -79,6 +79,10 @@ QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>&
 // name begins with 银行 (whose 行 would otherwise read xing), else the initials of characters 1 to 6.
 QString KmPyCode(const QString& name);
 QString KmWbCode(const QString& name);
+// The help of the attribute choice: what an attribute decides, then for the chosen one (index 0
+// (无) .. 8 固定资产) what it suits, its auxiliary subjects, what voucher entry asks, a sample entry
+// and a sample book; with nothing chosen, every attribute in a line.
+QString KmSxHelpText(int sxIndex);
 QString LbCaption(int lb);  // 资产 .. 费用; 费用 for any other value
 QString FxCaption(int fx);  // 借方 for 0, 贷方 otherwise
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "core/MyPyWb.h"
@@ -137,6 +139,26 @@ TEST(ChartRules, AttributeCodeOfTheChoices) {
     EXPECT_EQ(in.Sx(), 13);
     in.gdzcIndex = 1;
     EXPECT_EQ(in.Sx(), 14);
+}
+
+// The help of the attribute choice explains the attribute clicked: what it suits, with a sample
+// entry and a sample book; the depreciation set-up only with 固定资产.
+TEST(ChartRules, AttributeHelpExplainsTheChosenAttribute) {
+    const QStringList captions = {"(无)", "户头", "日记账", "实物", "实物加数量", "项目", "部门", "单位", "固定资产"};
+    QSet<QString> texts;
+    for (int i = 0; i < captions.size(); ++i) {
+        SCOPED_TRACE(captions[i].toStdString());
+        const QString text = lg::KmSxHelpText(i);
+        EXPECT_TRUE(text.startsWith("●核算属性决定"));
+        EXPECT_TRUE(text.contains("●" + captions[i] + "："));
+        EXPECT_TRUE(text.contains("例："));
+        EXPECT_TRUE(text.contains("┌") && text.contains("┘"));
+        EXPECT_EQ(text.contains("固定资产(折旧)") && text.contains("固定资产(原值)"), i == 8);
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), captions.size());
+    const QString none = lg::KmSxHelpText(-1);
+    for (const QString& c : captions) EXPECT_TRUE(none.contains(c)) << c.toStdString();
 }
 
 TEST(ChartRules, BankAccountsSearchCodeReadsYh) {
@@ -403,8 +425,10 @@ TEST_F(JcKm2S, EditorWindowAddsThroughItsControls) {
         w.rgFx->Click(0);
         w.rgSx->Click(8);
         EXPECT_TRUE(w.rgGdzc->isVisible());  // 折旧/原值 only with 固定资产
+        EXPECT_EQ(w.memHelp->toPlainText(), lg::KmSxHelpText(8));
         w.rgSx->Click(0);
         EXPECT_FALSE(w.rgGdzc->isVisible());
+        EXPECT_EQ(w.memHelp->toPlainText(), lg::KmSxHelpText(0));
         lgtest::Click(w.btnSave);
         return w.ModalResult();
     });
