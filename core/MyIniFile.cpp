@@ -58,7 +58,8 @@ QString IniReadString(const QString& file, const QString& section, const QString
 
 void IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value) {
     CSimpleIniA ini;
-    Load(file, ini);
+    // A file that is there but cannot be read is left alone: writing it anew would lose its keys.
+    if (!Load(file, ini) && QFile::exists(file)) return;
     ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
     Save(file, ini);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,6 +60,18 @@ TEST_F(IniTest, IniFileExistsShowsItsMessage) {
     write("[DATA]\n");
     EXPECT_TRUE(lg::IniFileExists(true));
     lg::ExeDir.clear();
+}
+
+// A write to an existing file that could not be read made it anew with the one key, losing all
+// the others.
+TEST_F(IniTest, AWriteLeavesAFileItCannotReadAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    write("[DATA]\nDataRootDir=/books\n");
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::WriteOwner));
+    lg::IniWriteString(file(), "First", "First_pz_1", "1");
+    ASSERT_TRUE(QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(lg::IniReadString(file(), "DATA", "DataRootDir", ""), "/books");
+    EXPECT_FALSE(lg::IniValueExists(file(), "First", "First_pz_1"));
 }
 
 }  // namespace
