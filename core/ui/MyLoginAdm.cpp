@@ -180,6 +180,11 @@ bool TfrmLoginAdm::SelectedOperator(OperatorRow& out) const {
     return false;
 }
 
+TfrmLoginAdm::~TfrmLoginAdm() {
+    // The list empties while the window goes; its members are gone by then.
+    lstOperators->blockSignals(true);
+}
+
 void TfrmLoginAdm::lstOperatorsClick() {
     const QList<QListWidgetItem*> chosen = lstOperators->selectedItems();
     if (chosen.isEmpty()) m_selectedId = 0;

@@ -38,6 +38,7 @@ class TfrmLoginAdm : public plat::Form {
     Q_OBJECT
 public:
     explicit TfrmLoginAdm(QWidget* parent = nullptr);
+    ~TfrmLoginAdm() override;
 
     void lstOperatorsClick();
     void btnAddClick();

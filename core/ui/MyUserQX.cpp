@@ -81,6 +81,11 @@ TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
     connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
 }
 
+TfrmUserQX::~TfrmUserQX() {
+    // The list empties while the window goes; its members are gone by then.
+    lstOperators->blockSignals(true);
+}
+
 void TfrmUserQX::lstOperatorsClick() {
     const QList<QListWidgetItem*> chosen = lstOperators->selectedItems();
     if (chosen.isEmpty() || !qryOperators) return;

@@ -21,6 +21,7 @@ class TfrmUserQX : public plat::Form {
     Q_OBJECT
 public:
     explicit TfrmUserQX(QWidget* parent = nullptr);
+    ~TfrmUserQX() override;
 
     void lstOperatorsClick();
     void chkRightsClickCheck();
