@@ -3,21 +3,16 @@
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
-#include "setup/MyJcKjFz.h"
 #include "setup/MyZtAdd.h"
 
 namespace lg {
-namespace {
-// The run-parameters module keeps no form variable of its own.
-TfrmParams* paramsWindow = nullptr;
-}  // namespace
 
 void RegisterMainItems() {
     // One RegisterMainItem(group, slot, runner) per function window that exists, as
     // core/ui/MyMainItems.h shows; an item without one runs its account-set test and says
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
-    RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(paramsWindow); });
+    RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     // 会计科目与辅助科目设置 (2, 1), the pickers' buttons that open it, and the pickers freed after
     // every item.
     InstallJcKjFz();

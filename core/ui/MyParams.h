@@ -55,4 +55,7 @@ private:
     QMap<QString, QCheckBox*> m_switches;
 };
 
+// The window while it exists; the main window creates and frees it.
+inline TfrmParams* frmParams = nullptr;
+
 }  // namespace lg
