@@ -5,7 +5,7 @@ if(NOT EXISTS ${STAGE}/lg.ini)
     file(WRITE ${STAGE}/lg.ini "[DATA]\nDataRootDir=\n")
 endif()
 file(WRITE ${STAGE}/lgset.ini.tmp
-    "[Settings]\nDbPwdSys=${PWD_SYS}\nDbPwdFrm=${PWD_FRM}\nDbPwdZt=${PWD_ZT}\nHelpUrl=${HELP_URL}\nHomeUrl=${HOME_URL}\n")
+    "[Settings]\nDbPwdSys=${PWD_SYS}\nDbPwdFrm=${PWD_FRM}\nDbPwdZt=${PWD_ZT}\nHelpUrl=${HELP_URL}\nHomeUrl=${HOME_URL}\nDownloadUrl=${DOWNLOAD_URL}\n")
 file(CHMOD ${STAGE}/lgset.ini.tmp PERMISSIONS OWNER_READ OWNER_WRITE)
 file(RENAME ${STAGE}/lgset.ini.tmp ${STAGE}/lgset.ini)
 foreach(db lgFrm lgWrk)

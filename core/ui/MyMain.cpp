@@ -85,6 +85,7 @@ void DefaultInternet() {
 }  // namespace
 
 QString HomePageUrl() { return Setting(QString::fromLatin1(kSettingHomeUrl)); }
+QString DownloadPageUrl() { return Setting(QString::fromLatin1(kSettingDownloadUrl)); }
 
 // ---- HoverLabel, RoundShape ---------------------------------------------------------------
 
@@ -582,7 +583,7 @@ void TfrmMain::lblHelpClick() {
         MainOpenWithDesktop(chm);
         return;
     }
-    plat::ShowMessage(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + HomePageUrl() + u" 上下载，\r下载后解压为 tarnelhelp.chm，\r然后拷贝到  "_s +
+    plat::ShowMessage(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + DownloadPageUrl() + u" 上下载，\r下载后解压为 tarnelhelp.chm，\r然后拷贝到  "_s +
                       OtherDir + u" 中即可。"_s);
 }
 

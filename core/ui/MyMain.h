@@ -144,6 +144,7 @@ inline TfrmMain* frmMain = nullptr;
 
 // The maker's home page (setting HomeUrl).
 QString HomePageUrl();
+QString DownloadPageUrl();
 
 // How the links reach the desktop: whether the computer is connected to the Internet, and
 // opening a file or an address with the desktop's program. Tests replace them.

@@ -35,6 +35,7 @@ using uitest::frmTestItem;
 using uitest::TestItemWindow;
 
 const QString kHome = u"https://tarnel.example/"_s;
+const QString kDownload = u"https://tarnel.example/download/"_s;
 
 class MainTest : public ::testing::Test {
 protected:
@@ -45,6 +46,7 @@ protected:
 
     void SetUp() override {
         lg::SetSetting(QString::fromLatin1(lg::kSettingHomeUrl), kHome);
+        lg::SetSetting(QString::fromLatin1(lg::kSettingDownloadUrl), kDownload);
         lg::ClearMainRegistry();
         lg::AddAfterItemHook([this] { ++hooks; });
         lg::OperatorName = u"管理员"_s;
@@ -320,7 +322,7 @@ TEST_F(MainTest, HelpLinkOpensTheFileOrSaysWhereToPutIt) {
         plat::seam::Script s;
         s.Message(u"然后拷贝到  "_s + lg::OtherDir + u" 中即可。"_s);
         frm->lblHelpClick();
-        EXPECT_TRUE(s.Messages().value(0).startsWith(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + kHome + u" 上下载，"_s));
+        EXPECT_TRUE(s.Messages().value(0).startsWith(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + kDownload + u" 上下载，"_s));
     }
     QFile chm(lg::OtherDir + u"tarnelhelp.chm"_s);
     ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
