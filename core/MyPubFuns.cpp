@@ -49,11 +49,6 @@ bool FillZtList(Query& q, QListWidget* lst, bool withPaused, bool checkable) {
     return true;
 }
 
-QString Quoted(const QString& value) {
-    QString v = value;
-    return "'" + v.replace('\'', QStringLiteral("''")) + "'";
-}
-
 // Digit values of the structure, running summed: the valid code lengths.
 QList<int> CodeLengths(const QString& kjgs) {
     QList<int> sums;
@@ -198,6 +193,11 @@ bool KjsxCompatible(int target, int source, int mode) {
     if (mode == 1) return FzKindOfKjsx(target) == FzKindOfKjsx(source);
     return target == 0 || target == source || (target == 3 && source == 4) || (target == 1 && source == 2) ||
            (target == 2 && source == 1);
+}
+
+QString Quoted(const QString& value) {
+    QString v = value;
+    return "'" + v.replace('\'', QStringLiteral("''")) + "'";
 }
 
 QString BuildSearchFilter(const QString& col1, const QString& col2, const QString& col3, const QString& col4,

@@ -55,6 +55,9 @@ bool KjsxCompatible(int target, int source, int mode);
 
 // Search boxes.
 
+// A text as a quoted literal of a dataset filter, its quotes doubled.
+QString Quoted(const QString& value);
+
 // A filter that keeps the rows where one of the named columns begins with or contains the text:
 // per non-empty column "( c >= 't' and c <= 't做') or ( c like '%t%')", joined by " or ", column 4
 // last. The text is trimmed; an empty text gives "". It is a filter of a dataset's fetched rows

@@ -12,6 +12,7 @@
 
 #include "core/MyIme.h"
 #include "core/MyIniFile.h"
+#include "core/MyPubFuns.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MySelect2.h"
 #include "platform/db/Dataset.h"
@@ -197,8 +198,6 @@ const char* const kKmHelp =
     "    如：北京的拼音码为 BJ。五笔码亦类似。\n"
     " ● 可以使用 ↑、↓、PgUp、PgDn键来移动。\n"
     " ● 回车即确认，Esc即取消。";
-
-QString Quoted(const QString& s) { return "'" + QString(s).replace("'", "''") + "'"; }
 
 }  // namespace
 
