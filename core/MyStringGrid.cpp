@@ -2,11 +2,13 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <random>
 #include <type_traits>
 #include <vector>
 
 #include "core/MyNumbers.h"
+#include "platform/db/Dataset.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/text/Gbk.h"
 
@@ -96,6 +98,39 @@ void SortGridByColumn(plat::StringGrid* grid, int col, int kind) {
     }
     if (rows > first) grid->SetCurrent(grid->Col() >= 0 ? grid->Col() : grid->FixedCols(), first);
     if (gui) QGuiApplication::restoreOverrideCursor();
+}
+
+// ---- Filling from a dataset -------------------------------------------------------------------
+
+void FillGridFromDataset(plat::StringGrid* g, plat::Dataset* ds,
+                         const std::function<QStringList(const plat::Dataset&)>& rowTexts) {
+    // Hidden while it fills; a grid hidden before stays hidden, one shown before comes back.
+    const bool hidden = g->isHidden();
+    g->hide();
+    g->SetRowCount(2);
+    for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, 1, QString());
+    int row = 1;
+    if (ds && ds->Active()) {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const QStringList texts = rowTexts(*ds);
+            if (row >= g->RowCount()) g->SetRowCount(row + 1);
+            for (int c = 0; c < texts.size() && c < g->ColCount(); ++c) g->SetCells(c, row, texts[c]);
+            ++row;
+        }
+    }
+    if (!hidden) g->show();
+}
+
+int GridTopRow(const plat::StringGrid* g) { return qMax(1, g->verticalScrollBar()->value()); }
+
+void SetGridTopRow(plat::StringGrid* g, int top) { g->verticalScrollBar()->setValue(top <= 1 ? 0 : top); }
+
+void RestoreGridPosition(plat::StringGrid* g, int col, int top, int row) {
+    const int last = g->RowCount() - 1;
+    g->setCurrentCell(1, col);
+    SetGridTopRow(g, 1);
+    if (top <= last) SetGridTopRow(g, top);
+    if (row <= last && row >= 1) g->setCurrentCell(row, col);
 }
 
 }  // namespace lg

@@ -13,17 +13,19 @@
 #include <QWheelEvent>
 
 #include "core/MyPubFuns.h"
+#include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyHelp.h"
 #include "core/ui/MyMainItems.h"
+#include "core/ui/MyPickerBase.h"
 #include "core/ui/MyRights.h"
 #include "core/ui/MySelectKm2.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "setup/MyJcFz2S.h"
 #include "setup/MyJcKjFzHow.h"
-#include "setup/JcControls.h"
 
 namespace lg {
 
@@ -359,26 +361,26 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
 
     edtKmFilter = new QLineEdit(this);
     edtKmFilter->setObjectName("edtKmFilter");
-    btnKmFilter = NewButton("过滤", this, "btnKmFilter");
+    btnKmFilter = plat::NamedButton(this, "btnKmFilter", "过滤");
     sgKm = Grid(this, "sgKm");
-    btnKmAdd = NewButton("增加", this, "btnKmAdd");
-    btnKmDel = NewButton("删除", this, "btnKmDel");
-    btnKmModi = NewButton("修改科目或设置属性", this, "btnKmModi");
+    btnKmAdd = plat::NamedButton(this, "btnKmAdd", "增加");
+    btnKmDel = plat::NamedButton(this, "btnKmDel", "删除");
+    btnKmModi = plat::NamedButton(this, "btnKmModi", "修改科目或设置属性");
 
     edtFzFilter = new QLineEdit(this);
     edtFzFilter->setObjectName("edtFzFilter");
-    btnFzFilter = NewButton("过滤", this, "btnFzFilter");
+    btnFzFilter = plat::NamedButton(this, "btnFzFilter", "过滤");
     lblFzStatus = new QLabel(this);
     lblFzStatus->setObjectName("lblFzStatus");
     lblLoading = new QLabel("正在导入，请稍候......", this);
     lblLoading->setObjectName("lblLoading");
     sgFz = Grid(this, "sgFz");
-    rgFzKind = new RadioGroup(QString(), this);
+    rgFzKind = new plat::RadioGroup(QString(), this);
     rgFzKind->setObjectName("rgFzKind");
     rgFzKind->SetItems({"户头", "实物", "项目", "部门", "单位", "固定资产"}, 6);
-    btnFzAdd = NewButton("增加", this, "btnFzAdd");
-    btnFzDel = NewButton("删除", this, "btnFzDel");
-    btnFzModi = NewButton("修改", this, "btnFzModi");
+    btnFzAdd = plat::NamedButton(this, "btnFzAdd", "增加");
+    btnFzDel = plat::NamedButton(this, "btnFzDel", "删除");
+    btnFzModi = plat::NamedButton(this, "btnFzModi", "修改");
 
     lblArrow = new QLabel("＝＝>", this);
     lblArrow->setObjectName("lblArrow");
@@ -389,11 +391,11 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
         p.setColor(QPalette::WindowText, QColor(110, 110, 0));
         l->setPalette(p);
     }
-    btnOther = NewButton("其他快捷", this, "btnOther");
+    btnOther = plat::NamedButton(this, "btnOther", "其他快捷");
     lblHow = Link(QString(), this, "lblHow");
     lblExample = Link("典型的设置例子", this, "lblExample");
     lblGdzcHow = Link("如何启用固定资产功能？", this, "lblGdzcHow");
-    btnExit = NewButton("退出", this, "btnExit");
+    btnExit = plat::NamedButton(this, "btnExit", "退出");
 
     // Layout.
     auto* top = new QHBoxLayout;
@@ -419,7 +421,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
     kmTitle->addWidget(btnKmFilter);
     left->addLayout(kmTitle);
     left->addWidget(sgKm, 1);
-    left->addLayout(NewButtonRow({btnKmAdd, btnKmDel, btnKmModi}, false));
+    left->addLayout(plat::ButtonRow({btnKmAdd, btnKmDel, btnKmModi}, false));
 
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);
@@ -438,7 +440,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
     right->addLayout(fzTitle);
     right->addWidget(sgFz, 1);
     right->addWidget(rgFzKind);
-    right->addLayout(NewButtonRow({btnFzAdd, btnFzDel, btnFzModi}, false));
+    right->addLayout(plat::ButtonRow({btnFzAdd, btnFzDel, btnFzModi}, false));
 
     auto* grids = new QHBoxLayout;
     grids->addLayout(left, 1);
@@ -462,7 +464,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
 
     // Wiring.
     connect(cmbZT, &QComboBox::activated, this, [this] { cmbZTChange(); });
-    connect(rgFzKind, &RadioGroup::Clicked, this, &TfrmJcKjFz::rgFzKindClick);
+    connect(rgFzKind, &plat::RadioGroup::Clicked, this, &TfrmJcKjFz::rgFzKindClick);
     connect(sgKm, &QTableWidget::cellClicked, this, [this](int row, int) { sgKmClick(row); });
     connect(sgKm, &QTableWidget::cellDoubleClicked, this, [this] { btnKmModiClick(); });
     connect(sgFz, &QTableWidget::cellDoubleClicked, this, [this] { btnFzModiClick(); });

@@ -20,12 +20,12 @@ class QMenu;
 class QPushButton;
 
 namespace plat {
+class RadioGroup;
 class StringGrid;
 }
 
 namespace lg {
 
-class RadioGroup;
 class TfrmJcKjFz;
 
 inline TfrmJcKjFz* frmJcKjFz = nullptr;
@@ -108,7 +108,7 @@ public:
     QLabel* lblFzStatus;
     QLabel* lblLoading;
     plat::StringGrid* sgFz;
-    RadioGroup* rgFzKind;
+    plat::RadioGroup* rgFzKind;
     QPushButton* btnFzAdd;
     QPushButton* btnFzDel;
     QPushButton* btnFzModi;

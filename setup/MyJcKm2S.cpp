@@ -16,12 +16,12 @@
 #include "core/MyPyWb.h"
 #include "core/MyStrings.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/text/Gbk.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKm2S_addNextKjdm.h"
 #include "setup/MyJcKm2S_sel1FzID.h"
-#include "setup/JcControls.h"
 
 namespace lg {
 
@@ -736,7 +736,7 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     setWindowFlag(Qt::Tool, true);
     KeyPreview = true;
 
-    lblTitle = NewTitleLabel(this, "lblTitle");
+    lblTitle = plat::TitleLabel(this, "lblTitle");
     lblZtName = new QLabel(this);
     lblZtName->setObjectName("lblZtName");
     lblKjgs = new QLabel(this);
@@ -745,32 +745,33 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     edtDm = new QLineEdit(this);
     edtDm->setObjectName("edtDm");
     edtDm->setMaxLength(20);
-    edtMc = NewByteEdit(this, "edtMc", 30);
-    edtBz = NewByteEdit(this, "edtBz", 20);
+    edtMc = plat::ByteEdit(this, "edtMc", 30);
+    edtBz = plat::ByteEdit(this, "edtBz", 20);
+    AddEnterOrder({edtDm, edtMc, edtBz});
 
-    rgLb = new RadioGroup("科目类别：", this);
+    rgLb = new plat::RadioGroup("科目类别：", this);
     rgLb->setObjectName("rgLb");
     rgLb->SetItems({"资产", "负债", "权益", "收入", "成本", "费用"}, 3);
-    rgFx = new RadioGroup("余额方向：", this);
+    rgFx = new plat::RadioGroup("余额方向：", this);
     rgFx->setObjectName("rgFx");
     rgFx->SetItems({"借方", "贷方"}, 2);
-    rgHb = new RadioGroup("货币科目：", this);
+    rgHb = new plat::RadioGroup("货币科目：", this);
     rgHb->setObjectName("rgHb");
     rgHb->SetItems({"是", "否"}, 2);
-    rgSx = new RadioGroup("核算属性：", this);
+    rgSx = new plat::RadioGroup("核算属性：", this);
     rgSx->setObjectName("rgSx");
     rgSx->SetItems({"(无)", "户头", "日记账", "实物", "实物加数量", "项目", "部门", "单位", "固定资产"}, 3);
-    rgGdzc = new RadioGroup(QString(), this);
+    rgGdzc = new plat::RadioGroup(QString(), this);
     rgGdzc->setObjectName("rgGdzc");
     rgGdzc->SetItems({"折旧", "原值"}, 2);
-    connect(rgSx, &RadioGroup::Clicked, this, &TfrmJcKm2S::rgSxClick);
+    connect(rgSx, &plat::RadioGroup::Clicked, this, &TfrmJcKm2S::rgSxClick);
 
-    btnSave = NewButton("保存", this, "btnSave");
-    btnCancel = NewButton("放弃", this, "btnCancel");
+    btnSave = plat::NamedButton(this, "btnSave", "保存");
+    btnCancel = plat::NamedButton(this, "btnCancel", "放弃");
     connect(btnSave, &QPushButton::clicked, this, &TfrmJcKm2S::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcKm2S::btnCancelClick);
 
-    memHelp = NewReadOnlyMemo(this, "memHelp", 420);
+    memHelp = plat::ReadOnlyMemo(this, "memHelp", 420);
 
     auto* left = new QVBoxLayout;
     left->addWidget(lblTitle);
@@ -790,8 +791,8 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     left->addWidget(rgHb);
     left->addWidget(rgSx);
     left->addWidget(rgGdzc);
-    left->addLayout(NewButtonRow({btnSave, btnCancel}));
-    LayOutBesideHelp(this, left, memHelp);
+    left->addLayout(plat::ButtonRow({btnSave, btnCancel}));
+    plat::LayOutBesideHelp(this, left, memHelp);
 
     // On create the choices are open and the monetary choice is 否.
     rgLb->SetItemIndex(-1);
@@ -892,10 +893,6 @@ void TfrmJcKm2S::ShowHelpFor(QWidget* w) {
 bool TfrmJcKm2S::PreviewKey(QKeyEvent* event) {
     QWidget* f = focusWidget();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (f == edtDm || f == edtMc)) {
-        if (event->type() == QEvent::KeyRelease) (f == edtDm ? edtMc : edtBz)->setFocus();
-        return true;
-    }
     if (f == edtDm && event->type() == QEvent::KeyPress && !event->text().isEmpty() && !enter) {
         QChar key = event->text().at(0);
         if (FilterCharKey(edtDm, key, kCharDigit).isNull()) return true;

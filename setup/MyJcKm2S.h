@@ -22,9 +22,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace lg {
-
+namespace plat {
 class RadioGroup;
+}
+
+namespace lg {
 
 // ---- Code structure -------------------------------------------------------------------------
 
@@ -187,11 +189,11 @@ public:
     QLineEdit* edtDm;
     QLineEdit* edtMc;
     QLineEdit* edtBz;
-    RadioGroup* rgLb;
-    RadioGroup* rgFx;
-    RadioGroup* rgHb;
-    RadioGroup* rgSx;
-    RadioGroup* rgGdzc;
+    plat::RadioGroup* rgLb;
+    plat::RadioGroup* rgFx;
+    plat::RadioGroup* rgHb;
+    plat::RadioGroup* rgSx;
+    plat::RadioGroup* rgGdzc;
     QPushButton* btnSave;
     QPushButton* btnCancel;
     QPlainTextEdit* memHelp;

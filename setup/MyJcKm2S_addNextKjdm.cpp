@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "setup/MyJcKjFz.h"
-#include "setup/JcControls.h"
 #include "setup/MyJcKm2S.h"
 
 namespace lg {
@@ -37,14 +37,14 @@ TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(par
     lblWait = new QLabel("正在处理，请稍候......", this);
     lblWait->setObjectName("lblWait");
     lblWait->hide();
-    memInfo = NewReadOnlyMemo(this, "memInfo", 560, 200);
+    memInfo = plat::ReadOnlyMemo(this, "memInfo", 560, 200);
     memInfo->setPlainText(
         "\n　现在要对一个原来没有下级科目、又已使用的会计科目下增加一个下级科目，\n"
         "\n　为了保持数据的正确性，系统将作一些处理，即：\n"
         "\n　系统将把该会计科目的上级科目的数据转移到本科目里！\n"
         "\n　注：以后可以再增加其他下级科目，然后通过调整分录来修正数据在各个科目中的真实数据");
-    btnOK = NewButton("确认", this, "btnOK");
-    btnCancel = NewButton("放弃", this, "btnCancel");
+    btnOK = plat::NamedButton(this, "btnOK", "确认");
+    btnCancel = plat::NamedButton(this, "btnCancel", "放弃");
     connect(btnOK, &QPushButton::clicked, this, &TfrmJcKm2S_addNextKjdm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcKm2S_addNextKjdm::btnCancelClick);
 
@@ -52,7 +52,7 @@ TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(par
     all->addWidget(lblTitle);
     all->addWidget(memInfo, 1);
     all->addWidget(lblWait);
-    all->addLayout(NewButtonRow({btnOK, btnCancel}));
+    all->addLayout(plat::ButtonRow({btnOK, btnCancel}));
 }
 
 void TfrmJcKm2S_addNextKjdm::FormShow() {

@@ -26,10 +26,10 @@
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
 #include "platform/db/LockFile.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
-#include "setup/JcControls.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -297,22 +297,6 @@ const QStringList kConfirmText = {
     u"　　可以先输入凭证，再回头去补充输入初始余额，而不影响数据的正确性。"_s,
 };
 
-QLabel* TitleLabel(const QString& text) {
-    auto* l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    l->setFont(f);
-    return l;
-}
-
-QPushButton* Button(const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* Edit(const QString& name, int maxLength) {
     auto* e = new QLineEdit;
     e->setObjectName(name);
@@ -324,15 +308,12 @@ QLineEdit* Edit(const QString& name, int maxLength) {
 QWidget* Page(const QString& title, QWidget* panel, QLabel* hint, const QList<QPushButton*>& buttons) {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    v->addWidget(TitleLabel(title));
+    v->addWidget(plat::TitleLabel(nullptr, {}, title, 3));
     v->addWidget(panel, 1);
     hint->setWordWrap(true);
     hint->setStyleSheet(u"color: rgb(0,0,160)"_s);
     v->addWidget(hint);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons) row->addWidget(b);
-    v->addLayout(row);
+    v->addLayout(plat::ButtonRow(buttons));
     return page;
 }
 
@@ -361,16 +342,16 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     EditA1 = Edit(u"EditA1"_s, 20);
     EditA2 = Edit(u"EditA2"_s, 4);
     EditA3 = Edit(u"EditA3"_s, 2);
-    ButtonA1 = Button(u"ButtonA1"_s, u"下一步"_s);
+    ButtonA1 = plat::NamedButton(nullptr, u"ButtonA1"_s, u"下一步"_s);
     // The organisation and its signatories are held in GBK bytes (a Chinese character counts 2):
     // a signatory's name goes into every voucher and has room for four characters.
-    EditB1 = NewByteEdit(this, "EditB1", 50);
-    EditB2 = NewByteEdit(this, "EditB2", 8);
-    EditB3 = NewByteEdit(this, "EditB3", 8);
-    EditB4 = NewByteEdit(this, "EditB4", 8);
-    EditB5 = NewByteEdit(this, "EditB5", 8);
-    ButtonB1 = Button(u"ButtonB1"_s, u"上一步"_s);
-    ButtonB2 = Button(u"ButtonB2"_s, u"下一步"_s);
+    EditB1 = plat::ByteEdit(this, "EditB1", 50);
+    EditB2 = plat::ByteEdit(this, "EditB2", 8);
+    EditB3 = plat::ByteEdit(this, "EditB3", 8);
+    EditB4 = plat::ByteEdit(this, "EditB4", 8);
+    EditB5 = plat::ByteEdit(this, "EditB5", 8);
+    ButtonB1 = plat::NamedButton(nullptr, u"ButtonB1"_s, u"上一步"_s);
+    ButtonB2 = plat::NamedButton(nullptr, u"ButtonB2"_s, u"下一步"_s);
     lstZD = new QListWidget;
     lstZD->setObjectName(u"lstZD"_s);
     chkPause_zd = new QCheckBox(u"显示已停用的会计制度"_s);
@@ -380,19 +361,15 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     StrGrdKm->setObjectName(u"StrGrdKm"_s);
     grpMemo = new QGroupBox(u"说明"_s);
     grpMemo->setObjectName(u"grpMemo"_s);
-    MemoZD = new QPlainTextEdit;
-    MemoZD->setObjectName(u"MemoZD"_s);
-    MemoZD->setReadOnly(true);
-    ButtonC1 = Button(u"ButtonC1"_s, u"上一步"_s);
-    ButtonC2 = Button(u"ButtonC2"_s, u"下一步"_s);
-    MemoD = new QPlainTextEdit;
-    MemoD->setObjectName(u"MemoD"_s);
-    MemoD->setReadOnly(true);
+    MemoZD = plat::ReadOnlyMemo(nullptr, u"MemoZD"_s);
+    ButtonC1 = plat::NamedButton(nullptr, u"ButtonC1"_s, u"上一步"_s);
+    ButtonC2 = plat::NamedButton(nullptr, u"ButtonC2"_s, u"下一步"_s);
+    MemoD = plat::ReadOnlyMemo(nullptr, u"MemoD"_s);
     ProgressBar1 = new QProgressBar;
     ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ButtonD1 = Button(u"ButtonD1"_s, u"上一步"_s);
-    ButtonD2 = Button(u"ButtonD2"_s, u"确定"_s);
-    ButtonD3 = Button(u"ButtonD3"_s, u"放弃"_s);
+    ButtonD1 = plat::NamedButton(nullptr, u"ButtonD1"_s, u"上一步"_s);
+    ButtonD2 = plat::NamedButton(nullptr, u"ButtonD2"_s, u"确定"_s);
+    ButtonD3 = plat::NamedButton(nullptr, u"ButtonD3"_s, u"放弃"_s);
     lblHintA = new QLabel;
     lblHintB = new QLabel;
     lblHintC = new QLabel;
@@ -459,6 +436,12 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     main->addWidget(PageControl1);
 
     auto toPage = [this](int p) { return [this, p] { PageControl1->setCurrentIndex(p); }; };
+    // Enter moves on through each page's inputs to its next-step button, Up and Down go back
+    // and forth; Enter in the system list goes to 下一步; Enter on a button clicks it.
+    AddEnterOrder({EditA1, EditA2, EditA3, ButtonA1}, true);
+    AddEnterOrder({EditB1, EditB2, EditB3, EditB4, EditB5, ButtonB2}, true);
+    AddEnterOrder({lstZD, ButtonC2});
+    EnterClicksButtons = true;
     connect(ButtonA1, &QPushButton::clicked, this, toPage(1));
     connect(ButtonB1, &QPushButton::clicked, this, toPage(0));
     connect(ButtonB2, &QPushButton::clicked, this, toPage(2));
@@ -682,53 +665,16 @@ void TfrmZtAdd::ShowHint(QObject* input) {
     if (line) line->setText(kHints[hint]);
 }
 
-QWidget* TfrmZtAdd::NextInput(QWidget* from, int step) const {
-    const QList<QList<QWidget*>> pages = {{EditA1, EditA2, EditA3, ButtonA1}, {EditB1, EditB2, EditB3, EditB4, EditB5, ButtonB2}};
-    for (const auto& order : pages) {
-        const qsizetype i = order.indexOf(from);
-        if (i < 0) continue;
-        const qsizetype to = i + step;
-        if (to < 0 || to >= order.size()) return nullptr;
-        return order[to];
-    }
-    return nullptr;
-}
-
 bool TfrmZtAdd::PreviewKey(QKeyEvent* event) {
     QWidget* w = focusWidget();
-    const int key = event->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (event->type() == QEvent::KeyPress) {
-        if (w == lstZD && enter) return true;
-        if (enter && qobject_cast<QPushButton*>(w) && w->window() == this) {
-            static_cast<QPushButton*>(w)->click();
-            return true;
-        }
-        if (NextInput(w, 1)) {
-            if (enter) return true;  // moves on the release
-            if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                if (QWidget* to = NextInput(w, key == Qt::Key_Down ? 1 : -1)) to->setFocus();
-                return true;
-            }
-        }
-        const QString text = event->text();
-        if (!text.isEmpty() && (w == EditA2 || w == EditA3 || w == EditC1)) {
-            QChar ch = text.at(0);
-            if (w == EditC1) FilterCharKey(EditC1, ch, kCharDigit);
-            else FilterNumberKey(static_cast<QLineEdit*>(w), ch, kNumPositiveInt, 0);
-            if (ch.isNull()) return true;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::KeyRelease && enter) {
-        if (w == lstZD) {
-            ButtonC2->setFocus();
-            return true;
-        }
-        if (QWidget* to = NextInput(w, 1)) {
-            to->setFocus();
-            return true;
-        }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString text = event->text();
+    if (event->type() != QEvent::KeyPress || enter || text.isEmpty()) return false;
+    if (w == EditA2 || w == EditA3 || w == EditC1) {
+        QChar ch = text.at(0);
+        if (w == EditC1) FilterCharKey(EditC1, ch, kCharDigit);
+        else FilterNumberKey(static_cast<QLineEdit*>(w), ch, kNumPositiveInt, 0);
+        if (ch.isNull()) return true;
     }
     return false;
 }

@@ -131,7 +131,6 @@ private:
     void ShowMemo(const QStringList& lines);
     void ShowIntroMemo();
     void FillPreview(const QString& number);
-    QWidget* NextInput(QWidget* from, int step) const;
 
     QWidget* m_previewPanel = nullptr;  // the preview grid with its caption
     Query m_systems;  // zdGL0, ordered by xh, zdbh

@@ -1,12 +1,9 @@
 #pragma once
 // The login window: finds the operator by code, checks the password (replacing an old plain
 // password by its hash record), and sets the logged-in operator of MyPubStatus.
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QList>
-#include <QPair>
 #include <QString>
 
 #include "core/MyDBUtils.h"
@@ -47,18 +44,6 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
 // Writes a fresh hash record of the normalised password into the operator's `mm`.
 bool StoreOperatorPassword(qint64 operatorId, const QString& normalizedPassword);
 
-// Enter moves the focus from each first widget to its second; on a button it clicks it. Used as
-// a key preview: true when the key was handled (press and release are both swallowed).
-bool EnterMovesOn(QKeyEvent* event, const QList<QPair<QWidget*, QWidget*>>& next);
-void CenterOnScreen(QWidget* w);
-// A push button with its object name that never acts as the dialog's default button (Enter goes
-// through the key preview instead).
-QPushButton* NamedButton(const QString& text, const QString& name, QWidget* parent);
-// A password field: at most 10 characters, always masked.
-QLineEdit* PasswordEdit(const QString& name, QWidget* parent);
-// A caption in column 0 and its field in column 1 of the row.
-void AddLabeled(QGridLayout* grid, int row, const QString& caption, QWidget* field);
-
 // ---- Login window -------------------------------------------------------------------------
 
 class TfrmLogin : public plat::Form {
@@ -91,7 +76,6 @@ public:
     Query qryOperators;
 
 protected:
-    bool PreviewKey(QKeyEvent* event) override;
     void FormClose() override;
 
 private:

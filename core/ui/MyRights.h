@@ -28,6 +28,8 @@ QString PadRights(const QString& rights);
 
 // ---- Passwords ----------------------------------------------------------------------------
 
+// The longest operator password: password fields take at most this many characters.
+inline constexpr int kOperatorPasswordLength = 10;
 // Trimmed, with A to Z lower-cased and nothing else folded: the form in which operator codes,
 // names and passwords are stored and compared.
 QString NormalizeOperatorText(const QString& typed);

@@ -23,7 +23,7 @@
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKjFzHow.h"
 #include "setup/MyZtAdd.h"
-#include "setup/JcControls.h"
+#include "platform/forms/Controls.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {

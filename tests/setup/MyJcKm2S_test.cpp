@@ -9,7 +9,7 @@
 
 #include "core/MyPyWb.h"
 #include "setup/MyJcKm2S.h"
-#include "setup/JcControls.h"
+#include "platform/forms/Controls.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QInputMethodEvent>
 #include <QTabWidget>
+#include <QTest>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -529,6 +530,31 @@ TEST_F(ZtAdd, DoubleClickWithoutSpreadsheetProgramDoesNothing) {
     f.StrGrdKm->SetCurrent(1, f.StrGrdKm->RowCount() - 1);
     Script s;  // no message expected
     f.StrGrdKmDblClick();
+    EXPECT_TRUE(s.Log().isEmpty());
+}
+
+// The keys of the pages: Enter moves on through the inputs to "下一步" and presses it there, on
+// the key's release, so the next page starts at its first input; Up and Down go back and forth.
+TEST_F(ZtAdd, EnterWalksThePagesFromInputToInput) {
+    Script s;
+    lg::TfrmZtAdd f;
+    f.show();
+    f.activateWindow();
+    f.EditA1->setFocus();
+    ASSERT_TRUE(lgtest::WaitUntil([&] { return f.EditA1->hasFocus(); }));
+    QTest::keyClick(f.EditA1, Qt::Key_Return);
+    EXPECT_TRUE(f.EditA2->hasFocus());
+    QTest::keyClick(f.EditA2, Qt::Key_Down);
+    EXPECT_TRUE(f.EditA3->hasFocus());
+    QTest::keyClick(f.EditA3, Qt::Key_Up);
+    EXPECT_TRUE(f.EditA2->hasFocus());
+    QTest::keyClick(f.EditA2, Qt::Key_Return);
+    QTest::keyClick(f.EditA3, Qt::Key_Return);
+    EXPECT_TRUE(f.ButtonA1->hasFocus());
+    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+    QTest::keyClick(f.ButtonA1, Qt::Key_Return);
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(f.EditB1->hasFocus());
     EXPECT_TRUE(s.Log().isEmpty());
 }
 
