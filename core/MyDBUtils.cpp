@@ -1,14 +1,11 @@
 #include "core/MyDBUtils.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/MyPubStatus.h"
 #include "core/MySettings.h"
-#include "platform/db/LockFile.h"
+#include "platform/db/DbFile.h"
 #include "platform/forms/Dialogs.h"
 
 namespace lg {
@@ -35,14 +32,6 @@ std::unique_ptr<plat::Connection> Connect(const QString& file, QString& error) {
         return nullptr;
     }
     return c;
-}
-
-bool FsyncPath(const QString& path, bool directory) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -229,52 +218,13 @@ bool CompactDatabase(const QString& file, bool showMessages) {
         }
         return false;
     }
-    QFile::remove(work);
-    QString engine;
-    // Nobody may have the file open while it is replaced; the exclusive lock keeps others out
-    // until the compacted copy is in place.
-    const int lock = plat::db::AcquireExclusiveDbLock(path);
-    bool ok = false;
-    if (lock == -1) {
-        engine = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
-    } else if (plat::IsDbFileReadOnly(path)) {
-        engine = QStringLiteral("不能更新。数据库或对象为只读。");
-    } else {
-        plat::Connection src;
-        if (!src.Open(path, password, false)) {
-            engine = src.LastError();
-        } else if (!src.Exec(QStringLiteral("VACUUM INTO ?"), {work})) {
-            engine = src.LastError();
-        } else {
-            src.Close();
-            // The copy must open with the same password and pass the engine's own check.
-            plat::Connection copy;
-            plat::Dataset check;
-            if (!copy.Open(work, password, false)) {
-                engine = copy.LastError();
-            } else if (!check.Open(copy, QStringLiteral("PRAGMA integrity_check"))) {
-                engine = check.LastError();
-            } else if (check.AsString(0) != QLatin1String("ok")) {
-                engine = QStringLiteral("无法识别的数据库格式 '%1'。").arg(work);
-            } else {
-                check.Close();
-                copy.Close();
-                const QString dir = QFileInfo(path).absolutePath();
-                ok = FsyncPath(work, false) && ::rename(QFile::encodeName(work).constData(),
-                                                        QFile::encodeName(path).constData()) == 0;
-                if (ok) FsyncPath(dir, true);
-                else engine = QStringLiteral("不能把压缩后的文件替换原文件 '%1'。").arg(path);
-            }
-        }
-    }
-    plat::db::ReleaseExclusiveDbLock(path, lock);
-    if (!ok) QFile::remove(work);
+    const plat::Result r = plat::db::CompactDbFile(path, password, work);
     // Without messages a failure is only the result: data clean-up reports nothing per file.
     if (showMessages) {
-        plat::ShowMessage(ok ? QStringLiteral("数据库<") + path + QStringLiteral(">压缩修复成功！") : failed);
-        if (!engine.isEmpty()) ShowDbError(engine);
+        plat::ShowMessage(r ? QStringLiteral("数据库<") + path + QStringLiteral(">压缩修复成功！") : failed);
+        if (!r) ShowDbError(r.error);
     }
-    return ok;
+    return r.ok;
 }
 
 }  // namespace lg

@@ -25,6 +25,7 @@
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
+#include "platform/db/DbFile.h"
 #include "platform/db/LockFile.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
@@ -153,13 +154,6 @@ bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) 
     return true;
 }
 
-// A new set's file, its lock file beside it and what SQLite may have left of a journal.
-void RemoveDbFile(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + u"-journal"_s);
-    if (!plat::IsDbFileInUse(path)) QFile::remove(plat::LockFilePath(path));
-}
-
 // A copy takes the permissions of its source; the set's own files must be writable.
 void MakeWritable(const QString& path) {
     QFile f(path);
@@ -256,7 +250,7 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
             }
         }
         if (!ok) {
-            RemoveDbFile(dbPath);
+            plat::db::RemoveDbFile(dbPath);
             if (xlsCopied) QFile::remove(xlsPath);
             dropRow();
             plat::ShowMessage(u"创建失败！请检查。"_s);
