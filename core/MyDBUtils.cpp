@@ -144,30 +144,54 @@ bool ExecSqlOn(Connection& c, const QString& file, const QString& sql) {
 
 bool ExecSqlBatch(const QString& file, const QStringList& sqls, const QString& successMsg, const QString& failMsg) {
     if (sqls.isEmpty()) return false;
-    auto fail = [&failMsg]() {
-        if (!failMsg.isEmpty()) plat::ShowMessage(failMsg);
-        return false;
-    };
-    Connection c;
-    if (!OpenConnection(c, file)) return fail();
-    plat::Transaction tx(*c);
-    if (!tx.Active()) return fail();
-    for (const QString& sql : sqls) {
-        if (sql.trimmed().isEmpty()) continue;
-        if (!c->Exec(sql)) {
-            tx.Rollback();
-            return fail();
-        }
-    }
-    if (!tx.Commit()) return fail();
-    if (!successMsg.isEmpty()) plat::ShowMessage(successMsg);
-    return true;
+    SqlSteps steps;
+    for (const QString& sql : sqls)
+        if (!sql.trimmed().isEmpty()) steps << SqlStep{sql, {}};
+    const bool ok = RunSteps(file, steps).ok;
+    const QString& msg = ok ? successMsg : failMsg;
+    if (!msg.isEmpty()) plat::ShowMessage(msg);
+    return ok;
 }
 
 bool ExecCommand(const QString& file, const QString& sql) {
     QString error;
     auto c = Connect(file, error);
     return c && c->Exec(sql);
+}
+
+// ---- writes that stand or fall together
+
+TxResult RunSteps(const QString& file, const SqlSteps& steps) {
+    TxResult r;
+    Connection c;
+    if (!OpenConnection(c, file)) {
+        r.ok = false;
+        return r;
+    }
+    r.opened = true;
+    auto failed = [&r, &c] {
+        r.ok = false;
+        r.error = c->LastError();
+        return r;  // the guard rolls back
+    };
+    plat::Transaction t(*c);
+    if (!t.Active()) return failed();
+    for (const SqlStep& step : steps)
+        if (!c->Exec(step.sql, step.binds)) return failed();
+    if (!t.Commit()) return failed();
+    return r;
+}
+
+bool ReportTx(const TxResult& r, const QString& what) {
+    if (r.ok) return true;
+    if (!r.opened) plat::ShowMessage(QStringLiteral("因某种原因没有") + what + QStringLiteral("成功！"));
+    else plat::ShowMessage(what + QStringLiteral("失败！原因如下：\n\n") + r.error);
+    return false;
+}
+
+bool ShowTxError(const TxResult& r) {
+    if (!r.ok && r.opened) ShowDbError(r.error);
+    return r.ok;
 }
 
 // ---- tables and fields

@@ -145,36 +145,7 @@ QString KmPyCode(const QString& name) {
 
 QString KmWbCode(const QString& name) { return GetWbCode(name, 1, 6); }
 
-// ---- Statements and transactions ------------------------------------------------------------
-
-TxResult RunSteps(const QString& db, const SqlSteps& steps, QString* error) {
-    Connection c;
-    if (!OpenConnection(c, db)) return TxResult::NoConnection;
-    plat::Transaction t(*c);
-    for (const SqlStep& step : steps) {
-        if (!c->Exec(step.sql, step.binds)) {
-            if (error) *error = c->LastError();
-            return TxResult::Failed;  // the guard rolls back
-        }
-    }
-    if (!t.Commit()) {
-        if (error) *error = c->LastError();
-        return TxResult::Failed;
-    }
-    return TxResult::Ok;
-}
-
-bool ReportTx(TxResult r, const QString& error, const QString& what) {
-    if (r == TxResult::NoConnection) {
-        plat::ShowMessage("因某种原因没有" + what + "成功！");
-        return false;
-    }
-    if (r == TxResult::Failed) {
-        plat::ShowMessage(what + "失败！原因如下：\n\n" + error);
-        return false;
-    }
-    return true;
-}
+// ---- Statements -----------------------------------------------------------------------------
 
 namespace {
 
@@ -231,8 +202,7 @@ SqlSteps MoveKjdmRowsSteps(const QString& from, const QString& to) {
 }
 
 bool UpdateLeafFlags(const QString& db, const KjgsLevels& s, const QString& code, int scope) {
-    QString err;
-    return ReportTx(RunSteps(db, {LeafFlagsStep(s, code, scope)}, &err), err);
+    return ReportTx(RunSteps(db, {LeafFlagsStep(s, code, scope)}));
 }
 
 bool KjdmUsedIn(const QString& db, const KjgsLevels& s, const QString& code, int mode, bool* ok) {
@@ -325,8 +295,7 @@ bool Recode(const KmInput& first, const std::function<void()>& onSaved) {
     SqlSteps steps{DeleteKmTreeStep(JcKm2SOldDm), InsertKmStep(in, JcKm2SLevels)};
     if (!detail) steps << PropagateLevel1Step(in.dm, in.lb, in.fx, in.hb == 1);
     steps << LeafFlagsStep(JcKm2SLevels, JcKm2SOldDm, 1) << LeafFlagsStep(JcKm2SLevels, in.dm, 1);
-    QString err;
-    const bool done = ReportTx(RunSteps(JcKm2SDbName, steps, &err), err);
+    const bool done = ReportTx(RunSteps(JcKm2SDbName, steps));
     ReopenList();
     if (!done) return false;
     if (onSaved) onSaved();
@@ -368,8 +337,7 @@ bool JcKm2SSaveAdd(const KmInput& in, const std::function<void()>& onSaved) {
     }
     if (!written) {
         SqlSteps steps = JcKm2SAddSteps(in);
-        QString err;
-        if (!ReportTx(RunSteps(JcKm2SDbName, steps, &err), err)) return false;
+        if (!ReportTx(RunSteps(JcKm2SDbName, steps))) return false;
     }
     ReopenList();
     if (onSaved) onSaved();
@@ -408,8 +376,7 @@ bool JcKm2SSaveModify(const KmInput& in, const std::function<void()>& onSaved) {
     }
     const KmRow* row = FindKm(rows, JcKm2SOldDm);
     if (!row) return Refuse("非法：该科目已经不存在！");
-    QString err;
-    const bool done = ReportTx(RunSteps(JcKm2SDbName, WriteKmSteps(row->id, in), &err), err);
+    const bool done = ReportTx(RunSteps(JcKm2SDbName, WriteKmSteps(row->id, in)));
     ReopenList();
     if (!done) return false;
     if (onSaved) onSaved();
@@ -450,8 +417,7 @@ SqlSteps BuildAttrChangeBatch(const QString& code, int oldSx, int newSx, bool at
 bool RunAttrChangeBatch(bool attrFlag, bool qtyFlag, bool kindFlag, const SqlSteps& extra, const QString& fzId) {
     SqlSteps steps = BuildAttrChangeBatch(JcKm2SOldDm, JcKm2SOldSx, JcKm2SNewSx, attrFlag, qtyFlag, kindFlag, fzId);
     steps << extra;
-    QString err;
-    return ReportTx(RunSteps(JcKm2SDbName, steps, &err), err);
+    return ReportTx(RunSteps(JcKm2SDbName, steps));
 }
 
 bool CheckSharedFzkm(const QString& code) {
@@ -553,8 +519,7 @@ bool SaveAttrChange(const KmInput& in) {
     if (used) {
         done = UsedAttrChange(rows, write);
     } else {
-        QString err;
-        done = ReportTx(RunSteps(JcKm2SDbName, write, &err), err);
+        done = ReportTx(RunSteps(JcKm2SDbName, write));
     }
     ReopenList();
     if (!done) return false;

@@ -86,22 +86,7 @@ QString KmSxHelpText(int sxIndex);
 QString LbCaption(int lb);  // 资产 .. 费用; 费用 for any other value
 QString FxCaption(int fx);  // 借方 for 0, 贷方 otherwise
 
-// ---- Statements and transactions ------------------------------------------------------------
-
-struct SqlStep {
-    QString sql;
-    QVariantList binds;
-};
-using SqlSteps = QList<SqlStep>;
-
-enum class TxResult { Ok, NoConnection, Failed };
-// Runs the steps in order in one transaction on a connection of their own: all or nothing.
-// NoConnection when the file could not be opened (the layer has shown its message); Failed with
-// the engine's text in error when a step failed (everything rolled back).
-TxResult RunSteps(const QString& db, const SqlSteps& steps, QString* error = nullptr);
-// The messages of a write that did not happen ("因某种原因没有更新成功！", or "更新失败！" with the
-// engine's text; what names the write); true when it did.
-bool ReportTx(TxResult r, const QString& error, const QString& what = "更新");
+// ---- Statements (run with RunSteps) ---------------------------------------------------------
 
 // Steps of the chart's writes.
 SqlStep InsertKmStep(const KmInput& in, const KjgsLevels& s);

@@ -26,7 +26,6 @@
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
 #include "platform/db/DbFile.h"
-#include "platform/db/LockFile.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
@@ -129,9 +128,10 @@ constexpr TableCopy kTemplateTables[] = {
     {"select * from pzAutoDyGL2_0 where zdbh=? order by bh,fromKjdm", "pzAutoDyGL2"},
 };
 
-// Appends every source row to the target table: each column but id and zdbh whose value is not
-// an empty text; the others keep the target's defaults. The target numbers its own ids.
-bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) {
+// A step per source row that appends it to the target table: each column but id and zdbh whose
+// value is not an empty text; the others keep the target's defaults. The target numbers its own
+// ids.
+void AppendRowSteps(plat::Dataset& src, const QString& target, SqlSteps& steps) {
     QStringList columns;
     for (int i = 0; i < src.FieldCount(); ++i) {
         const QString name = src.FieldName(i);
@@ -149,9 +149,8 @@ bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) 
         }
         const QString sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
                                             : u"INSERT INTO %1(%2) VALUES(%3)"_s.arg(target, names.join(','), marks.join(','));
-        if (!dst.Exec(sql, values)) return false;
+        steps << SqlStep{sql, values};
     }
-    return true;
 }
 
 // A copy takes the permissions of its source; the set's own files must be writable.
@@ -227,27 +226,19 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
             if (xlsCopied) MakeWritable(xlsPath);
         }
         const QString number = ZtAddEntryNumber(in.entry);
-        bool ok = false;
-        {
-            Connection books;
-            if (OpenConnection(books, dbPath)) {
-                plat::Transaction tx(*books);
-                ok = tx.Active();
-                for (const TableCopy& t : kTemplateTables) {
-                    if (!ok) break;
-                    Query src;
-                    ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()}) &&
-                         CopyRows(*src, *books, QString::fromLatin1(t.target));
-                    if (!ok && !books->LastError().isEmpty()) ShowDbError(books->LastError());
-                    step();
-                }
-                if (ok) {
-                    step();
-                    ok = tx.Commit();
-                    if (!ok) ShowDbError(books->LastError());
-                    step();
-                }
-            }
+        bool ok = true;
+        SqlSteps steps;
+        for (const TableCopy& t : kTemplateTables) {
+            Query src;
+            ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()});
+            if (!ok) break;
+            AppendRowSteps(*src, QString::fromLatin1(t.target), steps);
+            step();
+        }
+        if (ok) {
+            step();
+            ok = ShowTxError(RunSteps(dbPath, steps));
+            step();
         }
         if (!ok) {
             plat::db::RemoveDbFile(dbPath);
