@@ -27,8 +27,8 @@ std::unique_ptr<plat::Connection> Connect(const QString& file, QString& error) {
     const QString path = NormalizeDbPath(file);
     SelectDbPassword(path);
     auto c = std::make_unique<plat::Connection>();
-    if (!c->Open(path, g_password)) {
-        error = c->LastError();
+    if (plat::Result r = c->Open(path, g_password); !r) {
+        error = r.error;
         return nullptr;
     }
     return c;
@@ -70,8 +70,8 @@ bool OpenQueryArgs(Query& q, const QString& file, const QString& sql, const QVar
         ShowDbError(error);
         return false;
     }
-    if (!q->Open(std::move(c), sql, binds, Params(p1, p2, p3, p4))) {
-        ShowDbError(q->LastError());
+    if (plat::Result r = q->Open(std::move(c), sql, binds, Params(p1, p2, p3, p4)); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -87,8 +87,8 @@ bool OpenQueryOn(Query& q, plat::Connection& c, const QString& sql, const QVaria
     InstallReporter();
     CloseQuery(q);
     q = std::make_unique<plat::Dataset>();
-    if (!q->Open(c, sql, binds, Params(p1, p2, p3, p4))) {
-        ShowDbError(q->LastError());
+    if (plat::Result r = q->Open(c, sql, binds, Params(p1, p2, p3, p4)); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -107,8 +107,8 @@ bool OpenConnection(Connection& c, const QString& file) {
     const QString path = NormalizeDbPath(file);
     SelectDbPassword(path);
     c = std::make_unique<plat::Connection>();
-    if (!c->Open(path, g_password)) {
-        ShowDbError(c->LastError());
+    if (plat::Result r = c->Open(path, g_password); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -124,8 +124,8 @@ bool ExecSqlArgs(const QString& file, const QString& sql, const QVariantList& bi
     Connection c;
     if (!OpenConnection(c, file)) return false;
     // A failing statement is reported here and ends as false, rather than unwinding the caller.
-    if (!c->Exec(sql, binds)) {
-        ShowDbError(c->LastError());
+    if (plat::Result r = c->Exec(sql, binds); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -135,8 +135,8 @@ bool ExecSql(const QString& file, const QString& sql) { return ExecSqlArgs(file,
 
 bool ExecSqlOn(Connection& c, const QString& file, const QString& sql) {
     if (!OpenConnection(c, file)) return false;
-    if (!c->Exec(sql)) {
-        ShowDbError(c->LastError());
+    if (plat::Result r = c->Exec(sql); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -156,7 +156,7 @@ bool ExecSqlBatch(const QString& file, const QStringList& sqls, const QString& s
 bool ExecCommand(const QString& file, const QString& sql) {
     QString error;
     auto c = Connect(file, error);
-    return c && c->Exec(sql);
+    return c && c->Exec(sql).ok;
 }
 
 // ---- writes that stand or fall together
@@ -164,21 +164,14 @@ bool ExecCommand(const QString& file, const QString& sql) {
 TxResult RunSteps(const QString& file, const SqlSteps& steps) {
     TxResult r;
     Connection c;
-    if (!OpenConnection(c, file)) {
-        r.ok = false;
-        return r;
-    }
-    r.opened = true;
-    auto failed = [&r, &c] {
-        r.ok = false;
-        r.error = c->LastError();
-        return r;  // the guard rolls back
-    };
+    r.opened = OpenConnection(c, file);
+    r.ok = r.opened;
+    if (!r.opened) return r;
     plat::Transaction t(*c);
-    if (!t.Active()) return failed();
-    for (const SqlStep& step : steps)
-        if (!c->Exec(step.sql, step.binds)) return failed();
-    if (!t.Commit()) return failed();
+    plat::Result done = t.Active() ? plat::Result::Ok() : t.Commit();  // why it did not begin
+    for (qsizetype i = 0; done && i < steps.size(); ++i) done = c->Exec(steps[i].sql, steps[i].binds);
+    if (done) done = t.Commit();
+    static_cast<plat::Result&>(r) = done;  // on a failure the guard rolls back
     return r;
 }
 

@@ -177,13 +177,13 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     const bool noSystem = in.NoSystem();
     const QString eMail = u"ZD="_s + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
-    const bool inserted = sys->Exec(
+    const plat::Result inserted = sys->Exec(
         u"INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
         "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"_s,
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
          in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
     if (!inserted) {
-        ShowDbError(sys->LastError());
+        ShowDbError(inserted.error);
         plat::ShowMessage(u"创建失败！请检查。"_s);
         return false;
     }
@@ -192,8 +192,8 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     auto dropRow = [&] { sys->Exec(u"DELETE FROM ztGL WHERE id=?"_s, {id}); };
     const QString dbFile = u"lg%1.mdb"_s.arg(id);
     const QString bbXls = u"报表定义_帐套%1.xlsx"_s.arg(id);
-    if (!sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id})) {
-        ShowDbError(sys->LastError());
+    if (plat::Result r = sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id}); !r) {
+        ShowDbError(r.error);
         dropRow();
         plat::ShowMessage(u"创建失败！请检查。"_s);
         return false;

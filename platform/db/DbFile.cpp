@@ -24,14 +24,14 @@ bool FsyncPath(const QString& path, bool directory) {
 // The compacted copy of the file in workPath, checked; the engine's text when there is none.
 Result CompactedCopy(const QString& path, const QString& password, const QString& workPath) {
     Connection src;
-    if (!src.Open(path, password, false)) return Result::Fail(src.LastError());
-    if (!src.Exec(QStringLiteral("VACUUM INTO ?"), {workPath})) return Result::Fail(src.LastError());
+    if (Result r = src.Open(path, password, false); !r) return r;
+    if (Result r = src.Exec(QStringLiteral("VACUUM INTO ?"), {workPath}); !r) return r;
     src.Close();
     // The copy must open with the same password and pass the engine's own check.
     Connection copy;
     Dataset check;
-    if (!copy.Open(workPath, password, false)) return Result::Fail(copy.LastError());
-    if (!check.Open(copy, QStringLiteral("PRAGMA integrity_check"))) return Result::Fail(check.LastError());
+    if (Result r = copy.Open(workPath, password, false); !r) return r;
+    if (Result r = check.Open(copy, QStringLiteral("PRAGMA integrity_check")); !r) return r;
     if (check.AsString(0) != QLatin1String("ok"))
         return Result::Fail(QStringLiteral("无法识别的数据库格式 '%1'。").arg(workPath));
     return Result::Ok();
