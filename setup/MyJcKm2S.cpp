@@ -56,11 +56,11 @@ QString KjdmParent(const KjgsLevels& s, const QString& code) {
 
 QString KjdmLevel1(const KjgsLevels& s, const QString& code) { return code.left(s.cumLen[1]); }
 
-QString CheckKjdmRule(const KjgsLevels& s, const QString& code) {
-    if (code.size() > s.total) return QString("代码 [%1] 太长！").arg(code);
+Check CheckKjdmRule(const KjgsLevels& s, const QString& code) {
+    if (code.size() > s.total) return Check::Refuse(QString("代码 [%1] 太长！").arg(code));
     for (int i = 1; i <= s.count; ++i)
-        if (code.size() == s.cumLen[i]) return {};
-    return QString("代码 [%1] 不符合编码规则！").arg(code);
+        if (code.size() == s.cumLen[i]) return Check::Ok();
+    return Check::Refuse(QString("代码 [%1] 不符合编码规则！").arg(code));
 }
 
 // ---- Accounts -------------------------------------------------------------------------------
@@ -107,18 +107,20 @@ QString LbCaption(int lb) {
 
 QString FxCaption(int fx) { return fx == 0 ? QString("借方") : QString("贷方"); }
 
-QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows) {
-    if (in.dm.isEmpty()) return "代码不能为空！";
-    if (in.mc.isEmpty()) return "名称不能为空！";
-    if (in.lb < 0) return "科目类别必须确定！";
-    if (in.fx < 0) return "科目方向必须确定！";
-    if (in.hb < 0) return "必须确定是否货币科目！";
-    if (in.sxIndex < 0) return "科目属性必须确定！";
-    if (in.sxIndex == 8 && in.gdzcIndex < 0) return "对固定资产属性，还必须选择是[折旧]还是[原值]！";
+Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows) {
+    if (in.dm.isEmpty()) return Check::Refuse("代码不能为空！");
+    if (in.mc.isEmpty()) return Check::Refuse("名称不能为空！");
+    if (in.lb < 0) return Check::Refuse("科目类别必须确定！");
+    if (in.fx < 0) return Check::Refuse("科目方向必须确定！");
+    if (in.hb < 0) return Check::Refuse("必须确定是否货币科目！");
+    if (in.sxIndex < 0) return Check::Refuse("科目属性必须确定！");
+    if (in.sxIndex == 8 && in.gdzcIndex < 0)
+        return Check::Refuse("对固定资产属性，还必须选择是[折旧]还是[原值]！");
     const bool creditKind = in.lb == 1 || in.lb == 2 || in.lb == 3;
     const bool debitKind = in.lb == 4 || in.lb == 5;
     if ((creditKind && in.fx == 0) || (debitKind && in.fx == 1))
-        return "负债、权益、收入类科目正常余额方向应为贷方，\r\r成本、费用　　　类科目正常余额方向应为借方。";
+        return Check::Refuse(
+            "负债、权益、收入类科目正常余额方向应为贷方，\r\r成本、费用　　　类科目正常余额方向应为借方。");
     if (KjdmLevel(s, in.dm) >= 2) {
         int lb = 0, fx = 0;
         bool hb = false;
@@ -128,14 +130,16 @@ QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>&
             hb = top->hb;
         }
         if (in.lb != lb)
-            return "所有明细科目，其[科目类别]必须与一级科目一致！\r\r该科目的一级科目的[科目类别]为：" + LbCaption(lb);
+            return Check::Refuse("所有明细科目，其[科目类别]必须与一级科目一致！\r\r该科目的一级科目的[科目类别]为：" +
+                                 LbCaption(lb));
         if (in.fx != fx)
-            return "所有明细科目，其[余额方向]必须与一级科目一致！\r\r该科目的一级科目的[余额方向]为：" + FxCaption(fx);
+            return Check::Refuse("所有明细科目，其[余额方向]必须与一级科目一致！\r\r该科目的一级科目的[余额方向]为：" +
+                                 FxCaption(fx));
         if ((in.hb == 1) != hb)
-            return QString("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
-                   (hb ? "是" : "不是") + "货币科目";
+            return Check::Refuse(QString("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
+                                 (hb ? "是" : "不是") + "货币科目");
     }
-    return {};
+    return Check::Ok();
 }
 
 QString KmPyCode(const QString& name) {
@@ -282,9 +286,9 @@ bool Recode(const KmInput& first, const std::function<void()>& onSaved) {
 
     const KmInput in = first;
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (msg.isEmpty()) msg = CheckKjdmRule(JcKm2SLevels, in.dm);
-    if (!msg.isEmpty()) return Refuse(msg);
+    Check check = CheckKmInput(in, JcKm2SLevels, rows);
+    if (check) check = CheckKjdmRule(JcKm2SLevels, in.dm);
+    if (!check) return Refuse(check.message);
     const QString newHead = in.dm + " " + in.mc + "\n\n";
     if (FindKm(rows, in.dm)) return Refuse(newHead + "非法：修改后的这个代码已经存在，不能增加！");
     const bool detail = KjdmLevel(JcKm2SLevels, in.dm) >= 2;
@@ -310,9 +314,9 @@ bool JcKm2SSaveAdd(const KmInput& in, const std::function<void()>& onSaved) {
     JcKm2SInput = in;
     JcKm2SNewSx = in.Sx();
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (msg.isEmpty()) msg = CheckKjdmRule(JcKm2SLevels, in.dm);
-    if (!msg.isEmpty()) return Refuse(msg);
+    Check check = CheckKmInput(in, JcKm2SLevels, rows);
+    if (check) check = CheckKjdmRule(JcKm2SLevels, in.dm);
+    if (!check) return Refuse(check.message);
     if (FindKm(rows, in.dm)) return Refuse("非法：该代码已经存在，不能增加！");
     const bool detail = KjdmLevel(JcKm2SLevels, in.dm) >= 2;
     const QString parent = KjdmParent(JcKm2SLevels, in.dm);
@@ -366,8 +370,7 @@ bool JcKm2SSaveModify(const KmInput& in, const std::function<void()>& onSaved) {
     if (codeChanged) return Recode(in, onSaved);
 
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    const QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (!msg.isEmpty()) return Refuse(msg);
+    if (const Check check = CheckKmInput(in, JcKm2SLevels, rows); !check) return Refuse(check.message);
     if (NormalSideChangeRefused(in)) return false;
     if (in.Sx() != JcKm2SOldSx) {
         if (!SaveAttrChange(in)) return false;
@@ -507,8 +510,7 @@ bool UsedAttrChange(const QList<KmRow>& rows, const SqlSteps& write) {
 bool SaveAttrChange(const KmInput& in) {
     JcKm2SNewSx = in.Sx();
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    const QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (!msg.isEmpty()) return Refuse(msg);
+    if (const Check check = CheckKmInput(in, JcKm2SLevels, rows); !check) return Refuse(check.message);
     const KmRow* row = FindKm(rows, JcKm2SOldDm);
     if (!row) return Refuse("非法：该科目已经不存在！");
     const SqlSteps write = WriteKmSteps(row->id, in);

@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
 
@@ -43,8 +44,8 @@ int KjdmLevel(const KjgsLevels& s, const QString& code);
 // The parent's code of a code of level 2 or more; a level-1 code is its own parent prefix.
 QString KjdmParent(const KjgsLevels& s, const QString& code);
 QString KjdmLevel1(const KjgsLevels& s, const QString& code);
-// Empty when the code's length is one of the structure's lengths, else the refusal.
-QString CheckKjdmRule(const KjgsLevels& s, const QString& code);
+// Ok when the code's length is one of the structure's lengths, else the refusal.
+Check CheckKjdmRule(const KjgsLevels& s, const QString& code);
 
 // ---- Accounts -------------------------------------------------------------------------------
 
@@ -72,9 +73,9 @@ struct KmInput {
     int Sx() const;
 };
 
-// The input checks in their order; the first refusal's message, or empty. The level-1 account
-// of a detail code is looked up in rows.
-QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows);
+// The input checks in their order; the first refusal, or ok. The level-1 account of a detail code
+// is looked up in rows.
+Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows);
 // The pinyin search code of an account name: "yh" and the initials of characters 3 to 6 when the
 // name begins with 银行 (whose 行 would otherwise read xing), else the initials of characters 1 to 6.
 QString KmPyCode(const QString& name);

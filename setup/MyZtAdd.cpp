@@ -84,32 +84,37 @@ int ZtAddPageOf(ZtAddField field) {
     return -1;
 }
 
-ZtAddField ValidateNewZt(NewZtInput& in) {
+ZtAddCheck ValidateNewZt(NewZtInput& in) {
+    auto refuse = [](ZtAddField field) {
+        ZtAddCheck c;
+        c.field = field;
+        return c;
+    };
     in.name = in.name.trimmed();
-    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return ZtAddField::Name;
+    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Name);
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return ZtAddField::Registry;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return refuse(ZtAddField::Registry);
     // Hidden and paused sets count; the names compare exactly, so "ABC" and "abc" are two sets.
     for (zt->First(); !zt->Eof(); zt->Next()) {
         if (zt->AsString("mc").trimmed() == in.name) {
             plat::ShowMessage(u"系统中已存在同名账套！"_s + "\n\n" + u"请另起一个账套名称。"_s);
-            return ZtAddField::Name;
+            return refuse(ZtAddField::Name);
         }
     }
     CloseQuery(zt);
     // The inputs are checked when they are left, but a click elsewhere can get past that check,
     // and a start period outside the range would make the books unusable.
     const int thisYear = QDate::currentDate().year();
-    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return ZtAddField::Year;
-    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return ZtAddField::Month;
-    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return ZtAddField::Dwmc;
+    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return refuse(ZtAddField::Year);
+    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return refuse(ZtAddField::Month);
+    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Dwmc);
     if (in.entry.isEmpty()) {
         plat::ShowMessage(u"请选择一个会计科目体系！"_s);
-        return ZtAddField::System;
+        return refuse(ZtAddField::System);
     }
     // Without a system the typed structure is the set's own; a system brings a sound one.
-    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return ZtAddField::Kjgs;
-    return ZtAddField::None;
+    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return refuse(ZtAddField::Kjgs);
+    return {Check::Ok(), ZtAddField::None};
 }
 
 // ---- Creation -----------------------------------------------------------------------------
@@ -614,7 +619,7 @@ void TfrmZtAdd::ButtonD2Click() {
     in.kjgs = EditC1->text();
     if (lstZD->currentRow() >= 0) in.entry = lstZD->currentItem()->text();
     in.templateXls = m_templateXls;
-    const ZtAddField fault = ValidateNewZt(in);
+    const ZtAddField fault = ValidateNewZt(in).field;
     EditA1->setText(in.name);
     if (fault == ZtAddField::Registry) return;
     if (fault != ZtAddField::None) {
