@@ -247,10 +247,9 @@ bool JcKjFzDeleteKm(const QString& code, const QString& name, bool leaf) {
         steps << MoveKjdmRowsSteps(code, parent);
     }
     steps << DeleteKmTreeStep(code) << LeafFlagsStep(JcKjFzKjgs, parent, 0);
-    QString err;
-    const TxResult r = RunSteps(JcKjFzDbName, steps, &err);
+    const TxResult r = RunSteps(JcKjFzDbName, steps);
     OpenQuery(JcKjFzKjkmList, JcKjFzDbName, "select * from kjkmGL order by dm ");
-    return ReportTx(r, err, "删除");
+    return ReportTx(r, "删除");
 }
 
 bool JcKjFzDeleteFz(qint64 id, const QString& name) {

@@ -26,8 +26,7 @@ void MoveRowsToFirstChild() {
     }
     SqlSteps steps = MoveKjdmRowsSteps(parent, code);
     steps << JcKm2SAddSteps(JcKm2SInput);
-    QString err;
-    if (ReportTx(RunSteps(JcKm2SDbName, steps, &err), err)) AddNextKjdmResult = 2;
+    if (ReportTx(RunSteps(JcKm2SDbName, steps))) AddNextKjdmResult = 2;
 }
 
 TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(parent) {

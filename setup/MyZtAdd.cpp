@@ -25,7 +25,7 @@
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
-#include "platform/db/LockFile.h"
+#include "platform/db/DbFile.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
@@ -84,32 +84,37 @@ int ZtAddPageOf(ZtAddField field) {
     return -1;
 }
 
-ZtAddField ValidateNewZt(NewZtInput& in) {
+ZtAddCheck ValidateNewZt(NewZtInput& in) {
+    auto refuse = [](ZtAddField field) {
+        ZtAddCheck c;
+        c.field = field;
+        return c;
+    };
     in.name = in.name.trimmed();
-    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return ZtAddField::Name;
+    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Name);
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return ZtAddField::Registry;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return refuse(ZtAddField::Registry);
     // Hidden and paused sets count; the names compare exactly, so "ABC" and "abc" are two sets.
     for (zt->First(); !zt->Eof(); zt->Next()) {
         if (zt->AsString("mc").trimmed() == in.name) {
             plat::ShowMessage(u"系统中已存在同名账套！"_s + "\n\n" + u"请另起一个账套名称。"_s);
-            return ZtAddField::Name;
+            return refuse(ZtAddField::Name);
         }
     }
     CloseQuery(zt);
     // The inputs are checked when they are left, but a click elsewhere can get past that check,
     // and a start period outside the range would make the books unusable.
     const int thisYear = QDate::currentDate().year();
-    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return ZtAddField::Year;
-    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return ZtAddField::Month;
-    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return ZtAddField::Dwmc;
+    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return refuse(ZtAddField::Year);
+    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return refuse(ZtAddField::Month);
+    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Dwmc);
     if (in.entry.isEmpty()) {
         plat::ShowMessage(u"请选择一个会计科目体系！"_s);
-        return ZtAddField::System;
+        return refuse(ZtAddField::System);
     }
     // Without a system the typed structure is the set's own; a system brings a sound one.
-    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return ZtAddField::Kjgs;
-    return ZtAddField::None;
+    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return refuse(ZtAddField::Kjgs);
+    return {Check::Ok(), ZtAddField::None};
 }
 
 // ---- Creation -----------------------------------------------------------------------------
@@ -128,9 +133,10 @@ constexpr TableCopy kTemplateTables[] = {
     {"select * from pzAutoDyGL2_0 where zdbh=? order by bh,fromKjdm", "pzAutoDyGL2"},
 };
 
-// Appends every source row to the target table: each column but id and zdbh whose value is not
-// an empty text; the others keep the target's defaults. The target numbers its own ids.
-bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) {
+// A step per source row that appends it to the target table: each column but id and zdbh whose
+// value is not an empty text; the others keep the target's defaults. The target numbers its own
+// ids.
+void AppendRowSteps(plat::Dataset& src, const QString& target, SqlSteps& steps) {
     QStringList columns;
     for (int i = 0; i < src.FieldCount(); ++i) {
         const QString name = src.FieldName(i);
@@ -148,16 +154,8 @@ bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) 
         }
         const QString sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
                                             : u"INSERT INTO %1(%2) VALUES(%3)"_s.arg(target, names.join(','), marks.join(','));
-        if (!dst.Exec(sql, values)) return false;
+        steps << SqlStep{sql, values};
     }
-    return true;
-}
-
-// A new set's file, its lock file beside it and what SQLite may have left of a journal.
-void RemoveDbFile(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + u"-journal"_s);
-    if (!plat::IsDbFileInUse(path)) QFile::remove(plat::LockFilePath(path));
 }
 
 // A copy takes the permissions of its source; the set's own files must be writable.
@@ -184,13 +182,13 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     const bool noSystem = in.NoSystem();
     const QString eMail = u"ZD="_s + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
-    const bool inserted = sys->Exec(
+    const plat::Result inserted = sys->Exec(
         u"INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
         "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"_s,
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
          in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
     if (!inserted) {
-        ShowDbError(sys->LastError());
+        ShowDbError(inserted.error);
         plat::ShowMessage(u"创建失败！请检查。"_s);
         return false;
     }
@@ -199,8 +197,8 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     auto dropRow = [&] { sys->Exec(u"DELETE FROM ztGL WHERE id=?"_s, {id}); };
     const QString dbFile = u"lg%1.mdb"_s.arg(id);
     const QString bbXls = u"报表定义_帐套%1.xlsx"_s.arg(id);
-    if (!sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id})) {
-        ShowDbError(sys->LastError());
+    if (plat::Result r = sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id}); !r) {
+        ShowDbError(r.error);
         dropRow();
         plat::ShowMessage(u"创建失败！请检查。"_s);
         return false;
@@ -233,30 +231,22 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
             if (xlsCopied) MakeWritable(xlsPath);
         }
         const QString number = ZtAddEntryNumber(in.entry);
-        bool ok = false;
-        {
-            Connection books;
-            if (OpenConnection(books, dbPath)) {
-                plat::Transaction tx(*books);
-                ok = tx.Active();
-                for (const TableCopy& t : kTemplateTables) {
-                    if (!ok) break;
-                    Query src;
-                    ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()}) &&
-                         CopyRows(*src, *books, QString::fromLatin1(t.target));
-                    if (!ok && !books->LastError().isEmpty()) ShowDbError(books->LastError());
-                    step();
-                }
-                if (ok) {
-                    step();
-                    ok = tx.Commit();
-                    if (!ok) ShowDbError(books->LastError());
-                    step();
-                }
-            }
+        bool ok = true;
+        SqlSteps steps;
+        for (const TableCopy& t : kTemplateTables) {
+            Query src;
+            ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()});
+            if (!ok) break;
+            AppendRowSteps(*src, QString::fromLatin1(t.target), steps);
+            step();
+        }
+        if (ok) {
+            step();
+            ok = ShowTxError(RunSteps(dbPath, steps));
+            step();
         }
         if (!ok) {
-            RemoveDbFile(dbPath);
+            plat::db::RemoveDbFile(dbPath);
             if (xlsCopied) QFile::remove(xlsPath);
             dropRow();
             plat::ShowMessage(u"创建失败！请检查。"_s);
@@ -612,7 +602,7 @@ void TfrmZtAdd::ButtonD2Click() {
     in.kjgs = EditC1->text();
     if (lstZD->currentRow() >= 0) in.entry = lstZD->currentItem()->text();
     in.templateXls = m_templateXls;
-    const ZtAddField fault = ValidateNewZt(in);
+    const ZtAddField fault = ValidateNewZt(in).field;
     EditA1->setText(in.name);
     if (fault == ZtAddField::Registry) return;
     if (fault != ZtAddField::None) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
 
@@ -61,11 +62,16 @@ struct NewZtInput {
 enum class ZtAddField { None, Name, Year, Month, Dwmc, System, Kjgs, Registry };
 int ZtAddPageOf(ZtAddField field);
 
+// The outcome of the checks of "确定": ok, or refused with the input to go back to (the checks have
+// shown their messages).
+struct ZtAddCheck : Check {
+    ZtAddField field = ZtAddField::None;
+};
 // The checks of "确定", in order: the name (trimmed and written back; 2 to 20 bytes; not the
 // name of another set, compared exactly), the start year (this year ± 100) and month (1 to 12),
 // the organisation name (8 to 50 bytes), a chosen system, and for "( 不选择 )" the typed code
-// structure. The first failure shows its message and is returned; None when all pass.
-ZtAddField ValidateNewZt(NewZtInput& in);
+// structure. The first failure shows its message and refuses with its input.
+ZtAddCheck ValidateNewZt(NewZtInput& in);
 
 // The creation steps for a validated input. progress gets the percentage done (10, 20, ... as the
 // steps advance, and 100 before the closing message of a created set). true when the set was

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Form.h"
@@ -29,10 +30,8 @@ struct OperatorRecord {
 // code equals the typed one; nothing is looked up for an empty code.
 OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode);
 
-// Outcome of a login check; message is what the window shows (empty when ok).
-struct LoginCheck {
-    bool ok = false;
-    QString message;
+// Outcome of a login check: refused with what the window shows, or ok.
+struct LoginCheck : Check {
     bool replaced = false;  // a plain password was replaced by its hash record
 };
 // The rules of the login check on an operator query: operators exist, a code is typed, it is

@@ -22,17 +22,18 @@ QList<OperatorRow> ReadOperatorRows(plat::Dataset& operators) {
     return rows;
 }
 
-QString OperatorEntryRefusal(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
-                             const QString& name, const QString& password, const QString& password2) {
+Check CheckOperatorEntry(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
+                         const QString& name, const QString& password, const QString& password2) {
     const QString c = NormalizeOperatorText(code);
     const QString n = NormalizeOperatorText(name);
-    if (c.isEmpty() || n.isEmpty()) return u"代号与名称必须输入"_s;
-    if (mode == 1 && NormalizeOperatorText(password) != NormalizeOperatorText(password2)) return u"两次密码不符"_s;
+    if (c.isEmpty() || n.isEmpty()) return Check::Refuse(u"代号与名称必须输入"_s);
+    if (mode == 1 && NormalizeOperatorText(password) != NormalizeOperatorText(password2))
+        return Check::Refuse(u"两次密码不符"_s);
     for (const OperatorRow& r : rows) {
         if (mode == 3 && r.id == selfId) continue;
-        if (r.code == c || r.name == n) return u"代号和名称不能与现有操作员重复！"_s;
+        if (r.code == c || r.name == n) return Check::Refuse(u"代号和名称不能与现有操作员重复！"_s);
     }
-    return {};
+    return Check::Ok();
 }
 
 bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId) {
@@ -47,9 +48,9 @@ bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId
     return admins <= 1 && selfIsAdmin;
 }
 
-QString OperatorDeleteRefusal(const QList<OperatorRow>& rows, qint64 id) {
+Check CheckOperatorDelete(const QList<OperatorRow>& rows, qint64 id) {
     // Always keep at least one administrator.
-    return OperatorAdminForced(rows, 3, id) ? kLastAdminStays : QString();
+    return OperatorAdminForced(rows, 3, id) ? Check::Refuse(kLastAdminStays) : Check::Ok();
 }
 
 TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
@@ -205,9 +206,8 @@ void TfrmLoginAdm::btnModiClick() {
 void TfrmLoginAdm::btnDelClick() {
     OperatorRow r;
     if (!SelectedOperator(r)) return;
-    const QString refusal = OperatorDeleteRefusal(ReadOperatorRows(*qryOperators), r.id);
-    if (!refusal.isEmpty()) {
-        plat::ShowMessage(refusal);
+    if (const Check check = CheckOperatorDelete(ReadOperatorRows(*qryOperators), r.id); !check) {
+        plat::ShowMessage(check.message);
         return;
     }
     ExecSqlArgs(u"lgSys.mdb"_s, u"delete from urGL where id = ?"_s, {r.id});
@@ -220,10 +220,10 @@ void TfrmLoginAdm::btnDelClick() {
 void TfrmLoginAdm::btnSaveClick() {
     const QList<OperatorRow> rows = qryOperators ? ReadOperatorRows(*qryOperators) : QList<OperatorRow>{};
     const qint64 self = LoginAdmMode == 3 ? m_selectedId : 0;
-    const QString refusal =
-        OperatorEntryRefusal(rows, LoginAdmMode, self, edtBH->text(), edtMC->text(), edtMM->text(), edtMM2->text());
-    if (!refusal.isEmpty()) {
-        plat::ShowMessage(refusal);
+    const Check check =
+        CheckOperatorEntry(rows, LoginAdmMode, self, edtBH->text(), edtMC->text(), edtMM->text(), edtMM2->text());
+    if (!check) {
+        plat::ShowMessage(check.message);
         return;
     }
     const QString code = NormalizeOperatorText(edtBH->text());

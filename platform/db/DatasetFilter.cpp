@@ -272,7 +272,7 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
 bool Dataset::SetFilter(const QString& filter) {
     std::shared_ptr<FilterNode> tree;
     if (!filter.trimmed().isEmpty() && Active() && !ParseFilter(filter, tree))
-        return Fail(QStringLiteral("参数类型不正确，或不在可以接受的范围之内，或与其他参数冲突。（筛选条件：%1）").arg(filter));
+        return Fail(QStringLiteral("参数类型不正确，或不在可以接受的范围之内，或与其他参数冲突。（筛选条件：%1）").arg(filter)).ok;
     if (!CheckBrowse()) return false;
     m_filter = filter;
     m_filterTree = tree;

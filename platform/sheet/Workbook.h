@@ -15,17 +15,12 @@
 #include <optional>
 
 #include "platform/sheet/Style.h"
+#include "platform/text/Result.h"
 
 namespace plat::sheet {
 
-// The result of an operation that can fail: ok, or the reason in words a user can read.
-struct Result {
-    bool ok = true;
-    QString error;
-    explicit operator bool() const { return ok; }
-    static Result Ok() { return {}; }
-    static Result Fail(const QString& why) { return {false, why}; }
-};
+// The platform's result: ok, or the reason in words a user can read.
+using Result = plat::Result;
 
 // The largest sheet the format allows.
 inline constexpr int kMaxRows = 1048576;

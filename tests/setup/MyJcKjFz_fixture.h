@@ -71,7 +71,8 @@ public:
     static void ExecOn(const QString& db, const QString& sql, const QVariantList& binds = {}) {
         lg::Connection c;
         ASSERT_TRUE(lg::OpenConnection(c, db));
-        ASSERT_TRUE(c->Exec(sql, binds)) << c->LastError().toStdString() << "\n" << sql.toStdString();
+        const plat::Result r = c->Exec(sql, binds);
+        ASSERT_TRUE(r.ok) << r.error.toStdString() << "\n" << sql.toStdString();
     }
     void Exec(const QString& sql, const QVariantList& binds = {}) const { ExecOn(kDb, sql, binds); }
 

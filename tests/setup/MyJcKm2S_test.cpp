@@ -43,7 +43,9 @@ TEST(ChartRules, LevelParentAndCodeRuleByStructure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const lg::KjgsLevels s = lg::ParseKjgs(c.kjgs);
-        EXPECT_EQ(lg::CheckKjdmRule(s, c.code), QString::fromUtf8(c.refusal));
+        const lg::Check rule = lg::CheckKjdmRule(s, c.code);
+        EXPECT_EQ(rule.message, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(rule.ok, rule.message.isEmpty());
         EXPECT_EQ(lg::KjdmLevel(s, c.code), c.level);
         EXPECT_EQ(lg::KjdmParent(s, c.code), QString(c.parent));
         EXPECT_EQ(lg::KjdmLevel1(s, c.code), QString(c.code).left(s.cumLen[1]));
@@ -124,7 +126,9 @@ TEST(ChartRules, InputChecksInOrderWithTheirMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(lg::CheckKmInput(c.in, s, rows), QString::fromUtf8(c.message));
+        const lg::Check check = lg::CheckKmInput(c.in, s, rows);
+        EXPECT_EQ(check.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(check.ok, check.message.isEmpty());
     }
 }
 

@@ -211,7 +211,9 @@ TEST_F(ZtAdd, ShortNamesAndOtherCaseAreAccepted) {
     for (NewZtInput* in : {&upper, &one}) {
         SCOPED_TRACE(in->name.toStdString());
         Script s;
-        EXPECT_EQ(lg::ValidateNewZt(*in), ZtAddField::None);
+        const lg::ZtAddCheck check = lg::ValidateNewZt(*in);
+        EXPECT_TRUE(check.ok);
+        EXPECT_EQ(check.field, ZtAddField::None);
         EXPECT_TRUE(s.Messages().isEmpty());
     }
 }

@@ -38,7 +38,8 @@ protected:
                        const QVariantList& binds = {}) {
         plat::Dataset d;
         QStringList out;
-        EXPECT_TRUE(d.Open(c, sql, binds, params)) << d.LastError().toStdString();
+        const plat::Result r = d.Open(c, sql, binds, params);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
         for (d.First(); !d.Eof(); d.Next()) {
             QStringList row;
             for (int i = 0; i < d.FieldCount(); ++i) row << d.AsString(i);
@@ -67,8 +68,9 @@ TEST_F(ConnectionTest, OpeningFailsWithTheEngineLikeTextAndCreatesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         plat::Connection conn;
-        EXPECT_FALSE(conn.Open(c.file, c.password));
-        EXPECT_EQ(conn.LastError(), c.error);
+        const plat::Result r = conn.Open(c.file, c.password);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
         EXPECT_FALSE(conn.IsOpen());
         EXPECT_FALSE(QFileInfo::exists(plat::LockFilePath(c.file)));
     }
@@ -156,8 +158,9 @@ TEST_F(ConnectionTest, UnboundParametersFailLikeJetsTooFewParameters) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         plat::Dataset d;
-        EXPECT_FALSE(d.Open(c, k.sql, {}, k.params));
-        EXPECT_TRUE(d.LastError().startsWith(QStringLiteral("参数不足"))) << d.LastError().toStdString();
+        const plat::Result r = d.Open(c, k.sql, {}, k.params);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("参数不足"))) << r.error.toStdString();
         EXPECT_FALSE(d.Active());
     }
 }
@@ -196,8 +199,15 @@ TEST_F(ConnectionTest, ABusyFileFailsAfterTheTimeoutAndNothingIsWritten) {
     ASSERT_TRUE(other.Open(path, kPwd));
     plat::Transaction tx(writer);
     ASSERT_TRUE(writer.Exec("update t set je = 0"));
-    EXPECT_FALSE(other.Exec("insert into t(kjdm) values ('x')"));
-    EXPECT_EQ(other.LastError(), QStringLiteral("不能更新；当前被锁定。"));
+    const plat::Result r = other.Exec("insert into t(kjdm) values ('x')");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("不能更新；当前被锁定。"));
+    {
+        // A transaction that cannot begin says why when it is committed.
+        plat::Transaction blocked(other);
+        EXPECT_FALSE(blocked.Active());
+        EXPECT_EQ(blocked.Commit().error, QStringLiteral("不能更新；当前被锁定。"));
+    }
     tx.Rollback();
     plat::SetBusyTimeout(saved);
     EXPECT_EQ(dbtest::Peek(path, "select count(*) || '/' || sum(je) from t"), "4/65.0");
@@ -208,8 +218,9 @@ TEST_F(ConnectionTest, AReadOnlyFileIsReadButNeverWritten) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
     EXPECT_EQ(Column(c, "select count(*) from t"), QStringList{"4"});
-    EXPECT_FALSE(c.Exec("delete from t"));
-    EXPECT_EQ(c.LastError(), QStringLiteral("不能更新。数据库或对象为只读。"));
+    const plat::Result r = c.Exec("delete from t");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("不能更新。数据库或对象为只读。"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "4");
 }
@@ -233,10 +244,12 @@ TEST_F(ConnectionTest, ADamagedFileGivesTheEngineTextAndIsLeftAsItWas) {
     }();
     ASSERT_TRUE(c.Open(path, kPwd));
     plat::Dataset d;
-    EXPECT_FALSE(d.Open(c, "select count(*), max(length(x)) from big"));
-    EXPECT_EQ(d.LastError(), QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
-    EXPECT_FALSE(c.Exec("update big set x = 'b'"));
-    EXPECT_EQ(c.LastError(), QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
+    const plat::Result read = d.Open(c, "select count(*), max(length(x)) from big");
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.error, QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
+    const plat::Result write = c.Exec("update big set x = 'b'");
+    EXPECT_FALSE(write.ok);
+    EXPECT_EQ(write.error, QStringLiteral("无法识别的数据库格式 '%1'。").arg(path));
     c.Close();
     QFile g(path);
     g.open(QIODevice::ReadOnly);

@@ -89,7 +89,8 @@ TEST_F(DatasetTest, KeepsTheStatementsOrderAndShape) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.sql);
         plat::Dataset d;
-        ASSERT_TRUE(d.Open(c, k.sql)) << d.LastError().toStdString();
+        const plat::Result r = d.Open(c, k.sql);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
         QList<int> ids;
         for (d.First(); !d.Eof(); d.Next()) ids << d.AsInteger(0);
         EXPECT_EQ(ids, k.ids);
