@@ -23,7 +23,6 @@ TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
     lg::ClearMainRegistry();
     lg::RegisterMainItems();
     lg::OperatorName = u"管理员"_s;
-    lg::MainInternetConnected = [] { return false; };
     int registered = 0;
     {
         lg::TfrmMain frm;

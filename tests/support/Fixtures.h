@@ -44,4 +44,9 @@ QStringList ColumnTexts(const plat::StringGrid& g, int col);
 // Path of a file in the source tree.
 QString SourcePath(const QString& relative);
 
+// What the code under test asked of the outside world in this test and was answered "none" or
+// refused by the test main ("FindProgram localc", "InternetConnected", "StartDetached …"); calls
+// that a test's own hooks answered are not in it.
+QStringList OutsideCalls();
+
 }  // namespace lgtest

@@ -73,6 +73,7 @@ TEST(SpreadsheetProgram, OpensTheFileWithItsArguments) {
 }
 
 TEST(Desktop, OpensWithXdgOpenOrGio) {
+    ScopedOpenWithDesktop real(nullptr);  // the real opener, over the hooks below
     QList<Started> started;
     ScopedStartDetached start([&](const QString& p, const QStringList& a) {
         started.append({p, a});
