@@ -16,7 +16,7 @@
 #include "platform/sheet/WriteSeam.h"
 #include "platform/shell/Outside.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 using namespace lg;
 using plat::seam::Script;

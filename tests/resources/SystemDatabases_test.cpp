@@ -13,7 +13,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/forms/Seam.h"
 #include "tests/resources/SqlTestDb.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 using lgtest::SqlRows;
 using lgtest::SqlTestDb;

@@ -25,6 +25,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/shell/Outside.h"
 #include "setup/MyZtAdd.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
-// Fixtures shared by the test programs.
+// What every test program shares, over the platform layer: waiting, clicking, grids, the source
+// tree and the record of the outside world (see TestMain.cpp).
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 
 namespace plat {
@@ -19,24 +19,6 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 
 // Clicks a button after checking that it is visible and enabled (a failure otherwise).
 void Click(QAbstractButton* button);
-
-// A fresh installation in a temporary folder: "lg.ini", the data sub-folders and the built
-// system databases, with MyPubStatus's folders and the database settings pointing at it.
-// The folder name holds only letters and digits, so the data-root check accepts it.
-class TempInstall {
-public:
-    explicit TempInstall(bool withDatabases = true);
-    ~TempInstall();
-    QString Root() const;      // ends with "/"
-    QString SysData() const;   // Root() + "sysdata/"
-    bool Ok() const { return m_dir.isValid(); }
-    // An account-set file made the way new sets are: SysData() + name, a copy of the empty
-    // account-set database "lgWrk.mdb". True when it was made.
-    bool NewAccountSet(const QString& name) const;
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // The texts of one column of a grid's rows below its fixed rows.
 QStringList ColumnTexts(const plat::StringGrid& g, int col);

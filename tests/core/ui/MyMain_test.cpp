@@ -12,6 +12,7 @@
 #include "platform/forms/Seam.h"
 #include "platform/shell/Outside.h"
 #include "tests/core/ui/UiTestPrint.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace uitest {
