@@ -96,7 +96,9 @@ TEST_F(SystemDatabases, TemplateTablesCarryTheColumnsOfTheAccountSetTables) {
         QStringList to = Columns("lgWrk.mdb", p.target);
         to.removeAll("id");
         for (const QString& c : from) EXPECT_TRUE(to.contains(c)) << c.toStdString();
-        if (p.whole) EXPECT_EQ(from, to);
+        if (p.whole) {
+            EXPECT_EQ(from, to);
+        }
     }
 }
 
