@@ -46,14 +46,16 @@ template class ScopedHook<StartDetachedHook>;
 template class ScopedHook<ReadConfigFileHook>;
 template class ScopedHook<InternetConnectedHook>;
 template class ScopedHook<OpenWithDesktopHook>;
+template class ScopedHook<TodayHook>;
 template const FindProgramHook& HookInForce<FindProgramHook>();
 template const RunToolHook& HookInForce<RunToolHook>();
 template const StartDetachedHook& HookInForce<StartDetachedHook>();
 template const ReadConfigFileHook& HookInForce<ReadConfigFileHook>();
 template const InternetConnectedHook& HookInForce<InternetConnectedHook>();
 template const OpenWithDesktopHook& HookInForce<OpenWithDesktopHook>();
+template const TodayHook& HookInForce<TodayHook>();
 static_assert(Distinct<FindProgramHook, RunToolHook, StartDetachedHook, ReadConfigFileHook, InternetConnectedHook,
-                       OpenWithDesktopHook>(),
+                       OpenWithDesktopHook, TodayHook>(),
               "two kinds of hook with one type would share one slot");
 
 QString FindProgram(const QString& name) {
@@ -95,6 +97,11 @@ bool InternetConnected() {
     if (auto& h = Current<InternetConnectedHook>()) return h();
     QFile f(QStringLiteral("/proc/net/route"));
     return f.open(QIODevice::ReadOnly) && HasDefaultRoute(f.readAll());
+}
+
+QDate Today() {
+    if (auto& h = Current<TodayHook>()) return h();
+    return QDate::currentDate();
 }
 
 bool HasDefaultRoute(const QByteArray& routeTable) {

@@ -1,10 +1,11 @@
 #pragma once
 // The shell's calls into the outside world: finding a program on the path, running a tool and
 // reading what it prints, starting a program that runs on its own, reading a configuration file
-// of the desktop, the Internet state and opening a file or an address with the desktop. Each goes
-// through a hook that a test replaces for a scope with a guard, so no test starts a real program
-// or depends on the machine's desktop or network.
+// of the desktop, the Internet state, opening a file or an address with the desktop, and today's
+// date. Each goes through a hook that a test replaces for a scope with a guard, so no test starts
+// a real program or depends on the machine's desktop, network or clock.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,8 @@ std::optional<QByteArray> ReadConfigFile(const QString& path);
 bool InternetConnected();
 // Whether a routing table in the form of /proc/net/route has a default route.
 bool HasDefaultRoute(const QByteArray& routeTable);
+// Today's date on the computer's clock.
+QDate Today();
 
 using FindProgramHook = std::function<QString(const QString& name)>;
 using RunToolHook = std::function<ToolOutput(const QString& program, const QStringList& args)>;
@@ -37,6 +40,7 @@ using StartDetachedHook = std::function<bool(const QString& program, const QStri
 using ReadConfigFileHook = std::function<std::optional<QByteArray>(const QString& path)>;
 using InternetConnectedHook = std::function<bool()>;
 using OpenWithDesktopHook = std::function<bool(const QString& fileOrUrl)>;
+using TodayHook = std::function<QDate()>;
 
 // The hook of a kind that is in force; empty when the real outside world answers. (Each kind has
 // a function type of its own: the hooks are told apart by their types.)
@@ -63,5 +67,6 @@ using ScopedStartDetached = ScopedHook<StartDetachedHook>;
 using ScopedReadConfigFile = ScopedHook<ReadConfigFileHook>;
 using ScopedInternetConnected = ScopedHook<InternetConnectedHook>;
 using ScopedOpenWithDesktop = ScopedHook<OpenWithDesktopHook>;
+using ScopedToday = ScopedHook<TodayHook>;
 
 }  // namespace plat::shell

@@ -3,6 +3,7 @@
 // tree and the record of the outside world (see TestMain.cpp).
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -30,5 +31,8 @@ QString SourcePath(const QString& relative);
 // refused by the test main ("FindProgram localc", "InternetConnected", "StartDetached …"); calls
 // that a test's own hooks answered are not in it.
 QStringList OutsideCalls();
+
+// The day on the clock of every test that does not install its own plat::shell::ScopedToday.
+inline const QDate kTestToday(2025, 7, 15);
 
 }  // namespace lgtest

@@ -29,8 +29,8 @@ void Refuse(const QString& call) {
 }
 
 // The outside world as each test starts with it: no program on the path, no network, no
-// configuration of the desktop; starting a program, running a tool or handing a file to the
-// desktop fails the test. A test that needs a program installs its own hook over these.
+// configuration of the desktop, a fixed day on the clock; starting a program, running a tool or
+// handing a file to the desktop fails the test. A test that needs more installs its own hook.
 class DeniedOutside {
     ScopedFindProgram m_find{[](const QString& name) {
         Record(QStringLiteral("FindProgram ") + name);
@@ -56,6 +56,7 @@ class DeniedOutside {
         Refuse(QStringLiteral("OpenWithDesktop ") + fileOrUrl);
         return false;
     }};
+    ScopedToday m_today{[] { return lgtest::kTestToday; }};
 };
 
 // Fresh denials and a fresh record for each test; a test's own hooks end before it does.

@@ -48,13 +48,14 @@ TEST(OutsideHooks, EachRestoresTheOneBeforeIt) {
     EXPECT_FALSE(InternetConnected());
 }
 
-// Nothing that a test has not installed reaches a program, the network or the desktop: a look-up
-// finds nothing, and starting, running or opening fails the test.
+// Nothing that a test has not installed reaches a program, the network, the desktop or the clock:
+// a look-up finds nothing, the day is fixed, and starting, running or opening fails the test.
 TEST(TestMain, DeniesTheOutsideWorld) {
     EXPECT_EQ(FindProgram("sh"), QString());
     EXPECT_FALSE(InternetConnected());
     EXPECT_EQ(ReadConfigFile("/etc/hostname"), std::nullopt);
     EXPECT_FALSE(plat::FindSpreadsheetProgram(false).Found());
+    EXPECT_EQ(Today(), lgtest::kTestToday);
     static bool result = true;
     EXPECT_NONFATAL_FAILURE(result = StartDetached("/bin/true", {"x"}), "StartDetached /bin/true x");
     EXPECT_FALSE(result);
