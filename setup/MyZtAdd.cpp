@@ -30,6 +30,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
+#include "platform/shell/Outside.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,7 +105,7 @@ ZtAddCheck ValidateNewZt(NewZtInput& in) {
     CloseQuery(zt);
     // The inputs are checked when they are left, but a click elsewhere can get past that check,
     // and a start period outside the range would make the books unusable.
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = plat::shell::Today().year();
     if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return refuse(ZtAddField::Year);
     if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return refuse(ZtAddField::Month);
     if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Dwmc);
@@ -457,7 +458,7 @@ TfrmZtAdd::~TfrmZtAdd() {
 
 void TfrmZtAdd::FormCreate() {
     PageControl1->setCurrentIndex(0);
-    const QDate today = QDate::currentDate();
+    const QDate today = plat::shell::Today();
     EditA2->setText(QString::number(today.year()));
     EditA3->setText(QString::number(today.month()));
     EditC1->setText(kZtAddDefaultKjgs);
@@ -581,7 +582,7 @@ void TfrmZtAdd::EditC1Exit() {
 }
 
 void TfrmZtAdd::EditA2Exit() {
-    const int y = QDate::currentDate().year();
+    const int y = plat::shell::Today().year();
     if (!CheckFloatRange(u"启用年"_s, EditA2->text(), y - 100, y + 100)) EditA2->setFocus();
 }
 

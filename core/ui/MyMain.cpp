@@ -1,7 +1,6 @@
 #include "core/ui/MyMain.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Desktop.h"
+#include "platform/shell/Outside.h"
 
 // The pictures live in a static library, whose resource initialiser the linker would drop.
 static void InitMainPictures() { Q_INIT_RESOURCE(images); }
@@ -65,23 +65,6 @@ QFont PixelFont(int px, bool bold = false) {
     return f;
 }
 
-void DefaultInternet() {
-    if (!MainInternetConnected) {
-        // A default route is the nearest thing to "connected" that needs no traffic.
-        MainInternetConnected = [] {
-            QFile f(u"/proc/net/route"_s);
-            if (!f.open(QIODevice::ReadOnly)) return false;
-            f.readLine();
-            while (!f.atEnd()) {
-                const QList<QByteArray> cols = f.readLine().simplified().split(' ');
-                if (cols.size() > 2 && cols[1] == "00000000") return true;
-            }
-            return false;
-        };
-    }
-    if (!MainOpenWithDesktop) MainOpenWithDesktop = [](const QString& target) { plat::OpenWithDesktop(target); };
-}
-
 }  // namespace
 
 QString HomePageUrl() { return Setting(QString::fromLatin1(kSettingHomeUrl)); }
@@ -129,7 +112,6 @@ void RoundShape::mouseMoveEvent(QMouseEvent* e) {
 
 TfrmMain::TfrmMain(QWidget* parent) : plat::Form(parent) {
     InitMainPictures();
-    DefaultInternet();
     setObjectName(u"frmMain"_s);
     SetCaption(plat::AppTitle());
     resize(kWidth, kHeight);
@@ -580,7 +562,7 @@ void TfrmMain::LinkLeave(HoverLabel* link) {
 void TfrmMain::lblHelpClick() {
     const QString chm = OtherDir + u"tarnelhelp.chm"_s;
     if (QFileInfo::exists(chm)) {
-        MainOpenWithDesktop(chm);
+        plat::OpenWithDesktop(chm);
         return;
     }
     plat::ShowMessage(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + DownloadPageUrl() + u" 上下载，\r下载后解压为 tarnelhelp.chm，\r然后拷贝到  "_s +
@@ -596,7 +578,7 @@ void TfrmMain::lblUDiskClick() {
 }
 
 void TfrmMain::HomePageClick() {
-    if (MainInternetConnected()) MainOpenWithDesktop(HomePageUrl());
+    if (plat::shell::InternetConnected()) plat::OpenWithDesktop(HomePageUrl());
 }
 
 void TfrmMain::lblDemoClick() {

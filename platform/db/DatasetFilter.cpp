@@ -97,7 +97,7 @@ QString FoldAscii(QString s) {
 }  // namespace
 
 bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out) const {
-    Lexer lx{text};
+    Lexer lx{text, 0, {}};
     std::function<std::shared_ptr<FilterNode>()> expr, term, factor;
     auto fail = [&](const QString& why) -> std::shared_ptr<FilterNode> {
         if (lx.error.isEmpty()) lx.error = why;

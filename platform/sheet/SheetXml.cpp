@@ -403,7 +403,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
             FormulaData f;
             f.text = fText;
             f.attrs = fAttrs;
-            f.cachedType = valueType == kInline ? kString : valueType;
+            f.cachedType = valueType == kInline ? uint8_t(kString) : valueType;
             f.num = num;
             f.str = valueType == kString ? std::string(s.book->strings.Text(uint32_t(num))) : str;
             if (valueType == kString) f.cachedType = kString;

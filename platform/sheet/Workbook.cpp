@@ -24,7 +24,6 @@ bool WriteShouldFail(qint64 bytesSoFar) { return g_failAfter >= 0 && bytesSoFar 
 
 namespace {
 
-const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* kPkgRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* kRelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";

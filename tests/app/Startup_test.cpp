@@ -9,7 +9,7 @@
 #include "core/MyPubStatus.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 

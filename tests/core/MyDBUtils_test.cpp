@@ -8,7 +8,7 @@
 #include "core/MyPubStatus.h"
 #include "core/MySettings.h"
 #include "platform/forms/Seam.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 

@@ -106,7 +106,9 @@ TEST(CheckFolderName, ForbiddenCharacters) {
         plat::seam::Script s;
         if (!c.found.isEmpty()) s.Message(QStringLiteral("但你的文件夹名称中有一个奇怪字符是  ") + c.found + "\n");
         EXPECT_EQ(lg::CheckFolderName(c.path), c.found.isEmpty());
-        if (!c.found.isEmpty()) EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("你把软件安装在以下的文件夹里：\n\n") + c.path));
+        if (!c.found.isEmpty()) {
+            EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("你把软件安装在以下的文件夹里：\n\n") + c.path));
+        }
     }
 }
 

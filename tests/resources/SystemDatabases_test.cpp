@@ -13,7 +13,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/forms/Seam.h"
 #include "tests/resources/SqlTestDb.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 using lgtest::SqlRows;
 using lgtest::SqlTestDb;
@@ -96,7 +96,9 @@ TEST_F(SystemDatabases, TemplateTablesCarryTheColumnsOfTheAccountSetTables) {
         QStringList to = Columns("lgWrk.mdb", p.target);
         to.removeAll("id");
         for (const QString& c : from) EXPECT_TRUE(to.contains(c)) << c.toStdString();
-        if (p.whole) EXPECT_EQ(from, to);
+        if (p.whole) {
+            EXPECT_EQ(from, to);
+        }
     }
 }
 

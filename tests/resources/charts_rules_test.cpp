@@ -139,8 +139,12 @@ TEST_F(ShippedCharts, EveryAccountKeepsTheChartRules) {
             EXPECT_EQ(a.mj, !hasChild);
             ASSERT_GE(a.lb, 0);
             ASSERT_LE(a.lb, 5);
-            if (a.lb == 1 || a.lb == 2 || a.lb == 3) EXPECT_EQ(a.fx, 1);
-            if (a.lb == 4 || a.lb == 5) EXPECT_EQ(a.fx, 0);
+            if (a.lb == 1 || a.lb == 2 || a.lb == 3) {
+                EXPECT_EQ(a.fx, 1);
+            }
+            if (a.lb == 4 || a.lb == 5) {
+                EXPECT_EQ(a.fx, 0);
+            }
             if (level >= 2) {
                 ASSERT_TRUE(chart.contains(a.dm.left(lengths[level - 2]))) << "parent missing";
                 const Account& top = chart[a.dm.left(lengths[0])];
@@ -268,13 +272,19 @@ TEST_F(ShippedCharts, MonthlyTransfersCarryEveryIncomeAndExpenseLeafOnce) {
                 expense = expense || chart[from].lb >= 4;
                 if (h["iWhen"] == "0") carried[from]++;
                 // Income goes to the credit of the target, expense to its debit.
-                if (chart[from].lb == 3) EXPECT_EQ(h["toKjfx"], "1");
-                if (chart[from].lb == 5) EXPECT_EQ(h["toKjfx"], "0");
+                if (chart[from].lb == 3) {
+                    EXPECT_EQ(h["toKjfx"], "1");
+                }
+                if (chart[from].lb == 5) {
+                    EXPECT_EQ(h["toKjfx"], "0");
+                }
             }
             EXPECT_FALSE(income && expense);
         }
         for (const Account& a : chart)
-            if (a.mj && (a.lb == 3 || a.lb == 5)) EXPECT_EQ(carried.value(a.dm), 1) << a.dm.toStdString();
+            if (a.mj && (a.lb == 3 || a.lb == 5)) {
+                EXPECT_EQ(carried.value(a.dm), 1) << a.dm.toStdString();
+            }
     }
 }
 
@@ -506,10 +516,11 @@ TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
             if (nonProfit && k % 3 != 2) continue;  // the restricted split is checked below
             EXPECT_NEAR(Evaluate(cells[k], fig, chart), expected, 0.005);
         }
-        if (nonProfit)
+        if (nonProfit) {
             for (int k = 0; k < 6; k += 3)
                 EXPECT_NEAR(Evaluate(cells[k], fig, chart) + Evaluate(cells[k + 1], fig, chart),
                             Evaluate(cells[k + 2], fig, chart), 0.005);
+        }
     }
 }
 

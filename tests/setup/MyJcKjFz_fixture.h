@@ -17,6 +17,7 @@
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKm2S.h"
 #include "setup/MyZtAdd.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace lgtest {

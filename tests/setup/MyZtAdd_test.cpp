@@ -26,6 +26,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/shell/Outside.h"
 #include "setup/MyZtAdd.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(ZtAdd, EntriesGiveTheirSystemAndTemplateNumbers) {
 TEST_F(ZtAdd, RefusalsOfConfirmLeaveNothingBehind) {
     ASSERT_GE(systems.size(), 1);
     Create(Valid(QStringLiteral("老账套")));
-    const int y = QDate::currentDate().year();
+    const int y = plat::shell::Today().year();
     struct Case {
         const char* name;
         std::function<void(lg::TfrmZtAdd&)> change;
@@ -164,7 +165,7 @@ TEST_F(ZtAdd, RefusalsOfConfirmLeaveNothingBehind) {
          QStringLiteral("系统中已存在同名账套！\n\n请另起一个账套名称。"), 0},
         {"name taken, with blanks", [](auto& f) { f.EditA1->setText(QStringLiteral("  老账套 ")); },
          QStringLiteral("系统中已存在同名账套！"), 0},
-        {"year out of range", [](auto& f) { f.EditA2->setText(QString::number(QDate::currentDate().year() - 101)); },
+        {"year out of range", [](auto& f) { f.EditA2->setText(QString::number(plat::shell::Today().year() - 101)); },
          QStringLiteral("[启用年]越界，应在：[%1]与[%2]之间！").arg(y - 100).arg(y + 100), 0},
         {"empty year", [](auto& f) { f.EditA2->clear(); }, QStringLiteral("启用年为非法数值,请检查!"), 0},
         {"month 13", [](auto& f) { f.EditA3->setText("13"); }, QStringLiteral("[启用月]越界，应在：[1]与[12]之间！"), 0},
@@ -353,8 +354,8 @@ TEST_F(ZtAdd, WindowListsSystemsAndPreviewsTheChosenChart) {
     lg::TfrmZtAdd f;
     EXPECT_EQ(f.Caption(), QStringLiteral("创建新账套"));
     EXPECT_EQ(f.PageControl1->currentIndex(), 0);
-    EXPECT_EQ(f.EditA2->text(), QString::number(QDate::currentDate().year()));
-    EXPECT_EQ(f.EditA3->text(), QString::number(QDate::currentDate().month()));
+    EXPECT_EQ(f.EditA2->text(), QString::number(plat::shell::Today().year()));
+    EXPECT_EQ(f.EditA3->text(), QString::number(plat::shell::Today().month()));
     EXPECT_EQ(f.EditC1->text(), "4333");
     ASSERT_EQ(f.lstZD->count(), systems.size() + 1);
     EXPECT_EQ(f.lstZD->item(0)->text(), lg::kZtAddNoSystem);
@@ -409,7 +410,7 @@ TEST_F(ZtAdd, DiscontinuedSystemsAppearOnlyWhenAsked) {
 
 TEST_F(ZtAdd, LeavingInputsChecksThem) {
     lg::TfrmZtAdd f;
-    const int y = QDate::currentDate().year();
+    const int y = plat::shell::Today().year();
     Script s;
     s.Message(QStringLiteral("[启用年]越界")).Message(QStringLiteral("[启用月]越界")).Message(QStringLiteral("编码规则中不能包含 0"));
     f.EditA2->setText(QString::number(y + 101));

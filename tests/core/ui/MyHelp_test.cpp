@@ -45,7 +45,9 @@ TEST(HelpTexts, CaptionsAndFirstLines) {
         SCOPED_TRACE(c.topic);
         HelpText t = HelpTextOf(c.topic);
         EXPECT_EQ(t.caption, QString::fromUtf8(c.caption));
-        if (c.first) EXPECT_EQ(FirstLine(t), QString::fromUtf8(c.first));
+        if (c.first) {
+            EXPECT_EQ(FirstLine(t), QString::fromUtf8(c.first));
+        }
         EXPECT_GE(t.lines.size(), 8);
     }
     EXPECT_EQ(HelpTextOf(55).caption, "");

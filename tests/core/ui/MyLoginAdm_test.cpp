@@ -11,6 +11,7 @@
 #include "core/ui/MyUserQX.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/ui/UiTestPrint.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

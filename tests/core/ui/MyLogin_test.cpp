@@ -9,6 +9,7 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/ui/UiTestPrint.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -262,7 +263,9 @@ TEST_F(LoginTest, OperatorManagementEntryRules) {
         auto frm = Typed(c.code, c.password);
         lgtest::Click(frm->btnAdm);
         EXPECT_EQ(opened, c.message.isEmpty());
-        if (opened && !c.operators.isEmpty()) EXPECT_TRUE(frm->pnlHint->text().isEmpty());
+        if (opened && !c.operators.isEmpty()) {
+            EXPECT_TRUE(frm->pnlHint->text().isEmpty());
+        }
     }
 }
 

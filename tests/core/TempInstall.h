@@ -1,0 +1,26 @@
+#pragma once
+// The fixture of the tests above the platform layer.
+#include <QString>
+#include <QTemporaryDir>
+
+namespace lgtest {
+
+// A fresh installation in a temporary folder: "lg.ini", the data sub-folders and the built
+// system databases, with MyPubStatus's folders and the database settings pointing at it.
+// The folder name holds only letters and digits, so the data-root check accepts it.
+class TempInstall {
+public:
+    explicit TempInstall(bool withDatabases = true);
+    ~TempInstall();
+    QString Root() const;      // ends with "/"
+    QString SysData() const;   // Root() + "sysdata/"
+    bool Ok() const { return m_dir.isValid(); }
+    // An account-set file made the way new sets are: SysData() + name, a copy of the empty
+    // account-set database "lgWrk.mdb". True when it was made.
+    bool NewAccountSet(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace lgtest
