@@ -12,9 +12,9 @@ void RegisterMainItems() {
     // core/ui/MyMainItems.h shows; an item without one runs its account-set test and says
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
+    RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
-    // 会计科目与辅助科目设置 (2, 1), the pickers' buttons that open it, and the pickers freed after
-    // every item.
+    // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();
 }
 

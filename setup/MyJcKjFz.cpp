@@ -298,7 +298,6 @@ bool OpenJcKjFzForZt(const QString& ztName) {
 void InstallJcKjFz() {
     SelOpenJcKjFz = OpenJcKjFzForZt;
     InstallPickers();
-    RegisterMainItem(2, 1, RunJcKjFz);
 }
 
 // ---- The window -----------------------------------------------------------------------------
