@@ -75,6 +75,50 @@ TEST_F(ConnectionTest, OpeningFailsWithTheEngineLikeTextAndCreatesNothing) {
     EXPECT_FALSE(QFileInfo::exists(tmp.File("none.mdb")));
 }
 
+// A received file whose key row has a salt longer than the hash takes as its key crashed the
+// program on opening: the hash was run over a state its start had refused. Every key row of
+// another form is a wrong password.
+TEST_F(ConnectionTest, AKeyRowOfAnotherFormIsAWrongPasswordNeverACrash) {
+    struct Case {
+        const char* name;
+        const char* update;
+    } cases[] = {
+        {"salt of 65 bytes", "UPDATE lgDbKey SET salt = zeroblob(65)"},
+        {"salt of 4,000 bytes", "UPDATE lgDbKey SET salt = randomblob(4000)"},
+        {"salt of 16 bytes", "UPDATE lgDbKey SET salt = substr(salt, 1, 16)"},
+        {"empty salt", "UPDATE lgDbKey SET salt = x''"},
+        {"salt is NULL", "UPDATE lgDbKey SET salt = NULL"},
+        {"salt is text", "UPDATE lgDbKey SET salt = 'abc'"},
+        {"hash one byte short", "UPDATE lgDbKey SET hash = substr(hash, 1, 31)"},
+        {"hash is NULL", "UPDATE lgDbKey SET hash = NULL"},
+        {"no key row", "DELETE FROM lgDbKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tmp.File(QStringLiteral("key.mdb"));
+        QFile::remove(file);
+        ASSERT_TRUE(dbtest::MakeDb(file, QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY)")));
+        {
+            plat::Connection good;
+            ASSERT_TRUE(good.Open(file, kPwd)) << good.LastError().toStdString();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        // The good row in a table without the NOT NULL of ours: a foreign file need not have it.
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TEMP TABLE k AS SELECT salt, hash FROM lgDbKey; DROP TABLE lgDbKey;"
+                               "CREATE TABLE lgDbKey(salt BLOB, hash BLOB); INSERT INTO lgDbKey SELECT * FROM k;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.update, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        plat::Connection conn;
+        EXPECT_FALSE(conn.Open(file, kPwd));
+        EXPECT_EQ(conn.LastError(), QStringLiteral("不是有效的密码。"));
+        EXPECT_FALSE(conn.IsOpen());
+    }
+}
+
 TEST_F(ConnectionTest, JetFunctionsAndTheCollation) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
