@@ -119,6 +119,33 @@ TEST_F(ConnectionTest, AKeyRowOfAnotherFormIsAWrongPasswordNeverACrash) {
     }
 }
 
+// SQL text holding a NUL made Exec loop for ever: the engine stopped at the NUL and the rest of
+// the text began with it again. Such a text is refused whole, with or without saved queries.
+TEST_F(ConnectionTest, SqlTextHoldingANulIsRefusedWhole) {
+    const QString plain = tmp.File(QStringLiteral("plain.mdb"));
+    ASSERT_TRUE(dbtest::MakeDb(plain, kSchema));
+    const QString refused = QStringLiteral("无效的 SQL 语句：其中含有空字符（NUL）。");
+    for (const QString& file : {path, plain}) {
+        SCOPED_TRACE(file.toStdString());
+        plat::Connection conn;
+        ASSERT_TRUE(conn.Open(file, kPwd));
+        const QString texts[] = {
+            QStringLiteral("insert into t(year) values (1);") + QChar(0) + QStringLiteral("insert into t(year) values (2)"),
+            QStringLiteral("delete from t") + QChar(0) + QStringLiteral(" where id = 1"),
+            QString(QChar(0)),
+            QStringLiteral("select 1") + QChar(0),
+        };
+        for (const QString& sql : texts) {
+            EXPECT_FALSE(conn.Exec(sql));
+            EXPECT_EQ(conn.LastError(), refused);
+            plat::Dataset d;
+            EXPECT_FALSE(d.Open(conn, sql));
+            EXPECT_EQ(d.LastError(), refused);
+        }
+        EXPECT_EQ(Column(conn, "select count(*) from t"), QStringList{"4"});
+    }
+}
+
 TEST_F(ConnectionTest, JetFunctionsAndTheCollation) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
