@@ -20,9 +20,11 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Clicks a button after checking that it is visible and enabled (a failure otherwise).
 void Click(QAbstractButton* button);
 
-// A fresh installation in a temporary folder: "lg.ini", the data sub-folders and the built
-// system databases, with MyPubStatus's folders and the database settings pointing at it.
-// The folder name holds only letters and digits, so the data-root check accepts it.
+// Writes the settings file "lgset.ini" with the database passwords into the folder (ending in "/").
+void WriteSettingsFile(const QString& folder);
+
+// A fresh installation in a temporary folder: "lg.ini", "lgset.ini", the data sub-folders and the
+// built system databases, with MyPubStatus's folders and the database settings pointing at it.
 class TempInstall {
 public:
     explicit TempInstall(bool withDatabases = true);
