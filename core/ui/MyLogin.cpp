@@ -11,6 +11,7 @@
 #include "core/ui/MyLoginAdm.h"
 #include "core/ui/MyLoginPwd.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/StarEcho.h"
 
 namespace lg {
 
@@ -97,7 +98,7 @@ QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setMaxLength(10);
-    e->setEchoMode(QLineEdit::Password);
+    plat::SetStarEcho(e);
     return e;
 }
 

@@ -54,7 +54,7 @@ void CenterOnScreen(QWidget* w);
 // A push button with its object name that never acts as the dialog's default button (Enter goes
 // through the key preview instead).
 QPushButton* NamedButton(const QString& text, const QString& name, QWidget* parent);
-// A password field: at most 10 characters, always masked.
+// A password field: at most 10 characters, always masked, echoing "*".
 QLineEdit* PasswordEdit(const QString& name, QWidget* parent);
 // A caption in column 0 and its field in column 1 of the row.
 void AddLabeled(QGridLayout* grid, int row, const QString& caption, QWidget* field);

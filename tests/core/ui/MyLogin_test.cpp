@@ -5,6 +5,7 @@
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
 #include "core/ui/MyLogin.h"
+#include "core/ui/MyLoginAdm.h"
 #include "core/ui/MyLoginPwd.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
@@ -76,6 +77,26 @@ TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPasswordWhichBecomesAHash) {
     lgtest::Click(frm->btnLogin);
     EXPECT_EQ(lg::OperatorName, u"管理员"_s);
     EXPECT_EQ(StoredPassword(u"1"_s), mm);
+}
+
+// Password fields echo "*" for each character, as the windows always did; Qt's style drew a
+// bullet ("●").
+TEST_F(LoginTest, PasswordFieldsEchoStars) {
+    plat::seam::Script s;
+    lg::TfrmLogin login;
+    lg::TfrmLoginPwd pwd;
+    lg::TfrmLoginAdm adm;
+    const std::pair<const char*, QLineEdit*> fields[] = {
+        {"login", login.edtMM}, {"new password", pwd.edtNew}, {"new password again", pwd.edtNew2},
+        {"operator password", adm.edtMM}, {"operator password again", adm.edtMM2},
+    };
+    for (const auto& [name, edit] : fields) {
+        SCOPED_TRACE(name);
+        edit->setText(u"ab1 中"_s);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->displayText(), u"*****"_s);
+        EXPECT_EQ(edit->text(), u"ab1 中"_s);
+    }
 }
 
 TEST_F(LoginTest, CodesAndPasswordsMatchWithoutRegardToCaseAndBlanks) {
