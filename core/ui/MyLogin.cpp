@@ -187,7 +187,11 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
         qryOperators->First();
         edtBH->setText(qryOperators->AsString("bh").trimmed());
         edtMC->setText(qryOperators->AsString("mc").trimmed());
-        pnlHint->setText(u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s);
+        // The shipped operator's password is a build setting: the hint calls it empty only when
+        // it is.
+        pnlHint->setText(PasswordMatches(qryOperators->AsString("mm"), QString())
+                             ? u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s
+                             : u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s);
     }
     InitRightsTable();
     CenterOnScreen(this);

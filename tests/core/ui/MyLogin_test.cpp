@@ -48,8 +48,11 @@ protected:
     }
 };
 
-TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPasswordWhichBecomesAHash) {
-    ASSERT_FALSE(lg::IsPasswordHashRecord(StoredPassword(u"1"_s)));
+// The shipped operator's empty password is a hash record from the build on; logging in writes
+// nothing (an old file's plain password is the next test's case).
+TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPassword) {
+    const QString shipped = StoredPassword(u"1"_s);
+    ASSERT_TRUE(lg::IsPasswordHashRecord(shipped));
     {
         plat::seam::Script s;
         lg::TfrmLogin frm;
@@ -67,8 +70,7 @@ TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPasswordWhichBecomesAHash) {
     EXPECT_TRUE(lg::OperatorIsAdmin);
     EXPECT_EQ(lg::OperatorPassword, u""_s);
     const QString mm = StoredPassword(u"1"_s);
-    EXPECT_TRUE(lg::IsPasswordHashRecord(mm));
-    EXPECT_TRUE(lg::PasswordMatches(mm, u""_s));
+    EXPECT_EQ(mm, shipped);
 
     // The next login checks the hash.
     lg::OperatorName.clear();
@@ -96,6 +98,30 @@ TEST_F(LoginTest, PasswordFieldsEchoStars) {
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(edit->displayText(), u"*****"_s);
         EXPECT_EQ(edit->text(), u"ab1 中"_s);
+    }
+}
+
+// The hint said the default password was empty whatever the build had set it to.
+TEST_F(LoginTest, TheHintCallsTheOnlyOperatorsPasswordEmptyOnlyWhenItIs) {
+    const QString empty = u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s;
+    const QString set = u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s;
+    struct Case {
+        const char* name;
+        QString mm;
+        QString hint;
+    } cases[] = {
+        {"hash of the empty password", lg::MakePasswordRecord(u""_s), empty},
+        {"hash of a password", lg::MakePasswordRecord(u"abc"_s), set},
+        {"old file, plain empty password", u""_s, empty},
+        {"old file, plain password", u"abc"_s, set},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(lg::ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set mm = ?"_s, {c.mm}));
+        plat::seam::Script s;
+        lg::TfrmLogin frm;
+        EXPECT_EQ(frm.pnlHint->text(), c.hint);
+        EXPECT_EQ(StoredPassword(u"1"_s), c.mm);  // showing the hint writes nothing
     }
 }
 
