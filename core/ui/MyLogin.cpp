@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kNoOperator = u"系统中没有操作员，请点击[操作员管理]增加。"_s;
+const QString kOperatorsUnread = u"无法读取操作员表，不能登录，也不能管理操作员。"_s;
 }
 
 OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode) {
@@ -49,7 +50,11 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
                               OperatorRecord* found) {
     OperatorRecord r;
     LoginCheck out;
-    if (!operators.Active() || operators.RecordCount() == 0) {
+    if (!operators.Active()) {
+        // Not read is not empty: nothing may act as if there were no operator.
+        const QString cause = operators.LastError();
+        out.message = cause.isEmpty() ? kOperatorsUnread : kOperatorsUnread + u"\n\n"_s + cause;
+    } else if (operators.RecordCount() == 0) {
         out.message = kNoOperator;
     } else if (NormalizeOperatorText(typedCode).isEmpty()) {
         out.message = u"请输入操作员代号。"_s;
@@ -181,7 +186,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
 
     OpenOperators();
     const int n = OperatorCount();
-    if (n == 0) {
+    if (n < 0) {
+        pnlHint->setText(kOperatorsUnread);
+    } else if (n == 0) {
         pnlHint->setText(kNoOperator);
     } else if (n == 1) {
         qryOperators->First();
@@ -205,7 +212,13 @@ TfrmLogin::~TfrmLogin() {
 
 void TfrmLogin::OpenOperators() { OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL"_s); }
 
-int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : 0; }
+int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : -1; }
+
+bool TfrmLogin::OperatorsRead() {
+    if (OperatorCount() >= 0) return true;
+    OpenOperators();
+    return OperatorCount() >= 0;
+}
 
 void TfrmLogin::LookUpOperator() {
     if (!qryOperators) return;
@@ -215,7 +228,7 @@ void TfrmLogin::LookUpOperator() {
 }
 
 bool TfrmLogin::CheckLogin() {
-    if (!qryOperators) OpenOperators();
+    if (!OperatorsRead()) return false;
     const LoginCheck check = CheckOperatorLogin(*qryOperators, edtBH->text(), edtMM->text(), &m_found);
     if (m_found.found) edtMC->setText(m_found.name);
     if (!check.ok) {
@@ -261,6 +274,9 @@ void TfrmLogin::btnPwdClick() {
 }
 
 void TfrmLogin::btnAdmClick() {
+    // Operator management opens without a login only when the operators were read and there
+    // are none; a table that cannot be read (the file locked, damaged or gone) opens nothing.
+    if (!OperatorsRead()) return;
     const int n = OperatorCount();
     if (n >= 1) {
         if (!CheckLogin()) return;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QTest>
 
 #include "core/MyDBUtils.h"
@@ -8,6 +13,7 @@
 #include "core/ui/MyLoginAdm.h"
 #include "core/ui/MyLoginPwd.h"
 #include "core/ui/MyRights.h"
+#include "platform/db/LockFile.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/ui/UiTestPrint.h"
 #include "tests/support/Fixtures.h"
@@ -311,6 +317,63 @@ TEST_F(LoginTest, OperatorManagementEntryRules) {
         EXPECT_EQ(opened, c.message.isEmpty());
         if (opened && !c.operators.isEmpty()) EXPECT_TRUE(frm->pnlHint->text().isEmpty());
     }
+}
+
+// With the operator table unreadable when the window opened (the file held by another
+// process), the window counted no operator, and operator management opened without a login: a
+// new administrator was saved. Not read is not empty: each use reads again, and while that
+// fails the database message names the cause and nothing opens.
+TEST_F(LoginTest, AnUnreadableOperatorTableOpensNothing) {
+    const int busy = plat::BusyTimeout();
+    plat::SetBusyTimeout(50);
+    const QString inUse = u"文件已在使用中"_s;
+    // Another process holding the file exclusively, as compaction does.
+    const int other = ::open(QFile::encodeName(plat::LockFilePath(inst.SysData() + u"lgSys.mdb"_s)).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    {
+        plat::seam::Script s;
+        s.Message(inUse);
+        auto frm = Typed(u"1"_s, u""_s);
+        EXPECT_EQ(frm->pnlHint->text(), u"无法读取操作员表，不能登录，也不能管理操作员。"_s);
+        s.Message(inUse);
+        lgtest::Click(frm->btnAdm);  // no modal window is scripted: management must not open
+        s.Message(inUse);
+        lgtest::Click(frm->btnLogin);
+        s.Message(inUse);
+        lgtest::Click(frm->btnPwd);
+        EXPECT_TRUE(lg::OperatorName.isEmpty());
+        EXPECT_EQ(s.Messages().size(), 4);
+
+        // Once the file is free again the same window reads the operators and the usual rules hold.
+        ::flock(other, LOCK_UN);
+        bool opened = false;
+        s.Modal(u"lg::TfrmLoginAdm"_s, [&](plat::Form&) {
+            opened = true;
+            return int(plat::mrCancel);
+        });
+        lgtest::Click(frm->btnAdm);
+        EXPECT_TRUE(opened);
+    }
+    ::close(other);
+    plat::SetBusyTimeout(busy);
+
+    // A table that is not there is no empty table either.
+    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"drop table urGL"_s));
+    plat::seam::Script s;
+    s.Message(u"no such table: urGL"_s);
+    auto frm = Typed(u""_s, u""_s);
+    s.Message(u"no such table: urGL"_s);
+    lgtest::Click(frm->btnAdm);
+}
+
+// The check itself on a query that was never read.
+TEST_F(LoginTest, TheLoginCheckOfAnUnreadQueryNamesIt) {
+    plat::Dataset never;
+    const lg::LoginCheck c = lg::CheckOperatorLogin(never, u"1"_s, u""_s);
+    EXPECT_FALSE(c.ok);
+    EXPECT_TRUE(c.message.startsWith(u"无法读取操作员表"_s)) << c.message.toStdString();
 }
 
 }  // namespace
