@@ -5,9 +5,11 @@
 
 namespace lgtest {
 
-// A fresh installation in a temporary folder: "lg.ini", the data sub-folders and the built
+// Writes the settings file "lgset.ini" with the database passwords into the folder (ending in "/").
+void WriteSettingsFile(const QString& folder);
+
+// A fresh installation in a temporary folder: "lg.ini", "lgset.ini", the data sub-folders and the built
 // system databases, with MyPubStatus's folders and the database settings pointing at it.
-// The folder name holds only letters and digits, so the data-root check accepts it.
 class TempInstall {
 public:
     explicit TempInstall(bool withDatabases = true);

@@ -93,7 +93,7 @@ QSet<QString> MayInclude(const QString& folder) {
         return out;
     }
     QString mirrored = folder.mid(kTests.size());
-    if (mirrored == "resources") mirrored = "core";  // the built databases, read through core
+    if (mirrored == "resources") mirrored = "core/ui";  // the built databases, read through core and the login
     if (mirrored == "tree") return {folder, "tests/support"};
     if (!folder.startsWith(kTests) || !kBuildsOn.contains(mirrored)) return {};
     QSet<QString> out = MayInclude("tests/support");
