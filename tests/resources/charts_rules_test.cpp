@@ -14,6 +14,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FormulaText.h"
 
 namespace {
 
@@ -286,13 +287,7 @@ namespace {
 
 // The report formula language's syntax rules for a formula after its "?" mark.
 QString SyntaxFault(const QString& f) {
-    int depth = 0;
-    for (QChar c : f) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-    if (depth != 0) return "括号不匹配";
-    for (const char* pair : {"(*", "(/", "*)", "/)", "+)", "-)", "+*", "+/", "-*", "-/", "*+", "*-", "*/", "/+", "/-", "/*"})
-        if (f.contains(QLatin1String(pair))) return QString("pair ") + pair;
-    for (int i = 0; i + 1 < f.size(); ++i)
-        if (f[i] == ')' && !QString(")*+-/").contains(f[i + 1])) return "after ) " + QString(f[i + 1]);
+    if (QString fault = lgtest::FormulaSyntaxFault(f); !fault.isEmpty()) return fault;
     // A call's value may be negative: "-lg(...)" at the start would not compute.
     if (f.startsWith('-')) return "leading minus";
     return {};
