@@ -331,18 +331,29 @@ bool Special(const Account& a) {
     return a.mc == QStringLiteral("费用化支出") && a.dm.startsWith("5301");
 }
 
+// The figures of the books, per leaf, kind and auxiliary subject: lg(code, kind) adds the rows
+// of the kind; the per-subject kinds 1xx, 2xx and 3xx take the rows of kind xx by their sign
+// (1xx the positive rows, 2xx the negative ones, 3xx the negative ones as a positive amount).
 struct Figures {
-    QMap<QString, QMap<int, double>> byLeaf;  // leaf -> kind -> figure
+    QMap<QString, QMap<int, QVector<double>>> byLeaf;  // leaf -> kind -> one figure per subject
     double Of(const Call& c, const QMap<QString, Account>& chart) const {
+        const int kind = c.kind < 100 ? c.kind : c.kind % 100, cls = c.kind / 100;
         double sum = 0;
         for (const Account& a : chart) {
             if (!a.mj) continue;
             for (const QString& code : c.codes)
                 if (a.dm.startsWith(code)) {
-                    sum += byLeaf.value(a.dm).value(c.kind);
+                    for (double v : byLeaf.value(a.dm).value(kind))
+                        sum += cls == 0 ? v : cls == 1 ? qMax(v, 0.0) : cls == 2 ? qMin(v, 0.0) : -qMin(v, 0.0);
                     break;
                 }
         }
+        return sum;
+    }
+    // The leaf's figure of the kind, all its subjects together.
+    double Total(const QString& leaf, int kind) const {
+        double sum = 0;
+        for (double v : byLeaf.value(leaf).value(kind)) sum += v;
         return sum;
     }
 };
@@ -355,32 +366,43 @@ double Evaluate(const QString& formula, const Figures& fig, const QMap<QString, 
     return value;
 }
 
-// Figures that balance: random balances (kinds 1 and 6) on every balance-sheet leaf, with the
-// plug account making debits equal credits, and random movements of the income (credit kinds
-// 3, 5, 11) and expense leaves (debit kinds 2, 4, 10) and of restricted net assets.
-Figures RandomFigures(const QMap<QString, Account>& chart, const QString& plug, quint32 seed) {
+// Figures that balance: random balances (kinds 1 and 6) of one to three auxiliary subjects on
+// every balance-sheet leaf, some against the leaf's normal side, with the plug account making
+// debits equal credits, and random movements of the income (credit kinds 3, 5, 11) and expense
+// leaves (debit kinds 2, 4, 10) and of restricted net assets. The leaves of the special trades
+// take part when the balance sheet names them (named: the codes of its formulas).
+Figures RandomFigures(const QMap<QString, Account>& chart, const QString& plug, quint32 seed,
+                      const QSet<QString>& named = {}) {
     Figures fig;
     quint32 state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return double((state >> 8) % 100000) / 100.0;
     };
+    auto isNamed = [&named](const Account& a) {
+        for (const QString& code : named)
+            if (a.dm.startsWith(code)) return true;
+        return false;
+    };
     for (int kind : {1, 6}) {
         double debit = 0, credit = 0;
         for (const Account& a : chart) {
-            if (!a.mj || Special(a) || a.lb == 3 || a.lb == 5 || a.dm == plug) continue;
-            const double v = next();
-            fig.byLeaf[a.dm][kind] = v;
-            (a.fx == 0 ? debit : credit) += v;
+            if (!a.mj || (Special(a) && !isNamed(a)) || a.lb == 3 || a.lb == 5 || a.dm == plug) continue;
+            const int subjects = 1 + int(next()) % 3;
+            for (int k = 0; k < subjects; ++k) {
+                const double v = int(next()) % 4 == 0 ? -next() : next();
+                fig.byLeaf[a.dm][kind].append(v);
+                (a.fx == 0 ? debit : credit) += v;
+            }
         }
-        fig.byLeaf[plug][kind] = debit - credit;
+        fig.byLeaf[plug][kind] = {debit - credit};
     }
     for (const Account& a : chart) {
         if (!a.mj || Special(a) || a.mc == QStringLiteral("以前年度损益调整")) continue;
         if (a.lb == 3)
-            for (int kind : {3, 5, 11}) fig.byLeaf[a.dm][kind] = next();
+            for (int kind : {3, 5, 11}) fig.byLeaf[a.dm][kind] = {next()};
         if (a.lb == 5 || (a.lb == 2 && a.mc == QStringLiteral("限定性净资产")))
-            for (int kind : {2, 4, 10}) fig.byLeaf[a.dm][kind] = next();
+            for (int kind : {2, 4, 10}) fig.byLeaf[a.dm][kind] = {next()};
     }
     return fig;
 }
@@ -403,6 +425,64 @@ QStringList RowFormulas(const plat::sheet::Sheet& sh, const std::function<bool(c
     return {};
 }
 
+// One line of a statement's table: its label as written (indent included) and the formulas of
+// its figure columns, left to right (empty where the line has no figure).
+struct StatementLine {
+    QString label;
+    QStringList formulas;
+};
+
+// The tables of a sheet, left to right, from their first heading (a label ending in "：") down to
+// the last row before one without a label. A table's figure columns are those between its label
+// column and the next table's that hold formulas in those rows.
+QVector<QVector<StatementLine>> StatementTables(const plat::sheet::Sheet& sh) {
+    const auto used = sh.Used();
+    int top = 0;
+    QVector<int> labelCols;
+    for (int r = used.firstRow; r <= used.lastRow && labelCols.isEmpty(); ++r)
+        for (int c = used.firstCol; c <= used.lastCol; ++c)
+            if (sh.Text(r, c).endsWith(QStringLiteral("："))) {
+                top = r;
+                labelCols.append(c);
+            }
+    QVector<QVector<StatementLine>> tables;
+    for (int t = 0; t < labelCols.size(); ++t) {
+        const int first = labelCols[t], last = t + 1 < labelCols.size() ? labelCols[t + 1] - 1 : used.lastCol;
+        int bottom = top;
+        while (bottom < used.lastRow && !sh.Text(bottom + 1, first).isEmpty()) ++bottom;
+        QVector<int> figCols;
+        for (int c = first + 1; c <= last; ++c)
+            for (int r = top; r <= bottom; ++r)
+                if (sh.Text(r, c).startsWith('?')) {
+                    figCols.append(c);
+                    break;
+                }
+        QVector<StatementLine> lines;
+        for (int r = top; r <= bottom; ++r) {
+            StatementLine line{sh.Text(r, first), {}};
+            for (int c : figCols) line.formulas.append(sh.Text(r, c).mid(1));
+            lines.append(line);
+        }
+        tables.append(lines);
+    }
+    return tables;
+}
+
+// The account codes that the formulas of a sheet name.
+QSet<QString> NamedCodes(const plat::sheet::Sheet& sh) {
+    QSet<QString> codes;
+    for (const auto& table : StatementTables(sh))
+        for (const StatementLine& line : table)
+            for (const QString& f : line.formulas) {
+                QVector<QPair<int, Call>> calls;
+                double constant = 0;
+                if (Terms(f, calls, constant))
+                    for (const auto& call : calls)
+                        for (const QString& code : call.second.codes) codes.insert(code);
+            }
+    return codes;
+}
+
 class ShippedTemplates : public ShippedCharts {
 protected:
     bool Load(plat::sheet::Workbook& book, const QMap<QString, QString>& system) {
@@ -410,6 +490,23 @@ protected:
         const auto r = book.Load(path);
         EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
         return r.ok;
+    }
+
+    // Runs the check on the balance sheet of every system, with its chart and the account that
+    // takes up the difference of random books (so that they balance).
+    using BalanceSheetCheck = std::function<void(const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet,
+                                                 const QString& plug)>;
+    void ForEachBalanceSheet(const BalanceSheetCheck& check) {
+        const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"51", "3101"}};
+        for (const auto& s : systems) {
+            SCOPED_TRACE(s["mc"].toStdString());
+            plat::sheet::Workbook book;
+            if (!Load(book, s)) continue;
+            const auto* sheet = book.FindSheet("资产负债表");
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(plugs.contains(s["zdbh"]));
+            check(Chart(db, s["zdbh"].toInt()), *sheet, plugs[s["zdbh"]]);
+        }
     }
 };
 
@@ -449,25 +546,116 @@ TEST_F(ShippedTemplates, FormulasParseAndNameAccountsOfTheirSystem) {
 }
 
 TEST_F(ShippedTemplates, BalanceSheetsBalanceForAnyBalancedBooks) {
-    const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"51", "3101"}};
-    for (const auto& s : systems) {
-        SCOPED_TRACE(s["mc"].toStdString());
-        plat::sheet::Workbook book;
-        if (!Load(book, s)) continue;
-        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
-        const auto* sheet = book.FindSheet("资产负债表");
-        ASSERT_NE(sheet, nullptr);
-        const QStringList assets = RowFormulas(*sheet, [](const QString& l) { return l == "资产总计"; });
+    ForEachBalanceSheet([](const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet, const QString& plug) {
+        const QStringList assets = RowFormulas(sheet, [](const QString& l) { return l == "资产总计"; });
         const QStringList claims =
-            RowFormulas(*sheet, [](const QString& l) { return l.endsWith("总计") && l != "资产总计"; });
+            RowFormulas(sheet, [](const QString& l) { return l.endsWith("总计") && l != "资产总计"; });
         ASSERT_EQ(assets.size(), 2);
         ASSERT_EQ(claims.size(), 2);
         for (quint32 seed : {1u, 7u, 2024u}) {
-            const Figures fig = RandomFigures(chart, plugs[s["zdbh"]], seed);
+            const Figures fig = RandomFigures(chart, plug, seed, NamedCodes(sheet));
             for (int k = 0; k < 2; ++k)
                 EXPECT_NEAR(Evaluate(assets[k], fig, chart), Evaluate(claims[k], fig, chart), 0.005) << assets[k].toStdString();
         }
+    });
+}
+
+// Each section total of a balance sheet (流动资产合计 under 流动资产：) is the sum of the items of
+// its section, and each other total the sum of the sections before it, whatever the signs of
+// the subjects' balances: so the totals take the items as reclassified by sign, not the
+// accounts' net balances. An item "减：…" is subtracted; the parts of a net item (固定资产原价,
+// 减：累计折旧) and the lines under an item ("其中：…") are not added.
+TEST_F(ShippedTemplates, BalanceSheetTotalsAddTheirItems) {
+    const QStringList parts = {QStringLiteral("固定资产原价"), QStringLiteral("减：累计折旧")};
+    ForEachBalanceSheet([&](const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet, const QString& plug) {
+        const auto tables = StatementTables(sheet);
+        ASSERT_EQ(tables.size(), 2);
+        const Figures fig = RandomFigures(chart, plug, 11, NamedCodes(sheet));
+        int totals = 0;
+        for (const auto& table : tables)
+            for (int k = 0; k < table.first().formulas.size(); ++k) {
+                auto value = [&](const StatementLine& l) {
+                    return l.formulas[k].isEmpty() ? 0.0 : Evaluate(l.formulas[k], fig, chart);
+                };
+                double items = 0, sections = 0;
+                bool pending = false;
+                QString heading;
+                for (const StatementLine& line : table) {
+                    SCOPED_TRACE(line.label.toStdString());
+                    const QString label = line.label.trimmed();
+                    if (label.endsWith(QStringLiteral("："))) {
+                        if (pending) sections += items;
+                        heading = label.chopped(1);
+                        items = 0;
+                        pending = false;
+                    } else if (pending && label == heading + QStringLiteral("合计")) {
+                        EXPECT_NEAR(value(line), items, 0.005);
+                        ++totals;
+                        sections += value(line);
+                        items = 0;
+                        pending = false;
+                    } else if (label.endsWith(QStringLiteral("合计")) || label.endsWith(QStringLiteral("总计"))) {
+                        if (pending) sections += items;
+                        EXPECT_NEAR(value(line), sections, 0.005);
+                        ++totals;
+                        sections = value(line);
+                        items = 0;
+                        pending = false;
+                    } else if (!line.label.startsWith(QStringLiteral("　　")) && !parts.contains(label)) {
+                        items += label.startsWith(QStringLiteral("减：")) ? -value(line) : value(line);
+                        pending = true;
+                    }
+                }
+            }
+        EXPECT_GE(totals, 12);
+    });
+}
+
+// Receivables and payables show by the side of each subject's balance: a customer who paid in
+// advance stands under 预收 and a supplier paid in advance under 预付, one balance against the
+// other never netted. Each case books 300 on the account's normal side for one subject and 100
+// against it for another, in both columns, and reads the two items.
+TEST_F(ShippedTemplates, OppositeBalancesShowUnderTheirPartnerItem) {
+    struct Case {
+        const char* zdbh;
+        const char* account;
+        const char* normal;    // the item of a balance on the account's normal side
+        const char* opposite;  // the item of a balance against it
+    } cases[] = {
+        {"1", "1122", "应收账款", "预收账款"},       {"1", "2203", "预收账款", "应收账款"},
+        {"1", "1123", "预付账款", "应付账款"},       {"1", "2202", "应付账款", "预付账款"},
+        {"3", "1122", "应收账款", "预收款项"},       {"3", "2203", "预收款项", "应收账款"},
+        {"3", "1123", "预付款项", "应付账款"},       {"3", "2202", "应付账款", "预付款项"},
+        {"3", "1221", "其他应收款", "其他应付款"},   {"3", "2241", "其他应付款", "其他应收款"},
+        {"3", "3101", "衍生金融资产", "衍生金融负债"},
+    };
+    QSet<QString> tried;
+    for (const Case& c : cases) {
+        const auto system =
+            std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s["zdbh"] == c.zdbh; });
+        if (system == systems.end()) continue;
+        SCOPED_TRACE(((*system)["mc"] + " " + c.account).toStdString());
+        tried.insert(c.zdbh);
+        plat::sheet::Workbook book;
+        if (!Load(book, *system)) continue;
+        const QMap<QString, Account> chart = Chart(db, QString(c.zdbh).toInt());
+        ASSERT_TRUE(chart.contains(c.account) && chart[c.account].mj);
+        const auto* sheet = book.FindSheet("资产负债表");
+        ASSERT_NE(sheet, nullptr);
+        Figures fig;
+        for (int kind : {1, 6}) fig.byLeaf[c.account][kind] = {300, -100};
+        const QStringList normal =
+            RowFormulas(*sheet, [&](const QString& l) { return l == QString::fromUtf8(c.normal); });
+        const QStringList opposite =
+            RowFormulas(*sheet, [&](const QString& l) { return l == QString::fromUtf8(c.opposite); });
+        ASSERT_EQ(normal.size(), 2);
+        ASSERT_EQ(opposite.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(Evaluate(normal[k], fig, chart), 300, 0.005) << normal[k].toStdString();
+            EXPECT_NEAR(Evaluate(opposite[k], fig, chart), 100, 0.005) << opposite[k].toStdString();
+        }
     }
+    EXPECT_TRUE(tried.contains("1") && tried.contains("3"));
 }
 
 TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
@@ -495,8 +683,8 @@ TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
             double expected = 0;
             for (const Account& a : chart) {
                 if (!a.mj) continue;
-                if (a.lb == 3) expected += fig.byLeaf.value(a.dm).value(credit);
-                if (a.lb == 5) expected -= fig.byLeaf.value(a.dm).value(debit);
+                if (a.lb == 3) expected += fig.Total(a.dm, credit);
+                if (a.lb == 5) expected -= fig.Total(a.dm, debit);
             }
             if (nonProfit && k % 3 != 2) continue;  // the restricted split is checked below
             EXPECT_NEAR(Evaluate(cells[k], fig, chart), expected, 0.005);
