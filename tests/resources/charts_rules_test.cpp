@@ -97,14 +97,20 @@ protected:
     Rows systems = db.Select("select * from zdGL0 order by xh,zdbh");
 };
 
+// 企业会计准则 is shipped as it stands in force; the system of the firms that had not adopted the
+// financial-instrument, revenue and lease standards stays, discontinued, for the sets made from
+// it. 小企业会计准则 stays first: the self-demo picks the first system.
 TEST_F(ShippedCharts, SystemsAreListedInOrderWithTheirStructureAndTemplate) {
-    ASSERT_EQ(systems.size(), 3);
+    ASSERT_EQ(systems.size(), 4);
     EXPECT_EQ(systems[0]["zdbh"], "1");
     EXPECT_TRUE(systems[0]["mc"].startsWith("小企业会计准则"));
-    EXPECT_EQ(systems[1]["zdbh"], "3");
+    EXPECT_EQ(systems[1]["zdbh"], "5");
     EXPECT_EQ(systems[1]["mc"], "企业会计准则");
     EXPECT_EQ(systems[2]["zdbh"], "51");
     EXPECT_EQ(systems[2]["mc"], "民间非营利组织会计制度");
+    EXPECT_EQ(systems[3]["zdbh"], "3");
+    EXPECT_TRUE(systems[3]["mc"].startsWith("企业会计准则（未执行"));
+    QSet<QString> numbers;
     for (const auto& s : systems) {
         SCOPED_TRACE(s["mc"].toStdString());
         const QString kjgs = s["kjgs"];
@@ -112,11 +118,54 @@ TEST_F(ShippedCharts, SystemsAreListedInOrderWithTheirStructureAndTemplate) {
         // The preview opens bbdy_zd<n> and reads the files of 1, 3 and 51 for 2, 4 and 52, so a
         // shipped system must not carry one of those numbers.
         EXPECT_FALSE(QStringList({"2", "4", "52"}).contains(s["zdbh"]));
+        EXPECT_FALSE(numbers.contains(s["zdbh"]));
+        numbers.insert(s["zdbh"]);
         EXPECT_EQ(s["bbXls"], "bbdy_zd" + s["zdbh"] + ".xlsx");
-        EXPECT_FALSE(s["xh"].startsWith("999"));
+        EXPECT_EQ(s["xh"].startsWith("999"), s["zdbh"] == "3");
+        EXPECT_LE(plat::GbkLength(s["mc"]), 50);
+        EXPECT_LE((s["zdbh"] + "    " + s["mc"]).size(), 50);  // the part of the entry a set shows
         EXPECT_FALSE(s["memo"].trimmed().isEmpty());
         EXPECT_TRUE(s["memo"].contains("[\\]"));
     }
+}
+
+// The accounts that the financial-instrument, revenue and lease standards brought, and the
+// disposal gains that left 营业外收入 and 营业外支出, in the current chart and not in the old one.
+TEST_F(ShippedCharts, EnterpriseChartHoldsTheAccountsOfTheStandardsInForce) {
+    const QMap<QString, Account> now = Chart(db, 5), old = Chart(db, 3);
+    ASSERT_FALSE(now.isEmpty());
+    ASSERT_FALSE(old.isEmpty());
+    QSet<QString> names, oldNames;
+    for (const Account& a : now) names.insert(a.mc);
+    for (const Account& a : old) oldNames.insert(a.mc);
+    for (const char* added : {"合同资产", "合同资产减值准备", "合同负债", "合同履约成本", "合同取得成本", "应收退货成本",
+                              "应收款项融资", "债权投资", "债权投资减值准备", "其他债权投资", "其他权益工具投资",
+                              "使用权资产", "使用权资产累计折旧", "租赁负债", "应收融资租赁款", "信用减值损失",
+                              "持有待售资产", "持有待售负债", "净敞口套期损益", "其他权益工具", "专项储备"}) {
+        SCOPED_TRACE(added);
+        EXPECT_TRUE(names.contains(QString::fromUtf8(added)));
+        EXPECT_FALSE(oldNames.contains(QString::fromUtf8(added)));
+    }
+    QSet<QString> level1;
+    for (const Account& a : now)
+        if (a.jc == 1) level1.insert(a.mc);
+    for (const char* gone : {"持有至到期投资", "持有至到期投资减值准备", "可供出售金融资产", "工程施工", "工程结算", "未担保余值"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_FALSE(level1.contains(QString::fromUtf8(gone)));
+    }
+    // A cash discount granted is variable consideration now, not a finance cost.
+    for (const Account& a : now) EXPECT_FALSE(a.dm.startsWith("6603") && a.mc == QStringLiteral("现金折扣"));
+    // Disposals go to 资产处置损益, debt restructurings to 其他收益 or 投资收益; what stays is
+    // what has nothing to do with the firm's activities.
+    for (const Account& a : now) {
+        if (!(a.dm.startsWith("6301") || a.dm.startsWith("6711")) || a.jc == 1) continue;
+        SCOPED_TRACE(a.mc.toStdString());
+        EXPECT_FALSE(a.mc.contains(QStringLiteral("处置")) || a.mc.contains(QStringLiteral("债务重组")) ||
+                     a.mc.contains(QStringLiteral("非货币性资产交换")));
+    }
+    EXPECT_EQ(now.value("6115").lb, 3);
+    EXPECT_EQ(now.value("6702").lb, 5);
+    EXPECT_EQ(now.value("3101").mc, "衍生工具");
 }
 
 TEST_F(ShippedCharts, EveryAccountKeepsTheChartRules) {
@@ -497,7 +546,7 @@ protected:
     using BalanceSheetCheck = std::function<void(const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet,
                                                  const QString& plug)>;
     void ForEachBalanceSheet(const BalanceSheetCheck& check) {
-        const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"51", "3101"}};
+        const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"5", "4001"}, {"51", "3101"}};
         for (const auto& s : systems) {
             SCOPED_TRACE(s["mc"].toStdString());
             plat::sheet::Workbook book;
@@ -628,6 +677,11 @@ TEST_F(ShippedTemplates, OppositeBalancesShowUnderTheirPartnerItem) {
         {"3", "1123", "预付款项", "应付账款"},       {"3", "2202", "应付账款", "预付款项"},
         {"3", "1221", "其他应收款", "其他应付款"},   {"3", "2241", "其他应付款", "其他应收款"},
         {"3", "3101", "衍生金融资产", "衍生金融负债"},
+        {"5", "1122", "应收账款", "预收款项"},       {"5", "2203", "预收款项", "应收账款"},
+        {"5", "1123", "预付款项", "应付账款"},       {"5", "2202", "应付账款", "预付款项"},
+        {"5", "1221", "其他应收款", "其他应付款"},   {"5", "2241", "其他应付款", "其他应收款"},
+        {"5", "1141", "合同资产", "合同负债"},       {"5", "2204", "合同负债", "合同资产"},
+        {"5", "3101", "衍生金融资产", "衍生金融负债"},
     };
     QSet<QString> tried;
     for (const Case& c : cases) {
@@ -655,7 +709,7 @@ TEST_F(ShippedTemplates, OppositeBalancesShowUnderTheirPartnerItem) {
             EXPECT_NEAR(Evaluate(opposite[k], fig, chart), 100, 0.005) << opposite[k].toStdString();
         }
     }
-    EXPECT_TRUE(tried.contains("1") && tried.contains("3"));
+    EXPECT_TRUE(tried.contains("1") && tried.contains("3") && tried.contains("5"));
 }
 
 TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
