@@ -146,6 +146,9 @@ TEST_F(ZtAdd, EntriesGiveTheirSystemAndTemplateNumbers) {
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("4    某制度")), "3");
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("52    某制度")), "51");
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("51    民间非营利组织会计制度")), "51");
+    // The preview of every shipped system opens the workbook that a set made from it receives.
+    for (const System& sys : systems)
+        EXPECT_EQ("bbdy_zd" + lg::ZtAddTemplateNumber(sys.entry) + ".xlsx", sys.bbXls) << sys.entry.toStdString();
 }
 
 // Every refusal of "确定", through the window: its message, the page it turns to, and nothing
