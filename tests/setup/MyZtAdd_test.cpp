@@ -54,6 +54,7 @@ QVector<QMap<QString, QString>> Rows(const QString& file, const QString& sql, co
 
 struct System {
     QString entry, number, kjgs, bbXls;
+    bool discontinued = false;  // its xh begins "999": listed only when asked for
 };
 
 class ZtAdd : public ::testing::Test {
@@ -64,7 +65,9 @@ protected:
         for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
             QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
         for (const auto& r : Rows("lgFrm.mdb", "select * from zdGL0 order by xh,zdbh"))
-            systems.append({r["zdbh"] + "    " + r["mc"], r["zdbh"], r["kjgs"], r["bbXls"]});
+            systems.append({r["zdbh"] + "    " + r["mc"], r["zdbh"], r["kjgs"], r["bbXls"], r["xh"].startsWith("999")});
+        for (const System& sys : systems)
+            if (!sys.discontinued) listed.append(sys);
     }
 
     NewZtInput Valid(const QString& name, int system = 0) const {
@@ -106,7 +109,8 @@ protected:
     }
 
     lgtest::TempInstall inst;
-    QVector<System> systems;
+    QVector<System> systems;  // every system of the template database, in list order
+    QVector<System> listed;   // those the system list shows without "显示已停用的会计制度"
 };
 
 TEST_F(ZtAdd, CodeStructureRulesShowEachFailingRule) {
@@ -144,6 +148,9 @@ TEST_F(ZtAdd, EntriesGiveTheirSystemAndTemplateNumbers) {
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("4    某制度")), "3");
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("52    某制度")), "51");
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("51    民间非营利组织会计制度")), "51");
+    // The preview of every shipped system opens the workbook that a set made from it receives.
+    for (const System& sys : systems)
+        EXPECT_EQ("bbdy_zd" + lg::ZtAddTemplateNumber(sys.entry) + ".xlsx", sys.bbXls) << sys.entry.toStdString();
 }
 
 // Every refusal of "确定", through the window: its message, the page it turns to, and nothing
@@ -239,7 +246,7 @@ TEST_F(ZtAdd, LeftoverDatabaseFileStopsCreationAndStays) {
 }
 
 TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
-    ASSERT_EQ(systems.size(), 3);
+    ASSERT_EQ(systems.size(), 4);  // the discontinued one included
     for (int k = 0; k < systems.size(); ++k) {
         const System& sys = systems[k];
         SCOPED_TRACE(sys.entry.toStdString());
@@ -357,9 +364,9 @@ TEST_F(ZtAdd, WindowListsSystemsAndPreviewsTheChosenChart) {
     EXPECT_EQ(f.EditA2->text(), QString::number(plat::shell::Today().year()));
     EXPECT_EQ(f.EditA3->text(), QString::number(plat::shell::Today().month()));
     EXPECT_EQ(f.EditC1->text(), "4333");
-    ASSERT_EQ(f.lstZD->count(), systems.size() + 1);
+    ASSERT_EQ(f.lstZD->count(), listed.size() + 1);
     EXPECT_EQ(f.lstZD->item(0)->text(), lg::kZtAddNoSystem);
-    for (int k = 0; k < systems.size(); ++k) EXPECT_EQ(f.lstZD->item(k + 1)->text(), systems[k].entry);
+    for (int k = 0; k < listed.size(); ++k) EXPECT_EQ(f.lstZD->item(k + 1)->text(), listed[k].entry);
     EXPECT_EQ(f.lstZD->currentRow(), -1);
     EXPECT_TRUE(f.MemoZD->toPlainText().contains(QStringLiteral("所以强烈推荐选择一个会计科目体系！")));
 
@@ -396,16 +403,27 @@ TEST_F(ZtAdd, WindowListsSystemsAndPreviewsTheChosenChart) {
 TEST_F(ZtAdd, DiscontinuedSystemsAppearOnlyWhenAsked) {
     ASSERT_TRUE(lg::ExecSqlArgs("lgFrm.mdb", "INSERT INTO zdGL0(xh,zdbh,mc,kjgs,bbXls,memo) VALUES(?,?,?,?,?,?)",
                                 {"99901", 9, QStringLiteral("旧制度"), "422", "", ""}));
+    const int shipped = int(systems.size() - listed.size());
+    ASSERT_EQ(shipped, 1);
     lg::TfrmZtAdd f;
-    EXPECT_EQ(f.lstZD->count(), systems.size() + 1);
+    EXPECT_EQ(f.lstZD->count(), listed.size() + 1);
     f.chkPause_zd->setChecked(true);
     f.chkPause_zdClick();
     ASSERT_EQ(f.lstZD->count(), systems.size() + 2);
-    EXPECT_EQ(f.lstZD->item(systems.size() + 1)->text(), QStringLiteral("9    旧制度"));
+    // In the order of xh: the new row 99901 before the shipped 99902.
+    const int inserted = int(listed.size()) + 1;
+    EXPECT_EQ(f.lstZD->item(inserted)->text(), QStringLiteral("9    旧制度"));
+    EXPECT_EQ(f.lstZD->item(inserted + 1)->text(), systems.last().entry);
     EXPECT_EQ(f.lstZD->currentRow(), -1);
-    f.lstZD->setCurrentRow(systems.size() + 1);
+    f.lstZD->setCurrentRow(inserted);
     f.lstZDClick();
     EXPECT_EQ(f.EditC1->text(), "422");
+    f.lstZD->setCurrentRow(inserted + 1);
+    f.lstZDClick();
+    EXPECT_EQ(f.TemplateXls(), "bbdy_zd3.xlsx");
+    f.chkPause_zd->setChecked(false);
+    f.chkPause_zdClick();
+    EXPECT_EQ(f.lstZD->count(), listed.size() + 1);
 }
 
 TEST_F(ZtAdd, LeavingInputsChecksThem) {
@@ -479,6 +497,75 @@ TEST_F(ZtAdd, WizardCreatesTheSetAndCloses) {
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0]["kjgs"], systems[0].kjgs);
     EXPECT_TRUE(QFile::exists(inst.SysData() + r[0]["dbname"]));
+}
+
+// 企业会计准则 as it stands in force: a set made from it through the wizard gets the chart of the
+// financial-instrument, revenue and lease standards and the statements of the firms that have
+// adopted them; the system that came before is listed only as discontinued, and a set made from
+// it still gets its own chart and template.
+TEST_F(ZtAdd, TheEnterpriseSystemInForceGivesItsChartAndStatements) {
+    auto create = [&](const QString& name, bool discontinued) {
+        lg::TfrmZtAdd f;
+        f.show();
+        f.EditA1->setText(name);
+        lgtest::Click(f.ButtonA1);
+        f.EditB1->setText(QStringLiteral("某某制造股份有限公司"));
+        lgtest::Click(f.ButtonB2);
+        f.chkPause_zd->setChecked(discontinued);
+        f.chkPause_zdClick();
+        int row = -1;
+        for (int k = 0; k < f.lstZD->count(); ++k)
+            if (f.lstZD->item(k)->text().startsWith(discontinued ? QStringLiteral("3    企业会计准则（")
+                                                                 : QStringLiteral("5    企业会计准则")))
+                row = k;
+        EXPECT_GT(row, 0);
+        f.lstZD->setCurrentRow(row);
+        f.lstZDClick();
+        lgtest::Click(f.ButtonC2);
+        Script s;
+        s.Message(kDone);
+        lgtest::Click(f.ButtonD2);
+        EXPECT_TRUE(s.Done());
+        const auto r = Rows("lgSys.mdb", "select * from ztGL where mc=?", {name});
+        return r.isEmpty() ? QMap<QString, QString>() : r[0];
+    };
+    const auto now = create(QStringLiteral("新准则账套"), false);
+    ASSERT_FALSE(now.isEmpty());
+    EXPECT_EQ(now["eMail"], QStringLiteral("ZD=5    企业会计准则"));
+    EXPECT_EQ(now["kjgs"], "4333");
+    const QString db = inst.SysData() + now["dbname"];
+    QMap<QString, QString> chart;
+    for (const auto& a : Rows(db, "select dm,mc from kjkmGL")) chart.insert(a["dm"], a["mc"]);
+    const QMap<QString, QString> accounts = {
+        {"1124", "应收款项融资"}, {"1141", "合同资产"},   {"1501", "债权投资"},   {"1503", "其他债权投资"},
+        {"1504", "其他权益工具投资"}, {"1641", "使用权资产"}, {"2204", "合同负债"}, {"2721", "租赁负债"},
+        {"3101", "衍生工具"},     {"6702", "信用减值损失"}, {"6115", "资产处置损益"}};
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) EXPECT_EQ(chart.value(it.key()), it.value());
+    plat::sheet::Workbook book;
+    ASSERT_TRUE(book.Load(inst.SysData() + now["bbXls"]).ok);
+    const auto* sheet = book.FindSheet(QStringLiteral("资产负债表"));
+    ASSERT_NE(sheet, nullptr);
+    QStringList labels, derivatives;
+    const auto used = sheet->Used();
+    for (int r = used.firstRow; r <= used.lastRow; ++r)
+        for (int c = used.firstCol; c <= used.lastCol; ++c) {
+            const QString t = sheet->Text(r, c).trimmed();
+            labels.append(t);
+            if (t.startsWith(QStringLiteral("衍生金融")) && c + 1 <= used.lastCol)
+                derivatives.append(sheet->Text(r, c + 1));
+        }
+    for (const char* item : {"合同资产", "合同负债", "债权投资", "其他权益工具投资", "使用权资产", "租赁负债", "应收款项融资"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(item))) << item;
+    EXPECT_FALSE(labels.contains(QStringLiteral("持有至到期投资")));
+    EXPECT_EQ(derivatives, QStringList({"?lg(3101,106)", "?lg(3101,306)"}));
+
+    const auto old = create(QStringLiteral("旧准则账套"), true);
+    ASSERT_FALSE(old.isEmpty());
+    EXPECT_TRUE(old["eMail"].startsWith(QStringLiteral("ZD=3    企业会计准则（")));
+    EXPECT_EQ(lg::GetRecordCount(inst.SysData() + old["dbname"], "select id from kjkmGL where mc='可供出售金融资产'"), 1);
+    QFile a(inst.SysData() + old["bbXls"]), b(inst.SysData() + "bbdy_zd3.xlsx");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
 
 }  // namespace
