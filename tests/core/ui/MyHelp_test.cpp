@@ -104,7 +104,9 @@ TEST(HelpTexts, FormulaExamplesAreOfTheFormulaLanguage) {
                     EXPECT_TRUE(IsCodeList(call.args[0])) << call.args[0].toStdString();
                     EXPECT_TRUE(lgtest::IsBalanceFunctionKind(call.args[1].toInt())) << call.args[1].toStdString();
                     // A balance sheet takes balances: the year's start (1) and the month's end (6).
-                    if (topic == 411) EXPECT_TRUE(call.args[1] == "1" || call.args[1] == "6");
+                    if (topic == 411) {
+                        EXPECT_TRUE(call.args[1] == "1" || call.args[1] == "6");
+                    }
                 } else {
                     // Automatic vouchers know lg and the three auxiliary-subject functions only.
                     EXPECT_TRUE(name == QStringLiteral("辅助金额") || name == QStringLiteral("辅助数量") ||
