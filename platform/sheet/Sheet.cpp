@@ -762,7 +762,11 @@ void Sheet::RemovePageBreaks() {
 QVector<int> Sheet::PageBreaks() const {
     QVector<int> out;
     for (pugi::xml_node b : d->Child("rowBreaks", false).children())
-        if (LocalName(b.name()) == "brk") out.push_back(b.attribute("id").as_int() + 1);
+        if (LocalName(b.name()) == "brk") {
+            // The id is the row above the break; one that names no row of a sheet is no break.
+            long long above = b.attribute("id").as_llong(0);
+            if (above >= 1 && above < kMaxRows) out.push_back(int(above) + 1);
+        }
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <limits>
 #include <set>
 
 #include "platform/sheet/SheetData.h"
@@ -315,15 +316,21 @@ QString WorkbookData::FreeSheetName() const {
 }
 
 std::string WorkbookData::NewRelId() {
-    int best = 0;
-    for (pugi::xml_node r : workbookRels.document_element().children()) {
-        std::string_view id = r.attribute("Id").value();
-        if (id.substr(0, 3) == "rId") best = std::max(best, std::atoi(std::string(id.substr(3)).c_str()));
-    }
-    // Ids handed out but not yet in the list (a sheet added and saved later) count too.
-    for (const auto& s : sheets)
-        if (s->d->rId.substr(0, 3) == "rId") best = std::max(best, std::atoi(s->d->rId.substr(3).c_str()));
-    return "rId" + std::to_string(best + 1);
+    // Ids handed out but not yet in the list (a sheet added and saved later) count too. A file may
+    // carry any number after "rId"; only the used names matter, so a huge one is merely skipped.
+    std::set<std::string> used;
+    int64_t best = 0;
+    auto note = [&](std::string_view id) {
+        used.insert(std::string(id));
+        int64_t n = 0;
+        if (id.substr(0, 3) == "rId" && ParseInt(id.substr(3), n) && n > best && n < (int64_t(1) << 40)) best = n;
+    };
+    for (pugi::xml_node r : workbookRels.document_element().children()) note(r.attribute("Id").value());
+    for (const auto& s : sheets) note(s->d->rId);
+    std::string id;
+    do id = "rId" + std::to_string(++best);
+    while (used.count(id));
+    return id;
 }
 
 std::string WorkbookData::NewSheetPart() {
@@ -409,7 +416,7 @@ void WorkbookData::SetPrintTitles(int sheetIndex0, const QString& sheetName, int
     QStringList pieces;
     const QString q = SheetQuoted(sheetName);
     if (c1 > 0 && c2 >= c1) pieces << QStringLiteral("%1!$%2:$%3").arg(q, ColumnName(c1), ColumnName(c2));
-    if (r1 > 0 && r2 >= r1) pieces << QStringLiteral("%1!$%2:$%3").arg(q).arg(r1).arg(r2);
+    if (r1 > 0 && r2 >= r1) pieces << QStringLiteral("%1!$%2:$%3").arg(q, QString::number(r1), QString::number(r2));
     if (pieces.isEmpty()) {
         if (names && !names.first_child()) workbookXml.document_element().remove_child(names);
         return;
@@ -428,9 +435,10 @@ void WorkbookData::ShiftLocalSheetIds(int from, int delta, int removed) {
     for (pugi::xml_node n : names.children()) {
         pugi::xml_attribute a = n.attribute("localSheetId");
         if (!a) continue;
-        int id = a.as_int();
+        // An id that names no sheet of any workbook is left as it is.
+        long long id = a.as_llong();
         if (id == removed) gone.push_back(n);
-        else if (id >= from) a.set_value(id + delta);
+        else if (id >= from && id < std::numeric_limits<int>::max()) a.set_value(id + delta);
     }
     for (pugi::xml_node n : gone) names.remove_child(n);
     if (names && !names.first_child()) workbookXml.document_element().remove_child(names);
@@ -631,11 +639,22 @@ Result WorkbookData::Write(const QString& target) {
         const std::string relPrefix = RelPrefix(workbookXml.document_element());
         std::set<int> ids;
         for (auto& s : sheets) ids.insert(s->d->sheetId);
-        int nextId = ids.empty() ? 1 : *ids.rbegin() + 1;
+        // New ids follow the largest one; when a file already used the largest possible id, the
+        // free ones from 1 up serve.
+        int nextId = ids.empty() || *ids.rbegin() < 1 ? 1 : *ids.rbegin();
+        auto freeId = [&] {
+            if (nextId < std::numeric_limits<int>::max() && !ids.count(nextId + 1)) return ++nextId;
+            int n = 1;
+            while (ids.count(n)) ++n;
+            return n;
+        };
         std::set<int> seen;
         for (auto& s : sheets) {
             SheetData& d = *s->d;
-            if (d.sheetId <= 0 || seen.count(d.sheetId)) d.sheetId = nextId++;
+            if (d.sheetId <= 0 || seen.count(d.sheetId)) {
+                d.sheetId = freeId();
+                ids.insert(d.sheetId);
+            }
             seen.insert(d.sheetId);
             pugi::xml_node e = list.append_child(WbName("sheet").c_str());
             e.append_attribute("name") = Utf8(d.name).c_str();
