@@ -246,6 +246,13 @@ void SheetData::Assign(CellData& cell, const Value& v) {
             break;
         }
         cell.type = kString;
+        if (v.text.size() > kMaxTextLength) {
+            // The spreadsheet holds no longer text in a cell; the cut keeps a character whole.
+            QString cut = v.text.left(kMaxTextLength);
+            if (cut.back().isHighSurrogate()) cut.chop(1);
+            cell.v.idx = book->strings.Add(Utf8(cut));
+            break;
+        }
         cell.v.idx = book->strings.Add(Utf8(v.text));
         break;
     case ValueType::Bool:

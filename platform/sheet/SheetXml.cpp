@@ -680,6 +680,28 @@ std::string XmlText(const pugi::xml_node& root) {
     } w;
     w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     root.print(w, "", pugi::format_raw);
+    // pugixml writes a control character as a character reference ("&#1;"), which XML 1.0 does
+    // not allow, and U+FFFE/U+FFFF as they are: such characters (in a sheet name, a font name, a
+    // number format a caller gave) are left out, so that every reader opens the part.
+    std::string& t = w.out;
+    size_t to = 0;
+    for (size_t i = 0; i < t.size();) {
+        if (t[i] == '&' && i + 1 < t.size() && t[i + 1] == '#') {
+            size_t j = i + 2;
+            int v = 0;
+            while (j < t.size() && j < i + 5 && t[j] >= '0' && t[j] <= '9') v = v * 10 + (t[j++] - '0');
+            if (j < t.size() && t[j] == ';' && j > i + 2 && v < 0x20 && v != 0x9 && v != 0xA && v != 0xD) {
+                i = j + 1;
+                continue;
+            }
+        } else if ((unsigned char)t[i] == 0xEF && i + 2 < t.size() && (unsigned char)t[i + 1] == 0xBF &&
+                   ((unsigned char)t[i + 2] & 0xFE) == 0xBE) {
+            i += 3;
+            continue;
+        }
+        t[to++] = t[i++];
+    }
+    t.resize(to);
     return w.out;
 }
 

@@ -30,6 +30,8 @@ struct Result {
 // The largest sheet the format allows.
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxCols = 16384;
+// The longest text of a cell (UTF-16 units); a longer one is cut to it when it is set.
+inline constexpr int kMaxTextLength = 32767;
 
 // "A" for 1, "Z" for 26, "AA" for 27 ... "XFD" for 16384; empty outside 1..16384.
 QString ColumnName(int col);
@@ -131,7 +133,8 @@ public:
     QString Formula(int row, int col) const;  // "=..." or empty
 
     // Setting a value keeps the cell's style; row or column outside the sheet is ignored. An empty
-    // text empties the cell.
+    // text empties the cell. A text longer than kMaxTextLength is cut to it; in the file, control
+    // characters are written in the spreadsheet's escape ("_x0001_") and U+FFFE/U+FFFF left out.
     void SetText(int row, int col, const QString& text);
     void SetNumber(int row, int col, double v);
     void SetBool(int row, int col, bool v);

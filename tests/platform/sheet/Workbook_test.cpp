@@ -275,6 +275,49 @@ wb.save(sys.argv[1])
     EXPECT_TRUE(wb.SheetAt(2).Used().empty);
 }
 
+// Texts holding characters that XML cannot carry made a file that openpyxl refused and other
+// programs read without those texts; texts beyond the spreadsheet's limit made a file it cuts.
+TEST_F(WorkbookTest, EveryTextGivesAFileThatOpens) {
+    const QString longText = QString(kMaxTextLength - 1, QChar(u'账')) + QStringLiteral("😀尾");
+    struct Case {
+        const char* name;
+        QString text, readBack;
+    } cases[] = {
+        {"control characters", QStringLiteral("a\x01b\x08c\x0Bd\x0C\x1F"), QStringLiteral("a\x01b\x08c\x0Bd\x0C\x1F")},
+        {"noncharacters", QStringLiteral("前") + QChar(0xFFFE) + QStringLiteral("中") + QChar(0xFFFF) + QStringLiteral("后"),
+         QStringLiteral("前中后")},
+        {"carriage return and tab", QStringLiteral("一\r\n二\t三"), QStringLiteral("一\r\n二\t三")},
+        {"an escape lookalike", QStringLiteral("_x0041_ _xD800_"), QStringLiteral("_x0041_ _xD800_")},
+        {"too long", longText, longText.left(kMaxTextLength - 1)},  // the cut keeps the emoji whole
+    };
+    Workbook wb;
+    Sheet& s = wb.SheetAt(1);
+    int row = 0;
+    for (const Case& c : cases) s.SetText(++row, 1, c.text);
+    // Caller texts that go into the workbook and style parts.
+    Style odd;
+    odd.font.name = QStringLiteral("宋体\x02");
+    odd.numberFormat = QStringLiteral("0.00\x03");
+    s.SetNumber(1, 2, 1, wb.Intern(odd));
+    ASSERT_TRUE(wb.AddSheet(QStringLiteral("第二\x04")).Name().size() > 0);
+    const QString file = Path("odd.xlsx");
+    ASSERT_TRUE(wb.SaveAs(file).ok);
+
+    QString err;
+    QJsonObject book = lgtest::ReadWithOpenpyxl(file, &err);
+    ASSERT_FALSE(book.isEmpty()) << err.toStdString();
+    EXPECT_EQ(CellOf(SheetOf(book, 0), "A2")["value"].toString(), QStringLiteral("前中后"));
+    EXPECT_EQ(CellOf(SheetOf(book, 0), "A5")["value"].toString().size(), kMaxTextLength - 1);
+    Workbook back;
+    Result r = back.Load(file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(back.SheetAt(1).Text(++row, 1), c.readBack);
+    }
+}
+
 TEST_F(WorkbookTest, CellNamesAndColumnLetters) {
     struct Case {
         int col;
