@@ -269,6 +269,9 @@ struct WorkbookData {
     Result Write(const QString& target);
 };
 
+// True when the text is well-formed XML without a DTD, as every part the layer reads must be.
+bool WellFormed(std::string_view text);
+
 // The text of an XML part: the declaration, then the element printed without added white space.
 std::string XmlText(const pugi::xml_node& root);
 

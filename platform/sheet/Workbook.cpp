@@ -139,6 +139,12 @@ bool StatPart(zip_t* z, zip_uint64_t index, zip_uint64_t& size, QString& error) 
 }
 
 bool ParseXml(pugi::xml_document& doc, const std::string& text, const char* rootLocal, QString& error) {
+    // pugixml lets through some of what is not XML (a "<" in a value, an attribute twice); such a
+    // part is refused here, as the worksheets are.
+    if (!WellFormed(text)) {
+        error = QStringLiteral("工作簿中有不是有效 XML 的部分");
+        return false;
+    }
     pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r || LocalName(doc.document_element().name()) != rootLocal) {
         error = QStringLiteral("工作簿文件的结构无法识别");
@@ -218,10 +224,8 @@ std::vector<PartEntry> ListParts(zip_t* z) {
     return out;
 }
 
-std::vector<Color> ReadThemeColors(const std::string& xml) {
+std::vector<Color> ReadThemeColors(const pugi::xml_document& doc) {
     std::vector<Color> out;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return out;
     pugi::xml_node scheme = doc.select_node("//*[local-name()='clrScheme']").node();
     for (pugi::xml_node c : scheme.children()) {
         pugi::xml_node v = c.first_child();
@@ -456,12 +460,13 @@ Result WorkbookData::LoadPackage(const QString& file) {
     // The workbook part is named by the package relationships.
     std::string text;
     workbookPart = "xl/workbook.xml";
-    if (ReadWhole(z, "_rels/.rels", text, error)) {
+    if (zip_name_locate(z, "_rels/.rels", 0) >= 0) {
         pugi::xml_document rels;
-        if (rels.load_buffer(text.data(), text.size()))
-            for (pugi::xml_node r : rels.document_element().children())
-                if (EndsWith(r.attribute("Type").value(), "/officeDocument"))
-                    workbookPart = Resolve("", r.attribute("Target").value());
+        if (!ReadWhole(z, "_rels/.rels", text, error) || !ParseXml(rels, text, "Relationships", error))
+            return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
+        for (pugi::xml_node r : rels.document_element().children())
+            if (EndsWith(r.attribute("Type").value(), "/officeDocument"))
+                workbookPart = Resolve("", r.attribute("Target").value());
     }
     if (!ReadWhole(z, workbookPart, text, error) || !ParseXml(workbookXml, text, "workbook", error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
@@ -487,7 +492,12 @@ Result WorkbookData::LoadPackage(const QString& file) {
         else if (EndsWith(type, "/theme")) themePart = part;
     }
 
-    if (!themePart.empty() && ReadWhole(z, themePart, text, error)) styles.SetThemeColors(ReadThemeColors(text));
+    if (!themePart.empty() && zip_name_locate(z, themePart.c_str(), 0) >= 0) {
+        pugi::xml_document theme;
+        if (!ReadWhole(z, themePart, text, error) || !ParseXml(theme, text, "theme", error))
+            return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
+        styles.SetThemeColors(ReadThemeColors(theme));
+    }
     if (!stylesPart.empty()) {
         if (!ReadWhole(z, stylesPart, text, error) || !styles.Load(text, error))
             return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);

@@ -87,4 +87,99 @@ TEST_F(HostileTest, PrintTitlesOfASheetNamedWithAPercentSign) {
     EXPECT_EQ(back.SheetAt(1).GetPageSetup().titleRowLast, 3);
 }
 
+// Rows in descending order, cells in descending column order and rows given twice used to go
+// through an insertion at the front of the storage each: quadratic, so large files never loaded.
+TEST_F(HostileTest, RowsAndCellsInAnyOrderLoadInOrder) {
+    const QString file = Edited("order.xlsx", "xl/worksheets/sheet1.xml", [](QByteArray& x) {
+        const int a = x.indexOf("<sheetData>"), b = x.indexOf("</sheetData>");
+        x.replace(a, b - a, "<sheetData>"
+                            "<row r=\"3\"><c r=\"C3\"><v>33</v></c><c r=\"A3\"><v>31</v></c></row>"
+                            "<row r=\"1\" ht=\"20\" customHeight=\"1\"><c r=\"B1\"><v>12</v></c><c r=\"A2\"><v>21</v></c></row>"
+                            "<row r=\"3\"><c r=\"B3\"><v>32</v></c><c r=\"A3\"><v>99</v></c></row>");
+    });
+    Workbook wb;
+    Result r = wb.Load(file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    Sheet& s = wb.SheetAt(1);
+    struct Case {
+        int row, col;
+        double value;
+    } cells[] = {{1, 2, 12}, {2, 1, 21}, {3, 1, 99}, {3, 2, 32}, {3, 3, 33}};
+    for (const Case& c : cells) {
+        SCOPED_TRACE(CellName(c.row, c.col).toStdString());
+        EXPECT_EQ(s.Number(c.row, c.col), c.value);
+    }
+    EXPECT_EQ(s.RowHeight(1), 20.0);
+    UsedRange u = s.Used();
+    EXPECT_EQ(u.firstRow, 1);
+    EXPECT_EQ(u.lastRow, 3);
+    EXPECT_EQ(u.lastCol, 3);
+    s.SetNumber(2, 3, 23);
+    ASSERT_TRUE(wb.SaveAs(Path("order-out.xlsx")).ok);
+    QJsonObject cellsRead = lgtest::ReadWithOpenpyxl(Path("order-out.xlsx"))["sheets"].toArray()[0].toObject()["cells"].toObject();
+    EXPECT_EQ(cellsRead["A3"].toObject()["value"].toDouble(), 99);
+    EXPECT_EQ(cellsRead["C2"].toObject()["value"].toDouble(), 23);
+}
+
+// XML that is not well-formed used to be accepted and written back as it was, so that the saved
+// copy opened nowhere, not even here.
+TEST_F(HostileTest, XmlThatIsNotWellFormedIsRefused) {
+    const std::string sheet = "xl/worksheets/sheet1.xml";
+    auto replace = [](const char* from, const char* to) {
+        return [=](QByteArray& x) { x.replace(from, to); };
+    };
+    struct Case {
+        const char* name;
+        std::string part;
+        std::function<void(QByteArray&)> edit;
+    } cases[] = {
+        {"a \"<\" in a value", sheet, replace("<row r=\"1\"", "<row r=\"1\" x=\"<>\"")},
+        {"a value quoted twice", sheet, replace("<row r=\"1\"", "<row r=\"\"19\"")},
+        {"an attribute twice", sheet, replace("<row r=\"1\"", "<row r=\"1\" r=\"1\"")},
+        {"no space between attributes", sheet, replace("<row r=\"1\"", "<row r=\"1\"x=\"2\"")},
+        {"end tag of another element", sheet, replace("</row>", "</rox>")},
+        {"an undefined entity", sheet, replace("<v>0</v>", "<v>&nbsp;</v>")},
+        {"a reference to NUL", sheet, replace("<v>0</v>", "<v>&#0;</v>")},
+        {"a control character", sheet, replace("<v>0</v>", "<v>\x01</v>")},
+        {"broken UTF-8", sheet, replace("<v>0</v>", "<v>\xC3\x28</v>")},
+        {"an unclosed root", sheet, replace("</worksheet>", "")},
+        {"two roots", sheet, replace("</worksheet>", "</worksheet><worksheet/>")},
+        {"text after the root", sheet, replace("</worksheet>", "</worksheet>x")},
+        {"an attribute twice in the workbook", "xl/workbook.xml", replace("<sheet ", "<sheet name=\"x\" ")},
+        {"a \"<\" in the styles", "xl/styles.xml", replace("<styleSheet ", "<styleSheet x=\"<\" ")},
+        {"a stray end tag in the relationships", "xl/_rels/workbook.xml.rels", replace("</Relationships>", "</Relationships></x>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Edited(QString::fromUtf8(c.name) + ".xlsx", c.part, c.edit);
+        Workbook wb;
+        Result r = wb.Load(file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("XML"))) << r.error.toStdString();
+        EXPECT_EQ(wb.SheetCount(), 0);
+    }
+}
+
+// Attributes kept as read went back into the file with the quotes they did not have, and the
+// shared-string root kept its own counts beside the new one: an attribute twice.
+TEST_F(HostileTest, WhatIsKeptAsReadIsWrittenWellFormed) {
+    QString file = Edited("kept.xlsx", "xl/worksheets/sheet1.xml",
+                          [](QByteArray& x) { x.replace("<row r=\"1\"", "<row r=\"1\" note='say \"hi\"'"); });
+    lgtest::ZipParts parts = lgtest::ReadZipParts(file);
+    QByteArray& sst = *lgtest::FindPart(parts, "xl/sharedStrings.xml");
+    sst.replace("uniqueCount=\"1\"", "uniqueCount='1' count='1'");
+    ASSERT_TRUE(lgtest::WriteZipParts(file, parts));
+    Workbook wb;
+    Result r = wb.Load(file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    wb.SheetAt(1).SetText(1, 2, QStringLiteral("新"));
+    ASSERT_TRUE(wb.SaveAs(Path("kept-out.xlsx")).ok);
+    Workbook back;
+    r = back.Load(Path("kept-out.xlsx"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(back.SheetAt(1).Text(1, 2), QStringLiteral("新"));
+    QString err;
+    EXPECT_FALSE(lgtest::ReadWithOpenpyxl(Path("kept-out.xlsx"), &err).isEmpty()) << err.toStdString();
+}
+
 }  // namespace
