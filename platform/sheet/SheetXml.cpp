@@ -84,7 +84,7 @@ class XmlPull {
 public:
     enum Kind { kStart, kEnd, kText, kCData, kOther, kEof, kError };
 
-    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read) : m_read(read) {}
+    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read) : m_read(read), m_maxToken(CurrentLimits().token) {}
 
     Kind Next() {
         if (m_failed) return kError;
@@ -115,10 +115,17 @@ public:
         return false;
     }
     bool Failed() const { return m_failed; }
+    // The error was a text, tag or comment beyond the limit.
+    bool TooLong() const { return m_tooLong; }
 
 private:
     Kind Scan() {
         for (;;) {
+            // One text, tag or comment longer than the limit would hold the buffer: refused.
+            if (m_scan > m_maxToken) {
+                m_tooLong = true;
+                return kError;
+            }
             if (m_pos >= m_buf.size() && !Fill()) return m_readFailed ? kError : Finish();
             if (m_atStart) {
                 // A byte-order mark may open the document.
@@ -140,7 +147,7 @@ private:
                     }
                     lt = m_buf.size();
                 }
-                Take(lt);
+                if (!Take(lt)) return kError;
                 return Text();
             }
             size_t end = TagEnd();
@@ -151,16 +158,18 @@ private:
                 Fill();
                 continue;
             }
-            Take(end);
+            if (!Take(end)) return kError;
             return Classify();
         }
     }
 
-    void Take(size_t end) {
+    bool Take(size_t end) {
         m_raw = std::string_view(m_buf).substr(m_pos, end - m_pos);
         m_pos = end;
         m_scan = 0;
         m_quote = 0;
+        if (m_raw.size() > m_maxToken) m_tooLong = true;
+        return !m_tooLong;
     }
 
     Kind Finish() {
@@ -319,6 +328,7 @@ private:
     }
 
     const std::function<int64_t(char*, size_t)>& m_read;
+    const uint64_t m_maxToken;
     std::string m_buf;
     size_t m_pos = 0;
     size_t m_scan = 0;  // bytes after m_pos already looked at for the token being read
@@ -327,6 +337,7 @@ private:
     bool m_readFailed = false;
     bool m_failed = false;
     bool m_bad = false;
+    bool m_tooLong = false;
     bool m_atStart = true;
     bool m_rootSeen = false;
     std::vector<std::string> m_open;  // names of the elements open, outermost first
@@ -334,6 +345,10 @@ private:
     bool m_self = false;
     std::vector<Attr> m_attrs;
 };
+
+QString TooLongText() {
+    return QStringLiteral("XML 中有超过 %1 的文字或标记，无法读取").arg(SizeText(CurrentLimits().token));
+}
 
 // An attribute as read, put back into a tag (its value keeps its references).
 void AppendAttr(std::string& out, const XmlPull::Attr& a) {
@@ -578,10 +593,17 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
 
     // Rows and cells are taken in the file's order and put in order once at the end, so that a
     // file in any order loads in O(n log n).
+    LoadBudget& budget = s.book->budget;
+    bool overBudget = false;
+    auto hold = [&](uint64_t bytes) {
+        if (!budget.Hold(bytes)) overBudget = true;
+        return !overBudget;
+    };
     auto loadRow = [&](int64_t r) {
         if (s.rows.empty() || s.rows.back().r != r) {
             s.rows.emplace_back();
             s.rows.back().r = int32_t(r);
+            hold(sizeof(RowData));
         }
         return &s.rows.back();
     };
@@ -639,6 +661,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
             if (valueType == kString) f.cachedType = kString;
             c.type = kFormula;
             c.v.idx = uint32_t(s.formulas.size());
+            hold(sizeof(FormulaData) + f.text.size() + f.attrs.size() + f.str.size());
             s.formulas.push_back(std::move(f));
         } else {
             c.type = valueType;
@@ -649,6 +672,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
             case kError: c.v.idx = ErrorIndex(str); break;
             case kInline:
                 c.v.idx = uint32_t(s.inlines.size());
+                hold(sizeof(std::string) + str.size());
                 s.inlines.push_back(std::move(str));
                 break;
             default: break;
@@ -657,13 +681,24 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
         if (c.type == kEmpty && c.style == 0) return true;
         if (!row) row = loadRow(curRow);
         row->cells.push_back(c);
+        if (!hold(sizeof(CellData))) {
+            error = budget.Error();
+            return false;
+        }
         return true;
     };
 
     for (;;) {
+        if (overBudget) {
+            error = budget.Error();
+            return false;
+        }
         XmlPull::Kind k = x.Next();
         if (k == XmlPull::kEof) break;
-        if (k == XmlPull::kError) return fail("工作表的内容不是有效的 XML");
+        if (k == XmlPull::kError) {
+            error = x.TooLong() ? TooLongText() : QStringLiteral("工作表的内容不是有效的 XML");
+            return false;
+        }
         if (state != kData) {
             if (state == kPrefix && k == XmlPull::kStart && x.Local() == "sheetData") {
                 dataName = std::string(x.QName());
@@ -671,6 +706,8 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
                 continue;
             }
             (state == kPrefix ? prefixXml : suffixXml).append(x.Raw());
+            // The rest of the worksheet is held as text, then as a parsed document.
+            hold(5 * uint64_t(x.Raw().size()));
             continue;
         }
         // inside sheetData
@@ -716,6 +753,10 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
                     }
                 }
                 if (!extra.empty()) {
+                    if (!hold(sizeof(std::string) + extra.size())) {
+                        error = budget.Error();
+                        return false;
+                    }
                     s.rowExtras.push_back(std::move(extra));
                     row->extra = uint32_t(s.rowExtras.size());
                 }
@@ -817,7 +858,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
     return true;
 }
 
-bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t)>& read, QString& error) {
+bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read, QString& error) {
     XmlPull x(read);
     bool inSi = false, plain = true;
     int children = 0, depth = 0, inRph = 0;
@@ -827,7 +868,7 @@ bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t
         XmlPull::Kind k = x.Next();
         if (k == XmlPull::kEof) break;
         if (k == XmlPull::kError) {
-            error = QStringLiteral("共享字符串部分不是有效的 XML");
+            error = x.TooLong() ? TooLongText() : QStringLiteral("共享字符串部分不是有效的 XML");
             return false;
         }
         if (!inSi) {
@@ -844,6 +885,10 @@ bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t
             }
             if (k == XmlPull::kStart && x.Local() == "si") {
                 if (x.SelfClosing()) {
+                    if (!budget.Hold(StringTable::Cost(0, 0))) {
+                        error = budget.Error();
+                        return false;
+                    }
                     t.AddLoaded({}, {});
                     continue;
                 }
@@ -858,7 +903,12 @@ bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t
         }
         if (k == XmlPull::kEnd && x.Local() == "si" && depth == 0) {
             inSi = false;
-            t.AddLoaded(text, (plain && children <= 1) ? std::string_view() : std::string_view(raw));
+            std::string_view kept = (plain && children <= 1) ? std::string_view() : std::string_view(raw);
+            if (!budget.Hold(StringTable::Cost(text.size(), kept.size()))) {
+                error = budget.Error();
+                return false;
+            }
+            t.AddLoaded(text, kept);
             continue;
         }
         raw.append(x.Raw());

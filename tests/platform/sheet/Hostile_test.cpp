@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/sheet/Workbook.h"
+#include "platform/sheet/WriteSeam.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
 #include "tests/platform/sheet/ZipParts.h"
 
@@ -180,6 +181,125 @@ TEST_F(HostileTest, WhatIsKeptAsReadIsWrittenWellFormed) {
     EXPECT_EQ(back.SheetAt(1).Text(1, 2), QStringLiteral("新"));
     QString err;
     EXPECT_FALSE(lgtest::ReadWithOpenpyxl(Path("kept-out.xlsx"), &err).isEmpty()) << err.toStdString();
+}
+
+// Limits were per part: 1,000 MB of empty shared strings in a 1.5 MB file filled 8.9 GB, and
+// twenty sheets naming one large part read it twenty times. The whole workbook is limited now;
+// here with small limits, so small files pass them.
+TEST_F(HostileTest, AWorkbookBeyondItsLimitsIsRefused) {
+    constexpr uint64_t kMiB = 1 << 20;
+    auto between = [](QByteArray& x, const char* open, const char* close, const QByteArray& with) {
+        const int a = x.indexOf(open) + int(strlen(open)), b = x.indexOf(close);
+        x.replace(a, b - a, with);
+    };
+    const QByteArray emptyStrings = QByteArray("<si/>").repeated(300000);
+    QByteArray longRow = "<row r=\"2\">";
+    for (int c = 1; c <= 5000; ++c) longRow += "<c r=\"" + CellName(2, c).toUtf8() + "\"><v>" + QByteArray::number(c) + "</v></c>";
+    longRow += "</row>";
+    struct Case {
+        const char* name;
+        std::string part;
+        std::function<void(QByteArray&)> edit;
+        const char* says;
+        uint64_t partLimit = kMiB, total = 4 * kMiB, memory = 64 * kMiB, token = 128 * 1024;
+    } cases[] = {
+        {"empty shared strings", "xl/sharedStrings.xml",
+         [&](QByteArray& x) { x.replace("</sst>", emptyStrings + "</sst>"); }, "内存", 4 * kMiB, 8 * kMiB, 4 * kMiB},
+        {"one part named by many sheets", "xl/workbook.xml",
+         [&](QByteArray& x) {
+             static const QRegularExpression sheet(R"re(<sheet [^>]*/>)re");
+             const QString one = sheet.match(QString::fromUtf8(x)).captured(0);
+             QString many;
+             for (int i = 1; i <= 20; ++i)
+                 many += QString(one).replace(QStringLiteral("name=\"Sheet1\""), QStringLiteral("name=\"S%1\"").arg(i))
+                             .replace(QStringLiteral("sheetId=\"1\""), QStringLiteral("sheetId=\"%1\"").arg(i));
+             between(x, "<sheets>", "</sheets>", many.toUtf8());
+         },
+         "解压后超过"},
+        {"a part above the part limit", "xl/worksheets/sheet1.xml",
+         [&](QByteArray& x) { x.replace("</sheetData>", longRow + longRow.replace("r=\"2", "r=\"3") + "</sheetData>"); },
+         "超过 256 KiB 的部分", 256 * 1024},
+        {"a text above the token limit", "xl/worksheets/sheet1.xml",
+         [&](QByteArray& x) {
+             x.replace("</sheetData>", "<row r=\"9\"><c r=\"A9\" t=\"inlineStr\"><is><t>" + QByteArray(200000, 'x') +
+                                           "</t></is></c></row></sheetData>");
+         },
+         "文字或标记"},
+    };
+    // The twenty sheets need the worksheet big enough that twenty readings pass the total.
+    auto padded = [&](Workbook& wb) {
+        for (int r = 1; r <= 10000; ++r) wb.SheetAt(1).SetNumber(r + 1, 1, r);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Edited(QString::fromUtf8(c.name) + ".xlsx", c.part, c.edit, padded);
+        seam::ScopedLimits small(c.partLimit, c.total, 0, c.memory, c.token);
+        Workbook wb;
+        Result r = wb.Load(file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+        EXPECT_EQ(wb.SheetCount(), 0);
+    }
+    // More parts than the package may have.
+    lgtest::ZipParts parts = lgtest::ReadZipParts(Edited("parts.xlsx", "xl/styles.xml", [](QByteArray&) {}));
+    for (int i = 0; i < 30; ++i) parts.emplace_back("docProps/extra" + std::to_string(i) + ".xml", QByteArray("<x/>"));
+    ASSERT_TRUE(lgtest::WriteZipParts(Path("parts.xlsx"), parts));
+    seam::ScopedLimits few(0, 0, 20, 0);
+    Workbook wb;
+    Result r = wb.Load(Path("parts.xlsx"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("部分超过 20 个"))) << r.error.toStdString();
+}
+
+// The writer keeps to the reader's limits: a sheet the reader would refuse is not written.
+TEST_F(HostileTest, TheWriterKeepsToTheReadersLimits) {
+    Workbook wb;
+    for (int r = 1; r <= 20000; ++r) wb.SheetAt(1).SetNumber(r, 1, r);
+    seam::ScopedLimits small(256 << 10, 0, 0, 0);
+    Result r = wb.SaveAs(Path("big.xlsx"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("读取时会被拒绝"))) << r.error.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("big.xlsx")));
+}
+
+// The limits admit a sheet of every row the format has (here in descending order, which used to
+// make loading quadratic) and the workbook of the sheet benchmark, 100,000 rows of 10 cells.
+TEST_F(HostileTest, TheLimitsAdmitAFullSheetAndTheBenchmarkWorkbook) {
+    const QString file = Edited("full.xlsx", "xl/worksheets/sheet1.xml", [](QByteArray& x) {
+        QByteArray rows;
+        rows.reserve(80 << 20);
+        for (int r = kMaxRows; r >= 1; --r) {
+            const QByteArray n = QByteArray::number(r);
+            rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
+        }
+        const int a = x.indexOf("<sheetData>") + 11, b = x.indexOf("</sheetData>");
+        x.replace(a, b - a, rows);
+    });
+    {
+        Workbook wb;
+        Result r = wb.Load(file);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        Sheet& s = wb.SheetAt(1);
+        EXPECT_EQ(s.Used().RowCount(), kMaxRows);
+        EXPECT_EQ(s.Number(1, 1), 1);
+        EXPECT_EQ(s.Number(kMaxRows, 1), kMaxRows);
+        EXPECT_EQ(s.Text(kMaxRows, 2), QStringLiteral("甲"));
+    }
+    Workbook bench;
+    Sheet& s = bench.SheetAt(1);
+    Style amount;
+    amount.numberFormat = kAmountFormat;
+    const StyleId a = bench.Intern(amount);
+    for (int r = 1; r <= 100000; ++r) {
+        for (int c = 1; c <= 5; ++c) s.SetText(r, c, QStringLiteral("摘要：收到第%1笔货款").arg(r * 5 + c), 0);
+        for (int c = 6; c <= 10; ++c) s.SetNumber(r, c, (r * 37 + c * 101) % 1000000 / 100.0, a);
+    }
+    ASSERT_TRUE(bench.SaveAs(Path("bench.xlsx")).ok);
+    Workbook back;
+    Result r = back.Load(Path("bench.xlsx"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(back.SheetAt(1).Used().RowCount(), 100000);
+    EXPECT_EQ(back.SheetAt(1).Text(100000, 5), QStringLiteral("摘要：收到第500005笔货款"));
 }
 
 }  // namespace
