@@ -208,6 +208,10 @@ struct SheetData {
     std::string state;    // "hidden" / "veryHidden" as read, else empty
     bool dirty = true;    // a new sheet or a changed one is written; others are copied
     bool foreign = false; // a chart or dialog sheet: always copied as it was
+    // Why the sheet takes no writes (a chart sheet, a part of a foreign kind, a part that another
+    // sheet names too: what was written would be lost or land in the other sheet); empty: it does.
+    QString readOnly;
+    Result Writable() const;
     pugi::xml_document doc;  // the worksheet without its rows
     std::string prefix;      // element prefix of the worksheet's XML ("x:" or "")
     std::vector<RowData> rows;  // ascending r
@@ -271,6 +275,7 @@ struct WorkbookData {
     StyleTable styles;
     int activeTab = 0;  // from 0
     LoadBudget budget;  // of the load that made this workbook
+    QString refusedWrite;  // a write refused since the last save, reported by the next one
 
     // The package as loaded (empty for a new workbook).
     std::shared_ptr<struct SourceZip> source;

@@ -587,6 +587,9 @@ Result WorkbookData::LoadPackage(const QString& file) {
             data->foreign = true;
             data->InitNew();
             data->dirty = false;
+            data->readOnly = EndsWith(rel->second.first, "/chartsheet")
+                                 ? QStringLiteral("工作表“%1”是图表，不能写入单元格").arg(data->name)
+                                 : QStringLiteral("工作表“%1”不是普通的工作表，不能写入").arg(data->name);
         } else {
             bool ok = StreamPart(
                 z, data->part, budget,
@@ -597,6 +600,12 @@ Result WorkbookData::LoadPackage(const QString& file) {
         sheets.push_back(std::unique_ptr<Sheet>(new Sheet(std::move(data))));
     }
     if (sheets.empty()) return Result::Fail(QStringLiteral("工作簿中没有工作表：") + file);
+    // Sheets that name one part would each write it, and one would lose what the other wrote.
+    std::map<std::string, int> named;
+    for (auto& s : sheets) ++named[s->d->part];
+    for (auto& s : sheets)
+        if (named[s->d->part] > 1 && s->d->readOnly.isEmpty())
+            s->d->readOnly = QStringLiteral("工作表“%1”与另一个工作表共用内容，不能写入").arg(s->d->name);
 
     activeTab = 0;
     if (pugi::xml_node bv = WbChild("bookViews", false)) activeTab = ChildByLocal(bv, "workbookView").attribute("activeTab").as_int(0);
@@ -904,6 +913,12 @@ Result Workbook::SaveAs(const QString& path) {
     if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return Result::Fail(QStringLiteral("旧格式 .xls 的工作簿只能读取，请保存为 .xlsx：") + path);
     if (d->sheets.empty()) return Result::Fail(QStringLiteral("工作簿中没有工作表"));
+    if (!d->refusedWrite.isEmpty()) {
+        // Reported once: a second save writes what the sheets took.
+        const QString why = d->refusedWrite;
+        d->refusedWrite.clear();
+        return Result::Fail(QStringLiteral("写入的内容没有全部保存：") + why);
+    }
     QFileInfo info(path);
     // A spreadsheet program that has the file open keeps a lock file beside it; writing over the
     // file then would lose what the user changes there.
@@ -971,7 +986,22 @@ Result Workbook::RemoveSheet(int index) {
     if (index < 1 || index > int(d->sheets.size())) return Result::Fail(QStringLiteral("没有这个工作表"));
     if (d->sheets.size() == 1) return Result::Fail(QStringLiteral("工作簿至少要有一个工作表"));
     SheetData& s = *d->sheets[size_t(index - 1)]->d;
-    if (!s.part.empty()) {
+    int sharing = 0;
+    for (const auto& other : d->sheets)
+        if (other->d->part == s.part) ++sharing;
+    if (!s.part.empty() && sharing > 1) {
+        // The part stays for the other sheet that names it; only this sheet's entry goes.
+        pugi::xml_node rels = d->workbookRels.document_element();
+        bool relUsed = false;
+        for (const auto& other : d->sheets)
+            if (other.get() != d->sheets[size_t(index - 1)].get() && other->d->rId == s.rId) relUsed = true;
+        for (pugi::xml_node r : rels.children())
+            if (!relUsed && s.rId == r.attribute("Id").value()) {
+                rels.remove_child(r);
+                d->relsChanged = true;
+                break;
+            }
+    } else if (!s.part.empty()) {
         d->removedParts.push_back(s.part);
         d->RemoveOverride("/" + s.part);
         pugi::xml_node rels = d->workbookRels.document_element();
@@ -1004,7 +1034,7 @@ void Workbook::SetActiveSheet(int index) {
     // Only the active tab is selected, or the program would open with several sheets grouped.
     for (size_t i = 0; i < d->sheets.size(); ++i) {
         SheetData& s = *d->sheets[i]->d;
-        if (s.foreign) continue;
+        if (s.foreign || !s.readOnly.isEmpty()) continue;
         pugi::xml_node view = s.Child("sheetViews", false).first_child();
         if (!view) continue;
         bool want = int(i) == d->activeTab;

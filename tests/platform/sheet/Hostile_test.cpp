@@ -183,6 +183,78 @@ TEST_F(HostileTest, WhatIsKeptAsReadIsWrittenWellFormed) {
     EXPECT_FALSE(lgtest::ReadWithOpenpyxl(Path("kept-out.xlsx"), &err).isEmpty()) << err.toStdString();
 }
 
+// A value written into a chart sheet, a sheet whose part is of a foreign kind, or one of two sheets
+// naming one part used to be accepted and then be missing from the saved file.
+TEST_F(HostileTest, SheetsThatCannotBeWrittenRefuseWrites) {
+    QString err;
+    ASSERT_TRUE(lgtest::RunPython("import sys, openpyxl\nfrom openpyxl.chart import BarChart, Reference\n"
+                                  "wb = openpyxl.Workbook(); ws = wb.active; ws.title = '数据'\n"
+                                  "for r in range(1, 4): ws.cell(row=r, column=1, value=r)\n"
+                                  "cs = wb.create_chartsheet('图表'); ch = BarChart()\n"
+                                  "ch.add_data(Reference(ws, min_col=1, min_row=1, max_row=3)); cs.add_chart(ch)\n"
+                                  "wb.save(sys.argv[1])",
+                                  {Path("chart.xlsx")}, &err))
+        << err.toStdString();
+    const QString foreign = Edited("foreign.xlsx", "xl/_rels/workbook.xml.rels", [](QByteArray& x) {
+        x.replace("/relationships/worksheet\"", "/relationships/worksheet-of-another-kind\"");
+    });
+    const QString shared = Edited("shared.xlsx", "xl/workbook.xml", [](QByteArray& x) {
+        static const QRegularExpression sheet(R"re(<sheet [^>]*/>)re");
+        const QString one = sheet.match(QString::fromUtf8(x)).captured(0);
+        const QString two = QString(one).replace(QStringLiteral("Sheet1"), QStringLiteral("Sheet2"))
+                                .replace(QStringLiteral("sheetId=\"1\""), QStringLiteral("sheetId=\"2\""));
+        x.replace(one.toUtf8(), (one + two).toUtf8());
+    });
+    struct Case {
+        const char* name;
+        QString file;
+        int sheet;
+        const char* says;
+    } cases[] = {
+        {"chart sheet", Path("chart.xlsx"), 2, "图表"},
+        {"part of a foreign kind", foreign, 1, "不是普通的工作表"},
+        {"first of two sheets naming one part", shared, 1, "共用"},
+        {"second of two sheets naming one part", shared, 2, "共用"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbook wb;
+        Result r = wb.Load(c.file);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        Sheet& s = wb.SheetAt(c.sheet);
+        EXPECT_FALSE(s.Writable().ok);
+        const std::function<Result()> writes[] = {
+            [&] { return s.SetText(5, 5, QStringLiteral("丢")); },
+            [&] { return s.SetNumber(5, 5, 1, 0); },
+            [&] { return s.SetColumnWidth(2, 10); },
+            [&] { return s.Merge(Range{7, 1, 7, 3}); },
+            [&] { return s.AddPageBreakBefore(9); },
+        };
+        for (const auto& write : writes) {
+            Result w = write();
+            EXPECT_FALSE(w.ok);
+            EXPECT_TRUE(w.error.contains(QString::fromUtf8(c.says))) << w.error.toStdString();
+        }
+        EXPECT_EQ(s.Text(5, 5), QString());
+        const QString out = Path(QString::fromUtf8(c.name) + "-out.xlsx");
+        r = wb.SaveAs(out);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        // Once reported, what the other sheets took is saved.
+        ASSERT_TRUE(wb.SaveAs(out).ok);
+        EXPECT_FALSE(lgtest::ReadWithOpenpyxl(out, &err).isEmpty()) << err.toStdString();
+    }
+    // Removing one of two sheets that name one part leaves the part to the other.
+    Workbook wb;
+    ASSERT_TRUE(wb.Load(shared).ok);
+    ASSERT_TRUE(wb.RemoveSheet(2).ok);
+    ASSERT_TRUE(wb.SaveAs(Path("shared-removed.xlsx")).ok);
+    Workbook back;
+    ASSERT_TRUE(back.Load(Path("shared-removed.xlsx")).ok);
+    EXPECT_EQ(back.SheetAt(1).Text(1, 1), QStringLiteral("甲"));
+}
+
 // Limits were per part: 1,000 MB of empty shared strings in a 1.5 MB file filled 8.9 GB, and
 // twenty sheets naming one large part read it twenty times. The whole workbook is limited now;
 // here with small limits, so small files pass them.
