@@ -46,6 +46,7 @@ struct Limits {
     int64_t parts = 10000;                   // entries of the package
     uint64_t memory = uint64_t(1) << 30;     // cells, texts, formulas and parsed XML held
     uint64_t token = uint64_t(64) << 20;     // one text run, tag or comment of an XML part
+    int seconds = 60;                        // the .xls reader's run (its memory: `memory`)
 };
 const Limits& CurrentLimits();
 // "1 GiB", "64 MiB".

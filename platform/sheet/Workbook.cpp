@@ -28,8 +28,10 @@ Limits g_limits;
 struct ScopedLimits::Saved {
     Limits limits;
 };
-ScopedLimits::ScopedLimits(uint64_t partSize, uint64_t totalSize, int64_t parts, uint64_t memory, uint64_t token)
+ScopedLimits::ScopedLimits(uint64_t partSize, uint64_t totalSize, int64_t parts, uint64_t memory, uint64_t token,
+                           int seconds)
     : m_saved(new Saved{g_limits}) {
+    if (seconds) g_limits.seconds = seconds;
     if (partSize) g_limits.partSize = partSize;
     if (totalSize) g_limits.totalSize = totalSize;
     if (parts) g_limits.parts = parts;
