@@ -9,6 +9,7 @@
 
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/WriteSeam.h"
+#include "tests/platform/sheet/Outcome.h"
 #include "tests/platform/sheet/XlsFixture.h"
 
 using namespace plat::sheet;
@@ -98,7 +99,7 @@ TEST_F(XlsTest, WhateverTheReaderDoesIsTheMessage) {
 TEST_F(XlsTest, MutantsGiveAWorkbookOrAMessage) {
     const QByteArray valid = Valid();
     std::mt19937 random(20241226);
-    int loaded = 0, refused = 0;
+    lgtest::Outcomes outcome;
     for (int i = 0; i < 300; ++i) {
         QByteArray data = valid;
         const int changes = 1 + int(random() % 4);
@@ -110,22 +111,10 @@ TEST_F(XlsTest, MutantsGiveAWorkbookOrAMessage) {
         SCOPED_TRACE(i);
         const QString file = Write(QStringLiteral("m%1.xls").arg(i), data);
         Workbook wb;
-        Result r = wb.Load(file);
-        if (!r) {
-            ++refused;
-            EXPECT_FALSE(r.error.isEmpty());
-            EXPECT_EQ(wb.SheetCount(), 0);
-            continue;
-        }
-        ++loaded;
-        ASSERT_TRUE(wb.SaveAs(Path("m.xlsx")).ok);
-        Workbook back;
-        Result again = back.Load(Path("m.xlsx"));
-        EXPECT_TRUE(again.ok) << again.error.toStdString();
-        EXPECT_EQ(back.SheetCount(), wb.SheetCount());
+        if (outcome.Load(wb, file)) lgtest::SavesAndReadsAgain(wb, Path("m.xlsx"));
     }
-    EXPECT_GT(loaded, 0);
-    EXPECT_GT(refused, 0);
+    EXPECT_GT(outcome.loaded, 0);
+    EXPECT_GT(outcome.refused, 0);
 }
 
 }  // namespace
