@@ -86,21 +86,10 @@ const QStringList kGdzcTitles = {"行号", "名称", "计量单位", "起止折�
                                  "折旧费计入辅助科目", "购买年月", "生产厂商", "预计使用年限", "预计净残值",
                                  "使用部门", "备注", "ID"};
 
-void SetHeader(plat::StringGrid* g, const QStringList& titles) {
-    g->SetColCount(titles.size());
-    if (g->RowCount() < 2) g->SetRowCount(2);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    for (int c = 0; c < titles.size(); ++c) {
-        g->SetCells(c, 0, titles[c]);
-        g->item(0, c)->setTextAlignment(Qt::AlignCenter);
-    }
-}
-
 }  // namespace
 
 void SetKmGridLayout(plat::StringGrid* g) {
-    SetHeader(g, kKmTitles);
+    SetGridHeader(g, kKmTitles);
     for (int c = 0; c < kKmWidths.size(); ++c) g->SetColWidths(c, kKmWidths[c]);
     g->SetDefaultRowHeight(30);
 }
@@ -127,14 +116,14 @@ void FillKmGrid(plat::StringGrid* g, plat::Dataset* list) {
 
 void SetFzGridLayout(plat::StringGrid* g, int kind) {
     if (kind == 5) {
-        SetHeader(g, kGdzcTitles);
+        SetGridHeader(g, kGdzcTitles);
         for (int c = 0; c < kGdzcTitles.size(); ++c) g->SetColWidths(c, 100);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
         g->SetColWidths(2, 60);
         g->SetColWidths(13, 0);
     } else {
-        SetHeader(g, kFzTitles);
+        SetGridHeader(g, kFzTitles);
         for (int c = 0; c < kFzTitles.size(); ++c) g->SetColWidths(c, 0);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
