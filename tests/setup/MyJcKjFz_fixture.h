@@ -1,7 +1,7 @@
 #pragma once
 // An account set for the tests of the chart of accounts, the auxiliary subjects and the pickers:
 // a fresh installation with one set "lg1.mdb" created without an accounting system (an empty
-// chart), filled by SQL with what a test needs, and the editors' and window's module variables
+// chart; it starts in the given month of 2024), filled by SQL with what a test needs, and the editors' and window's module variables
 // pointed at it.
 #include <gtest/gtest.h>
 
@@ -26,12 +26,12 @@ public:
     static constexpr const char* kDb = "lg1.mdb";
     static constexpr const char* kZtName = "测试账套";
 
-    explicit JcSet(const QString& kjgs = "4222") : m_kjgs(kjgs) {
+    explicit JcSet(const QString& kjgs = "4222", const QString& month = "1") : m_kjgs(kjgs) {
         // A new set without an accounting system: an empty chart on the given structure.
         lg::NewZtInput in;
         in.name = kZtName;
         in.year = "2024";
-        in.month = "1";
+        in.month = month;
         in.dwmc = "某某商贸有限公司";
         in.entry = lg::kZtAddNoSystem;
         in.kjgs = kjgs;
