@@ -3,6 +3,7 @@
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
+#include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
 
 namespace lg {
@@ -16,6 +17,8 @@ void RegisterMainItems() {
     // 会计科目与辅助科目设置 (2, 1), the pickers' buttons that open it, and the pickers freed after
     // every item.
     InstallJcKjFz();
+    // 初始余额录入 (2, 2).
+    RegisterMainItem(2, 2, RunJcYe2);
 }
 
 }  // namespace lg

@@ -1,14 +1,33 @@
 #include "setup/MyJcYe2.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/MyCheckInput.h"
+#include "core/MyIme.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
+#include "core/ui/MyHelp.h"
+#include "core/ui/MyMainItems.h"
+#include "core/ui/MyRights.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/text/Gbk.h"
 #include "setup/MyJcKm2S.h"
+#include "setup/MyScNcYe2.h"
 
 namespace lg {
 
@@ -412,6 +431,443 @@ YeCheckVerdict YeFullCheck(const QString& db, int year) {
     v.kind = YeCheckVerdict::Done;
     v.message = YeSummaryText(s);
     return v;
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+void RunJcYe2() {
+    RunItemWindow<TfrmJcYe2>(frmJcYe2, [](TfrmJcYe2&) { return HasRecords(dsZtJcYe2); });
+}
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* Input(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(15);
+    return e;
+}
+
+QTreeWidget* Tree(QWidget* parent, const char* name) {
+    auto* t = new QTreeWidget(parent);
+    t->setObjectName(name);
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return t;
+}
+
+const char* const kChooseZt = "请先选择一个账套！";
+
+}  // namespace
+
+TfrmJcYe2::TfrmJcYe2(QWidget* parent) : plat::Form(parent) {
+    setObjectName("frmJcYe2");
+    SetCaption("账套初始数据录入");
+    resize(1000, 680);
+    KeyPreview = true;
+
+    cmbZT = new QComboBox(this);
+    cmbZT->setObjectName("cmbZT");
+    cmbZT->setMinimumWidth(240);
+    lblBeginYM = Label(this, "lblBeginYM");
+    TreeView1 = Tree(this, "TreeView1");
+    TreeView2 = Tree(this, "TreeView2");
+    lblKmLine = Label(this, "lblKmLine");
+    lblFzLine = Label(this, "lblFzLine");
+    lblNC = Label(this, "lblNC", "年初余额");
+    lblJF = Label(this, "lblJF", "月初借方累计");
+    lblDF = Label(this, "lblDF", "月初贷方累计");
+    lblYC = Label(this, "lblYC", "月初余额");
+    lblRow1 = Label(this, "lblRow1", "金额");
+    lblRow2 = Label(this, "lblRow2", "(本列不必填写)");
+    edtNC1 = Input(this, "edtNC1");
+    edtJF1 = Input(this, "edtJF1");
+    edtDF1 = Input(this, "edtDF1");
+    edtYC1 = Input(this, "edtYC1");
+    edtNC2 = Input(this, "edtNC2");
+    edtJF2 = Input(this, "edtJF2");
+    edtDF2 = Input(this, "edtDF2");
+    edtYC2 = Input(this, "edtYC2");
+    btnSave = plat::NamedButton(this, "btnSave", "保存");
+    memExplain = plat::ReadOnlyMemo(this, "memExplain", 0, 220);
+    btnTable = plat::NamedButton(this, "btnTable", "一览表显示");
+    btnCheck = plat::NamedButton(this, "btnCheck", "全面检测");
+    btnClose = plat::NamedButton(this, "btnClose", "退出");
+    btnHelp = plat::NamedButton(this, "btnHelp", "操作说明");
+    btnToXls = plat::NamedButton(this, "btnToXls", "导出到 Excel");
+    btnFromXls = plat::NamedButton(this, "btnFromXls", "从 Excel 导入");
+    btnBalanceSheet = plat::NamedButton(this, "btnBalanceSheet", "查看负债表");
+    btnFormat = plat::NamedButton(this, "btnFormat", "查看导入的格式");
+    lblLoading = Label(this, "lblLoading", "正在导入数据，请稍候......");
+    lblHint = Label(this, "lblHint", "[无汉字输入法时]按等号调出计算器");
+    setToolTip(lblHint->text());
+    EnterClicksButtons = true;
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("选择账套：", this));
+    top->addWidget(cmbZT);
+    top->addWidget(lblBeginYM);
+    top->addStretch(1);
+    top->addWidget(lblLoading);
+
+    auto* trees = new QHBoxLayout;
+    auto* kmSide = new QVBoxLayout;
+    kmSide->addWidget(new QLabel("会计科目", this));
+    kmSide->addWidget(TreeView1, 1);
+    auto* fzSide = new QVBoxLayout;
+    fzSide->addWidget(new QLabel("辅助科目", this));
+    fzSide->addWidget(TreeView2, 1);
+    trees->addLayout(kmSide, 3);
+    trees->addLayout(fzSide, 2);
+
+    auto* input = new QGroupBox("录入数据", this);
+    auto* grid = new QGridLayout(input);
+    grid->addWidget(lblKmLine, 0, 0, 1, 6);
+    grid->addWidget(lblFzLine, 1, 0, 1, 6);
+    const QList<QLabel*> heads = {lblNC, lblJF, lblDF, lblYC};
+    const QList<QLineEdit*> edits = Inputs();
+    for (int c = 0; c < 4; ++c) {
+        grid->addWidget(heads[c], 2, c + 1);
+        grid->addWidget(edits[c], 3, c + 1);
+        grid->addWidget(edits[c + 4], 4, c + 1);
+    }
+    grid->addWidget(lblRow1, 3, 0);
+    grid->addWidget(lblRow2, 4, 0);
+    grid->addWidget(btnSave, 4, 5);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(input);
+    right->addWidget(memExplain, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(trees, 2);
+    middle->addLayout(right, 3);
+
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* b : {btnTable, btnCheck, btnHelp, btnToXls, btnFromXls, btnBalanceSheet, btnFormat}) bottom->addWidget(b);
+    bottom->addStretch(1);
+    bottom->addWidget(lblHint);
+    bottom->addWidget(btnClose);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(middle, 1);
+    all->addLayout(bottom);
+
+    connect(cmbZT, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbZTSelect(); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
+    connect(TreeView2, &QTreeWidget::currentItemChanged, this, [this] { TreeView2Change(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
+    connect(btnTable, &QPushButton::clicked, this, [this] { btnTableClick(); });
+    connect(btnFromXls, &QPushButton::clicked, this, [this] { btnFromXlsClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnToXls, &QPushButton::clicked, this, [this] { btnToXlsClick(); });
+    connect(btnBalanceSheet, &QPushButton::clicked, this, [this] { btnBalanceSheetClick(); });
+    connect(btnFormat, &QPushButton::clicked, this, [this] { btnFormatClick(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+
+    // Creation: no set chosen yet.
+    lblLoading->hide();
+    JcYe2DbName.clear();
+    for (Query* q : {&JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList}) CloseQuery(*q);
+    FillZtComboBox(dsZtJcYe2, cmbZT, false);
+    cmbZT->setCurrentIndex(-1);
+}
+
+TfrmJcYe2::~TfrmJcYe2() {
+    if (frmJcYe2 == this) frmJcYe2 = nullptr;
+}
+
+QList<QLineEdit*> TfrmJcYe2::Inputs() const { return {edtNC1, edtJF1, edtDF1, edtYC1, edtNC2, edtJF2, edtDF2, edtYC2}; }
+
+QStringList TfrmJcYe2::InputTexts() const {
+    QStringList t;
+    for (QLineEdit* e : Inputs()) t << e->text();
+    return t;
+}
+
+TMyKjkmData TfrmJcYe2::CurrentKm() const {
+    const QTreeWidgetItem* it = TreeView1->currentItem();
+    if (!it) return {};
+    const int i = it->data(0, Qt::UserRole).toInt();
+    return i >= 0 && i < m_kmNodes.size() ? m_kmNodes[i].data : TMyKjkmData{};
+}
+
+void TfrmJcYe2::FormShow() { ActivateFirstLayout(); }
+
+void TfrmJcYe2::FormClose() {
+    for (Query* q : {&dsZtJcYe2, &JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList}) CloseQuery(*q);
+    m_kmNodes.clear();
+    m_fzNodes.clear();
+    FreeHelpWindow();
+}
+
+void TfrmJcYe2::ShowColumns() {
+    const bool january = JcYe2BeginMonth == 1;
+    for (QWidget* w : QList<QWidget*>{lblJF, lblDF, lblYC, edtJF1, edtDF1, edtYC1, edtJF2, edtDF2, edtYC2}) w->setVisible(!january);
+}
+
+void TfrmJcYe2::ClearInputs() {
+    for (QLineEdit* e : Inputs()) e->clear();
+}
+
+void TfrmJcYe2::cmbZTSelect() {
+    lblLoading->show();
+    const QString item = cmbZT->currentText().trimmed();
+    JcYe2DbName.clear();
+    if (dsZtJcYe2) {
+        for (dsZtJcYe2->First(); !dsZtJcYe2->Eof(); dsZtJcYe2->Next()) {
+            if (dsZtJcYe2->AsString("mc").trimmed() != item) continue;
+            JcYe2DbName = dsZtJcYe2->AsString("dbname").trimmed();
+            JcYe2BeginYear = dsZtJcYe2->AsInteger("beginYear");
+            JcYe2BeginMonth = dsZtJcYe2->AsInteger("beginMonth");
+            JcYe2JzYear = dsZtJcYe2->AsInteger("jzYear");
+            JcYe2JzMonth = dsZtJcYe2->AsInteger("jzMonth");
+            break;
+        }
+    }
+    if (JcYe2DbName.isEmpty() || !ZtDbFileExists(JcYe2DbName, true)) {
+        JcYe2DbName.clear();
+        lblLoading->hide();
+        SetModalResult(plat::mrCancel);
+        return;
+    }
+    const QString y = QString::number(JcYe2BeginYear), m = QString::number(JcYe2BeginMonth);
+    lblBeginYM->setText("账套启用年月：" + y + "年" + m + "月");
+    lblNC->setText(y + "年初　余　　额");
+    lblJF->setText(y + "年" + m + "月" + "初借方累计");
+    lblDF->setText(y + "年" + m + "月" + "初贷方累计");
+    lblYC->setText(y + "年" + m + "月" + "初余　　额");
+    lblKmLine->clear();
+    lblFzLine->clear();
+    const bool opened =
+        OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1", {JcYe2BeginYear}) &&
+        OpenQuery(JcYe2KjkmList, JcYe2DbName, "select dm,mc,fx,sx from kjkmEndALL") &&
+        OpenQuery(JcYe2FzkmList, JcYe2DbName, "select id,bh,mc,sx from fzkmGL ");
+    if (opened) {
+        ShowColumns();
+        ClearInputs();
+        memExplain->clear();
+        BuildKmTree();
+    }
+    lblLoading->hide();
+}
+
+void TfrmJcYe2::BuildKmTree() {
+    m_building = true;
+    TreeView1->clear();
+    TreeView2->clear();
+    m_fzNodes.clear();
+    m_kmNodes = BuildYeKmNodes(JcYe2KjkmList.get(), JcYe2YeList.get());
+    for (int i = 0; i < m_kmNodes.size(); ++i) {
+        auto* it = new QTreeWidgetItem(TreeView1, {m_kmNodes[i].text});
+        it->setData(0, Qt::UserRole, i);
+    }
+    TreeView1->setCurrentItem(nullptr);
+    m_building = false;
+}
+
+void TfrmJcYe2::BuildFzTree() {
+    m_building = true;
+    TreeView2->clear();
+    const TMyKjkmData km = CurrentKm();
+    if (JcYe2FzkmList && JcYe2FzkmList->RecordCount() > 100) lblLoading->show();
+    m_fzNodes = km.illegal ? QList<YeFzNode>{} : BuildYeFzNodes(km.sx, km.code, JcYe2FzkmList.get(), JcYe2YeList.get());
+    for (int i = 0; i < m_fzNodes.size(); ++i) {
+        auto* it = new QTreeWidgetItem(TreeView2, {m_fzNodes[i].text});
+        it->setData(0, Qt::UserRole, i);
+    }
+    TreeView2->setCurrentItem(nullptr);
+    lblLoading->hide();
+    m_building = false;
+}
+
+YeChoice TfrmJcYe2::Choice() const {
+    YeChoice c;
+    c.km = CurrentKm();
+    c.fzNodeCount = m_fzNodes.size();
+    if (const QTreeWidgetItem* it = TreeView2->currentItem()) {
+        const int i = it->data(0, Qt::UserRole).toInt();
+        if (i >= 0 && i < m_fzNodes.size()) {
+            c.fzChosen = true;
+            c.fz = m_fzNodes[i].data;
+        }
+    }
+    return c;
+}
+
+void TfrmJcYe2::TreeView1Change() {
+    if (m_building || !TreeView1->currentItem()) return;
+    BuildFzTree();
+    const TMyKjkmData km = CurrentKm();
+    lblKmLine->setText("当前会计科目：" + TreeView1->currentItem()->text(0) + "\n" + "    " + "辅助核算：" +
+                       GetKjsxName(km.sx, false) + "  " + "正常余额方向：" + (km.side == 0 ? "借方" : "贷方"));
+    lblFzLine->clear();
+    lblRow2->setText("(本列不必填写)");
+    LoadInputs();
+    Explain(true);
+}
+
+void TfrmJcYe2::TreeView2Change() {
+    if (m_building || !TreeView2->currentItem()) return;
+    const YeChoice c = Choice();
+    lblFzLine->setText("当前辅助科目：" + TreeView2->currentItem()->text(0));
+    lblRow2->setText(YeQuantityCaption(c.km.sx, c.fzChosen, c.fz.flag));
+    LoadInputs();
+    Explain(true);
+}
+
+bool TfrmJcYe2::FindYeRow(const QString& kjdm, qint64 fzdm1) const {
+    if (!JcYe2YeList) return false;
+    for (JcYe2YeList->First(); !JcYe2YeList->Eof(); JcYe2YeList->Next())
+        if (JcYe2YeList->AsString("kjdm").trimmed() == kjdm && JcYe2YeList->AsLargeInt("fzdm1") == fzdm1) return true;
+    return false;
+}
+
+void TfrmJcYe2::LoadInputs() {
+    ClearInputs();
+    const YeChoice c = Choice();
+    if (c.km.code.isEmpty() || !FindYeRow(c.km.code, c.fzChosen ? c.fz.id : 0)) return;
+    const char* const fields[] = {"ncJE", "jfjeLJ", "dfjeLJ", "JE", "ncSL", "jfslLJ", "dfslLJ", "SL"};
+    const QList<QLineEdit*> edits = Inputs();
+    for (int i = 0; i < 8; ++i) {
+        if (JcYe2BeginMonth == 1 && i % 4 != 0) continue;
+        edits[i]->setText(YeNumberText(JcYe2YeList->AsFloat(fields[i])));
+    }
+}
+
+bool TfrmJcYe2::Explain(bool longForm) {
+    memExplain->clear();
+    const YeChoice c = Choice();
+    const YeEntry e = ReadYeEntry(InputTexts());
+    const int which = YeIllegalCase(c, YeZeroClass(e), YeRelationClass(e, c.km.side, JcYe2BeginMonth));
+    QPalette p = memExplain->palette();
+    p.setColor(QPalette::Text, which ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    memExplain->setPalette(p);
+    if (which) memExplain->setPlainText(YeExplanation(which, longForm, c.fzChosen).join("\n"));
+    return which == 0;
+}
+
+void TfrmJcYe2::btnSaveClick() {
+    if (!HasRight(30, 39)) return;
+    if (JcYe2DbName.isEmpty()) {
+        plat::ShowMessage(kChooseZt);
+        return;
+    }
+    const YeChoice c = Choice();
+    if (c.km.code.isEmpty()) {
+        plat::ShowMessage("请先选择会计科目！");
+        return;
+    }
+    if (!CheckYeTexts(InputTexts(), JcYe2BeginMonth)) return;
+    const YeEntry e = ReadYeEntry(InputTexts());
+    const bool clearing = YeZeroClass(e) == 0;
+    if (!clearing && !Explain(false)) {
+        plat::ShowMessage("没有保存！\n\n原因请见界面上的说明。");
+        return;
+    }
+    const YeKey key{c.km.code, c.km.sx, c.fzChosen ? c.fz.id : 0, c.fzChosen ? c.fz.flag : 0};
+    if (!StoreYeEntry(JcYe2DbName, JcYe2BeginYear, JcYe2BeginMonth, key, e)) {
+        plat::ShowMessage("保存失败！");
+        return;
+    }
+    // The cached rows follow the store; the trees stay as they are.
+    OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1", {JcYe2BeginYear});
+    if (clearing)
+        plat::ShowMessage("保存成功！");
+    else
+        plat::ShowMessage("保存成功！\n\n注：\n\n全部完成后，应点击下方的 [全面检测] ，\n并显示“正确”字样才算通过。");
+}
+
+void TfrmJcYe2::btnCheckClick() {
+    if (JcYe2DbName.isEmpty()) {
+        plat::ShowMessage(kChooseZt);
+        return;
+    }
+    const YeCheckVerdict v = YeFullCheck(JcYe2DbName, JcYe2BeginYear);
+    if (v.migrated > 0)
+        OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1", {JcYe2BeginYear});
+    if (!v.message.isEmpty()) plat::ShowMessage(v.message);
+}
+
+void TfrmJcYe2::btnTableClick() {
+    if (JcYe2DbName.isEmpty()) {
+        plat::ShowMessage(kChooseZt);
+        return;
+    }
+    TfrmScNcYe2 table;
+    table.PresetForZt(cmbZT->currentText().trimmed(), JcYe2BeginYear);
+    table.ShowModal();
+}
+
+void TfrmJcYe2::btnFromXlsClick() {
+    // Importing writes opening balances as saving does.
+    if (!HasRight(30, 39)) return;
+    if (JcYe2DbName.isEmpty()) {
+        plat::ShowMessage(kChooseZt);
+        return;
+    }
+    plat::ShowMessage(kNotYetBuilt);
+}
+
+void TfrmJcYe2::btnHelpClick() { ShowHelpTopic(3); }
+
+void TfrmJcYe2::btnToXlsClick() {
+    plat::ShowMessage("请按以下操作：\n\n　　点击【一览表显示】，出现【初始余额表】界面\n\n--->选择【总账科目、明细科目、辅助科目】之一"
+                      "\n\n--->点击帐套名称\n\n--->点击【导出到 Excel】");
+}
+
+void TfrmJcYe2::btnBalanceSheetClick() {
+    plat::ShowMessage("请按以下操作：\n\n　　退出本处，进入【日常业务－－期末处理】，\n\n--->选择本账套，并在其右侧年月处输入：启用年、月，"
+                      "\n\n--->点击【开始】，即可生成启用年、月的资产负债表，并按提示查看，"
+                      "\n\n--->可多次往复，即：发现有误时可再去输入初余后，再去运行期末处理。");
+}
+
+void TfrmJcYe2::btnFormatClick() {
+    if (JcYe2DbName.isEmpty()) {
+        plat::ShowMessage(kChooseZt);
+        return;
+    }
+    // The sample workbooks of the opening-balance import come with that import.
+    plat::ShowMessage(kNotYetBuilt);
+}
+
+bool TfrmJcYe2::PreviewKey(QKeyEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if (event->key() == Qt::Key_Equal) {
+        // The calculator opens beside the window once it is part of the system.
+        if (press) plat::ShowMessage(kNotYetBuilt);
+        return true;
+    }
+    const QList<QLineEdit*> edits = Inputs();
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    const int at = edits.indexOf(edit);
+    if (at < 0) return false;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // On the release, to the next visible input of the rows, the last one to 保存.
+        if (!press) {
+            QWidget* next = btnSave;
+            for (int i = at + 1; i < edits.size(); ++i)
+                if (!edits[i]->isHidden()) {
+                    next = edits[i];
+                    break;
+                }
+            next->setFocus();
+        }
+        return true;
+    }
+    if (press && !event->text().isEmpty()) {
+        QChar ch = event->text().at(0);
+        if (FilterNumberKey(edit, ch, kNumDecimal, at < 4 ? kAmountPlaces : kQuantityPlaces).isNull()) return true;
+    }
+    return false;
 }
 
 }  // namespace lg

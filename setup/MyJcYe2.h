@@ -161,4 +161,87 @@ QString YeSummaryText(const YeSums& s);
 // A number in the general format: no thousands separators, the point ".", whatever the locale.
 QString YeNumberText(double v);
 
+// Opens the window for the main window's item: shown only when there is a usable set.
+void RunJcYe2();
+
+// ---- The window -------------------------------------------------------------------------------
+
+class TfrmJcYe2 : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmJcYe2(QWidget* parent = nullptr);
+    ~TfrmJcYe2() override;
+
+    QComboBox* cmbZT;
+    QLabel* lblBeginYM;
+    QTreeWidget* TreeView1;
+    QTreeWidget* TreeView2;
+    QLabel* lblKmLine;
+    QLabel* lblFzLine;
+    QLabel* lblNC;
+    QLabel* lblJF;
+    QLabel* lblDF;
+    QLabel* lblYC;
+    QLabel* lblRow1;
+    QLabel* lblRow2;
+    QLineEdit* edtNC1;
+    QLineEdit* edtJF1;
+    QLineEdit* edtDF1;
+    QLineEdit* edtYC1;
+    QLineEdit* edtNC2;
+    QLineEdit* edtJF2;
+    QLineEdit* edtDF2;
+    QLineEdit* edtYC2;
+    QPushButton* btnSave;
+    QPlainTextEdit* memExplain;
+    QPushButton* btnTable;
+    QPushButton* btnCheck;
+    QPushButton* btnClose;
+    QPushButton* btnHelp;
+    QPushButton* btnToXls;
+    QPushButton* btnFromXls;
+    QPushButton* btnBalanceSheet;
+    QPushButton* btnFormat;
+    QLabel* lblLoading;
+    QLabel* lblHint;
+
+    void cmbZTSelect();
+    void TreeView1Change();
+    void TreeView2Change();
+    void btnSaveClick();
+    void btnCheckClick();
+    void btnTableClick();
+    void btnFromXlsClick();
+    void btnHelpClick();
+    void btnToXlsClick();
+    void btnBalanceSheetClick();
+    void btnFormatClick();
+
+    // The eight input texts in the order ReadYeEntry takes them.
+    QStringList InputTexts() const;
+    // The chosen account's node data (empty code while none is chosen).
+    TMyKjkmData CurrentKm() const;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool PreviewKey(QKeyEvent* event) override;
+
+private:
+    QList<QLineEdit*> Inputs() const;
+    void ShowColumns();
+    void ClearInputs();
+    void BuildKmTree();
+    void BuildFzTree();
+    void LoadInputs();
+    // Runs the explanation of the chosen entry; true when the entry is valid.
+    bool Explain(bool longForm);
+    YeChoice Choice() const;
+    bool FindYeRow(const QString& kjdm, qint64 fzdm1) const;
+
+    QList<YeKmNode> m_kmNodes;
+    QList<YeFzNode> m_fzNodes;
+    bool m_building = false;
+};
+
 }  // namespace lg

@@ -1,8 +1,25 @@
 #include "setup/MyScNcYe2.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/MyCheckInput.h"
+#include "core/MyIme.h"
 #include "core/MyNumbers.h"
+#include "core/MyPubFuns.h"
 #include "core/MyStringGrid.h"
+#include "core/MyToXls.h"
+#include "core/ui/MyMainItems.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "setup/MyJcYe2.h"
 
@@ -95,6 +112,201 @@ void FillNcYeGrid(plat::StringGrid* g, plat::Dataset* q, int view) {
         for (int c = 0; c < g->ColCount(); ++c)
             if (auto* it = g->item(r, c))
                 it->setTextAlignment(c >= 1 && c <= 4 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+TfrmScNcYe2::TfrmScNcYe2(QWidget* parent) : plat::Form(parent) {
+    setObjectName("frmScNcYe2");
+    SetCaption("初始余额表");
+    resize(1100, 640);
+    KeyPreview = true;
+    setToolTip("[无汉字输入法时]按等号调出计算器；\n\n右击表格中的数字可自动进入计算器进行合计");
+
+    lblTitle = plat::TitleLabel(this, "lblTitle", "初始余额表");
+    edtYear = new QLineEdit(this);
+    edtYear->setObjectName("edtYear");
+    edtYear->setMaxLength(4);
+    edtYear->setFixedWidth(60);
+    rgView = new plat::RadioGroup(QString(), this);
+    rgView->setObjectName("rgView");
+    rgView->SetItems({"总帐科目", "明细科目", "辅助科目"}, 3);
+    chkMonth = new QCheckBox("显示账套启用月月初数据", this);
+    chkMonth->setObjectName("chkMonth");
+    lblQtyNote = new QLabel("( ☆ 列表示数量或外币 )", this);
+    lblQtyNote->setObjectName("lblQtyNote");
+    lstZT = new QListWidget(this);
+    lstZT->setObjectName("lstZT");
+    lstZT->setMaximumWidth(200);
+    lblZt = new QLabel("当前帐套", this);
+    lblZt->setObjectName("lblZt");
+    sgTable = new plat::StringGrid(this);
+    sgTable->setObjectName("sgTable");
+    sgTable->SetEditable(false);
+    sgTable->setToolTip("点击某格子可显示该栏合计数；\n\n右击某格子可将该格子内容复制到粘贴板");
+    lblSum = new QLabel(this);
+    lblSum->setObjectName("lblSum");
+    lblNote = new QLabel("  注：更改时间/科目类别后，须点击帐套才生效", this);
+    lblNote->setObjectName("lblNote");
+    btnToXls = plat::NamedButton(this, "btnToXls", "导出到Excel");
+    btnExit = plat::NamedButton(this, "btnExit", "退出");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("时间区段：", this));
+    top->addWidget(edtYear);
+    top->addWidget(new QLabel("年", this));
+    top->addSpacing(20);
+    top->addWidget(new QLabel("科目类别：", this));
+    top->addWidget(rgView);
+    top->addWidget(chkMonth);
+    top->addWidget(lblQtyNote);
+    top->addStretch(1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("选择账套", this));
+    left->addWidget(lstZT, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(lblZt);
+    right->addWidget(sgTable, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left);
+    middle->addLayout(right, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblSum);
+    bottom->addWidget(lblNote);
+    bottom->addStretch(1);
+    bottom->addLayout(plat::ButtonRow({btnToXls, btnExit}));
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(lblTitle);
+    all->addLayout(top);
+    all->addLayout(middle, 1);
+    all->addLayout(bottom);
+
+    connect(rgView, &plat::RadioGroup::Clicked, this, [this](int) { rgViewClick(); });
+    connect(chkMonth, &QCheckBox::clicked, this, [this] { chkMonthClick(); });
+    connect(lstZT, &QListWidget::itemClicked, this, [this] { lstZTClick(); });
+    connect(sgTable, &QTableWidget::cellClicked, this, [this](int row, int col) { sgTableClick(col, row); });
+    connect(btnToXls, &QPushButton::clicked, this, [this] { btnToXlsClick(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+    edtYear->installEventFilter(this);
+    sgTable->viewport()->installEventFilter(this);
+
+    // Opening.
+    ActivateFirstLayout();
+    rgView->SetItemIndex(kNcYeFz);
+    chkMonth->hide();
+    lblQtyNote->hide();
+    SetUpTable();
+    FillZtListBox(dsZtScNcYe2, lstZT, true);
+    edtYear->setText(QString::number(ScNcYe2Today().year()));
+}
+
+void TfrmScNcYe2::PresetForZt(const QString& ztName, int beginYear) {
+    edtYear->setText(QString::number(beginYear));
+    edtYear->setEnabled(false);
+    for (int i = lstZT->count() - 1; i >= 0; --i)
+        if (lstZT->item(i)->text().trimmed() != ztName.trimmed()) delete lstZT->takeItem(i);
+}
+
+void TfrmScNcYe2::FormClose() {
+    CloseQuery(dsZtScNcYe2);
+    CloseQuery(m_data);
+}
+
+void TfrmScNcYe2::SetUpTable() {
+    m_view = rgView->ItemIndex() < 0 ? kNcYeFz : rgView->ItemIndex();
+    SetNcYeGridLayout(sgTable, m_view, chkMonth->isVisible() && chkMonth->isChecked());
+}
+
+void TfrmScNcYe2::EmptyTable() {
+    CloseQuery(m_data);
+    m_sums = {};
+    sgTable->Clear();
+    sgTable->SetRowCount(2);
+    SetUpTable();
+    lblSum->clear();
+}
+
+void TfrmScNcYe2::edtYearExit() {
+    if (!CheckTextRange("年", edtYear->text(), 4, 4, "-1", "-1")) {
+        edtYear->setFocus();
+        return;
+    }
+    chkMonth->setVisible(!m_dbName.isEmpty() && edtYear->text().trimmed() == QString::number(m_beginYear));
+    EmptyTable();
+}
+
+void TfrmScNcYe2::rgViewClick() { EmptyTable(); }
+
+void TfrmScNcYe2::chkMonthClick() { SetUpTable(); }
+
+void TfrmScNcYe2::lstZTClick() {
+    QListWidgetItem* it = lstZT->currentItem();
+    if (!it || !dsZtScNcYe2) return;
+    const QString name = it->text().trimmed();
+    m_ztName = name;
+    m_dbName.clear();
+    QString heading;
+    for (dsZtScNcYe2->First(); !dsZtScNcYe2->Eof(); dsZtScNcYe2->Next()) {
+        if (dsZtScNcYe2->AsString("mc").trimmed() != name) continue;
+        m_dbName = dsZtScNcYe2->AsString("dbname").trimmed();
+        m_beginYear = dsZtScNcYe2->AsInteger("beginYear");
+        heading = name + "(启用年月：" + dsZtScNcYe2->AsString("beginYear") + "." + dsZtScNcYe2->AsString("beginMonth") +
+                  "；" + "记账年月：" + dsZtScNcYe2->AsString("jzYear") + "." + dsZtScNcYe2->AsString("jzMonth") + ")";
+        break;
+    }
+    if (!m_dbName.isEmpty() && !ZtDbFileExists(m_dbName, true)) m_dbName.clear();
+    lblZt->setText(heading);
+    chkMonth->setVisible(!m_dbName.isEmpty() && edtYear->text().trimmed() == QString::number(m_beginYear));
+    EmptyTable();
+    if (m_dbName.isEmpty()) return;
+    if (!OpenNcYe(m_data, m_dbName, m_view, edtYear->text().trimmed())) return;
+    m_sums = ComputeNcYeSums(m_data.get(), m_view);
+    FillNcYeGrid(sgTable, m_data.get(), m_view);
+}
+
+void TfrmScNcYe2::sgTableClick(int col, int row) {
+    if (m_dbName.isEmpty() || row < 1) return;
+    lblSum->setText(NcYeSumLine(m_sums, col));
+}
+
+void TfrmScNcYe2::sgTableRightClick(int col, int row) {
+    // The calculator, which would take a number as a new line, is not part of the system yet:
+    // every text goes to the clipboard.
+    const QString text = sgTable->Cells(col, row);
+    if (!text.trimmed().isEmpty()) CopyCellToClipboard(text);
+}
+
+void TfrmScNcYe2::btnToXlsClick() {
+    if (m_dbName.isEmpty()) return;
+    ExportStringGridToXls(sgTable, m_ztName + "_初始余额表.xlsx", QString());
+}
+
+bool TfrmScNcYe2::PreviewKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Equal) {
+        if (event->type() == QEvent::KeyPress) plat::ShowMessage(kNotYetBuilt);
+        return true;
+    }
+    if (focusWidget() == edtYear && event->type() == QEvent::KeyPress && !event->text().isEmpty() &&
+        event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QChar ch = event->text().at(0);
+        if (FilterCharKey(edtYear, ch, kCharDigit).isNull()) return true;
+    }
+    return false;
+}
+
+bool TfrmScNcYe2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtYear && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) edtYearExit();
+    }
+    if (watched == sgTable->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int row = sgTable->rowAt(at.y()), col = sgTable->columnAt(at.x());
+        if (row >= 0 && col >= 0) sgTableRightClick(col, row);
+        return true;
+    }
+    return plat::Form::eventFilter(watched, event);
 }
 
 }  // namespace lg

@@ -3,7 +3,9 @@
 // level-1 account, by leaf account or by account and auxiliary subject, read through the saved
 // queries YE_NC_kmzz1, YE_NC_kmmx1 and YE_NC_kmfz1 of the set's database, with column sums on a
 // click and the export to a workbook. It changes nothing.
+#include <QDate>
 #include <QString>
+#include <functional>
 
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
@@ -45,5 +47,57 @@ void SetNcYeGridLayout(plat::StringGrid* g, int view, bool showMonth);
 // One row per record of the query; numbers only when not 0, amounts as "%12.2n" and quantities
 // as "%14.4n" (trimmed), so that an export writes them as numbers.
 void FillNcYeGrid(plat::StringGrid* g, plat::Dataset* q, int view);
+
+// ---- The window -------------------------------------------------------------------------------
+
+// Every account set, paused ones included, item n of the list being row n.
+inline Query dsZtScNcYe2;
+// Today, for the year the window proposes (tests set it).
+inline std::function<QDate()> ScNcYe2Today = [] { return QDate::currentDate(); };
+
+class TfrmScNcYe2 : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmScNcYe2(QWidget* parent = nullptr);
+
+    QLabel* lblTitle;
+    QLineEdit* edtYear;
+    plat::RadioGroup* rgView;
+    QCheckBox* chkMonth;
+    QLabel* lblQtyNote;
+    QListWidget* lstZT;
+    QLabel* lblZt;
+    plat::StringGrid* sgTable;
+    QLabel* lblSum;
+    QLabel* lblNote;
+    QPushButton* btnToXls;
+    QPushButton* btnExit;
+
+    // The opening-balance window's preset: the set's start year, fixed, and only that set listed.
+    void PresetForZt(const QString& ztName, int beginYear);
+
+    void edtYearExit();
+    void rgViewClick();
+    void chkMonthClick();
+    void lstZTClick();
+    void sgTableClick(int col, int row);
+    void sgTableRightClick(int col, int row);
+    void btnToXlsClick();
+
+protected:
+    void FormClose() override;
+    bool PreviewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EmptyTable();
+    void SetUpTable();
+
+    QString m_ztName, m_dbName;
+    int m_beginYear = 0;
+    int m_view = kNcYeFz;
+    Query m_data;
+    NcYeSums m_sums;
+};
 
 }  // namespace lg
