@@ -1,10 +1,24 @@
 #include "setup/MyJcFz2FrmQtZT.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSet>
+#include <QVBoxLayout>
 
+#include "core/MyCheckInput.h"
 #include "core/MyPubFuns.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
+#include "setup/MyJcKm2S.h"
 
 namespace lg {
 
@@ -163,6 +177,143 @@ QString FzCopyMessage(const FzCopyResult& r) {
     if (!r.report.isEmpty())
         m += "\n\n以下引用在本账套中找不到对应，已清除：\n" + r.report.join("\n");
     return m;
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+TfrmJcFz2FrmQtZT::TfrmJcFz2FrmQtZT(QWidget* parent) : plat::Form(parent) {
+    setObjectName("frmJcFz2FrmQtZT");
+    SetCaption("从其他账套导入辅助科目");
+    setWindowFlag(Qt::Tool);
+    resize(620, 300);
+    KeyPreview = true;
+    cmbZT = new QComboBox(this);
+    cmbZT->setObjectName("cmbZT");
+    cmbZT->setMinimumWidth(260);
+    lblToZt = new QLabel(this);
+    lblToZt->setObjectName("lblToZt");
+    chkOnlyYe = new QCheckBox("只有在下面所指的年月月末有余额的辅助科目才导入(不勾选该项则导入全部辅助科目)：", this);
+    chkOnlyYe->setObjectName("chkOnlyYe");
+    chkOnlyYe->setChecked(true);
+    edtYear = new QLineEdit(this);
+    edtYear->setObjectName("edtYear");
+    edtYear->setMaxLength(4);
+    edtMonth = new QLineEdit(this);
+    edtMonth->setObjectName("edtMonth");
+    edtMonth->setMaxLength(2);
+    prgBar = new QProgressBar(this);
+    prgBar->setObjectName("prgBar");
+    lblNote = new QLabel("注：目标账套中已经存在的辅助科目将不会被重复导入", this);
+    lblNote->setObjectName("lblNote");
+    btnOK = plat::NamedButton(this, "btnOK", "确定");
+    btnExit = plat::NamedButton(this, "btnExit", "退出");
+
+    auto* grid = new QGridLayout;
+    plat::LabeledRow(grid, 0, "从哪个账套：", cmbZT);
+    plat::LabeledRow(grid, 1, "导入到：", lblToZt);
+    auto* ym = new QHBoxLayout;
+    ym->addWidget(edtYear);
+    ym->addWidget(new QLabel("年", this));
+    ym->addWidget(edtMonth);
+    ym->addWidget(new QLabel("月", this));
+    ym->addStretch(1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addWidget(chkOnlyYe);
+    all->addLayout(ym);
+    all->addWidget(prgBar);
+    all->addWidget(lblNote);
+    all->addLayout(plat::ButtonRow({btnOK, btnExit}));
+
+    connect(cmbZT, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbZTSelect(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+    edtYear->installEventFilter(this);
+    edtMonth->installEventFilter(this);
+
+    JcFz2FrmQtZTFromDb.clear();
+    JcFz2FrmQtZTDone = false;
+    FillZtComboBox(dsZtJcFz2FrmQtZT, cmbZT, false);
+    cmbZT->setCurrentIndex(-1);
+}
+
+TfrmJcFz2FrmQtZT::~TfrmJcFz2FrmQtZT() { CloseQuery(dsZtJcFz2FrmQtZT); }
+
+void TfrmJcFz2FrmQtZT::FormClose() { CloseQuery(dsZtJcFz2FrmQtZT); }
+
+void TfrmJcFz2FrmQtZT::cmbZTSelect() {
+    JcFz2FrmQtZTFromDb.clear();
+    const QString item = cmbZT->currentText().trimmed();
+    if (!dsZtJcFz2FrmQtZT) return;
+    for (dsZtJcFz2FrmQtZT->First(); !dsZtJcFz2FrmQtZT->Eof(); dsZtJcFz2FrmQtZT->Next())
+        if (dsZtJcFz2FrmQtZT->AsString("mc").trimmed() == item) {
+            JcFz2FrmQtZTFromDb = dsZtJcFz2FrmQtZT->AsString("dbname").trimmed();
+            break;
+        }
+    if (!JcFz2FrmQtZTFromDb.isEmpty() && !ZtDbFileExists(JcFz2FrmQtZTFromDb, true)) JcFz2FrmQtZTFromDb.clear();
+}
+
+bool TfrmJcFz2FrmQtZT::edtYearExit() {
+    // An empty year is left for 确定 to name; a typed one must be whole.
+    if (edtYear->text().isEmpty() || CheckTextRange("[ 年 ]", edtYear->text(), 4, 4, "-1", "-1")) return true;
+    edtYear->setFocus();
+    return false;
+}
+
+bool TfrmJcFz2FrmQtZT::edtMonthExit() {
+    if (edtMonth->text().isEmpty() || CheckFloatRange("[ 月 ]", edtMonth->text(), 1, 12)) return true;
+    edtMonth->setFocus();
+    return false;
+}
+
+void TfrmJcFz2FrmQtZT::btnOKClick() {
+    if (JcFz2FrmQtZTFromDb.isEmpty() || cmbZT->currentIndex() < 0) {
+        plat::ShowMessage("请先选择一个有效的账套！");
+        return;
+    }
+    if (NormalizeDbPath(JcFz2FrmQtZTFromDb) == NormalizeDbPath(JcFz2FrmQtZTToDb)) {
+        plat::ShowMessage("不能选择自身账套！");
+        return;
+    }
+    const bool only = chkOnlyYe->isChecked();
+    if (only && (edtYear->text().trimmed().isEmpty() || edtMonth->text().trimmed().isEmpty())) {
+        plat::ShowMessage("请输入年、月");
+        return;
+    }
+    JcFz2FrmQtZTDone = true;
+    const FzCopyResult r = CopyFzFromOtherZt(JcFz2FrmQtZTFromDb, JcFz2FrmQtZTToDb, only,
+                                             only ? edtYear->text().trimmed() : "0", only ? edtMonth->text().trimmed() : "0",
+                                             [this](int pos, int end) {
+                                                 prgBar->setRange(0, end);
+                                                 prgBar->setValue(pos);
+                                             });
+    if (!r.ok) {
+        // A failed read has been named by the database layer; a failed write rolled back.
+        if (!r.error.isEmpty()) ReportTx(TxResult::Failed, r.error, "导入");
+        return;
+    }
+    prgBar->setValue(prgBar->maximum());
+    btnOK->setEnabled(false);
+    plat::ShowMessage(FzCopyMessage(r));
+}
+
+bool TfrmJcFz2FrmQtZT::PreviewKey(QKeyEvent* event) {
+    QWidget* f = focusWidget();
+    if ((f != edtYear && f != edtMonth) || event->type() != QEvent::KeyPress || event->text().isEmpty() ||
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return false;
+    QChar ch = event->text().at(0);
+    if (f == edtYear) return FilterCharKey(edtYear, ch, kCharDigit).isNull();
+    return FilterNumberKey(edtMonth, ch, kNumPositiveInt, 0).isNull();
+}
+
+bool TfrmJcFz2FrmQtZT::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == edtYear || watched == edtMonth) && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            watched == edtYear ? edtYearExit() : edtMonthExit();
+    }
+    return plat::Form::eventFilter(watched, event);
 }
 
 }  // namespace lg

@@ -42,4 +42,35 @@ FzCopyResult CopyFzFromOtherZt(const QString& fromDb, const QString& toDb, bool 
 // The closing message of a copy.
 QString FzCopyMessage(const FzCopyResult& r);
 
+// The account sets the dialog offers as sources (paused ones left out).
+inline Query dsZtJcFz2FrmQtZT;
+
+class TfrmJcFz2FrmQtZT : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmJcFz2FrmQtZT(QWidget* parent = nullptr);
+    ~TfrmJcFz2FrmQtZT() override;
+
+    QComboBox* cmbZT;
+    QLabel* lblToZt;
+    QCheckBox* chkOnlyYe;
+    QLineEdit* edtYear;
+    QLineEdit* edtMonth;
+    QProgressBar* prgBar;
+    QLabel* lblNote;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
+
+    void cmbZTSelect();
+    void btnOKClick();
+    // The checks on leaving the two edits; false when the focus went back.
+    bool edtYearExit();
+    bool edtMonthExit();
+
+protected:
+    void FormClose() override;
+    bool PreviewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 }  // namespace lg

@@ -1,9 +1,29 @@
 #include "setup/MyJcFz2S_set_zj.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
+#include "core/MyStringGrid.h"
+#include "core/MyToXls.h"
+#include "core/ui/MyMainItems.h"
+#include "core/ui/MySelect2.h"
+#include "core/ui/MySelectKm2.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/StringGrid.h"
+#include "setup/MyJcFz2S_dsp_gdzc.h"
 #include "setup/MyJcYe2.h"
 
 namespace lg {
@@ -191,6 +211,370 @@ SqlStep GdzcSaveStep(const QStringList& c) {
              WholeNumber(Cell(c, kGzM1)), WholeNumber(Cell(c, kGzY2)), WholeNumber(Cell(c, kGzM2)),
              WholeNumber(Cell(c, kGzBuyY)), WholeNumber(Cell(c, kGzBuyM)), WholeNumber(Cell(c, kGzUseY)),
              Decimal(Cell(c, kGzPerPer)), Decimal(Cell(c, kGzResiV)), Cell(c, kGzId).toLongLong()}};
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+bool RunJcFz2S_set_zj() {
+    bool shown = false;
+    RunItemWindow<TfrmJcFz2S_set_zj>(frmJcFz2S_set_zj, [&shown](TfrmJcFz2S_set_zj&) {
+        return shown = HasRecords(dsZtSetZj);
+    });
+    return shown;
+}
+
+TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget* parent) : plat::Form(parent) {
+    setObjectName("frmJcFz2S_set_zj");
+    SetCaption("录入固定资产信息");
+    resize(1100, 620);
+    KeyPreview = true;
+
+    cmbZT = new QComboBox(this);
+    cmbZT->setObjectName("cmbZT");
+    cmbZT->setMinimumWidth(240);
+    lblF5 = new QLabel("按 F5 可以选择：折旧费计入的会计科目、辅助科目", this);
+    lblF5->setObjectName("lblF5");
+    QPalette red = lblF5->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    lblF5->setPalette(red);
+    lblNote = new QLabel("▲先在[辅助科目设置]里增加资产名称，才会出现在本表", this);
+    lblNote->setObjectName("lblNote");
+    chkLockToMC = new QCheckBox("锁定名称列不滚动", this);
+    chkLockToMC->setObjectName("chkLockToMC");
+    StringGrid1 = new plat::StringGrid(this);
+    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->setToolTip("按 F6 可以显示当前行固定资产数量等信息");
+    Memo1 = plat::ReadOnlyMemo(this, "Memo1", 0, 90);
+    QPalette green = Memo1->palette();
+    green.setColor(QPalette::Text, QColor(0, 128, 0));
+    Memo1->setPalette(green);
+    btnToXLS = plat::NamedButton(this, "btnToXLS", "导出到 Excel");
+    btnSave = plat::NamedButton(this, "btnSave", "保存");
+    btnCancel = plat::NamedButton(this, "btnCancel", "取消");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("选择账套：", this));
+    top->addWidget(cmbZT);
+    top->addWidget(lblF5);
+    top->addWidget(lblNote);
+    top->addStretch(1);
+    top->addWidget(chkLockToMC);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnToXLS);
+    bottom->addStretch(1);
+    bottom->addLayout(plat::ButtonRow({btnSave, btnCancel}));
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(StringGrid1, 1);
+    all->addWidget(Memo1);
+    all->addLayout(bottom);
+
+    connect(cmbZT, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbZTSelect(); });
+    connect(chkLockToMC, &QCheckBox::clicked, this, [this] { chkLockToMCClick(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnToXLS, &QPushButton::clicked, this, [this] { btnToXLSClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+    // Whatever changes a cell the operator may edit marks its row, typed or pasted.
+    connect(StringGrid1, &plat::StringGrid::CellEdited, this, [this](int col, int row) {
+        if (!m_filling && row >= 1 && col != kGzMark) Mark(row);
+    });
+    StringGrid1->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect) {
+        // The two amount columns show typed numbers with thousands separators.
+        if (row < 1 || (col != kGzPerPer && col != kGzResiV)) return;
+        const QString text = StringGrid1->Cells(col, row);
+        double v = 0;
+        if (!TryStrToFloat(text, v)) return;
+        const QTableWidgetItem* it = StringGrid1->item(row, col);
+        p.fillRect(rect, it && it->isSelected() ? StringGrid1->palette().highlight() : StringGrid1->palette().base());
+        p.drawText(rect, Qt::AlignCenter, Format12_2n(v).trimmed());
+    };
+
+    SetZjDbName.clear();
+    FillZtComboBox(dsZtSetZj, cmbZT, false);
+    cmbZT->setCurrentIndex(-1);
+}
+
+TfrmJcFz2S_set_zj::~TfrmJcFz2S_set_zj() {
+    // A window freed unshown still gives its list back.
+    CloseQuery(dsZtSetZj);
+    if (frmJcFz2S_set_zj == this) frmJcFz2S_set_zj = nullptr;
+}
+
+void TfrmJcFz2S_set_zj::FormShow() {
+    Memo1->setPlainText(
+        QStringList{"●若需要自动计提折旧，则：起止折旧年月、月折旧额、折旧费计入科目　这三类信息必须录入完整；　　◆◆◆◆◆其他的列都可以不填。",
+                    "●自动折旧时，起、和止的这两个月份也都会被计提折旧；月折旧额表示：1个计量单位1个月的折旧额。",
+                    "●如果不想让某个资产计提折旧，只要将月折旧额录入为 0 即可；资产的数量、单价、金额：在[初始余额录入]或平时的[凭证输入]中增、减。",
+                    "●对于已经计提折旧过的旧资产，起止折旧年月不要包含以前计提过折旧的年月。"}
+            .join("\n"));
+    SetZjDbName.clear();
+    SetUpGrid();
+    ClearGrid();
+    chkLockToMC->setChecked(true);
+    chkLockToMCClick();
+}
+
+void TfrmJcFz2S_set_zj::FormClose() {
+    CloseQuery(dsZtSetZj);
+    CloseQuery(m_cards);
+    m_lookups = {};
+    FreeSelectKm2();
+    FreeSelect2();
+    delete frmJcFz2S_dsp_gdzc;
+}
+
+void TfrmJcFz2S_set_zj::SetUpGrid() {
+    SetGridHeader(StringGrid1, GdzcTitles());
+    for (int c = 0; c < kGdzcColCount; ++c) StringGrid1->SetColWidths(c, GdzcWidth(c));
+    StringGrid1->SetDefaultRowHeight(30);
+    StringGrid1->SetEditable(true);
+}
+
+void TfrmJcFz2S_set_zj::ClearGrid() {
+    m_filling = true;
+    StringGrid1->SetRowCount(2);
+    for (int c = 0; c < kGdzcColCount; ++c) StringGrid1->SetCells(c, 1, QString());
+    LockColumns();
+    m_filling = false;
+}
+
+void TfrmJcFz2S_set_zj::LockColumns() {
+    // The name is changed in the auxiliary-subject editor, the charged account and subject only
+    // through the pickers: their cells never open an editor.
+    for (int r = 1; r < StringGrid1->RowCount(); ++r)
+        for (int c : {int(kGzName), int(kGzKjText), int(kGzFzText)})
+            if (QTableWidgetItem* it = StringGrid1->item(r, c)) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    for (int r = 1; r < StringGrid1->RowCount(); ++r)
+        for (int c = 0; c < kGdzcColCount; ++c)
+            if (QTableWidgetItem* it = StringGrid1->item(r, c)) it->setTextAlignment(Qt::AlignCenter);
+}
+
+void TfrmJcFz2S_set_zj::chkLockToMCClick() {
+    StringGrid1->SetFixedCols(chkLockToMC->isChecked() ? 8 : 1);
+    LockColumns();
+}
+
+void TfrmJcFz2S_set_zj::cmbZTSelect() {
+    const QString item = cmbZT->currentText().trimmed();
+    SetZjDbName.clear();
+    if (dsZtSetZj) {
+        for (dsZtSetZj->First(); !dsZtSetZj->Eof(); dsZtSetZj->Next()) {
+            if (dsZtSetZj->AsString("mc").trimmed() != item) continue;
+            SetZjDbName = dsZtSetZj->AsString("dbname").trimmed();
+            SetZjZtName = dsZtSetZj->AsString("mc").trimmed();
+            SetZjJzYear = dsZtSetZj->AsString("jzYear").trimmed();
+            SetZjJzMonth = dsZtSetZj->AsString("jzMonth").trimmed();
+            break;
+        }
+    }
+    if (!SetZjDbName.isEmpty() && !ZtDbFileExists(SetZjDbName, true)) SetZjDbName.clear();
+    ClearGrid();
+    if (SetZjDbName.isEmpty()) return;
+    if (!LoadGdzcLookups(SetZjDbName, SetZjJzYear, SetZjJzMonth, m_lookups) ||
+        !OpenQuery(m_cards, SetZjDbName, "select * from fzkmGL where (bh=13) or (bh=14) order by bh,py")) {
+        SetZjDbName.clear();
+        return;
+    }
+    FillGrid();
+    SelKmReload = true;
+}
+
+void TfrmJcFz2S_set_zj::FillGrid() {
+    m_filling = true;
+    FillGridFromDataset(StringGrid1, m_cards.get(), [this](const plat::Dataset& d) { return GdzcRowCells(d, m_lookups); });
+    for (int r = 1; r < StringGrid1->RowCount(); ++r) StringGrid1->SetCells(0, r, QString::number(r));
+    LockColumns();
+    m_filling = false;
+}
+
+void TfrmJcFz2S_set_zj::Mark(int row) {
+    const bool was = m_filling;
+    m_filling = true;
+    StringGrid1->SetCells(kGzMark, row, "*");
+    m_filling = was;
+}
+
+QStringList TfrmJcFz2S_set_zj::RowCells(int row) const {
+    QStringList c;
+    for (int col = 0; col < kGdzcColCount; ++col) c << StringGrid1->Cells(col, row);
+    return c;
+}
+
+bool TfrmJcFz2S_set_zj::RowUsable(int row) const {
+    return row >= 1 && !StringGrid1->Cells(kGzId, row).trimmed().isEmpty() &&
+           !StringGrid1->Cells(kGzName, row).trimmed().isEmpty();
+}
+
+bool TfrmJcFz2S_set_zj::CheckGrid() {
+    if (SetZjDbName.isEmpty()) {
+        plat::ShowMessage("请先选择一个账套！");
+        return false;
+    }
+    const int rows = StringGrid1->RowCount();
+    if ((rows == 2 && StringGrid1->Cells(kGzId, 1).trimmed().isEmpty()) || StringGrid1->Cells(kGzName, 1).trimmed().isEmpty())
+        return false;
+    m_filling = true;
+    for (int r = 1; r < rows; ++r)
+        if (StringGrid1->Cells(kGzKjText, r).trimmed().isEmpty()) StringGrid1->SetCells(kGzKjsx, r, "0");
+    m_filling = false;
+    for (int r = 1; r < rows; ++r) {
+        const QString message = CheckGdzcRow(RowCells(r), r, m_lookups);
+        if (!message.isEmpty()) {
+            StringGrid1->setCurrentCell(r, kGzName);
+            plat::ShowMessage(message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmJcFz2S_set_zj::btnSaveClick() {
+    if (!CheckGrid()) return;
+    SqlSteps steps;
+    for (int r = 1; r < StringGrid1->RowCount(); ++r)
+        if (StringGrid1->Cells(kGzMark, r) == "*" && !StringGrid1->Cells(kGzId, r).trimmed().isEmpty())
+            steps << GdzcSaveStep(RowCells(r));
+    // Every marked row in one transaction: all of them or none.
+    QString err;
+    if (!steps.isEmpty() && !ReportTx(RunSteps(SetZjDbName, steps, &err), err, "保存")) return;
+    plat::ShowMessage("保存完毕！");
+}
+
+void TfrmJcFz2S_set_zj::btnToXLSClick() {
+    if (SetZjDbName.isEmpty()) return;
+    ExportStringGridToXls(StringGrid1, SetZjZtName + "_固定资产信息表.xlsx", QString());
+}
+
+void TfrmJcFz2S_set_zj::PickAccount(int row) {
+    if (!frmSelectKm2) frmSelectKm2 = new TfrmSelectKm2();
+    SelKmDbName = SetZjDbName;
+    SelKmZtName = cmbZT->currentText();
+    SelKmOK = false;
+    frmSelectKm2->ShowModal();
+    if (!SelKmOK || !SelKmDataSet) return;
+    m_filling = true;
+    const QString dm = SelKmDataSet->AsString("dm").trimmed();
+    StringGrid1->SetCells(kGzKjdm, row, dm);
+    StringGrid1->SetCells(kGzKjsx, row, QString::number(SelKmDataSet->AsInteger("sx")));
+    StringGrid1->SetCells(kGzKjText, row, dm + "  " + SelKmDataSet->AsString("mc").trimmed());
+    StringGrid1->SetCells(kGzFzdm1, row, "0");
+    StringGrid1->SetCells(kGzFzsx, row, "0");
+    StringGrid1->SetCells(kGzFzText, row, QString());
+    m_filling = false;
+    Mark(row);
+}
+
+void TfrmJcFz2S_set_zj::PickSubject(int row) {
+    const QString kjdm = StringGrid1->Cells(kGzKjdm, row).trimmed();
+    const QString sx = StringGrid1->Cells(kGzKjsx, row).trimmed();
+    if (kjdm.isEmpty()) {
+        plat::ShowMessage("先选会计科目，才能选择辅助科目。");
+        return;
+    }
+    if (sx.isEmpty() || sx == "0") {
+        plat::ShowMessage("对应的会计科目没有属性，所以无法选择辅助科目。");
+        return;
+    }
+    if (frmSelect2 && Sel2LastDbName != SetZjDbName) FreeSelect2();
+    if (!frmSelect2) frmSelect2 = new TfrmSelect2();
+    Sel2Context = "fzkm_zj";
+    Sel2ZtName = cmbZT->currentText();
+    Sel2DbName = SetZjDbName;
+    Sel2Sql = "SELECT * FROM fzkmGL_sx_1bh1kj";
+    Sel2Param1 = QString::number(FzKindOfKjsx(sx.toInt()));
+    Sel2Param2 = kjdm;
+    Sel2CodeField.clear();
+    Sel2PyField = "py";
+    Sel2WbField = "wb";
+    Sel2NameField = "mc";
+    Sel2AttrField.clear();
+    Sel2KeyField = "bh1";
+    Sel2OK = false;
+    frmSelect2->ShowModal();
+    if (!Sel2OK || !Sel2DataSet) return;
+    m_filling = true;
+    StringGrid1->SetCells(kGzFzdm1, row, Sel2DataSet->AsString("id"));
+    StringGrid1->SetCells(kGzFzsx, row, QString::number(Sel2DataSet->AsInteger("sx")));
+    StringGrid1->SetCells(kGzFzText, row, Sel2DataSet->AsString("mc").trimmed());
+    m_filling = false;
+    Mark(row);
+}
+
+void TfrmJcFz2S_set_zj::ShowGdzc(int row) {
+    if (StringGrid1->Cells(kGzId, row).trimmed().isEmpty()) return;
+    if (!frmJcFz2S_dsp_gdzc) frmJcFz2S_dsp_gdzc = new TfrmJcFz2S_dsp_gdzc();
+    DspGdzcDbName = SetZjDbName;
+    DspGdzcYear = SetZjJzYear;
+    DspGdzcMonth = SetZjJzMonth;
+    DspGdzcName = StringGrid1->Cells(kGzName, row);
+    DspGdzcId = StringGrid1->Cells(kGzId, row).trimmed();
+    frmJcFz2S_dsp_gdzc->ShowModal();
+}
+
+bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent* event) {
+    if (SetZjDbName.isEmpty()) return false;
+    QWidget* f = focusWidget();
+    if (f != StringGrid1 && !(f && StringGrid1->isAncestorOf(f))) return false;
+    const bool press = event->type() == QEvent::KeyPress;
+    const int row = StringGrid1->Row(), col = StringGrid1->Col();
+    if (row < 1 || col < 0) return false;
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_F6) {
+        if (press) ShowGdzc(row);
+        return true;
+    }
+    if (!RowUsable(row)) return false;
+    const bool pickerCol = col == kGzKjText || col == kGzFzText;
+    if (key == Qt::Key_F5 || (enter && pickerCol && StringGrid1->Cells(col, row).trimmed().isEmpty())) {
+        if (!press && pickerCol) col == kGzKjText ? PickAccount(row) : PickSubject(row);
+        return pickerCol || key == Qt::Key_F5;
+    }
+    if (key == Qt::Key_Delete && pickerCol && qobject_cast<QLineEdit*>(f) == nullptr) {
+        if (press) {
+            m_filling = true;
+            if (col == kGzKjText) {
+                StringGrid1->SetCells(kGzKjdm, row, QString());
+                StringGrid1->SetCells(kGzKjsx, row, "0");
+            }
+            StringGrid1->SetCells(kGzFzdm1, row, "0");
+            StringGrid1->SetCells(kGzFzsx, row, "0");
+            StringGrid1->SetCells(kGzFzText, row, QString());
+            if (col == kGzKjText) StringGrid1->SetCells(kGzKjText, row, QString());
+            m_filling = false;
+            Mark(row);
+        }
+        return true;
+    }
+    if (enter) {
+        // On the release: on down the column from the two picker columns, else to the next
+        // column, and from the last to the first editable column of the next row.
+        if (!press) {
+            int toRow = row, toCol = col + 1;
+            if (pickerCol) {
+                toRow = row + 1, toCol = col;
+            } else if (col >= kGdzcColCount - 1) {
+                toRow = row + 1, toCol = kGzDwmc;
+            }
+            if (toRow < StringGrid1->RowCount()) StringGrid1->setCurrentCell(toRow, toCol);
+        }
+        return true;
+    }
+    const QString text = event->text();
+    if (!press || text.isEmpty() || key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Delete) return false;
+    if (col == kGzName) {
+        plat::ShowMessage("资产名称不能在这里修改！\n\n请在[会计科目与辅助科目设置]中修改该辅助科目的名称。");
+        return true;
+    }
+    if (pickerCol) return true;
+    QChar ch = text.at(0);
+    auto* editor = qobject_cast<QLineEdit*>(f);
+    const QString cell = editor ? editor->text() : QString();
+    const int caret = editor ? editor->cursorPosition() : 0;
+    const int selected = editor ? int(editor->selectedText().size()) : 0;
+    if (GdzcDigitCol(col) && FilterNumberKey(cell, caret, selected, ch, kNumPositiveInt, 0).isNull()) return true;
+    if (GdzcDecimalCol(col) && FilterNumberKey(cell, caret, selected, ch, kNumDecimal, kAmountPlaces).isNull()) return true;
+    return false;
 }
 
 }  // namespace lg

@@ -81,4 +81,62 @@ QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l);
 // The write of one row's card.
 SqlStep GdzcSaveStep(const QStringList& cells);
 
+// ---- The window -------------------------------------------------------------------------------
+
+class TfrmJcFz2S_set_zj;
+
+inline TfrmJcFz2S_set_zj* frmJcFz2S_set_zj = nullptr;
+// The usable account sets (paused ones left out: the window writes), and the chosen set.
+inline Query dsZtSetZj;
+inline QString SetZjDbName, SetZjZtName, SetZjJzYear, SetZjJzMonth;
+
+// Opens the window for the accounts window; false when no set could be offered.
+bool RunJcFz2S_set_zj();
+
+class TfrmJcFz2S_set_zj : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmJcFz2S_set_zj(QWidget* parent = nullptr);
+    ~TfrmJcFz2S_set_zj() override;
+
+    QComboBox* cmbZT;
+    QLabel* lblF5;
+    QLabel* lblNote;
+    QCheckBox* chkLockToMC;
+    plat::StringGrid* StringGrid1;
+    QPlainTextEdit* Memo1;
+    QPushButton* btnToXLS;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
+
+    void cmbZTSelect();
+    void chkLockToMCClick();
+    void btnSaveClick();
+    void btnToXLSClick();
+    // The check before a save; false after its message (or silently when there is no data).
+    bool CheckGrid();
+    // The row's cells as the check and the save read them.
+    QStringList RowCells(int row) const;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool PreviewKey(QKeyEvent* event) override;
+
+private:
+    void SetUpGrid();
+    void ClearGrid();
+    void FillGrid();
+    void LockColumns();
+    void Mark(int row);
+    void PickAccount(int row);
+    void PickSubject(int row);
+    void ShowGdzc(int row);
+    bool RowUsable(int row) const;
+
+    GdzcLookups m_lookups;
+    Query m_cards;
+    bool m_filling = false;
+};
+
 }  // namespace lg

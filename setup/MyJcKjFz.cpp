@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,7 +25,10 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
+#include "setup/MyJcFz2FrmQtZT.h"
 #include "setup/MyJcFz2S.h"
+#include "setup/MyJcFz2S_set_zj.h"
+#include "setup/MyJcKjFzFilt.h"
 #include "setup/MyJcKjFzHow.h"
 
 namespace lg {
@@ -849,13 +853,40 @@ void TfrmJcKjFz::OtherMenuAction(int item) {
         if (sgKm->RowCount() > 2) ExportStringGridToXls(sgKm, ZtName() + "_会计科目.xlsx", "会计科目表");
         break;
     case 1: ExportStringGridToXls(sgFz, ZtName() + "_辅助科目.xlsx", "辅助科目表"); break;
-    case 3:
+    case 3: {
+        if (!HasRight(30, 35)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcFz2FrmQtZT dialog;
+        JcFz2FrmQtZTToDb = JcKjFzDbName;
+        dialog.lblToZt->setText(ZtName());
+        dialog.ShowModal();
+        if (JcFz2FrmQtZTDone) ResetRight(m_shownKind);
+        break;
+    }
     case 4:
     case 6:
         if (!HasRight(30, 35)) return;
         if (!Usable("请先选择一个有效账套！")) return;
         JcKjFzNotYet();
         break;
+    case 9:
+        // Batch entry writes the cards: the right to change auxiliary subjects.
+        if (!HasRight(30, 37)) return;
+        RunJcFz2S_set_zj();
+        break;
+    case 11: {
+        if (!HasRight(30, 37)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcKjFzFilt dialog;
+        for (const KmRow& r : ReadKmRows(JcKjFzKjkmList.get()))
+            if (r.sx > 0) dialog.cmbKm->addItem(FiltAccountItem(r.dm, r.mc, r.sx));
+        dialog.cmbKm->setCurrentIndex(-1);
+        dialog.chkFz->clear();
+        JcKjFzFiltSaved = false;
+        dialog.ShowModal();
+        if (JcKjFzFiltSaved && JcKjFzFiltKind >= 0) ResetRight(JcKjFzFiltKind);
+        break;
+    }
     default: JcKjFzNotYet(); break;
     }
 }

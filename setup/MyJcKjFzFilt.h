@@ -18,6 +18,8 @@ namespace lg {
 
 // True after 保存, false after 放弃.
 inline bool JcKjFzFiltSaved = false;
+// After a save that changed something: the kind choice the accounts window is to show (-1 none).
+inline int JcKjFzFiltKind = -1;
 
 // An item of the account list: the code padded with blanks to 20 characters, the name, 100
 // blanks and the attribute number.
@@ -31,5 +33,32 @@ int FzKindIndexOfKjsx(int sx);
 // yet reserved for the code gets it; every one not ticked that is reserved for the code is freed.
 // Subjects reserved for another account and not ticked stay as they are.
 SqlSteps FiltSaveSteps(plat::Dataset* subjects, const QString& code, const QHash<QString, bool>& ticked);
+
+class TfrmJcKjFzFilt : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmJcKjFzFilt(QWidget* parent = nullptr);
+
+    QComboBox* cmbKm;
+    QLabel* lblSx;
+    QListWidget* chkFz;
+    QPushButton* btnAll;
+    QPushButton* btnNone;
+    QPushButton* btnInvert;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
+
+    void cmbKmSelect();
+    void btnSaveClick();
+    void btnCancelClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    QString m_code;
+    int m_sx = 0;
+    Query m_subjects;
+};
 
 }  // namespace lg

@@ -582,6 +582,8 @@ TfrmJcYe2::TfrmJcYe2(QWidget* parent) : plat::Form(parent) {
 }
 
 TfrmJcYe2::~TfrmJcYe2() {
+    // A window freed unshown still gives its queries back.
+    for (Query* q : {&dsZtJcYe2, &JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList}) CloseQuery(*q);
     if (frmJcYe2 == this) frmJcYe2 = nullptr;
 }
 

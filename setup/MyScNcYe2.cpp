@@ -200,6 +200,8 @@ TfrmScNcYe2::TfrmScNcYe2(QWidget* parent) : plat::Form(parent) {
     edtYear->setText(QString::number(ScNcYe2Today().year()));
 }
 
+TfrmScNcYe2::~TfrmScNcYe2() { CloseQuery(dsZtScNcYe2); }
+
 void TfrmScNcYe2::PresetForZt(const QString& ztName, int beginYear) {
     edtYear->setText(QString::number(beginYear));
     edtYear->setEnabled(false);

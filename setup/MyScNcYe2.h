@@ -59,6 +59,7 @@ class TfrmScNcYe2 : public plat::Form {
     Q_OBJECT
 public:
     explicit TfrmScNcYe2(QWidget* parent = nullptr);
+    ~TfrmScNcYe2() override;
 
     QLabel* lblTitle;
     QLineEdit* edtYear;

@@ -18,20 +18,7 @@ protected:
     static constexpr const char* kSrc = "lg2.mdb";
     qint64 dstDept = 0;
     void SetUp() override {
-        lg::NewZtInput in;
-        in.name = "来源账套";
-        in.year = "2024";
-        in.month = "1";
-        in.dwmc = "某某商贸有限公司";
-        in.entry = lg::kZtAddNoSystem;
-        in.kjgs = "4222";
-        int id = 0;
-        {
-            plat::seam::Script s;
-            s.AllowAny(plat::seam::Kind::Message);
-            ASSERT_TRUE(lg::CreateNewZt(in, {}, &id));
-        }
-        ASSERT_EQ(id, 2);
+        ASSERT_EQ(JcSet::NewSet("来源账套"), kSrc);
         // Source chart and subjects; its ids overlap the receiving set's on purpose.
         for (const char* sql : {
                  "INSERT INTO kjkmGL (dm, mc, sx, mj) VALUES ('1122', '应收账款', 7, 1), ('2241', '其他应付款', 7, 1), "
