@@ -289,6 +289,8 @@ TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget* parent) : plat::Form(parent) {
         p.drawText(rect, Qt::AlignCenter, Format12_2n(v).trimmed());
     };
 
+    // The layout follows a resize, never below the size the window was made with.
+    setMinimumSize(size());
     SetZjDbName.clear();
     FillZtComboBox(dsZtSetZj, cmbZT, false);
     cmbZT->setCurrentIndex(-1);

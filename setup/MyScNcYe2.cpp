@@ -198,6 +198,8 @@ TfrmScNcYe2::TfrmScNcYe2(QWidget* parent) : plat::Form(parent) {
     SetUpTable();
     FillZtListBox(dsZtScNcYe2, lstZT, true);
     edtYear->setText(QString::number(ScNcYe2Today().year()));
+    // The layout follows a resize, never below the size the window was made with.
+    setMinimumSize(size());
 }
 
 TfrmScNcYe2::~TfrmScNcYe2() { CloseQuery(dsZtScNcYe2); }
@@ -216,7 +218,7 @@ void TfrmScNcYe2::FormClose() {
 
 void TfrmScNcYe2::SetUpTable() {
     m_view = rgView->ItemIndex() < 0 ? kNcYeFz : rgView->ItemIndex();
-    SetNcYeGridLayout(sgTable, m_view, chkMonth->isVisible() && chkMonth->isChecked());
+    SetNcYeGridLayout(sgTable, m_view, !chkMonth->isHidden() && chkMonth->isChecked());
 }
 
 void TfrmScNcYe2::EmptyTable() {

@@ -2,6 +2,15 @@
 // hand, the column sums and the table's cells.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "setup/MyScNcYe2.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
@@ -107,6 +116,46 @@ TEST_F(ScNcYe2, TheTableShowsNumbersOnlyWhereTheyAreNotZero) {
     lg::FillNcYeGrid(&g, q.get(), lg::kNcYeLevel1);
     EXPECT_EQ(g.Cells(3, 2), "银行存款");
     EXPECT_EQ(g.Cells(10, 2), "550.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScNcYe2, TheWindowShowsTheStartMonthsColumnsWhenAskedAndExports) {
+    const QString out = set.Root() + "out/";
+    QDir().mkpath(out);
+    const auto today = lg::ScNcYe2Today;
+    lg::ScNcYe2Today = [] { return QDate(2024, 6, 1); };
+    {
+        lg::TfrmScNcYe2 w;
+        EXPECT_EQ(w.edtYear->text(), "2024");
+        EXPECT_EQ(w.rgView->ItemIndex(), lg::kNcYeFz);
+        EXPECT_TRUE(w.chkMonth->isHidden());
+        w.lstZT->setCurrentRow(0);
+        w.lstZTClick();
+        EXPECT_FALSE(w.chkMonth->isHidden());
+        EXPECT_EQ(w.sgTable->RowCount(), 6);
+        EXPECT_EQ(w.sgTable->ColWidths(8), 0);
+        w.chkMonth->setChecked(true);
+        w.chkMonthClick();
+        EXPECT_EQ(w.sgTable->ColWidths(8), 100);
+        EXPECT_EQ(w.sgTable->ColWidths(13), 100);
+        w.rgView->Click(lg::kNcYeLevel1);
+        EXPECT_EQ(w.sgTable->Cells(2, 1), "");
+        w.lstZTClick();
+        EXPECT_EQ(w.sgTable->RowCount(), 5);
+        EXPECT_EQ(w.sgTable->ColWidths(10), 100);
+        EXPECT_EQ(w.sgTable->ColWidths(11), 0);
+        w.sgTableClick(9, 1);
+        EXPECT_EQ(w.lblSum->text(), "本列合计=150");
+        plat::seam::Script s;
+        s.Message().Folder(out).Message("导出完毕！");
+        w.sgTableRightClick(6, 4);
+        w.btnToXlsClick();
+    }
+    lg::ScNcYe2Today = today;
+    EXPECT_TRUE(QFileInfo::exists(out + QString(JcSet::kZtName) + "_初始余额表.xlsx"));
 }
 
 }  // namespace
