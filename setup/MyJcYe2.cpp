@@ -5,9 +5,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -465,6 +468,26 @@ QTreeWidget* Tree(QWidget* parent, const char* name) {
 
 const char* const kChooseZt = "请先选择一个账套！";
 
+// The node images: 0 an account, 1 to 5 and 7 the auxiliary kinds, 6 the chosen node; a coloured
+// mark each, drawn here as the set has no image list of its own.
+QIcon NodeIcon(int image) {
+    static const QColor colours[8] = {QColor(0, 0, 128),   QColor(0, 128, 128), QColor(128, 64, 0),  QColor(0, 128, 0),
+                                      QColor(128, 0, 128), QColor(192, 96, 0),  QColor(255, 0, 0),   QColor(64, 64, 64)};
+    auto mark = [](const QColor& c) {
+        QPixmap p(12, 12);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(c);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, 10, 10);
+        return p;
+    };
+    QIcon icon(mark(colours[qBound(0, image, 7)]));
+    icon.addPixmap(mark(colours[6]), QIcon::Selected);
+    return icon;
+}
+
 }  // namespace
 
 TfrmJcYe2::TfrmJcYe2(QWidget* parent) : plat::Form(parent) {
@@ -671,6 +694,7 @@ void TfrmJcYe2::BuildKmTree() {
     for (int i = 0; i < m_kmNodes.size(); ++i) {
         auto* it = new QTreeWidgetItem(TreeView1, {m_kmNodes[i].text});
         it->setData(0, Qt::UserRole, i);
+        it->setIcon(0, NodeIcon(0));
     }
     TreeView1->setCurrentItem(nullptr);
     m_building = false;
@@ -685,6 +709,7 @@ void TfrmJcYe2::BuildFzTree() {
     for (int i = 0; i < m_fzNodes.size(); ++i) {
         auto* it = new QTreeWidgetItem(TreeView2, {m_fzNodes[i].text});
         it->setData(0, Qt::UserRole, i);
+        it->setIcon(0, NodeIcon(m_fzNodes[i].image));
     }
     TreeView2->setCurrentItem(nullptr);
     lblLoading->hide();
