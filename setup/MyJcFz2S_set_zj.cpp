@@ -532,8 +532,10 @@ bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent* event) {
         if (!press && pickerCol) col == kGzKjText ? PickAccount(row) : PickSubject(row);
         return pickerCol || key == Qt::Key_F5;
     }
-    if (key == Qt::Key_Delete && pickerCol && qobject_cast<QLineEdit*>(f) == nullptr) {
-        if (press) {
+    if (key == Qt::Key_Delete && qobject_cast<QLineEdit*>(f) == nullptr) {
+        // Outside the picker columns Delete only marks the row, which the next save writes.
+        if (press && !pickerCol) Mark(row);
+        if (press && pickerCol) {
             m_filling = true;
             if (col == kGzKjText) {
                 StringGrid1->SetCells(kGzKjdm, row, QString());

@@ -139,6 +139,14 @@ TEST_F(JcKjFzOther, FixedAssetCardsAreEditedCheckedAndSavedInBatch) {
             QTest::keyClick(g, Qt::Key_Return);
             EXPECT_EQ(g->Row(), 2);
             EXPECT_EQ(g->Col(), int(lg::kGzKjText));
+            // Elsewhere to the next column, and from the last one to the unit of the next row.
+            g->setCurrentCell(1, lg::kGzY1);
+            QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_EQ(g->Col(), int(lg::kGzM1));
+            g->setCurrentCell(1, lg::kGzStatus);
+            QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_EQ(g->Row(), 2);
+            EXPECT_EQ(g->Col(), int(lg::kGzDwmc));
 
             // Delete on the computer's account clears its subject as well.
             g->setCurrentCell(rPc, lg::kGzKjText);
