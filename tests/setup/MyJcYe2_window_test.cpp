@@ -28,6 +28,10 @@ using plat::seam::Script;
 class JcYe2Window : public ::testing::Test {
 protected:
     std::unique_ptr<JcSet> set;
+    // The table view proposes this year's figures; the tests fix "today".
+    std::function<QDate()> today = lg::ScNcYe2Today;
+    void SetUp() override { lg::ScNcYe2Today = [] { return QDate(2025, 2, 1); }; }
+    void TearDown() override { lg::ScNcYe2Today = today; }
     void Make(const QString& month) {
         set = std::make_unique<JcSet>("4222", month);
         lg::OperatorRights.clear();
