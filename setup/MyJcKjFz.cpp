@@ -873,6 +873,7 @@ void TfrmJcKjFz::OtherMenuAction(int item) {
         // Batch entry writes the cards: the right to change auxiliary subjects.
         if (!HasRight(30, 37)) return;
         RunJcFz2S_set_zj();
+        if (m_shownKind == 5) ShowFzKind(5);  // the list shows the cards' columns
         break;
     case 11: {
         if (!HasRight(30, 37)) return;

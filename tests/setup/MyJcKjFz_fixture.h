@@ -1,8 +1,8 @@
 #pragma once
 // An account set for the tests of the chart of accounts, the auxiliary subjects and the pickers:
 // a fresh installation with one set "lg1.mdb" created without an accounting system (an empty
-// chart; it starts in the given month of 2024), filled by SQL with what a test needs, and the editors' and window's module variables
-// pointed at it.
+// chart; it starts in the given month of 2024), filled by SQL with what a test needs, and the
+// editors' and window's module variables pointed at it.
 #include <gtest/gtest.h>
 
 #include <QString>
