@@ -251,6 +251,11 @@ TEST_F(JcKjFzOther, ReservationsThroughTheDialog) {
             auto &d = static_cast<lg::TfrmJcKjFzFilt &>(f);
             // Accounts with an attribute only, in code order.
             EXPECT_EQ(d.cmbKm->count(), 4);
+            // A fixed-asset account lists the fixed assets.
+            d.cmbKm->setCurrentIndex(1);
+            d.cmbKmSelect();
+            EXPECT_EQ(d.lblSx->text(), "固定资产原值");
+            EXPECT_EQ(d.chkFz->count(), 2);
             d.cmbKm->setCurrentIndex(0);
             d.cmbKmSelect();
             EXPECT_EQ(d.lblSx->text(), "单位");
