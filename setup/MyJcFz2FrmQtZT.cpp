@@ -133,8 +133,10 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
             marks << "?";
             values << src->Value(i);
         }
-        if (!c->Exec("INSERT INTO fzkmGL (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values)) {
-            r.error = c->LastError();
+        if (const plat::Result ins =
+                c->Exec("INSERT INTO fzkmGL (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
+            !ins) {
+            r.error = ins.error;
             r.count = 0; // the guard rolls back
             return r;
         }
@@ -176,14 +178,16 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
             if (flMC.isEmpty())
                 r.report << "[" + s.mc + "] 专用的会计科目 " + s.flMC + " 在本账套中没有对应，已解除专用。";
         }
-        if (!c->Exec("UPDATE fzkmGL SET f_kjdm = ?, f_fzdm1 = ?, flMC = ? WHERE id = ?", {kjdm, fzdm1, flMC, s.id})) {
-            r.error = c->LastError();
+        if (const plat::Result upd =
+                c->Exec("UPDATE fzkmGL SET f_kjdm = ?, f_fzdm1 = ?, flMC = ? WHERE id = ?", {kjdm, fzdm1, flMC, s.id});
+            !upd) {
+            r.error = upd.error;
             r.count = 0; // the guard rolls back
             return r;
         }
     }
-    if (!t.Commit()) {
-        r.error = c->LastError();
+    if (const plat::Result committed = t.Commit(); !committed) {
+        r.error = committed.error;
         r.count = 0;
         return r;
     }
@@ -319,7 +323,7 @@ void TfrmJcFz2FrmQtZT::btnOKClick() {
     if (!r.ok) {
         // A failed read has been named by the database layer; a failed write rolled back.
         if (!r.error.isEmpty())
-            ReportTx(TxResult::Failed, r.error, "导入");
+            ReportTx(TxResult{plat::Result::Fail(r.error), true}, "导入");
         return;
     }
     prgBar->setValue(prgBar->maximum());

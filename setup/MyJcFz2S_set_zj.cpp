@@ -506,8 +506,7 @@ void TfrmJcFz2S_set_zj::btnSaveClick() {
         if (StringGrid1->Cells(kGzMark, r) == "*" && !StringGrid1->Cells(kGzId, r).trimmed().isEmpty())
             steps << GdzcSaveStep(RowCells(r));
     // Every marked row in one transaction: all of them or none.
-    QString err;
-    if (!steps.isEmpty() && !ReportTx(RunSteps(SetZjDbName, steps, &err), err, "保存"))
+    if (!steps.isEmpty() && !ReportTx(RunSteps(SetZjDbName, steps), "保存"))
         return;
     plat::ShowMessage("保存完毕！");
 }

@@ -133,8 +133,7 @@ void TfrmJcKjFzFilt::btnSaveClick() {
         ticked.insert(chkFz->item(i)->text().trimmed(), chkFz->item(i)->checkState() == Qt::Checked);
     const SqlSteps steps = FiltSaveSteps(m_subjects.get(), m_code, ticked);
     if (!steps.isEmpty()) {
-        QString err;
-        if (!ReportTx(RunSteps(JcKjFzDbName, steps, &err), err, "保存"))
+        if (!ReportTx(RunSteps(JcKjFzDbName, steps), "保存"))
             return;
         JcKjFzFiltKind = FzKindIndexOfKjsx(m_sx);
     }

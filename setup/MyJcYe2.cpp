@@ -48,9 +48,6 @@ double Read(const QString &text, int places) {
 double R2(double v) {
     return RoundTo(v, kAmountPlaces);
 }
-double R4(double v) {
-    return RoundTo(v, kQuantityPlaces);
-}
 
 bool AllZero(const YeValues &v) {
     return v.nc == 0 && v.jf == 0 && v.df == 0 && v.yc == 0;
@@ -360,11 +357,10 @@ bool StoreYeEntry(const QString &db, int beginYear, int beginMonth, const YeKey 
                          "(SELECT 1 FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)",
                          values + where};
     }
-    QString err;
-    const TxResult r = RunSteps(db, steps, &err);
+    const TxResult r = RunSteps(db, steps);
     if (error)
-        *error = err;
-    return r == TxResult::Ok;
+        *error = r.error;
+    return r.ok;
 }
 
 // ---- The full check ---------------------------------------------------------------------------
@@ -496,8 +492,7 @@ YeCheckVerdict YeFullCheck(const QString &db, int year) {
     }
     // The compatible attribute changes of the rows walked are kept, whatever the verdict.
     if (!migrations.isEmpty()) {
-        QString err;
-        if (!ReportTx(RunSteps(db, migrations, &err), err)) {
+        if (!ReportTx(RunSteps(db, migrations))) {
             v.kind = YeCheckVerdict::Failed;
             v.message.clear();
             return v;

@@ -17,6 +17,7 @@
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyMainItems.h"
+#include "platform/shell/Outside.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
@@ -231,7 +232,7 @@ TfrmScNcYe2::TfrmScNcYe2(QWidget *parent) : plat::Form(parent) {
     lblQtyNote->hide();
     SetUpTable();
     FillZtListBox(dsZtScNcYe2, lstZT, true);
-    edtYear->setText(QString::number(ScNcYe2Today().year()));
+    edtYear->setText(QString::number(plat::shell::Today().year()));
     // The layout follows a resize, never below the size the window was made with.
     setMinimumSize(size());
 }

@@ -52,8 +52,6 @@ void FillNcYeGrid(plat::StringGrid *g, plat::Dataset *q, int view);
 
 // Every account set, paused ones included, item n of the list being row n.
 inline Query dsZtScNcYe2;
-// Today, for the year the window proposes (tests set it).
-inline std::function<QDate()> ScNcYe2Today = [] { return QDate::currentDate(); };
 
 class TfrmScNcYe2 : public plat::Form {
     Q_OBJECT

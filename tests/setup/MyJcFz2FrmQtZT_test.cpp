@@ -134,7 +134,7 @@ TEST(JcKjFzFilt, SavingReservesMovesAndFrees) {
                                         {"丁", false}, {"戊", false}, {"己", false}};
     const lg::SqlSteps steps = lg::FiltSaveSteps(q.get(), "1122", ticks);
     EXPECT_EQ(steps.size(), 3);
-    ASSERT_EQ(lg::RunSteps(JcSet::kDb, steps), lg::TxResult::Ok);
+    ASSERT_TRUE(lg::RunSteps(JcSet::kDb, steps).ok);
     EXPECT_EQ(set.Rows("select mc, flMC from fzkmGL order by id"),
               (QStringList{"甲|1122", "乙|1122", "丙|1122", "丁|", "戊|1123", "己|"}));
     ASSERT_TRUE(lg::OpenQuery(q, JcSet::kDb, "select * from fzkmGL where " + lg::FzKindFilter(7) + " order by mc"));

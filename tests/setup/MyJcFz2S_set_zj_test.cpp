@@ -194,10 +194,10 @@ TEST_F(GdzcCards, ManyRowsAreSavedTogetherOrNotAtAll) {
     const lg::SqlSteps steps = {lg::GdzcSaveStep(rows[0]), lg::GdzcSaveStep(rows[1])};
     const QStringList before = set.Rows("select * from fzkmGL order by id");
     set.FailOnWrite("UPDATE ON fzkmGL", 2);
-    EXPECT_EQ(lg::RunSteps(JcSet::kDb, steps), lg::TxResult::Failed);
+    EXPECT_FALSE(lg::RunSteps(JcSet::kDb, steps).ok);
     EXPECT_EQ(set.Rows("select * from fzkmGL order by id"), before);
     set.Exec("DROP TRIGGER t_fail_w");
-    ASSERT_EQ(lg::RunSteps(JcSet::kDb, steps), lg::TxResult::Ok);
+    ASSERT_TRUE(lg::RunSteps(JcSet::kDb, steps).ok);
     EXPECT_EQ(set.Rows("select f_per_per, f_no, f_kjdm, f_fzdm1, f_y1, f_m2 from fzkmGL where id = ?", {pc}),
               (QStringList{"10|A-01|5602|" + QString::number(dept) + "|2024|12"}));
     EXPECT_EQ(set.Rows("select dwmc, f_buy_y, f_kjdm, f_fzdm1 from fzkmGL where id = ?", {car}),

@@ -16,6 +16,7 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "setup/MyJcYe2.h"
 #include "setup/MyScNcYe2.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
@@ -29,11 +30,7 @@ class JcYe2Window : public ::testing::Test {
 protected:
     std::unique_ptr<JcSet> set;
     // The table view proposes this year's figures; the tests fix "today".
-    std::function<QDate()> today = lg::ScNcYe2Today;
-    void SetUp() override {
-        lg::ScNcYe2Today = [] { return QDate(2025, 2, 1); };
-    }
-    void TearDown() override { lg::ScNcYe2Today = today; }
+    plat::shell::ScopedToday today{[] { return QDate(2025, 2, 1); }};
     void Make(const QString &month) {
         set = std::make_unique<JcSet>("4222", month);
         lg::OperatorRights.clear();

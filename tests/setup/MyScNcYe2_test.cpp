@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "platform/shell/Outside.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "setup/MyScNcYe2.h"
@@ -127,8 +128,7 @@ namespace {
 TEST_F(ScNcYe2, TheWindowShowsTheStartMonthsColumnsWhenAskedAndExports) {
     const QString out = set.Root() + "out/";
     QDir().mkpath(out);
-    const auto today = lg::ScNcYe2Today;
-    lg::ScNcYe2Today = [] { return QDate(2024, 6, 1); };
+    plat::shell::ScopedToday today([] { return QDate(2024, 6, 1); });
     {
         lg::TfrmScNcYe2 w;
         EXPECT_EQ(w.edtYear->text(), "2024");
@@ -156,7 +156,6 @@ TEST_F(ScNcYe2, TheWindowShowsTheStartMonthsColumnsWhenAskedAndExports) {
         w.sgTableRightClick(6, 4);
         w.btnToXlsClick();
     }
-    lg::ScNcYe2Today = today;
     EXPECT_TRUE(QFileInfo::exists(out + QString(JcSet::kZtName) + "_初始余额表.xlsx"));
 }
 
