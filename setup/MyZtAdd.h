@@ -77,7 +77,8 @@ ZtAddCheck ValidateNewZt(NewZtInput& in);
 // The creation steps for a validated input. progress gets the percentage done (10, 20, ... as the
 // steps advance, and 100 before the closing message of a created set). true when the set was
 // created (its id in *newId), after the message that says so; false after the message of the
-// failure, with nothing of the new set left behind.
+// failure, with nothing of the new set left behind (a file that could not be put in place after
+// the registration was committed is put there by the next start-up).
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress = {}, int* newId = nullptr);
 
 // The suffix of the files of a creation in progress in SysDataDir.
