@@ -187,7 +187,7 @@ public:
         all << Rows("select dm, mc, lb, fx, sx, hb, jc, mj, py, wb from kjkmGL order by id");
         all << Rows("select kjdm, kjsx, fzdm1, fzsx, JE, SL, ncJE, ncSL, jfslLJ, dfslLJ from yeGL order by id");
         all << Rows("select kjdm, kjsx, fzdm1, fzsx, jfsl, jfdj, jfje, dfsl, dfdj, dfje from pzGL order by id");
-        all << Rows("select id, bh, mc from fzkmGL order by id");
+        all << Rows("select id, bh, mc, flMC, f_kjdm from fzkmGL order by id");
         return all;
     }
 
