@@ -159,7 +159,7 @@ bool MakeTotals(Db& db) {
     if (!db.Exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(kLinesView)) || !db.Exec("DROP TABLE IF EXISTS pzYmGL"))
         return false;
     if (!RecollateCodeColumns(db) || !db.Exec(schema) ||
-        !db.Exec(QStringLiteral("INSERT INTO pzYmGL SELECT * FROM %1").arg(kLinesView)))
+        !db.Exec(QStringLiteral("INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1").arg(kLinesView)))
         return false;
     if (!db.Has("table", "lgQueries")) return true;
     const QDir queries(kResources + QStringLiteral("queries"));
@@ -339,7 +339,7 @@ bool RepairMonthTotals(const QString& dbPath, QStringList* differences, QString*
         ok = db.Error().isEmpty();
         if (ok && !found.isEmpty()) {
             if (differences) *differences = found;
-            ok = db.Exec("DELETE FROM pzYmGL") && db.Exec(QStringLiteral("INSERT INTO pzYmGL SELECT * FROM %1").arg(kLinesView));
+            ok = db.Exec("DELETE FROM pzYmGL") && db.Exec(QStringLiteral("INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1").arg(kLinesView));
         }
     }
     if (!ok || !tx.Commit()) {

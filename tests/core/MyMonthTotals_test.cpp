@@ -192,7 +192,8 @@ TEST_F(MonthTotals, RepairFindsAndMendsEveryRowThatDisagreesWithTheLines) {
     ASSERT_TRUE(lgtest::ExecRaw(m_path,
                                 "UPDATE pzYmGL SET jfje = jfje + 1, n = n + 1 WHERE year = 2024 AND month = 3 AND kjdm = '1001'; "
                                 "DELETE FROM pzYmGL WHERE year = 2024 AND month = 4 AND kjdm = '2202'; "
-                                "INSERT INTO pzYmGL VALUES (2023, '9999', 0, 12, 0, 250, 0, 5, 1);"));
+                                "INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) "
+                                "VALUES (2023, '9999', 0, 12, 0, 250, 0, 5, 1);"));
     ASSERT_TRUE(lg::RepairMonthTotals(m_path, &found, &error)) << error.toStdString();
     EXPECT_EQ(found, QStringList({"2023-12 9999/0: 贷方金额 2.50 → 0.00; 贷方数量 0.0005 → 0.0000; 分录数 1 → 0",
                                   "2024-03 1001/0: 借方金额 500.01 → 500.00; 分录数 2 → 1",

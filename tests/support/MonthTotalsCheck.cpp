@@ -8,7 +8,6 @@
 #include "core/MyMonthTotals.h"
 #include "platform/db/SavedQueryText.h"
 #include "platform/db/SqlFunctions.h"
-#include "tests/support/Fixtures.h"
 
 namespace lgtest {
 namespace {
@@ -55,9 +54,8 @@ bool MakeOldFormatSet(const QString& path) {
     Raw r(path);
     if (!r.Exec("REINDEX")) return false;
     for (const QString& name : lg::MonthTotalsQueryNames()) {
-        QFile f(SourcePath("resources/sql/lgWrk/lines/" + name + ".sql"));
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        const plat::db::SavedQueryText q = plat::db::ParseSavedQueryText(QString::fromUtf8(f.readAll()));
+        const plat::db::SavedQueryText q = plat::db::ParseSavedQueryText(lg::MonthTotalsQueryText(name, true));
+        if (q.sql.isEmpty()) return false;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(r.db, "UPDATE lgQueries SET params = ?2, sql = ?3 WHERE name = ?1", -1, &st, nullptr);
         const QByteArray n = name.toUtf8(), p = q.params.toUtf8(), s = q.sql.toUtf8();

@@ -1,25 +1,29 @@
 -- Month totals of the voucher lines: one row per year, account, auxiliary subject and month
 -- that has lines, with their debit and credit amounts in whole cents and quantities in whole
 -- ten-thousandths, so that adding and removing lines never leaves a residue. The triggers keep it
--- inside the transaction of whoever writes pzGL; balances read it instead of the lines. The key
+-- inside the transaction of whoever writes pzGL; balances read it instead of the lines. The key's
 -- order serves one account (year, kjdm) as well as a whole trial balance (year), already grouped.
 -- Amounts are scaled with a rounding of its own, not round(), which the program replaces: the
--- sqlite3 shell must write the same totals as the program.
+-- sqlite3 shell must write the same totals as the program. No statement of the triggers can fail
+-- on a constraint (OR IGNORE; the value columns carry none), so a line's insert needs no
+-- statement journal: with one, every line would copy the pages it touches, and inserting would
+-- cost twice as much.
 CREATE TABLE pzYmGL (
+    id INTEGER PRIMARY KEY,                      -- a change of figures rewrites its row in place
     year INTEGER NOT NULL,
     kjdm TEXT NOT NULL COLLATE BINARY,           -- leaf account code
     fzdm1 INTEGER NOT NULL,                      -- auxiliary subject id, 0 none
     month INTEGER NOT NULL,
-    jfje INTEGER NOT NULL DEFAULT 0,             -- debit amount in cents
-    dfje INTEGER NOT NULL DEFAULT 0,             -- credit amount in cents
-    jfsl INTEGER NOT NULL DEFAULT 0,             -- debit quantity in ten-thousandths
-    dfsl INTEGER NOT NULL DEFAULT 0,             -- credit quantity in ten-thousandths
-    n INTEGER NOT NULL DEFAULT 0,                -- lines; a row with none is removed
-    PRIMARY KEY (year, kjdm, fzdm1, month)
-) WITHOUT ROWID;
+    jfje INTEGER DEFAULT 0,                      -- debit amount in cents
+    dfje INTEGER DEFAULT 0,                      -- credit amount in cents
+    jfsl INTEGER DEFAULT 0,                      -- debit quantity in ten-thousandths
+    dfsl INTEGER DEFAULT 0,                      -- credit quantity in ten-thousandths
+    n INTEGER DEFAULT 0                          -- lines; a row with none is removed
+);
+CREATE UNIQUE INDEX pzYmGL_key ON pzYmGL(year, kjdm, fzdm1, month);
 
 CREATE TRIGGER pzYmGL_ins AFTER INSERT ON pzGL BEGIN
-    INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n)
+    INSERT OR IGNORE INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n)
     VALUES (coalesce(NEW.year, 0), coalesce(NEW.kjdm, ''), coalesce(NEW.fzdm1, 0), coalesce(NEW.month, 0),
             CAST(coalesce(NEW.jfje, 0) * 100 + iif(NEW.jfje < 0, -0.5, 0.5) AS INTEGER),
             CAST(coalesce(NEW.dfje, 0) * 100 + iif(NEW.dfje < 0, -0.5, 0.5) AS INTEGER),
@@ -31,7 +35,7 @@ CREATE TRIGGER pzYmGL_ins AFTER INSERT ON pzGL BEGIN
 END;
 
 CREATE TRIGGER pzYmGL_del AFTER DELETE ON pzGL BEGIN
-    UPDATE pzYmGL SET
+    UPDATE OR IGNORE pzYmGL SET
         jfje = jfje - CAST(coalesce(OLD.jfje, 0) * 100 + iif(OLD.jfje < 0, -0.5, 0.5) AS INTEGER),
         dfje = dfje - CAST(coalesce(OLD.dfje, 0) * 100 + iif(OLD.dfje < 0, -0.5, 0.5) AS INTEGER),
         jfsl = jfsl - CAST(coalesce(OLD.jfsl, 0) * 10000 + iif(OLD.jfsl < 0, -0.5, 0.5) AS INTEGER),
@@ -46,7 +50,7 @@ END;
 
 -- A change of anything else on a line (its number, summary, people) leaves the totals alone.
 CREATE TRIGGER pzYmGL_upd AFTER UPDATE OF year, month, kjdm, fzdm1, jfje, dfje, jfsl, dfsl ON pzGL BEGIN
-    UPDATE pzYmGL SET
+    UPDATE OR IGNORE pzYmGL SET
         jfje = jfje - CAST(coalesce(OLD.jfje, 0) * 100 + iif(OLD.jfje < 0, -0.5, 0.5) AS INTEGER),
         dfje = dfje - CAST(coalesce(OLD.dfje, 0) * 100 + iif(OLD.dfje < 0, -0.5, 0.5) AS INTEGER),
         jfsl = jfsl - CAST(coalesce(OLD.jfsl, 0) * 10000 + iif(OLD.jfsl < 0, -0.5, 0.5) AS INTEGER),
@@ -57,7 +61,7 @@ CREATE TRIGGER pzYmGL_upd AFTER UPDATE OF year, month, kjdm, fzdm1, jfje, dfje, 
     DELETE FROM pzYmGL
     WHERE year = coalesce(OLD.year, 0) AND kjdm = coalesce(OLD.kjdm, '') AND fzdm1 = coalesce(OLD.fzdm1, 0)
       AND month = coalesce(OLD.month, 0) AND n <= 0;
-    INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n)
+    INSERT OR IGNORE INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n)
     VALUES (coalesce(NEW.year, 0), coalesce(NEW.kjdm, ''), coalesce(NEW.fzdm1, 0), coalesce(NEW.month, 0),
             CAST(coalesce(NEW.jfje, 0) * 100 + iif(NEW.jfje < 0, -0.5, 0.5) AS INTEGER),
             CAST(coalesce(NEW.dfje, 0) * 100 + iif(NEW.dfje < 0, -0.5, 0.5) AS INTEGER),

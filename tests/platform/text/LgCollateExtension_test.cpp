@@ -81,8 +81,8 @@ TEST_F(LgCollateExtension, ItSortsComparesAndInsertsAsTheProgramDoes) {
                    "UPDATE pzGL SET zy = '备用金' WHERE zy = '提现';"),
               "");
     EXPECT_EQ(Column("SELECT printf('%s %d %d', kjdm, jfje, n) FROM pzYmGL"), QStringList({"1001 30 2"}));
-    EXPECT_EQ(Column("SELECT count(*) FROM pzYmGL EXCEPT SELECT count(*) FROM (SELECT * FROM pzYmGL "
-                     "INTERSECT SELECT * FROM pzYmGL_lines)"),
+    EXPECT_EQ(Column("SELECT year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n FROM pzYmGL "
+                     "EXCEPT SELECT * FROM pzYmGL_lines"),
               QStringList());
 }
 
