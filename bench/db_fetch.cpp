@@ -18,7 +18,7 @@
 
 #include "core/MyDBUtils.h"
 #include "platform/db/SqlFunctions.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 

@@ -27,8 +27,9 @@
 #include "bench/bench_books.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/MonthTotalsCheck.h"
+#include "tests/core/MonthTotalsCheck.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 
 #include "bench/bench_books.h"
 #include "core/MyDBUtils.h"
-#include "tests/support/Fixtures.h"
+#include "platform/db/SqlFunctions.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 

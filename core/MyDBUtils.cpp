@@ -1,15 +1,12 @@
 #include "core/MyDBUtils.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/MyMonthTotals.h"
 #include "core/MyPubStatus.h"
 #include "core/MySettings.h"
-#include "platform/db/LockFile.h"
+#include "platform/db/DbFile.h"
 #include "platform/forms/Dialogs.h"
 
 namespace lg {
@@ -32,19 +29,11 @@ std::unique_ptr<plat::Connection> Connect(const QString& file, QString& error) {
     EnsureMonthTotals(path);
     SelectDbPassword(path);
     auto c = std::make_unique<plat::Connection>();
-    if (!c->Open(path, g_password)) {
-        error = c->LastError();
+    if (plat::Result r = c->Open(path, g_password); !r) {
+        error = r.error;
         return nullptr;
     }
     return c;
-}
-
-bool FsyncPath(const QString& path, bool directory) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -83,8 +72,8 @@ bool OpenQueryArgs(Query& q, const QString& file, const QString& sql, const QVar
         ShowDbError(error);
         return false;
     }
-    if (!q->Open(std::move(c), sql, binds, Params(p1, p2, p3, p4))) {
-        ShowDbError(q->LastError());
+    if (plat::Result r = q->Open(std::move(c), sql, binds, Params(p1, p2, p3, p4)); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -100,8 +89,8 @@ bool OpenQueryOn(Query& q, plat::Connection& c, const QString& sql, const QVaria
     InstallReporter();
     CloseQuery(q);
     q = std::make_unique<plat::Dataset>();
-    if (!q->Open(c, sql, binds, Params(p1, p2, p3, p4))) {
-        ShowDbError(q->LastError());
+    if (plat::Result r = q->Open(c, sql, binds, Params(p1, p2, p3, p4)); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -121,8 +110,8 @@ bool OpenConnection(Connection& c, const QString& file) {
     EnsureMonthTotals(path);
     SelectDbPassword(path);
     c = std::make_unique<plat::Connection>();
-    if (!c->Open(path, g_password)) {
-        ShowDbError(c->LastError());
+    if (plat::Result r = c->Open(path, g_password); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -138,8 +127,8 @@ bool ExecSqlArgs(const QString& file, const QString& sql, const QVariantList& bi
     Connection c;
     if (!OpenConnection(c, file)) return false;
     // A failing statement is reported here and ends as false, rather than unwinding the caller.
-    if (!c->Exec(sql, binds)) {
-        ShowDbError(c->LastError());
+    if (plat::Result r = c->Exec(sql, binds); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -149,8 +138,8 @@ bool ExecSql(const QString& file, const QString& sql) { return ExecSqlArgs(file,
 
 bool ExecSqlOn(Connection& c, const QString& file, const QString& sql) {
     if (!OpenConnection(c, file)) return false;
-    if (!c->Exec(sql)) {
-        ShowDbError(c->LastError());
+    if (plat::Result r = c->Exec(sql); !r) {
+        ShowDbError(r.error);
         return false;
     }
     return true;
@@ -158,30 +147,47 @@ bool ExecSqlOn(Connection& c, const QString& file, const QString& sql) {
 
 bool ExecSqlBatch(const QString& file, const QStringList& sqls, const QString& successMsg, const QString& failMsg) {
     if (sqls.isEmpty()) return false;
-    auto fail = [&failMsg]() {
-        if (!failMsg.isEmpty()) plat::ShowMessage(failMsg);
-        return false;
-    };
-    Connection c;
-    if (!OpenConnection(c, file)) return fail();
-    plat::Transaction tx(*c);
-    if (!tx.Active()) return fail();
-    for (const QString& sql : sqls) {
-        if (sql.trimmed().isEmpty()) continue;
-        if (!c->Exec(sql)) {
-            tx.Rollback();
-            return fail();
-        }
-    }
-    if (!tx.Commit()) return fail();
-    if (!successMsg.isEmpty()) plat::ShowMessage(successMsg);
-    return true;
+    SqlSteps steps;
+    for (const QString& sql : sqls)
+        if (!sql.trimmed().isEmpty()) steps << SqlStep{sql, {}};
+    const bool ok = RunSteps(file, steps).ok;
+    const QString& msg = ok ? successMsg : failMsg;
+    if (!msg.isEmpty()) plat::ShowMessage(msg);
+    return ok;
 }
 
 bool ExecCommand(const QString& file, const QString& sql) {
     QString error;
     auto c = Connect(file, error);
-    return c && c->Exec(sql);
+    return c && c->Exec(sql).ok;
+}
+
+// ---- writes that stand or fall together
+
+TxResult RunSteps(const QString& file, const SqlSteps& steps) {
+    TxResult r;
+    Connection c;
+    r.opened = OpenConnection(c, file);
+    r.ok = r.opened;
+    if (!r.opened) return r;
+    plat::Transaction t(*c);
+    plat::Result done = t.Active() ? plat::Result::Ok() : t.Commit();  // why it did not begin
+    for (qsizetype i = 0; done && i < steps.size(); ++i) done = c->Exec(steps[i].sql, steps[i].binds);
+    if (done) done = t.Commit();
+    static_cast<plat::Result&>(r) = done;  // on a failure the guard rolls back
+    return r;
+}
+
+bool ReportTx(const TxResult& r, const QString& what) {
+    if (r.ok) return true;
+    if (!r.opened) plat::ShowMessage(QStringLiteral("因某种原因没有") + what + QStringLiteral("成功！"));
+    else plat::ShowMessage(what + QStringLiteral("失败！原因如下：\n\n") + r.error);
+    return false;
+}
+
+bool ShowTxError(const TxResult& r) {
+    if (!r.ok && r.opened) ShowDbError(r.error);
+    return r.ok;
 }
 
 // ---- tables and fields
@@ -232,52 +238,13 @@ bool CompactDatabase(const QString& file, bool showMessages) {
         }
         return false;
     }
-    QFile::remove(work);
-    QString engine;
-    // Nobody may have the file open while it is replaced; the exclusive lock keeps others out
-    // until the compacted copy is in place.
-    const int lock = plat::db::AcquireExclusiveDbLock(path);
-    bool ok = false;
-    if (lock == -1) {
-        engine = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
-    } else if (plat::IsDbFileReadOnly(path)) {
-        engine = QStringLiteral("不能更新。数据库或对象为只读。");
-    } else {
-        plat::Connection src;
-        if (!src.Open(path, password, false)) {
-            engine = src.LastError();
-        } else if (!src.Exec(QStringLiteral("VACUUM INTO ?"), {work})) {
-            engine = src.LastError();
-        } else {
-            src.Close();
-            // The copy must open with the same password and pass the engine's own check.
-            plat::Connection copy;
-            plat::Dataset check;
-            if (!copy.Open(work, password, false)) {
-                engine = copy.LastError();
-            } else if (!check.Open(copy, QStringLiteral("PRAGMA integrity_check"))) {
-                engine = check.LastError();
-            } else if (check.AsString(0) != QLatin1String("ok")) {
-                engine = QStringLiteral("无法识别的数据库格式 '%1'。").arg(work);
-            } else {
-                check.Close();
-                copy.Close();
-                const QString dir = QFileInfo(path).absolutePath();
-                ok = FsyncPath(work, false) && ::rename(QFile::encodeName(work).constData(),
-                                                        QFile::encodeName(path).constData()) == 0;
-                if (ok) FsyncPath(dir, true);
-                else engine = QStringLiteral("不能把压缩后的文件替换原文件 '%1'。").arg(path);
-            }
-        }
-    }
-    plat::db::ReleaseExclusiveDbLock(path, lock);
-    if (!ok) QFile::remove(work);
+    const plat::Result r = plat::db::CompactDbFile(path, password, work);
     // Without messages a failure is only the result: data clean-up reports nothing per file.
     if (showMessages) {
-        plat::ShowMessage(ok ? QStringLiteral("数据库<") + path + QStringLiteral(">压缩修复成功！") : failed);
-        if (!engine.isEmpty()) ShowDbError(engine);
+        plat::ShowMessage(r ? QStringLiteral("数据库<") + path + QStringLiteral(">压缩修复成功！") : failed);
+        if (!r) ShowDbError(r.error);
     }
-    return ok;
+    return r.ok;
 }
 
 }  // namespace lg

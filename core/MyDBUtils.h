@@ -8,12 +8,14 @@
 //
 // Failures that carry the engine's text show the database error message (ShowDbError); the
 // operations then return false. Values from outside always go in as binds (the *Args forms).
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
 
 #include "platform/db/Dataset.h"
+#include "platform/text/Result.h"
 
 namespace lg {
 
@@ -64,6 +66,31 @@ bool ExecSqlOn(Connection& c, const QString& file, const QString& sql);
 bool ExecSqlBatch(const QString& file, const QStringList& sqls, const QString& successMsg, const QString& failMsg);
 // One statement; any failure gives false without a message.
 bool ExecCommand(const QString& file, const QString& sql);
+
+// ---- Writes that stand or fall together
+
+// One statement of a write and the values bound to its `?` placeholders.
+struct SqlStep {
+    QString sql;
+    QVariantList binds;
+};
+using SqlSteps = QList<SqlStep>;
+
+// What a write did: ok, or the engine's text of the statement (or commit) that failed, the file
+// left as it was. opened is false when the file could not be opened; the database error message
+// has been shown then.
+struct TxResult : plat::Result {
+    bool opened = false;
+};
+// Runs the steps in order in one transaction on a connection of their own: all or nothing.
+TxResult RunSteps(const QString& file, const SqlSteps& steps);
+// The messages of a write that did not happen ("因某种原因没有更新成功！" when the file did not open,
+// "更新失败！原因如下：" with the engine's text when a step failed; what names the write); true when
+// it did.
+bool ReportTx(const TxResult& r, const QString& what = "更新");
+// The database error message of a write whose step failed (a file that did not open has shown
+// its own); true when the write was done.
+bool ShowTxError(const TxResult& r);
 
 // Tables, views and saved queries, names compared without regard to case.
 bool TableExists(const QString& file, const QString& table);

@@ -284,11 +284,14 @@ MonthTotalsResult Build(const QString& dbPath, const std::function<bool(qint64)>
             sqlite3_progress_handler(c.Handle(), 1000000, PaintWhileBuilding, nullptr);
     }
     plat::Transaction tx(c);
-    if (!tx.Active() || !MakeTotals(db) || !tx.Commit()) {
-        const QString why = db.Error().isEmpty() ? c.LastError() : db.Error();
+    // A transaction that did not begin gives its reason on Commit.
+    plat::Result done = tx.Active() ? plat::Result::Ok() : tx.Commit();
+    if (done && !MakeTotals(db)) done = plat::Result::Fail(db.Error());
+    if (done) done = tx.Commit();
+    if (!done) {
         tx.Rollback();
         r.state = MonthTotalsState::Failed;
-        r.message = WithoutTotalsText(dbPath, why);
+        r.message = WithoutTotalsText(dbPath, done.error);
         return r;
     }
     r.state = MonthTotalsState::Built;
@@ -320,8 +323,8 @@ void ForgetMonthTotalsChecks() { g_seen.clear(); }
 bool RepairMonthTotals(const QString& dbPath, QStringList* differences, QString* error) {
     if (differences) differences->clear();
     plat::Connection c;
-    if (!c.Open(dbPath, DbPasswordFor(dbPath))) {
-        if (error) *error = c.LastError();
+    if (const plat::Result opened = c.Open(dbPath, DbPasswordFor(dbPath)); !opened) {
+        if (error) *error = opened.error;
         return false;
     }
     Db db(c);
@@ -330,7 +333,8 @@ bool RepairMonthTotals(const QString& dbPath, QStringList* differences, QString*
         return false;
     }
     plat::Transaction tx(c);
-    bool ok = tx.Active();
+    plat::Result begun = tx.Active() ? plat::Result::Ok() : tx.Commit();
+    bool ok = begun.ok;
     if (ok && !TotalsPresent(db)) {
         ok = MakeTotals(db);
         if (ok && differences) *differences << QStringLiteral("月度合计不存在，已由凭证重新建立");
@@ -342,8 +346,9 @@ bool RepairMonthTotals(const QString& dbPath, QStringList* differences, QString*
             ok = db.Exec("DELETE FROM pzYmGL") && db.Exec(QStringLiteral("INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1").arg(kLinesView));
         }
     }
-    if (!ok || !tx.Commit()) {
-        if (error) *error = db.Error().isEmpty() ? c.LastError() : db.Error();
+    plat::Result done = ok ? tx.Commit() : plat::Result::Fail(begun ? db.Error() : begun.error);
+    if (!done) {
+        if (error) *error = done.error;
         return false;
     }
     return true;

@@ -98,41 +98,19 @@ bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
         CloseQuery(q);
         if (!needed) return false;  // no voucher, or numbered 1..n already
     }
-    // One transaction: a failure half-way leaves the old numbers, never two vouchers of one number.
-    Connection c;
-    if (!OpenConnection(c, dbFile)) return false;
-    plat::Transaction t(*c);
-    if (!t.Active()) {
-        ShowDbError(c->LastError());
-        return false;
-    }
-    Query lines;
-    const QString sql = byDay
-                            ? QStringLiteral("select id,year,month,day,pzh from pzGL where (year = ?) and (month = ?) "
-                                             "order by year,month,day,pzh,XhInPzh,id")
-                            : QStringLiteral("select id,year,month,pzh from pzGL where (year = ?) and (month = ?) "
-                                             "order by year,month,pzh,XhInPzh,id");
-    if (!OpenQueryOn(lines, *c, sql, ym)) return false;
-    int number = 0;
-    int runPzh = 0;
-    for (lines->First(); !lines->Eof(); lines->Next()) {
-        const int pzh = lines->AsInteger("pzh");
-        if (number == 0 || pzh != runPzh) {
-            ++number;
-            runPzh = pzh;
-        }
-        if (pzh == number) continue;
-        if (!c->Exec(QStringLiteral("update pzGL set pzh = ? where id = ?"), {number, lines->Value("id")})) {
-            ShowDbError(c->LastError());
-            return false;
-        }
-    }
-    CloseQuery(lines);
-    if (!t.Commit()) {
-        ShowDbError(c->LastError());
-        return false;
-    }
-    return true;
+    // One statement: a failure half-way leaves the old numbers, never two vouchers of one number.
+    // The lines in their order; a new number begins wherever the old number changes.
+    const QString order = byDay ? QStringLiteral("day, pzh, XhInPzh, id") : QStringLiteral("pzh, XhInPzh, id");
+    const QString sql = QStringLiteral(
+                            "WITH ordered AS (SELECT id, ifnull(pzh, 0) AS pzh, lag(ifnull(pzh, 0)) OVER w AS prev, "
+                            "row_number() OVER w AS k "
+                            "FROM pzGL WHERE (year = ?) AND (month = ?) WINDOW w AS (ORDER BY %1)), "
+                            "numbered AS (SELECT id, sum(CASE WHEN pzh IS prev THEN 0 ELSE 1 END) "
+                            "OVER (ORDER BY k) AS n FROM ordered) "
+                            "UPDATE pzGL SET pzh = numbered.n FROM numbered "
+                            "WHERE pzGL.id = numbered.id AND pzGL.pzh IS NOT numbered.n")
+                            .arg(order);
+    return ShowTxError(RunSteps(dbFile, {{sql, ym}}));
 }
 
 QString GetKjsxName(int code, bool blankForNone) {

@@ -27,10 +27,7 @@ QString MidText(const QString& text, int start, int count) {
     return ByteWindow(text, start, static_cast<qint64>(start) + count - 1);
 }
 
-QString LeftText(const QString& text, int count) {
-    if (count <= 0) return {};
-    return ByteWindow(text, 1, count);
-}
+QString LeftText(const QString& text, int count) { return plat::GbkLeft(text, count); }
 
 QString RightText(const QString& text, int count) {
     if (count <= 0) return {};

@@ -1,25 +1,24 @@
 #include "setup/MyJcFz2DspKj.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/MyPubFuns.h"
-#include "core/ui/MySelectKm2.h"
+#include "core/MyStringGrid.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
-#include "setup/JcControls.h"
 
 namespace lg {
 
 TfrmJcFz2DspKj::TfrmJcFz2DspKj(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcFz2DspKj");
     SetCaption("【会计科目－核算属性】对照表");
-    KeyPreview = true;
+    SetEscapeCancels();
     resize(380, 560);
     lblEsc = new QLabel("ESC 退出", this);
     lblEsc->setObjectName("lblEsc");
-    rgOrder = new RadioGroup(QString(), this);
+    rgOrder = new plat::RadioGroup(QString(), this);
     rgOrder->setObjectName("rgOrder");
     rgOrder->SetItems({"按会计科目排序", "按属性名称排序"}, 2);
     rgOrder->SetItemIndex(0);
@@ -39,7 +38,7 @@ TfrmJcFz2DspKj::TfrmJcFz2DspKj(QWidget* parent) : plat::Form(parent) {
     all->addWidget(lblEsc);
     all->addWidget(rgOrder);
     all->addWidget(sgKm, 1);
-    connect(rgOrder, &RadioGroup::Clicked, this, [this] { rgOrderClick(); });
+    connect(rgOrder, &plat::RadioGroup::Clicked, this, [this] { rgOrderClick(); });
 }
 
 void TfrmJcFz2DspKj::FormShow() { rgOrderClick(); }
@@ -59,13 +58,5 @@ void TfrmJcFz2DspKj::rgOrderClick() {
 }
 
 void TfrmJcFz2DspKj::FormClose() { CloseQuery(m_list); }
-
-bool TfrmJcFz2DspKj::PreviewKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress) {
-        SetModalResult(plat::mrCancel);
-        return true;
-    }
-    return false;
-}
 
 }  // namespace lg

@@ -8,12 +8,11 @@
 class QLabel;
 
 namespace plat {
+class RadioGroup;
 class StringGrid;
 }
 
 namespace lg {
-
-class RadioGroup;
 
 inline QString JcFz2DspKjDbName;
 
@@ -23,7 +22,7 @@ public:
     explicit TfrmJcFz2DspKj(QWidget* parent = nullptr);
 
     QLabel* lblEsc;
-    RadioGroup* rgOrder;
+    plat::RadioGroup* rgOrder;
     plat::StringGrid* sgKm;
 
     void rgOrderClick();
@@ -31,7 +30,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool PreviewKey(QKeyEvent* event) override;
 
 private:
     Query m_list;

@@ -16,11 +16,11 @@
 #include "core/MyPyWb.h"
 #include "core/MyStrings.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/text/Gbk.h"
 #include "setup/MyJcFz2DspKj.h"
 #include "setup/MyJcKjFz.h"
-#include "setup/JcControls.h"
 
 namespace lg {
 
@@ -158,51 +158,51 @@ TfrmJcFz2S::TfrmJcFz2S(QWidget* parent) : plat::Form(parent) {
     setWindowFlag(Qt::Tool, true);
     KeyPreview = true;
 
-    lblTitle = NewTitleLabel(this, "lblTitle");
+    lblTitle = plat::TitleLabel(this, "lblTitle");
     lblZtName = new QLabel(this);
     lblZtName->setObjectName("lblZtName");
     lblKind = new QLabel("辅助类别：", this);
     lblKind->setObjectName("lblKind");
-    rgKind = new RadioGroup(QString(), this);
+    rgKind = new plat::RadioGroup(QString(), this);
     rgKind->setObjectName("rgKind");
     rgKind->SetItems({"户头", "实物", "项目", "部门", "单位", "固定资产"}, 6);
     rgKind->SetItemIndex(-1);
-    connect(rgKind, &RadioGroup::Clicked, this, &TfrmJcFz2S::rgKindClick);
+    connect(rgKind, &plat::RadioGroup::Clicked, this, &TfrmJcFz2S::rgKindClick);
 
-    edtMc = NewByteEdit(this, "edtMc", 50);
-    edtDwmc = NewByteEdit(this, "edtDwmc", 20);
-    edtAddress = NewByteEdit(this, "edtAddress", 50);
-    edtBankDetail = NewByteEdit(this, "edtBankDetail", 30);
-    edtBankNO = NewByteEdit(this, "edtBankNO", 30);
-    edtRen = NewByteEdit(this, "edtRen", 8);
-    edtTel = NewByteEdit(this, "edtTel", 20);
-    edtFax = NewByteEdit(this, "edtFax", 20);
-    edtEMail = NewByteEdit(this, "edtEMail", 20);
-    edtBz = NewByteEdit(this, "edtBz", 40);
-    rgWb = new RadioGroup(QString(), this);
+    edtMc = plat::ByteEdit(this, "edtMc", 50);
+    edtDwmc = plat::ByteEdit(this, "edtDwmc", 20);
+    edtAddress = plat::ByteEdit(this, "edtAddress", 50);
+    edtBankDetail = plat::ByteEdit(this, "edtBankDetail", 30);
+    edtBankNO = plat::ByteEdit(this, "edtBankNO", 30);
+    edtRen = plat::ByteEdit(this, "edtRen", 8);
+    edtTel = plat::ByteEdit(this, "edtTel", 20);
+    edtFax = plat::ByteEdit(this, "edtFax", 20);
+    edtEMail = plat::ByteEdit(this, "edtEMail", 20);
+    edtBz = plat::ByteEdit(this, "edtBz", 40);
+    rgWb = new plat::RadioGroup(QString(), this);
     rgWb->setObjectName("rgWb");
     rgWb->SetItems({"是", "否"}, 2);
     rgWb->SetItemIndex(1);
     lblWbMC = new QLabel("外币名称：", this);
     lblWbMC->setObjectName("lblWbMC");
-    edtWbMC = NewByteEdit(this, "edtWbMC", 20);
-    connect(rgWb, &RadioGroup::Clicked, this, [this](int i) {
+    edtWbMC = plat::ByteEdit(this, "edtWbMC", 20);
+    connect(rgWb, &plat::RadioGroup::Clicked, this, [this](int i) {
         lblWbMC->setVisible(i == 0);
         edtWbMC->setVisible(i == 0);
         const int kind = rgKind->ItemIndex();
         memHelp->setPlainText(kind < 0 ? QString("●请先选择一个辅助类别。") : QString::fromUtf8(kHelpForeign[kind]));
     });
 
-    btnSave = NewButton("保存&S", this, "btnSave");
-    btnCancel = NewButton("放弃&C", this, "btnCancel");
-    btnContinue = NewButton("继续增加&A", this, "btnContinue");
-    btnExit = NewButton("退出&Q", this, "btnExit");
+    btnSave = plat::NamedButton(this, "btnSave", "保存&S");
+    btnCancel = plat::NamedButton(this, "btnCancel", "放弃&C");
+    btnContinue = plat::NamedButton(this, "btnContinue", "继续增加&A");
+    btnExit = plat::NamedButton(this, "btnExit", "退出&Q");
     connect(btnSave, &QPushButton::clicked, this, &TfrmJcFz2S::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcFz2S::btnCancelClick);
     connect(btnContinue, &QPushButton::clicked, this, &TfrmJcFz2S::btnContinueClick);
     connect(btnExit, &QPushButton::clicked, this, &TfrmJcFz2S::btnExitClick);
 
-    memHelp = NewReadOnlyMemo(this, "memHelp", 440);
+    memHelp = plat::ReadOnlyMemo(this, "memHelp", 440);
     lblGdzcNote = new QLabel(
         "此处只要录入固定资产的简单信息，如：名称，即可，\n\n其他重要信息(如：自动计提折旧所需的信息)，请在：\n\n"
         " [基础设置]－[会计科目与辅助科目设置]－\n\n [其他快捷]－[批量录入固定资产信息]\n\n中录入。",
@@ -248,7 +248,7 @@ TfrmJcFz2S::TfrmJcFz2S(QWidget* parent) : plat::Form(parent) {
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnSave, btnCancel, btnContinue, btnExit}) buttons->addWidget(b);
     left->addLayout(buttons);
-    LayOutBesideHelp(this, left, memHelp);
+    plat::LayOutBesideHelp(this, left, memHelp);
 
     lblWbMC->hide();
     edtWbMC->hide();

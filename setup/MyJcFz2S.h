@@ -11,9 +11,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace plat {
+class RadioGroup;
+}
+
 namespace lg {
 
-class RadioGroup;
 class TfrmJcFz2DspKj;
 
 inline QString JcFz2SDbName;
@@ -51,7 +54,7 @@ public:
     QLabel* lblTitle;
     QLabel* lblZtName;
     QLabel* lblKind;
-    RadioGroup* rgKind;
+    plat::RadioGroup* rgKind;
     QLineEdit* edtMc;
     QLineEdit* edtDwmc;
     QLineEdit* edtAddress;
@@ -62,7 +65,7 @@ public:
     QLineEdit* edtFax;
     QLineEdit* edtEMail;
     QLineEdit* edtBz;
-    RadioGroup* rgWb;
+    plat::RadioGroup* rgWb;
     QLabel* lblWbMC;
     QLineEdit* edtWbMC;
     QPushButton* btnSave;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,17 +14,22 @@
 #include <QWheelEvent>
 
 #include "core/MyPubFuns.h"
+#include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyHelp.h"
 #include "core/ui/MyMainItems.h"
+#include "core/ui/MyPickerBase.h"
 #include "core/ui/MyRights.h"
 #include "core/ui/MySelectKm2.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
+#include "setup/MyJcFz2FrmQtZT.h"
 #include "setup/MyJcFz2S.h"
+#include "setup/MyJcFz2S_set_zj.h"
+#include "setup/MyJcKjFzFilt.h"
 #include "setup/MyJcKjFzHow.h"
-#include "setup/JcControls.h"
 
 namespace lg {
 
@@ -84,21 +90,10 @@ const QStringList kGdzcTitles = {"行号", "名称", "计量单位", "起止折�
                                  "折旧费计入辅助科目", "购买年月", "生产厂商", "预计使用年限", "预计净残值",
                                  "使用部门", "备注", "ID"};
 
-void SetHeader(plat::StringGrid* g, const QStringList& titles) {
-    g->SetColCount(titles.size());
-    if (g->RowCount() < 2) g->SetRowCount(2);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    for (int c = 0; c < titles.size(); ++c) {
-        g->SetCells(c, 0, titles[c]);
-        g->item(0, c)->setTextAlignment(Qt::AlignCenter);
-    }
-}
-
 }  // namespace
 
 void SetKmGridLayout(plat::StringGrid* g) {
-    SetHeader(g, kKmTitles);
+    SetGridHeader(g, kKmTitles);
     for (int c = 0; c < kKmWidths.size(); ++c) g->SetColWidths(c, kKmWidths[c]);
     g->SetDefaultRowHeight(30);
 }
@@ -125,14 +120,14 @@ void FillKmGrid(plat::StringGrid* g, plat::Dataset* list) {
 
 void SetFzGridLayout(plat::StringGrid* g, int kind) {
     if (kind == 5) {
-        SetHeader(g, kGdzcTitles);
+        SetGridHeader(g, kGdzcTitles);
         for (int c = 0; c < kGdzcTitles.size(); ++c) g->SetColWidths(c, 100);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
         g->SetColWidths(2, 60);
         g->SetColWidths(13, 0);
     } else {
-        SetHeader(g, kFzTitles);
+        SetGridHeader(g, kFzTitles);
         for (int c = 0; c < kFzTitles.size(); ++c) g->SetColWidths(c, 0);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
@@ -245,10 +240,9 @@ bool JcKjFzDeleteKm(const QString& code, const QString& name, bool leaf) {
         steps << MoveKjdmRowsSteps(code, parent);
     }
     steps << DeleteKmTreeStep(code) << LeafFlagsStep(JcKjFzKjgs, parent, 0);
-    QString err;
-    const TxResult r = RunSteps(JcKjFzDbName, steps, &err);
+    const TxResult r = RunSteps(JcKjFzDbName, steps);
     OpenQuery(JcKjFzKjkmList, JcKjFzDbName, "select * from kjkmGL order by dm ");
-    return ReportTx(r, err, "删除");
+    return ReportTx(r, "删除");
 }
 
 bool JcKjFzDeleteFz(qint64 id, const QString& name) {
@@ -297,7 +291,6 @@ bool OpenJcKjFzForZt(const QString& ztName) {
 void InstallJcKjFz() {
     SelOpenJcKjFz = OpenJcKjFzForZt;
     InstallPickers();
-    RegisterMainItem(2, 1, RunJcKjFz);
 }
 
 // ---- The window -----------------------------------------------------------------------------
@@ -359,26 +352,26 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
 
     edtKmFilter = new QLineEdit(this);
     edtKmFilter->setObjectName("edtKmFilter");
-    btnKmFilter = NewButton("过滤", this, "btnKmFilter");
+    btnKmFilter = plat::NamedButton(this, "btnKmFilter", "过滤");
     sgKm = Grid(this, "sgKm");
-    btnKmAdd = NewButton("增加", this, "btnKmAdd");
-    btnKmDel = NewButton("删除", this, "btnKmDel");
-    btnKmModi = NewButton("修改科目或设置属性", this, "btnKmModi");
+    btnKmAdd = plat::NamedButton(this, "btnKmAdd", "增加");
+    btnKmDel = plat::NamedButton(this, "btnKmDel", "删除");
+    btnKmModi = plat::NamedButton(this, "btnKmModi", "修改科目或设置属性");
 
     edtFzFilter = new QLineEdit(this);
     edtFzFilter->setObjectName("edtFzFilter");
-    btnFzFilter = NewButton("过滤", this, "btnFzFilter");
+    btnFzFilter = plat::NamedButton(this, "btnFzFilter", "过滤");
     lblFzStatus = new QLabel(this);
     lblFzStatus->setObjectName("lblFzStatus");
     lblLoading = new QLabel("正在导入，请稍候......", this);
     lblLoading->setObjectName("lblLoading");
     sgFz = Grid(this, "sgFz");
-    rgFzKind = new RadioGroup(QString(), this);
+    rgFzKind = new plat::RadioGroup(QString(), this);
     rgFzKind->setObjectName("rgFzKind");
     rgFzKind->SetItems({"户头", "实物", "项目", "部门", "单位", "固定资产"}, 6);
-    btnFzAdd = NewButton("增加", this, "btnFzAdd");
-    btnFzDel = NewButton("删除", this, "btnFzDel");
-    btnFzModi = NewButton("修改", this, "btnFzModi");
+    btnFzAdd = plat::NamedButton(this, "btnFzAdd", "增加");
+    btnFzDel = plat::NamedButton(this, "btnFzDel", "删除");
+    btnFzModi = plat::NamedButton(this, "btnFzModi", "修改");
 
     lblArrow = new QLabel("＝＝>", this);
     lblArrow->setObjectName("lblArrow");
@@ -389,11 +382,11 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
         p.setColor(QPalette::WindowText, QColor(110, 110, 0));
         l->setPalette(p);
     }
-    btnOther = NewButton("其他快捷", this, "btnOther");
+    btnOther = plat::NamedButton(this, "btnOther", "其他快捷");
     lblHow = Link(QString(), this, "lblHow");
     lblExample = Link("典型的设置例子", this, "lblExample");
     lblGdzcHow = Link("如何启用固定资产功能？", this, "lblGdzcHow");
-    btnExit = NewButton("退出", this, "btnExit");
+    btnExit = plat::NamedButton(this, "btnExit", "退出");
 
     // Layout.
     auto* top = new QHBoxLayout;
@@ -419,7 +412,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
     kmTitle->addWidget(btnKmFilter);
     left->addLayout(kmTitle);
     left->addWidget(sgKm, 1);
-    left->addLayout(NewButtonRow({btnKmAdd, btnKmDel, btnKmModi}, false));
+    left->addLayout(plat::ButtonRow({btnKmAdd, btnKmDel, btnKmModi}, false));
 
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);
@@ -438,7 +431,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
     right->addLayout(fzTitle);
     right->addWidget(sgFz, 1);
     right->addWidget(rgFzKind);
-    right->addLayout(NewButtonRow({btnFzAdd, btnFzDel, btnFzModi}, false));
+    right->addLayout(plat::ButtonRow({btnFzAdd, btnFzDel, btnFzModi}, false));
 
     auto* grids = new QHBoxLayout;
     grids->addLayout(left, 1);
@@ -462,7 +455,7 @@ TfrmJcKjFz::TfrmJcKjFz(QWidget* parent) : plat::Form(parent) {
 
     // Wiring.
     connect(cmbZT, &QComboBox::activated, this, [this] { cmbZTChange(); });
-    connect(rgFzKind, &RadioGroup::Clicked, this, &TfrmJcKjFz::rgFzKindClick);
+    connect(rgFzKind, &plat::RadioGroup::Clicked, this, &TfrmJcKjFz::rgFzKindClick);
     connect(sgKm, &QTableWidget::cellClicked, this, [this](int row, int) { sgKmClick(row); });
     connect(sgKm, &QTableWidget::cellDoubleClicked, this, [this] { btnKmModiClick(); });
     connect(sgFz, &QTableWidget::cellDoubleClicked, this, [this] { btnFzModiClick(); });
@@ -858,13 +851,41 @@ void TfrmJcKjFz::OtherMenuAction(int item) {
         if (sgKm->RowCount() > 2) ExportStringGridToXls(sgKm, ZtName() + "_会计科目.xlsx", "会计科目表");
         break;
     case 1: ExportStringGridToXls(sgFz, ZtName() + "_辅助科目.xlsx", "辅助科目表"); break;
-    case 3:
+    case 3: {
+        if (!HasRight(30, 35)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcFz2FrmQtZT dialog;
+        JcFz2FrmQtZTToDb = JcKjFzDbName;
+        dialog.lblToZt->setText(ZtName());
+        dialog.ShowModal();
+        if (JcFz2FrmQtZTDone) ResetRight(m_shownKind);
+        break;
+    }
     case 4:
     case 6:
         if (!HasRight(30, 35)) return;
         if (!Usable("请先选择一个有效账套！")) return;
         JcKjFzNotYet();
         break;
+    case 9:
+        // Batch entry writes the cards: the right to change auxiliary subjects.
+        if (!HasRight(30, 37)) return;
+        RunJcFz2S_set_zj();
+        if (m_shownKind == 5) ShowFzKind(5);  // the list shows the cards' columns
+        break;
+    case 11: {
+        if (!HasRight(30, 37)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcKjFzFilt dialog;
+        for (const KmRow& r : ReadKmRows(JcKjFzKjkmList.get()))
+            if (r.sx > 0) dialog.cmbKm->addItem(FiltAccountItem(r.dm, r.mc, r.sx));
+        dialog.cmbKm->setCurrentIndex(-1);
+        dialog.chkFz->clear();
+        JcKjFzFiltSaved = false;
+        dialog.ShowModal();
+        if (JcKjFzFiltSaved && JcKjFzFiltKind >= 0) ResetRight(JcKjFzFiltKind);
+        break;
+    }
     default: JcKjFzNotYet(); break;
     }
 }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "setup/JcControls.h"
+#include "platform/forms/Controls.h"
 
 namespace lg {
 
@@ -51,7 +51,7 @@ TfrmJcKjFzHow::TfrmJcKjFzHow(QWidget* parent) : plat::Form(parent) {
         "●除【单位】外，还有【户头】、【日记账】、【实物】、【实物加数量】、【项目】、【部门】等属性，共七种。",
         this);
     lblAdvice->setObjectName("lblAdvice");
-    btnClose = NewButton("关闭", this, "btnClose");
+    btnClose = plat::NamedButton(this, "btnClose", "关闭");
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrOk); });
 
     auto* ways = new QHBoxLayout;
@@ -60,7 +60,7 @@ TfrmJcKjFzHow::TfrmJcKjFzHow(QWidget* parent) : plat::Form(parent) {
     auto* all = new QVBoxLayout(this);
     all->addLayout(ways);
     all->addWidget(lblAdvice);
-    all->addLayout(NewButtonRow({btnClose}));
+    all->addLayout(plat::ButtonRow({btnClose}));
 }
 
 }  // namespace lg

@@ -16,12 +16,12 @@
 #include "core/MyPyWb.h"
 #include "core/MyStrings.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/text/Gbk.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKm2S_addNextKjdm.h"
 #include "setup/MyJcKm2S_sel1FzID.h"
-#include "setup/JcControls.h"
 
 namespace lg {
 
@@ -56,11 +56,11 @@ QString KjdmParent(const KjgsLevels& s, const QString& code) {
 
 QString KjdmLevel1(const KjgsLevels& s, const QString& code) { return code.left(s.cumLen[1]); }
 
-QString CheckKjdmRule(const KjgsLevels& s, const QString& code) {
-    if (code.size() > s.total) return QString("代码 [%1] 太长！").arg(code);
+Check CheckKjdmRule(const KjgsLevels& s, const QString& code) {
+    if (code.size() > s.total) return Check::Refuse(QString("代码 [%1] 太长！").arg(code));
     for (int i = 1; i <= s.count; ++i)
-        if (code.size() == s.cumLen[i]) return {};
-    return QString("代码 [%1] 不符合编码规则！").arg(code);
+        if (code.size() == s.cumLen[i]) return Check::Ok();
+    return Check::Refuse(QString("代码 [%1] 不符合编码规则！").arg(code));
 }
 
 // ---- Accounts -------------------------------------------------------------------------------
@@ -107,18 +107,22 @@ QString LbCaption(int lb) {
 
 QString FxCaption(int fx) { return fx == 0 ? QString("借方") : QString("贷方"); }
 
-QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows) {
-    if (in.dm.isEmpty()) return "代码不能为空！";
-    if (in.mc.isEmpty()) return "名称不能为空！";
-    if (in.lb < 0) return "科目类别必须确定！";
-    if (in.fx < 0) return "科目方向必须确定！";
-    if (in.hb < 0) return "必须确定是否货币科目！";
-    if (in.sxIndex < 0) return "科目属性必须确定！";
-    if (in.sxIndex == 8 && in.gdzcIndex < 0) return "对固定资产属性，还必须选择是[折旧]还是[原值]！";
+Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows) {
+    if (in.dm.isEmpty()) return Check::Refuse("代码不能为空！");
+    // The key filter of the code edit misses pasted and dropped text.
+    if (!IsOfCharKind(in.dm, kCharDigit)) return Check::Refuse("科目代码 [" + in.dm + "] 只能输入数字!");
+    if (in.mc.isEmpty()) return Check::Refuse("名称不能为空！");
+    if (in.lb < 0) return Check::Refuse("科目类别必须确定！");
+    if (in.fx < 0) return Check::Refuse("科目方向必须确定！");
+    if (in.hb < 0) return Check::Refuse("必须确定是否货币科目！");
+    if (in.sxIndex < 0) return Check::Refuse("科目属性必须确定！");
+    if (in.sxIndex == 8 && in.gdzcIndex < 0)
+        return Check::Refuse("对固定资产属性，还必须选择是[折旧]还是[原值]！");
     const bool creditKind = in.lb == 1 || in.lb == 2 || in.lb == 3;
     const bool debitKind = in.lb == 4 || in.lb == 5;
     if ((creditKind && in.fx == 0) || (debitKind && in.fx == 1))
-        return "负债、权益、收入类科目正常余额方向应为贷方，\r\r成本、费用　　　类科目正常余额方向应为借方。";
+        return Check::Refuse(
+            "负债、权益、收入类科目正常余额方向应为贷方，\r\r成本、费用　　　类科目正常余额方向应为借方。");
     if (KjdmLevel(s, in.dm) >= 2) {
         int lb = 0, fx = 0;
         bool hb = false;
@@ -128,14 +132,16 @@ QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>&
             hb = top->hb;
         }
         if (in.lb != lb)
-            return "所有明细科目，其[科目类别]必须与一级科目一致！\r\r该科目的一级科目的[科目类别]为：" + LbCaption(lb);
+            return Check::Refuse("所有明细科目，其[科目类别]必须与一级科目一致！\r\r该科目的一级科目的[科目类别]为：" +
+                                 LbCaption(lb));
         if (in.fx != fx)
-            return "所有明细科目，其[余额方向]必须与一级科目一致！\r\r该科目的一级科目的[余额方向]为：" + FxCaption(fx);
+            return Check::Refuse("所有明细科目，其[余额方向]必须与一级科目一致！\r\r该科目的一级科目的[余额方向]为：" +
+                                 FxCaption(fx));
         if ((in.hb == 1) != hb)
-            return QString("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
-                   (hb ? "是" : "不是") + "货币科目";
+            return Check::Refuse(QString("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
+                                 (hb ? "是" : "不是") + "货币科目");
     }
-    return {};
+    return Check::Ok();
 }
 
 QString KmPyCode(const QString& name) {
@@ -145,36 +151,7 @@ QString KmPyCode(const QString& name) {
 
 QString KmWbCode(const QString& name) { return GetWbCode(name, 1, 6); }
 
-// ---- Statements and transactions ------------------------------------------------------------
-
-TxResult RunSteps(const QString& db, const SqlSteps& steps, QString* error) {
-    Connection c;
-    if (!OpenConnection(c, db)) return TxResult::NoConnection;
-    plat::Transaction t(*c);
-    for (const SqlStep& step : steps) {
-        if (!c->Exec(step.sql, step.binds)) {
-            if (error) *error = c->LastError();
-            return TxResult::Failed;  // the guard rolls back
-        }
-    }
-    if (!t.Commit()) {
-        if (error) *error = c->LastError();
-        return TxResult::Failed;
-    }
-    return TxResult::Ok;
-}
-
-bool ReportTx(TxResult r, const QString& error, const QString& what) {
-    if (r == TxResult::NoConnection) {
-        plat::ShowMessage("因某种原因没有" + what + "成功！");
-        return false;
-    }
-    if (r == TxResult::Failed) {
-        plat::ShowMessage(what + "失败！原因如下：\n\n" + error);
-        return false;
-    }
-    return true;
-}
+// ---- Statements -----------------------------------------------------------------------------
 
 namespace {
 
@@ -231,8 +208,7 @@ SqlSteps MoveKjdmRowsSteps(const QString& from, const QString& to) {
 }
 
 bool UpdateLeafFlags(const QString& db, const KjgsLevels& s, const QString& code, int scope) {
-    QString err;
-    return ReportTx(RunSteps(db, {LeafFlagsStep(s, code, scope)}, &err), err);
+    return ReportTx(RunSteps(db, {LeafFlagsStep(s, code, scope)}));
 }
 
 bool KjdmUsedIn(const QString& db, const KjgsLevels& s, const QString& code, int mode, bool* ok) {
@@ -312,9 +288,9 @@ bool Recode(const KmInput& first, const std::function<void()>& onSaved) {
 
     const KmInput in = first;
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (msg.isEmpty()) msg = CheckKjdmRule(JcKm2SLevels, in.dm);
-    if (!msg.isEmpty()) return Refuse(msg);
+    Check check = CheckKmInput(in, JcKm2SLevels, rows);
+    if (check) check = CheckKjdmRule(JcKm2SLevels, in.dm);
+    if (!check) return Refuse(check.message);
     const QString newHead = in.dm + " " + in.mc + "\n\n";
     if (FindKm(rows, in.dm)) return Refuse(newHead + "非法：修改后的这个代码已经存在，不能增加！");
     const bool detail = KjdmLevel(JcKm2SLevels, in.dm) >= 2;
@@ -325,8 +301,7 @@ bool Recode(const KmInput& first, const std::function<void()>& onSaved) {
     SqlSteps steps{DeleteKmTreeStep(JcKm2SOldDm), InsertKmStep(in, JcKm2SLevels)};
     if (!detail) steps << PropagateLevel1Step(in.dm, in.lb, in.fx, in.hb == 1);
     steps << LeafFlagsStep(JcKm2SLevels, JcKm2SOldDm, 1) << LeafFlagsStep(JcKm2SLevels, in.dm, 1);
-    QString err;
-    const bool done = ReportTx(RunSteps(JcKm2SDbName, steps, &err), err);
+    const bool done = ReportTx(RunSteps(JcKm2SDbName, steps));
     ReopenList();
     if (!done) return false;
     if (onSaved) onSaved();
@@ -341,9 +316,9 @@ bool JcKm2SSaveAdd(const KmInput& in, const std::function<void()>& onSaved) {
     JcKm2SInput = in;
     JcKm2SNewSx = in.Sx();
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (msg.isEmpty()) msg = CheckKjdmRule(JcKm2SLevels, in.dm);
-    if (!msg.isEmpty()) return Refuse(msg);
+    Check check = CheckKmInput(in, JcKm2SLevels, rows);
+    if (check) check = CheckKjdmRule(JcKm2SLevels, in.dm);
+    if (!check) return Refuse(check.message);
     if (FindKm(rows, in.dm)) return Refuse("非法：该代码已经存在，不能增加！");
     const bool detail = KjdmLevel(JcKm2SLevels, in.dm) >= 2;
     const QString parent = KjdmParent(JcKm2SLevels, in.dm);
@@ -368,8 +343,7 @@ bool JcKm2SSaveAdd(const KmInput& in, const std::function<void()>& onSaved) {
     }
     if (!written) {
         SqlSteps steps = JcKm2SAddSteps(in);
-        QString err;
-        if (!ReportTx(RunSteps(JcKm2SDbName, steps, &err), err)) return false;
+        if (!ReportTx(RunSteps(JcKm2SDbName, steps))) return false;
     }
     ReopenList();
     if (onSaved) onSaved();
@@ -398,8 +372,7 @@ bool JcKm2SSaveModify(const KmInput& in, const std::function<void()>& onSaved) {
     if (codeChanged) return Recode(in, onSaved);
 
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    const QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (!msg.isEmpty()) return Refuse(msg);
+    if (const Check check = CheckKmInput(in, JcKm2SLevels, rows); !check) return Refuse(check.message);
     if (NormalSideChangeRefused(in)) return false;
     if (in.Sx() != JcKm2SOldSx) {
         if (!SaveAttrChange(in)) return false;
@@ -408,8 +381,7 @@ bool JcKm2SSaveModify(const KmInput& in, const std::function<void()>& onSaved) {
     }
     const KmRow* row = FindKm(rows, JcKm2SOldDm);
     if (!row) return Refuse("非法：该科目已经不存在！");
-    QString err;
-    const bool done = ReportTx(RunSteps(JcKm2SDbName, WriteKmSteps(row->id, in), &err), err);
+    const bool done = ReportTx(RunSteps(JcKm2SDbName, WriteKmSteps(row->id, in)));
     ReopenList();
     if (!done) return false;
     if (onSaved) onSaved();
@@ -450,8 +422,7 @@ SqlSteps BuildAttrChangeBatch(const QString& code, int oldSx, int newSx, bool at
 bool RunAttrChangeBatch(bool attrFlag, bool qtyFlag, bool kindFlag, const SqlSteps& extra, const QString& fzId) {
     SqlSteps steps = BuildAttrChangeBatch(JcKm2SOldDm, JcKm2SOldSx, JcKm2SNewSx, attrFlag, qtyFlag, kindFlag, fzId);
     steps << extra;
-    QString err;
-    return ReportTx(RunSteps(JcKm2SDbName, steps, &err), err);
+    return ReportTx(RunSteps(JcKm2SDbName, steps));
 }
 
 bool CheckSharedFzkm(const QString& code) {
@@ -541,8 +512,7 @@ bool UsedAttrChange(const QList<KmRow>& rows, const SqlSteps& write) {
 bool SaveAttrChange(const KmInput& in) {
     JcKm2SNewSx = in.Sx();
     const QList<KmRow> rows = ReadKmRows(JcKjFzKjkmList.get());
-    const QString msg = CheckKmInput(in, JcKm2SLevels, rows);
-    if (!msg.isEmpty()) return Refuse(msg);
+    if (const Check check = CheckKmInput(in, JcKm2SLevels, rows); !check) return Refuse(check.message);
     const KmRow* row = FindKm(rows, JcKm2SOldDm);
     if (!row) return Refuse("非法：该科目已经不存在！");
     const SqlSteps write = WriteKmSteps(row->id, in);
@@ -553,8 +523,7 @@ bool SaveAttrChange(const KmInput& in) {
     if (used) {
         done = UsedAttrChange(rows, write);
     } else {
-        QString err;
-        done = ReportTx(RunSteps(JcKm2SDbName, write, &err), err);
+        done = ReportTx(RunSteps(JcKm2SDbName, write));
     }
     ReopenList();
     if (!done) return false;
@@ -736,7 +705,7 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     setWindowFlag(Qt::Tool, true);
     KeyPreview = true;
 
-    lblTitle = NewTitleLabel(this, "lblTitle");
+    lblTitle = plat::TitleLabel(this, "lblTitle");
     lblZtName = new QLabel(this);
     lblZtName->setObjectName("lblZtName");
     lblKjgs = new QLabel(this);
@@ -745,32 +714,33 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     edtDm = new QLineEdit(this);
     edtDm->setObjectName("edtDm");
     edtDm->setMaxLength(20);
-    edtMc = NewByteEdit(this, "edtMc", 30);
-    edtBz = NewByteEdit(this, "edtBz", 20);
+    edtMc = plat::ByteEdit(this, "edtMc", 30);
+    edtBz = plat::ByteEdit(this, "edtBz", 20);
+    AddEnterOrder({edtDm, edtMc, edtBz});
 
-    rgLb = new RadioGroup("科目类别：", this);
+    rgLb = new plat::RadioGroup("科目类别：", this);
     rgLb->setObjectName("rgLb");
     rgLb->SetItems({"资产", "负债", "权益", "收入", "成本", "费用"}, 3);
-    rgFx = new RadioGroup("余额方向：", this);
+    rgFx = new plat::RadioGroup("余额方向：", this);
     rgFx->setObjectName("rgFx");
     rgFx->SetItems({"借方", "贷方"}, 2);
-    rgHb = new RadioGroup("货币科目：", this);
+    rgHb = new plat::RadioGroup("货币科目：", this);
     rgHb->setObjectName("rgHb");
     rgHb->SetItems({"是", "否"}, 2);
-    rgSx = new RadioGroup("核算属性：", this);
+    rgSx = new plat::RadioGroup("核算属性：", this);
     rgSx->setObjectName("rgSx");
     rgSx->SetItems({"(无)", "户头", "日记账", "实物", "实物加数量", "项目", "部门", "单位", "固定资产"}, 3);
-    rgGdzc = new RadioGroup(QString(), this);
+    rgGdzc = new plat::RadioGroup(QString(), this);
     rgGdzc->setObjectName("rgGdzc");
     rgGdzc->SetItems({"折旧", "原值"}, 2);
-    connect(rgSx, &RadioGroup::Clicked, this, &TfrmJcKm2S::rgSxClick);
+    connect(rgSx, &plat::RadioGroup::Clicked, this, &TfrmJcKm2S::rgSxClick);
 
-    btnSave = NewButton("保存", this, "btnSave");
-    btnCancel = NewButton("放弃", this, "btnCancel");
+    btnSave = plat::NamedButton(this, "btnSave", "保存");
+    btnCancel = plat::NamedButton(this, "btnCancel", "放弃");
     connect(btnSave, &QPushButton::clicked, this, &TfrmJcKm2S::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcKm2S::btnCancelClick);
 
-    memHelp = NewReadOnlyMemo(this, "memHelp", 420);
+    memHelp = plat::ReadOnlyMemo(this, "memHelp", 420);
 
     auto* left = new QVBoxLayout;
     left->addWidget(lblTitle);
@@ -790,8 +760,8 @@ TfrmJcKm2S::TfrmJcKm2S(QWidget* parent) : plat::Form(parent) {
     left->addWidget(rgHb);
     left->addWidget(rgSx);
     left->addWidget(rgGdzc);
-    left->addLayout(NewButtonRow({btnSave, btnCancel}));
-    LayOutBesideHelp(this, left, memHelp);
+    left->addLayout(plat::ButtonRow({btnSave, btnCancel}));
+    plat::LayOutBesideHelp(this, left, memHelp);
 
     // On create the choices are open and the monetary choice is 否.
     rgLb->SetItemIndex(-1);
@@ -892,10 +862,6 @@ void TfrmJcKm2S::ShowHelpFor(QWidget* w) {
 bool TfrmJcKm2S::PreviewKey(QKeyEvent* event) {
     QWidget* f = focusWidget();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (f == edtDm || f == edtMc)) {
-        if (event->type() == QEvent::KeyRelease) (f == edtDm ? edtMc : edtBz)->setFocus();
-        return true;
-    }
     if (f == edtDm && event->type() == QEvent::KeyPress && !event->text().isEmpty() && !enter) {
         QChar key = event->text().at(0);
         if (FilterCharKey(edtDm, key, kCharDigit).isNull()) return true;

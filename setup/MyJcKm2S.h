@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
 
@@ -22,9 +23,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace lg {
-
+namespace plat {
 class RadioGroup;
+}
+
+namespace lg {
 
 // ---- Code structure -------------------------------------------------------------------------
 
@@ -43,8 +46,8 @@ int KjdmLevel(const KjgsLevels& s, const QString& code);
 // The parent's code of a code of level 2 or more; a level-1 code is its own parent prefix.
 QString KjdmParent(const KjgsLevels& s, const QString& code);
 QString KjdmLevel1(const KjgsLevels& s, const QString& code);
-// Empty when the code's length is one of the structure's lengths, else the refusal.
-QString CheckKjdmRule(const KjgsLevels& s, const QString& code);
+// Ok when the code's length is one of the structure's lengths, else the refusal.
+Check CheckKjdmRule(const KjgsLevels& s, const QString& code);
 
 // ---- Accounts -------------------------------------------------------------------------------
 
@@ -72,9 +75,9 @@ struct KmInput {
     int Sx() const;
 };
 
-// The input checks in their order; the first refusal's message, or empty. The level-1 account
-// of a detail code is looked up in rows.
-QString CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows);
+// The input checks in their order; the first refusal, or ok. The code must be digits 0 to 9 only
+// (whatever reached the edit). The level-1 account of a detail code is looked up in rows.
+Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows);
 // The pinyin search code of an account name: "yh" and the initials of characters 3 to 6 when the
 // name begins with 银行 (whose 行 would otherwise read xing), else the initials of characters 1 to 6.
 QString KmPyCode(const QString& name);
@@ -86,22 +89,7 @@ QString KmSxHelpText(int sxIndex);
 QString LbCaption(int lb);  // 资产 .. 费用; 费用 for any other value
 QString FxCaption(int fx);  // 借方 for 0, 贷方 otherwise
 
-// ---- Statements and transactions ------------------------------------------------------------
-
-struct SqlStep {
-    QString sql;
-    QVariantList binds;
-};
-using SqlSteps = QList<SqlStep>;
-
-enum class TxResult { Ok, NoConnection, Failed };
-// Runs the steps in order in one transaction on a connection of their own: all or nothing.
-// NoConnection when the file could not be opened (the layer has shown its message); Failed with
-// the engine's text in error when a step failed (everything rolled back).
-TxResult RunSteps(const QString& db, const SqlSteps& steps, QString* error = nullptr);
-// The messages of a write that did not happen ("因某种原因没有更新成功！", or "更新失败！" with the
-// engine's text; what names the write); true when it did.
-bool ReportTx(TxResult r, const QString& error, const QString& what = "更新");
+// ---- Statements (run with RunSteps) ---------------------------------------------------------
 
 // Steps of the chart's writes.
 SqlStep InsertKmStep(const KmInput& in, const KjgsLevels& s);
@@ -187,11 +175,11 @@ public:
     QLineEdit* edtDm;
     QLineEdit* edtMc;
     QLineEdit* edtBz;
-    RadioGroup* rgLb;
-    RadioGroup* rgFx;
-    RadioGroup* rgHb;
-    RadioGroup* rgSx;
-    RadioGroup* rgGdzc;
+    plat::RadioGroup* rgLb;
+    plat::RadioGroup* rgFx;
+    plat::RadioGroup* rgHb;
+    plat::RadioGroup* rgSx;
+    plat::RadioGroup* rgGdzc;
     QPushButton* btnSave;
     QPushButton* btnCancel;
     QPlainTextEdit* memHelp;

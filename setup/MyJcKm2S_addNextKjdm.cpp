@@ -7,12 +7,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "setup/MyJcKjFz.h"
-#include "setup/JcControls.h"
 #include "setup/MyJcKm2S.h"
 
 namespace lg {
+
+namespace {
+
+// The auxiliary subjects that name the account as a leaf: fixed assets whose depreciation is
+// charged to it, and subjects reserved for it.
+SqlSteps MoveSubjectRefsSteps(const QString& from, const QString& to) {
+    return {{"UPDATE fzkmGL SET f_kjdm = ? WHERE trim(f_kjdm) = ?", {to, from}},
+            {"UPDATE fzkmGL SET flMC = ? WHERE trim(flMC) = ?", {to, from}}};
+}
+
+}  // namespace
 
 void MoveRowsToFirstChild() {
     AddNextKjdmResult = 1;
@@ -25,9 +36,8 @@ void MoveRowsToFirstChild() {
         return;
     }
     SqlSteps steps = MoveKjdmRowsSteps(parent, code);
-    steps << JcKm2SAddSteps(JcKm2SInput);
-    QString err;
-    if (ReportTx(RunSteps(JcKm2SDbName, steps, &err), err)) AddNextKjdmResult = 2;
+    steps << MoveSubjectRefsSteps(parent, code) << JcKm2SAddSteps(JcKm2SInput);
+    if (ReportTx(RunSteps(JcKm2SDbName, steps))) AddNextKjdmResult = 2;
 }
 
 TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(parent) {
@@ -37,14 +47,14 @@ TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(par
     lblWait = new QLabel("正在处理，请稍候......", this);
     lblWait->setObjectName("lblWait");
     lblWait->hide();
-    memInfo = NewReadOnlyMemo(this, "memInfo", 560, 200);
+    memInfo = plat::ReadOnlyMemo(this, "memInfo", 560, 200);
     memInfo->setPlainText(
         "\n　现在要对一个原来没有下级科目、又已使用的会计科目下增加一个下级科目，\n"
         "\n　为了保持数据的正确性，系统将作一些处理，即：\n"
         "\n　系统将把该会计科目的上级科目的数据转移到本科目里！\n"
         "\n　注：以后可以再增加其他下级科目，然后通过调整分录来修正数据在各个科目中的真实数据");
-    btnOK = NewButton("确认", this, "btnOK");
-    btnCancel = NewButton("放弃", this, "btnCancel");
+    btnOK = plat::NamedButton(this, "btnOK", "确认");
+    btnCancel = plat::NamedButton(this, "btnCancel", "放弃");
     connect(btnOK, &QPushButton::clicked, this, &TfrmJcKm2S_addNextKjdm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcKm2S_addNextKjdm::btnCancelClick);
 
@@ -52,7 +62,7 @@ TfrmJcKm2S_addNextKjdm::TfrmJcKm2S_addNextKjdm(QWidget* parent) : plat::Form(par
     all->addWidget(lblTitle);
     all->addWidget(memInfo, 1);
     all->addWidget(lblWait);
-    all->addLayout(NewButtonRow({btnOK, btnCancel}));
+    all->addLayout(plat::ButtonRow({btnOK, btnCancel}));
 }
 
 void TfrmJcKm2S_addNextKjdm::FormShow() {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/MyPubFuns.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
-#include "setup/JcControls.h"
 #include "setup/MyJcKm2S.h"
 
 namespace lg {
@@ -18,7 +18,7 @@ TfrmJcKm2S_sel1FzID::TfrmJcKm2S_sel1FzID(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcKm2S_sel1FzID");
     lblTitle = new QLabel(this);
     lblTitle->setObjectName("lblTitle");
-    memInfo = NewReadOnlyMemo(this, "memInfo", 620, 220);
+    memInfo = plat::ReadOnlyMemo(this, "memInfo", 620, 220);
     memInfo->setPlainText(
         "\n　因该会计科目原来未启用辅助核算，并且该科目已经使用过了(如：输入了初始余额、或输入了凭证)；\n"
         "\n　所以，为了保持数据勾稽关系的一致性，系统将作一些处理，即：\n"
@@ -27,8 +27,8 @@ TfrmJcKm2S_sel1FzID::TfrmJcKm2S_sel1FzID(QWidget* parent) : plat::Form(parent) {
         "\n　注：可先选一个通用的辅助科目，如【其他】，以后通过调整分录来修正数据在各个辅助科目的真实数据");
     cmbFz = new QComboBox(this);
     cmbFz->setObjectName("cmbFz");
-    btnOK = NewButton("确认", this, "btnOK");
-    btnCancel = NewButton("放弃", this, "btnCancel");
+    btnOK = plat::NamedButton(this, "btnOK", "确认");
+    btnCancel = plat::NamedButton(this, "btnCancel", "放弃");
     connect(btnOK, &QPushButton::clicked, this, &TfrmJcKm2S_sel1FzID::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmJcKm2S_sel1FzID::btnCancelClick);
 
@@ -39,7 +39,7 @@ TfrmJcKm2S_sel1FzID::TfrmJcKm2S_sel1FzID(QWidget* parent) : plat::Form(parent) {
     row->addWidget(new QLabel("请选择一个辅助科目：", this));
     row->addWidget(cmbFz, 1);
     all->addLayout(row);
-    all->addLayout(NewButtonRow({btnOK, btnCancel}));
+    all->addLayout(plat::ButtonRow({btnOK, btnCancel}));
 }
 
 void TfrmJcKm2S_sel1FzID::FormShow() {

@@ -17,19 +17,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "core/MyCheckInput.h"
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
-#include "platform/db/LockFile.h"
+#include "platform/db/DbFile.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
-#include "setup/JcControls.h"
+#include "platform/shell/Outside.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,32 +88,37 @@ int ZtAddPageOf(ZtAddField field) {
     return -1;
 }
 
-ZtAddField ValidateNewZt(NewZtInput& in) {
+ZtAddCheck ValidateNewZt(NewZtInput& in) {
+    auto refuse = [](ZtAddField field) {
+        ZtAddCheck c;
+        c.field = field;
+        return c;
+    };
     in.name = in.name.trimmed();
-    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return ZtAddField::Name;
+    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Name);
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return ZtAddField::Registry;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return refuse(ZtAddField::Registry);
     // Hidden and paused sets count; the names compare exactly, so "ABC" and "abc" are two sets.
     for (zt->First(); !zt->Eof(); zt->Next()) {
         if (zt->AsString("mc").trimmed() == in.name) {
             plat::ShowMessage(u"系统中已存在同名账套！"_s + "\n\n" + u"请另起一个账套名称。"_s);
-            return ZtAddField::Name;
+            return refuse(ZtAddField::Name);
         }
     }
     CloseQuery(zt);
     // The inputs are checked when they are left, but a click elsewhere can get past that check,
     // and a start period outside the range would make the books unusable.
-    const int thisYear = QDate::currentDate().year();
-    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return ZtAddField::Year;
-    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return ZtAddField::Month;
-    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return ZtAddField::Dwmc;
+    const int thisYear = plat::shell::Today().year();
+    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return refuse(ZtAddField::Year);
+    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return refuse(ZtAddField::Month);
+    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Dwmc);
     if (in.entry.isEmpty()) {
         plat::ShowMessage(u"请选择一个会计科目体系！"_s);
-        return ZtAddField::System;
+        return refuse(ZtAddField::System);
     }
     // Without a system the typed structure is the set's own; a system brings a sound one.
-    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return ZtAddField::Kjgs;
-    return ZtAddField::None;
+    if (in.NoSystem() && CheckKjgsRules(in.kjgs.trimmed()) != 0) return refuse(ZtAddField::Kjgs);
+    return {Check::Ok(), ZtAddField::None};
 }
 
 // ---- Creation -----------------------------------------------------------------------------
@@ -128,9 +137,10 @@ constexpr TableCopy kTemplateTables[] = {
     {"select * from pzAutoDyGL2_0 where zdbh=? order by bh,fromKjdm", "pzAutoDyGL2"},
 };
 
-// Appends every source row to the target table: each column but id and zdbh whose value is not
-// an empty text; the others keep the target's defaults. The target numbers its own ids.
-bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) {
+// A step per source row that appends it to the target table: each column but id and zdbh whose
+// value is not an empty text; the others keep the target's defaults. The target numbers its own
+// ids.
+void AppendRowSteps(plat::Dataset& src, const QString& target, SqlSteps& steps) {
     QStringList columns;
     for (int i = 0; i < src.FieldCount(); ++i) {
         const QString name = src.FieldName(i);
@@ -148,31 +158,137 @@ bool CopyRows(plat::Dataset& src, plat::Connection& dst, const QString& target) 
         }
         const QString sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
                                             : u"INSERT INTO %1(%2) VALUES(%3)"_s.arg(target, names.join(','), marks.join(','));
-        if (!dst.Exec(sql, values)) return false;
+        steps << SqlStep{sql, values};
     }
+}
+
+// Makes the renames in SysDataDir durable.
+void SyncDataFolder() {
+    const int fd = ::open(QFile::encodeName(SysDataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A file of a set being created. It is made exclusively under a name of its own with the suffix
+// ".creating", and stays held with an exclusive flock until the creation ends, renames included,
+// so that another program's start-up leaves it alone. Renames are synced to disk with the folder.
+class NewSetFile {
+public:
+    NewSetFile() = default;
+    NewSetFile(const NewSetFile&) = delete;
+    NewSetFile& operator=(const NewSetFile&) = delete;
+    ~NewSetFile() { Release(); }
+
+    bool Made() const { return m_fd >= 0; }
+    QString Path() const { return m_path; }
+
+    // A new file in SysDataDir named "ZtAdd_<process>_<n>" + suffix + ".creating", holding a copy
+    // of source written through to the disk; false (nothing left) when that cannot be done.
+    bool CopyFrom(const QString& source, const QString& suffix) {
+        for (int n = 1; n <= 100 && m_fd < 0; ++n) {
+            m_path = SysDataDir + u"ZtAdd_%1_%2"_s.arg(::getpid()).arg(n) + suffix + kZtAddCreating;
+            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        }
+        if (m_fd < 0) return false;
+        ::flock(m_fd, LOCK_EX);
+        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        bool ok = in >= 0;
+        qint64 copied = 0;
+        char block[16384];
+        while (ok) {
+            const ssize_t n = ::read(in, block, sizeof block);
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::write(m_fd, block + done, size_t(n - done));
+                ok = w > 0;
+                done += qMax<ssize_t>(w, 0);
+            }
+            copied += n;
+            if (ok && ZtAddAfterBlock) ZtAddAfterBlock(m_path, copied);
+        }
+        if (in >= 0) ::close(in);
+        ok = ok && ::fsync(m_fd) == 0;
+        if (!ok) Remove();
+        return ok;
+    }
+    // Renames the file, keeping it held.
+    bool MoveTo(const QString& path) {
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) != 0) return false;
+        m_path = path;
+        SyncDataFolder();
+        return true;
+    }
+    // Removes the file under its present name, with what the database layer kept beside it.
+    void Remove() {
+        if (m_path.isEmpty()) return;
+        plat::db::RemoveDbFile(m_path);
+        SyncDataFolder();
+        m_path.clear();
+        Release();
+    }
+    void Release() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+void AfterWrite(ZtAddStep step) {
+    if (ZtAddAfterWrite) ZtAddAfterWrite(step);
+}
+
+// The registry's names of the sets' files (dbname and bbXls of every row, trimmed), read without
+// a message; false when the registry cannot be read.
+bool RegisteredFileNames(QSet<QString>& names) {
+    plat::Connection c;
+    const QString path = NormalizeDbPath(u"lgSys.mdb"_s);
+    if (!c.Open(path, DbPasswordFor(path))) return false;
+    plat::Dataset rows;
+    if (!rows.Open(c, u"select dbname, bbXls from ztGL"_s)) return false;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        names.insert(rows.AsString("dbname").trimmed());
+        names.insert(rows.AsString("bbXls").trimmed());
+    }
+    names.remove(QString());
     return true;
 }
 
-// A new set's file, its lock file beside it and what SQLite may have left of a journal.
-void RemoveDbFile(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + u"-journal"_s);
-    if (!plat::IsDbFileInUse(path)) QFile::remove(plat::LockFilePath(path));
-}
-
-// A copy takes the permissions of its source; the set's own files must be writable.
-void MakeWritable(const QString& path) {
-    QFile f(path);
-    f.setPermissions(f.permissions() | QFile::ReadOwner | QFile::WriteOwner);
+// Puts a staged file of a registered set in place; a file already in place stays and the staged
+// one goes. False when the staged file is still there.
+bool PutInPlace(const QString& staged) {
+    const QString target = staged.chopped(kZtAddCreating.size());
+    if (QFile::exists(target)) {
+        plat::db::RemoveDbFile(staged);
+    } else if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        return false;
+    }
+    SyncDataFolder();
+    return !QFile::exists(staged);
 }
 
 }  // namespace
 
+// Creation builds the complete books (and the report definition) under names of their own first.
+// One registry transaction then gives the set its id, stages the files under their final names
+// with ".creating" behind, and commits; the files are then put in place. Whenever it stops, the
+// registry holds either no row or a committed row whose files are complete, staged or in place;
+// start-up (FinishInterruptedZtAdds) takes it from there.
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress, int* newId) {
     int done = 0;
     auto step = [&] {
         done = qMin(100, done + 10);
         if (progress) progress(done);
+    };
+    auto failed = [] {
+        plat::ShowMessage(u"创建失败！请检查。"_s);
+        return false;
     };
     Connection sys;
     if (!OpenConnection(sys, u"lgSys.mdb"_s)) {
@@ -180,93 +296,129 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         return false;
     }
     step();
-    const QString name = in.name.trimmed();
     const bool noSystem = in.NoSystem();
+
+    NewSetFile books;
+    if (!books.CopyFrom(SysDataDir + u"lgWrk.mdb"_s, u".mdb"_s)) return failed();
+    AfterWrite(kZtAddCopied);
+    step();
+
+    NewSetFile report;
+    if (!noSystem) {
+        const QString number = ZtAddEntryNumber(in.entry);
+        SqlSteps steps;
+        for (const TableCopy& t : kTemplateTables) {
+            Query src;
+            if (!OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()})) {
+                books.Remove();
+                return failed();
+            }
+            AppendRowSteps(*src, QString::fromLatin1(t.target), steps);
+            step();
+        }
+        step();
+        if (!ShowTxError(RunSteps(books.Path(), steps))) {
+            books.Remove();
+            return failed();
+        }
+        AfterWrite(kZtAddFilled);
+        step();
+        // The report definition starts as a copy of the system's template; a missing template is
+        // simply not copied.
+        if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) &&
+            report.CopyFrom(SysDataDir + in.templateXls, u".xlsx"_s))
+            AfterWrite(kZtAddTemplateCopied);
+    }
+    auto dropFiles = [&] {
+        books.Remove();
+        report.Remove();
+    };
+
+    plat::Transaction tx(*sys);
+    if (!tx.Active()) {
+        ShowDbError(tx.Commit().error);
+        dropFiles();
+        return failed();
+    }
+    const QString name = in.name.trimmed();
     const QString eMail = u"ZD="_s + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
-    const bool inserted = sys->Exec(
+    plat::Result r = sys->Exec(
         u"INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
         "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"_s,
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
          in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
-    if (!inserted) {
-        ShowDbError(sys->LastError());
-        plat::ShowMessage(u"创建失败！请检查。"_s);
-        return false;
-    }
-    const qint64 id = sys->LastInsertId();
-    step();
-    auto dropRow = [&] { sys->Exec(u"DELETE FROM ztGL WHERE id=?"_s, {id}); };
+    const qint64 id = r ? sys->LastInsertId() : 0;
     const QString dbFile = u"lg%1.mdb"_s.arg(id);
     const QString bbXls = u"报表定义_帐套%1.xlsx"_s.arg(id);
-    if (!sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id})) {
-        ShowDbError(sys->LastError());
-        dropRow();
-        plat::ShowMessage(u"创建失败！请检查。"_s);
-        return false;
+    if (r) r = sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id});
+    if (!r) {
+        ShowDbError(r.error);
+        dropFiles();
+        return failed();
     }
+    AfterWrite(kZtAddRegistered);
     step();
-    const QString dbPath = SysDataDir + dbFile;
-    if (QFile::exists(dbPath)) {
+    if (QFile::exists(SysDataDir + dbFile)) {
         plat::ShowMessage(u"系统要产生的文件 "_s + dbFile +
                           u" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"_s);
-        dropRow();
+        dropFiles();
         return false;
     }
-    // A copy that did not come about would leave a registered set without books.
-    if (!QFile::copy(SysDataDir + u"lgWrk.mdb"_s, dbPath)) {
-        QFile::remove(dbPath);
-        dropRow();
-        plat::ShowMessage(u"创建失败！请检查。"_s);
-        return false;
+    if (!books.MoveTo(SysDataDir + dbFile + kZtAddCreating)) {
+        dropFiles();
+        return failed();
     }
-    MakeWritable(dbPath);
+    AfterWrite(kZtAddBooksStaged);
+    // A report definition already there is left as it is.
+    if (report.Made()) {
+        if (QFile::exists(SysDataDir + bbXls) || !report.MoveTo(SysDataDir + bbXls + kZtAddCreating))
+            report.Remove();
+        else
+            AfterWrite(kZtAddTemplateStaged);
+    }
+    if (r = tx.Commit(); !r) {
+        ShowDbError(r.error);
+        dropFiles();
+        return failed();
+    }
+    AfterWrite(kZtAddCommitted);
     step();
-
-    if (!noSystem) {
-        // The report definition starts as a copy of the system's template; a missing template is
-        // simply not copied, and a file already there is left as it is.
-        const QString xlsPath = SysDataDir + bbXls;
-        bool xlsCopied = false;
-        if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) && !QFile::exists(xlsPath)) {
-            xlsCopied = QFile::copy(SysDataDir + in.templateXls, xlsPath);
-            if (xlsCopied) MakeWritable(xlsPath);
-        }
-        const QString number = ZtAddEntryNumber(in.entry);
-        bool ok = false;
-        {
-            Connection books;
-            if (OpenConnection(books, dbPath)) {
-                plat::Transaction tx(*books);
-                ok = tx.Active();
-                for (const TableCopy& t : kTemplateTables) {
-                    if (!ok) break;
-                    Query src;
-                    ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()}) &&
-                         CopyRows(*src, *books, QString::fromLatin1(t.target));
-                    if (!ok && !books->LastError().isEmpty()) ShowDbError(books->LastError());
-                    step();
-                }
-                if (ok) {
-                    step();
-                    ok = tx.Commit();
-                    if (!ok) ShowDbError(books->LastError());
-                    step();
-                }
-            }
-        }
-        if (!ok) {
-            RemoveDbFile(dbPath);
-            if (xlsCopied) QFile::remove(xlsPath);
-            dropRow();
-            plat::ShowMessage(u"创建失败！请检查。"_s);
-            return false;
-        }
+    // From here on the set exists; a file that cannot be put in place now is put there at the next
+    // start-up.
+    if (!PutInPlace(books.Path())) return failed();
+    AfterWrite(kZtAddBooksInPlace);
+    if (report.Made()) {
+        if (!PutInPlace(report.Path())) return failed();
+        AfterWrite(kZtAddTemplateInPlace);
     }
     if (newId) *newId = int(id);
     if (progress) progress(100);
     plat::ShowMessage(u"创建完成！请按照系统的说明进行后续的建账工作。"_s);
     return true;
+}
+
+void FinishInterruptedZtAdds() {
+    if (SysDataDir.isEmpty()) return;
+    QSet<QString> registered;
+    if (!RegisteredFileNames(registered)) return;
+    // A registry row still naming the placeholder was never given its files.
+    if (registered.contains(u"tmp.mdb"_s)) ExecCommand(u"lgSys.mdb"_s, u"DELETE FROM ztGL WHERE trim(dbname) = 'tmp.mdb'"_s);
+    const QStringList staged =
+        QDir(SysDataDir).entryList({u"*"_s + kZtAddCreating}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QString& name : staged) {
+        const QString path = SysDataDir + name;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A creation that still runs holds its files.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (registered.contains(name.chopped(kZtAddCreating.size())))
+                PutInPlace(path);
+            else
+                plat::db::RemoveDbFile(path);
+        }
+        ::close(fd);
+    }
 }
 
 }  // namespace lg
@@ -297,22 +449,6 @@ const QStringList kConfirmText = {
     u"　　可以先输入凭证，再回头去补充输入初始余额，而不影响数据的正确性。"_s,
 };
 
-QLabel* TitleLabel(const QString& text) {
-    auto* l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    l->setFont(f);
-    return l;
-}
-
-QPushButton* Button(const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* Edit(const QString& name, int maxLength) {
     auto* e = new QLineEdit;
     e->setObjectName(name);
@@ -324,15 +460,12 @@ QLineEdit* Edit(const QString& name, int maxLength) {
 QWidget* Page(const QString& title, QWidget* panel, QLabel* hint, const QList<QPushButton*>& buttons) {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    v->addWidget(TitleLabel(title));
+    v->addWidget(plat::TitleLabel(nullptr, {}, title, 3));
     v->addWidget(panel, 1);
     hint->setWordWrap(true);
     hint->setStyleSheet(u"color: rgb(0,0,160)"_s);
     v->addWidget(hint);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons) row->addWidget(b);
-    v->addLayout(row);
+    v->addLayout(plat::ButtonRow(buttons));
     return page;
 }
 
@@ -361,16 +494,16 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     EditA1 = Edit(u"EditA1"_s, 20);
     EditA2 = Edit(u"EditA2"_s, 4);
     EditA3 = Edit(u"EditA3"_s, 2);
-    ButtonA1 = Button(u"ButtonA1"_s, u"下一步"_s);
+    ButtonA1 = plat::NamedButton(nullptr, u"ButtonA1"_s, u"下一步"_s);
     // The organisation and its signatories are held in GBK bytes (a Chinese character counts 2):
     // a signatory's name goes into every voucher and has room for four characters.
-    EditB1 = NewByteEdit(this, "EditB1", 50);
-    EditB2 = NewByteEdit(this, "EditB2", 8);
-    EditB3 = NewByteEdit(this, "EditB3", 8);
-    EditB4 = NewByteEdit(this, "EditB4", 8);
-    EditB5 = NewByteEdit(this, "EditB5", 8);
-    ButtonB1 = Button(u"ButtonB1"_s, u"上一步"_s);
-    ButtonB2 = Button(u"ButtonB2"_s, u"下一步"_s);
+    EditB1 = plat::ByteEdit(this, "EditB1", 50);
+    EditB2 = plat::ByteEdit(this, "EditB2", 8);
+    EditB3 = plat::ByteEdit(this, "EditB3", 8);
+    EditB4 = plat::ByteEdit(this, "EditB4", 8);
+    EditB5 = plat::ByteEdit(this, "EditB5", 8);
+    ButtonB1 = plat::NamedButton(nullptr, u"ButtonB1"_s, u"上一步"_s);
+    ButtonB2 = plat::NamedButton(nullptr, u"ButtonB2"_s, u"下一步"_s);
     lstZD = new QListWidget;
     lstZD->setObjectName(u"lstZD"_s);
     chkPause_zd = new QCheckBox(u"显示已停用的会计制度"_s);
@@ -380,19 +513,15 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     StrGrdKm->setObjectName(u"StrGrdKm"_s);
     grpMemo = new QGroupBox(u"说明"_s);
     grpMemo->setObjectName(u"grpMemo"_s);
-    MemoZD = new QPlainTextEdit;
-    MemoZD->setObjectName(u"MemoZD"_s);
-    MemoZD->setReadOnly(true);
-    ButtonC1 = Button(u"ButtonC1"_s, u"上一步"_s);
-    ButtonC2 = Button(u"ButtonC2"_s, u"下一步"_s);
-    MemoD = new QPlainTextEdit;
-    MemoD->setObjectName(u"MemoD"_s);
-    MemoD->setReadOnly(true);
+    MemoZD = plat::ReadOnlyMemo(nullptr, u"MemoZD"_s);
+    ButtonC1 = plat::NamedButton(nullptr, u"ButtonC1"_s, u"上一步"_s);
+    ButtonC2 = plat::NamedButton(nullptr, u"ButtonC2"_s, u"下一步"_s);
+    MemoD = plat::ReadOnlyMemo(nullptr, u"MemoD"_s);
     ProgressBar1 = new QProgressBar;
     ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ButtonD1 = Button(u"ButtonD1"_s, u"上一步"_s);
-    ButtonD2 = Button(u"ButtonD2"_s, u"确定"_s);
-    ButtonD3 = Button(u"ButtonD3"_s, u"放弃"_s);
+    ButtonD1 = plat::NamedButton(nullptr, u"ButtonD1"_s, u"上一步"_s);
+    ButtonD2 = plat::NamedButton(nullptr, u"ButtonD2"_s, u"确定"_s);
+    ButtonD3 = plat::NamedButton(nullptr, u"ButtonD3"_s, u"放弃"_s);
     lblHintA = new QLabel;
     lblHintB = new QLabel;
     lblHintC = new QLabel;
@@ -459,6 +588,12 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     main->addWidget(PageControl1);
 
     auto toPage = [this](int p) { return [this, p] { PageControl1->setCurrentIndex(p); }; };
+    // Enter moves on through each page's inputs to its next-step button, Up and Down go back
+    // and forth; Enter in the system list goes to 下一步; Enter on a button clicks it.
+    AddEnterOrder({EditA1, EditA2, EditA3, ButtonA1}, true);
+    AddEnterOrder({EditB1, EditB2, EditB3, EditB4, EditB5, ButtonB2}, true);
+    AddEnterOrder({lstZD, ButtonC2});
+    EnterClicksButtons = true;
     connect(ButtonA1, &QPushButton::clicked, this, toPage(1));
     connect(ButtonB1, &QPushButton::clicked, this, toPage(0));
     connect(ButtonB2, &QPushButton::clicked, this, toPage(2));
@@ -484,7 +619,7 @@ TfrmZtAdd::~TfrmZtAdd() {
 
 void TfrmZtAdd::FormCreate() {
     PageControl1->setCurrentIndex(0);
-    const QDate today = QDate::currentDate();
+    const QDate today = plat::shell::Today();
     EditA2->setText(QString::number(today.year()));
     EditA3->setText(QString::number(today.month()));
     EditC1->setText(kZtAddDefaultKjgs);
@@ -608,7 +743,7 @@ void TfrmZtAdd::EditC1Exit() {
 }
 
 void TfrmZtAdd::EditA2Exit() {
-    const int y = QDate::currentDate().year();
+    const int y = plat::shell::Today().year();
     if (!CheckFloatRange(u"启用年"_s, EditA2->text(), y - 100, y + 100)) EditA2->setFocus();
 }
 
@@ -629,7 +764,7 @@ void TfrmZtAdd::ButtonD2Click() {
     in.kjgs = EditC1->text();
     if (lstZD->currentRow() >= 0) in.entry = lstZD->currentItem()->text();
     in.templateXls = m_templateXls;
-    const ZtAddField fault = ValidateNewZt(in);
+    const ZtAddField fault = ValidateNewZt(in).field;
     EditA1->setText(in.name);
     if (fault == ZtAddField::Registry) return;
     if (fault != ZtAddField::None) {
@@ -682,53 +817,16 @@ void TfrmZtAdd::ShowHint(QObject* input) {
     if (line) line->setText(kHints[hint]);
 }
 
-QWidget* TfrmZtAdd::NextInput(QWidget* from, int step) const {
-    const QList<QList<QWidget*>> pages = {{EditA1, EditA2, EditA3, ButtonA1}, {EditB1, EditB2, EditB3, EditB4, EditB5, ButtonB2}};
-    for (const auto& order : pages) {
-        const qsizetype i = order.indexOf(from);
-        if (i < 0) continue;
-        const qsizetype to = i + step;
-        if (to < 0 || to >= order.size()) return nullptr;
-        return order[to];
-    }
-    return nullptr;
-}
-
 bool TfrmZtAdd::PreviewKey(QKeyEvent* event) {
     QWidget* w = focusWidget();
-    const int key = event->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (event->type() == QEvent::KeyPress) {
-        if (w == lstZD && enter) return true;
-        if (enter && qobject_cast<QPushButton*>(w) && w->window() == this) {
-            static_cast<QPushButton*>(w)->click();
-            return true;
-        }
-        if (NextInput(w, 1)) {
-            if (enter) return true;  // moves on the release
-            if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                if (QWidget* to = NextInput(w, key == Qt::Key_Down ? 1 : -1)) to->setFocus();
-                return true;
-            }
-        }
-        const QString text = event->text();
-        if (!text.isEmpty() && (w == EditA2 || w == EditA3 || w == EditC1)) {
-            QChar ch = text.at(0);
-            if (w == EditC1) FilterCharKey(EditC1, ch, kCharDigit);
-            else FilterNumberKey(static_cast<QLineEdit*>(w), ch, kNumPositiveInt, 0);
-            if (ch.isNull()) return true;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::KeyRelease && enter) {
-        if (w == lstZD) {
-            ButtonC2->setFocus();
-            return true;
-        }
-        if (QWidget* to = NextInput(w, 1)) {
-            to->setFocus();
-            return true;
-        }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString text = event->text();
+    if (event->type() != QEvent::KeyPress || enter || text.isEmpty()) return false;
+    if (w == EditA2 || w == EditA3 || w == EditC1) {
+        QChar ch = text.at(0);
+        if (w == EditC1) FilterCharKey(EditC1, ch, kCharDigit);
+        else FilterNumberKey(static_cast<QLineEdit*>(w), ch, kNumPositiveInt, 0);
+        if (ch.isNull()) return true;
     }
     return false;
 }

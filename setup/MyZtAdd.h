@@ -4,10 +4,12 @@
 // database "lg" + id + ".mdb" copied from "lgWrk.mdb" and filled from the template tables of
 // the chosen accounting system in "lgFrm.mdb", and a copy of the system's report template.
 // Creation is all or nothing: when a step fails, what the steps before it made is removed
-// again, so that the same name can be tried once more.
+// again, so that the same name can be tried once more; when the program dies half-way, the next
+// start-up removes what it left or, once the registry row was committed, puts its files in place.
 #include <QString>
 #include <functional>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
 
@@ -61,17 +63,51 @@ struct NewZtInput {
 enum class ZtAddField { None, Name, Year, Month, Dwmc, System, Kjgs, Registry };
 int ZtAddPageOf(ZtAddField field);
 
+// The outcome of the checks of "确定": ok, or refused with the input to go back to (the checks have
+// shown their messages).
+struct ZtAddCheck : Check {
+    ZtAddField field = ZtAddField::None;
+};
 // The checks of "确定", in order: the name (trimmed and written back; 2 to 20 bytes; not the
 // name of another set, compared exactly), the start year (this year ± 100) and month (1 to 12),
 // the organisation name (8 to 50 bytes), a chosen system, and for "( 不选择 )" the typed code
-// structure. The first failure shows its message and is returned; None when all pass.
-ZtAddField ValidateNewZt(NewZtInput& in);
+// structure. The first failure shows its message and refuses with its input.
+ZtAddCheck ValidateNewZt(NewZtInput& in);
 
 // The creation steps for a validated input. progress gets the percentage done (10, 20, ... as the
 // steps advance, and 100 before the closing message of a created set). true when the set was
 // created (its id in *newId), after the message that says so; false after the message of the
-// failure, with nothing of the new set left behind.
+// failure, with nothing of the new set left behind (a file that could not be put in place after
+// the registration was committed is put there by the next start-up).
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress = {}, int* newId = nullptr);
+
+// The suffix of the files of a creation in progress in SysDataDir.
+inline const QString kZtAddCreating = QStringLiteral(".creating");
+// The write steps of CreateNewZt, in their order: the books copied from "lgWrk.mdb" under a name
+// of their own, filled from the system's templates, the report definition copied; the registry
+// row inserted, the books and the report definition staged under their final names (with
+// kZtAddCreating behind); the registry committed; the books and the report definition in place.
+enum ZtAddStep {
+    kZtAddCopied = 1,
+    kZtAddFilled,
+    kZtAddTemplateCopied,
+    kZtAddRegistered,
+    kZtAddBooksStaged,
+    kZtAddTemplateStaged,
+    kZtAddCommitted,
+    kZtAddBooksInPlace,
+    kZtAddTemplateInPlace,
+};
+// Test hooks: called after each write step, and during a file copy after each block written with
+// the file's present path and the bytes copied so far.
+inline std::function<void(ZtAddStep step)> ZtAddAfterWrite;
+inline std::function<void(const QString& path, qint64 copied)> ZtAddAfterBlock;
+
+// Start-up: what an interrupted creation left in SysDataDir. The staged files of a set whose
+// registry row was committed are put in place; every other file of a creation is removed, and so
+// is a registry row that still names the placeholder "tmp.mdb". The files of a creation that still
+// runs (in another program) are left alone. Nothing happens when the registry cannot be read.
+void FinishInterruptedZtAdds();
 
 // The double click of the preview: after its warning, the report template of the entry's system
 // (bbdy_zd<n>.xlsx in sysdata) opened in the desktop's spreadsheet program as a read-only copy,
@@ -131,7 +167,6 @@ private:
     void ShowMemo(const QStringList& lines);
     void ShowIntroMemo();
     void FillPreview(const QString& number);
-    QWidget* NextInput(QWidget* from, int step) const;
 
     QWidget* m_previewPanel = nullptr;  // the preview grid with its caption
     Query m_systems;  // zdGL0, ordered by xh, zdbh

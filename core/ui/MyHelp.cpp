@@ -1,9 +1,9 @@
 #include "core/ui/MyHelp.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
+
+#include "platform/forms/Controls.h"
 
 namespace lg {
 
@@ -12,13 +12,11 @@ TfrmHelp::TfrmHelp(QWidget* parent) : plat::Form(parent) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(760, 560);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = plat::ReadOnlyMemo(this, QStringLiteral("Memo1"));
     FormCreate();
 }
 
 void TfrmHelp::FormCreate() {
-    Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -32,7 +30,7 @@ void TfrmHelp::FormCreate() {
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(p);
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    plat::CenterOnScreen(this);
     FormResize();
 }
 

@@ -1,16 +1,15 @@
 #include "core/ui/MyLogin.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/MyPubStatus.h"
 #include "core/ui/MyLoginAdm.h"
 #include "core/ui/MyLoginPwd.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/StarEcho.h"
 
 namespace lg {
 
@@ -18,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kNoOperator = u"系统中没有操作员，请点击[操作员管理]增加。"_s;
+const QString kOperatorsUnread = u"无法读取操作员表，不能登录，也不能管理操作员。"_s;
 }
 
 OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode) {
@@ -48,7 +48,11 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
                               OperatorRecord* found) {
     OperatorRecord r;
     LoginCheck out;
-    if (!operators.Active() || operators.RecordCount() == 0) {
+    if (!operators.Active()) {
+        // Not read is not empty: nothing may act as if there were no operator. The reading
+        // itself has shown the database's reason.
+        out.message = kOperatorsUnread;
+    } else if (operators.RecordCount() == 0) {
         out.message = kNoOperator;
     } else if (NormalizeOperatorText(typedCode).isEmpty()) {
         out.message = u"请输入操作员代号。"_s;
@@ -70,46 +74,6 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
     return out;
 }
 
-bool EnterMovesOn(QKeyEvent* event, const QList<QPair<QWidget*, QWidget*>>& next) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
-    QWidget* focus = QApplication::focusWidget();
-    for (const auto& [from, to] : next) {
-        if (focus != from) continue;
-        // Acting on the release keeps the key from reaching the control that gets the focus.
-        if (event->type() == QEvent::KeyRelease) to->setFocus();
-        return true;
-    }
-    if (auto* button = qobject_cast<QPushButton*>(focus)) {
-        if (event->type() == QEvent::KeyRelease && button->isEnabled()) button->click();
-        return true;
-    }
-    return false;
-}
-
-QPushButton* NamedButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(10);
-    e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-void AddLabeled(QGridLayout* grid, int row, const QString& caption, QWidget* field) {
-    grid->addWidget(new QLabel(caption, field->parentWidget()), row, 0);
-    grid->addWidget(field, row, 1);
-}
-
-void CenterOnScreen(QWidget* w) {
-    if (QScreen* s = QApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
-}
-
 // ---- TfrmLogin ----------------------------------------------------------------------------
 
 TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
@@ -117,16 +81,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
     SetCaption(plat::AppTitle());
     // A tool window without a close button: the operator leaves through "退    出".
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    KeyPreview = true;
 
-    pnlTop = new QLabel(u"操作员登录"_s, this);
-    pnlTop->setObjectName(u"pnlTop"_s);
+    pnlTop = plat::TitleLabelPx(this, u"pnlTop"_s, u"操作员登录"_s, 20);
     pnlTop->setAlignment(Qt::AlignCenter);
     pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    QFont f = pnlTop->font();
-    f.setPixelSize(20);
-    f.setBold(true);
-    pnlTop->setFont(f);
     pnlTop->setMinimumHeight(44);
 
     edtBH = new QLineEdit(this);
@@ -135,7 +93,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
     edtMC = new QLineEdit(this);
     edtMC->setObjectName(u"edtMC"_s);
     edtMC->setReadOnly(true);
-    edtMM = PasswordEdit(u"edtMM"_s, this);
+    edtMM = plat::PasswordEdit(this, u"edtMM"_s, kOperatorPasswordLength);
 
     pnlHint = new QLabel(this);
     pnlHint->setObjectName(u"pnlHint"_s);
@@ -148,15 +106,17 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
         pnlHint->setPalette(pal);
     }
 
-    btnLogin = NamedButton(u"登    录"_s, u"btnLogin"_s, this);
-    btnPwd = NamedButton(u"修改密码"_s, u"btnPwd"_s, this);
-    btnAdm = NamedButton(u"操作员管理"_s, u"btnAdm"_s, this);
-    btnExit = NamedButton(u"退    出"_s, u"btnExit"_s, this);
+    btnLogin = plat::NamedButton(this, u"btnLogin"_s, u"登    录"_s);
+    btnPwd = plat::NamedButton(this, u"btnPwd"_s, u"修改密码"_s);
+    btnAdm = plat::NamedButton(this, u"btnAdm"_s, u"操作员管理"_s);
+    btnExit = plat::NamedButton(this, u"btnExit"_s, u"退    出"_s);
+    AddEnterOrder({edtBH, edtMM, btnLogin});
+    EnterClicksButtons = true;
 
     auto* fields = new QGridLayout;
-    AddLabeled(fields, 0, u"代    号"_s, edtBH);
-    AddLabeled(fields, 1, u"名    称"_s, edtMC);
-    AddLabeled(fields, 2, u"密    码"_s, edtMM);
+    plat::LabeledRow(fields, 0, u"代    号"_s, edtBH);
+    plat::LabeledRow(fields, 1, u"名    称"_s, edtMC);
+    plat::LabeledRow(fields, 2, u"密    码"_s, edtMM);
     auto* buttons = new QGridLayout;
     buttons->addWidget(btnLogin, 0, 0);
     buttons->addWidget(btnPwd, 0, 1);
@@ -180,16 +140,22 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
 
     OpenOperators();
     const int n = OperatorCount();
-    if (n == 0) {
+    if (n < 0) {
+        pnlHint->setText(kOperatorsUnread);
+    } else if (n == 0) {
         pnlHint->setText(kNoOperator);
     } else if (n == 1) {
         qryOperators->First();
         edtBH->setText(qryOperators->AsString("bh").trimmed());
         edtMC->setText(qryOperators->AsString("mc").trimmed());
-        pnlHint->setText(u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s);
+        // The shipped operator's password is a build setting: the hint calls it empty only when
+        // it is.
+        pnlHint->setText(PasswordMatches(qryOperators->AsString("mm"), QString())
+                             ? u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s
+                             : u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s);
     }
     InitRightsTable();
-    CenterOnScreen(this);
+    plat::CenterOnScreen(this);
 }
 
 TfrmLogin::~TfrmLogin() {
@@ -200,7 +166,13 @@ TfrmLogin::~TfrmLogin() {
 
 void TfrmLogin::OpenOperators() { OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL"_s); }
 
-int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : 0; }
+int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : -1; }
+
+bool TfrmLogin::OperatorsRead() {
+    if (OperatorCount() >= 0) return true;
+    OpenOperators();
+    return OperatorCount() >= 0;
+}
 
 void TfrmLogin::LookUpOperator() {
     if (!qryOperators) return;
@@ -210,7 +182,7 @@ void TfrmLogin::LookUpOperator() {
 }
 
 bool TfrmLogin::CheckLogin() {
-    if (!qryOperators) OpenOperators();
+    if (!OperatorsRead()) return false;
     const LoginCheck check = CheckOperatorLogin(*qryOperators, edtBH->text(), edtMM->text(), &m_found);
     if (m_found.found) edtMC->setText(m_found.name);
     if (!check.ok) {
@@ -256,6 +228,9 @@ void TfrmLogin::btnPwdClick() {
 }
 
 void TfrmLogin::btnAdmClick() {
+    // Operator management opens without a login only when the operators were read and there
+    // are none; a table that cannot be read (the file locked, damaged or gone) opens nothing.
+    if (!OperatorsRead()) return;
     const int n = OperatorCount();
     if (n >= 1) {
         if (!CheckLogin()) return;
@@ -276,8 +251,6 @@ void TfrmLogin::btnAdmClick() {
 }
 
 void TfrmLogin::btnExitClick() { SetModalResult(plat::mrCancel); }
-
-bool TfrmLogin::PreviewKey(QKeyEvent* event) { return EnterMovesOn(event, {{edtBH, edtMM}, {edtMM, btnLogin}}); }
 
 void TfrmLogin::FormClose() { CloseQuery(qryOperators); }
 

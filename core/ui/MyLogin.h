@@ -1,14 +1,12 @@
 #pragma once
 // The login window: finds the operator by code, checks the password (replacing an old plain
 // password by its hash record), and sets the logged-in operator of MyPubStatus.
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QList>
-#include <QPair>
 #include <QString>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Form.h"
@@ -32,32 +30,18 @@ struct OperatorRecord {
 // code equals the typed one; nothing is looked up for an empty code.
 OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode);
 
-// Outcome of a login check; message is what the window shows (empty when ok).
-struct LoginCheck {
-    bool ok = false;
-    QString message;
+// Outcome of a login check: refused with what the window shows, or ok.
+struct LoginCheck : Check {
     bool replaced = false;  // a plain password was replaced by its hash record
 };
-// The rules of the login check on an operator query: operators exist, a code is typed, it is
-// found, the password fits. A matching plain password is replaced by its hash record in
+// The rules of the login check on an operator query: it was read, operators exist, a code is
+// typed, it is found, the password fits. A matching plain password is replaced by its hash record in
 // "lgSys.mdb" before the check succeeds.
 LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode, const QString& typedPassword,
                               OperatorRecord* found = nullptr);
 
 // Writes a fresh hash record of the normalised password into the operator's `mm`.
 bool StoreOperatorPassword(qint64 operatorId, const QString& normalizedPassword);
-
-// Enter moves the focus from each first widget to its second; on a button it clicks it. Used as
-// a key preview: true when the key was handled (press and release are both swallowed).
-bool EnterMovesOn(QKeyEvent* event, const QList<QPair<QWidget*, QWidget*>>& next);
-void CenterOnScreen(QWidget* w);
-// A push button with its object name that never acts as the dialog's default button (Enter goes
-// through the key preview instead).
-QPushButton* NamedButton(const QString& text, const QString& name, QWidget* parent);
-// A password field: at most 10 characters, always masked.
-QLineEdit* PasswordEdit(const QString& name, QWidget* parent);
-// A caption in column 0 and its field in column 1 of the row.
-void AddLabeled(QGridLayout* grid, int row, const QString& caption, QWidget* field);
 
 // ---- Login window -------------------------------------------------------------------------
 
@@ -91,12 +75,15 @@ public:
     Query qryOperators;
 
 protected:
-    bool PreviewKey(QKeyEvent* event) override;
     void FormClose() override;
 
 private:
     void OpenOperators();
+    // The number of operators read; -1 when the table could not be read.
     int OperatorCount() const;
+    // Reads the operators again when they could not be read before; false when they still
+    // cannot be (the database error message has named the cause).
+    bool OperatorsRead();
     OperatorRecord m_found;
 };
 

@@ -4,12 +4,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/MyStrings.h"
-#include "core/ui/MyLogin.h"
 #include "core/ui/MyRights.h"
 #include "core/ui/MyUserQX.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/text/Gbk.h"
 
 namespace lg {
 
@@ -24,17 +22,18 @@ QList<OperatorRow> ReadOperatorRows(plat::Dataset& operators) {
     return rows;
 }
 
-QString OperatorEntryRefusal(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
-                             const QString& name, const QString& password, const QString& password2) {
+Check CheckOperatorEntry(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
+                         const QString& name, const QString& password, const QString& password2) {
     const QString c = NormalizeOperatorText(code);
     const QString n = NormalizeOperatorText(name);
-    if (c.isEmpty() || n.isEmpty()) return u"代号与名称必须输入"_s;
-    if (mode == 1 && NormalizeOperatorText(password) != NormalizeOperatorText(password2)) return u"两次密码不符"_s;
+    if (c.isEmpty() || n.isEmpty()) return Check::Refuse(u"代号与名称必须输入"_s);
+    if (mode == 1 && NormalizeOperatorText(password) != NormalizeOperatorText(password2))
+        return Check::Refuse(u"两次密码不符"_s);
     for (const OperatorRow& r : rows) {
         if (mode == 3 && r.id == selfId) continue;
-        if (r.code == c || r.name == n) return u"代号和名称不能与现有操作员重复！"_s;
+        if (r.code == c || r.name == n) return Check::Refuse(u"代号和名称不能与现有操作员重复！"_s);
     }
-    return {};
+    return Check::Ok();
 }
 
 bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId) {
@@ -49,21 +48,16 @@ bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId
     return admins <= 1 && selfIsAdmin;
 }
 
-QString OperatorDeleteRefusal(const QList<OperatorRow>& rows, qint64 id) {
+Check CheckOperatorDelete(const QList<OperatorRow>& rows, qint64 id) {
     // Always keep at least one administrator.
-    return OperatorAdminForced(rows, 3, id) ? kLastAdminStays : QString();
+    return OperatorAdminForced(rows, 3, id) ? Check::Refuse(kLastAdminStays) : Check::Ok();
 }
 
 TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
     setObjectName(u"frmLoginAdm"_s);
     SetCaption(u"操作员管理"_s);
 
-    lblHeading = new QLabel(u"操作员管理"_s, this);
-    lblHeading->setObjectName(u"lblHeading"_s);
-    QFont f = lblHeading->font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    lblHeading->setFont(f);
+    lblHeading = plat::TitleLabelPx(this, u"lblHeading"_s, u"操作员管理"_s, 18);
     lstOperators = new QListWidget(this);
     lstOperators->setObjectName(u"lstOperators"_s);
 
@@ -72,34 +66,30 @@ TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
     edtBH = new QLineEdit(grpInfo);
     edtBH->setObjectName(u"edtBH"_s);
     edtBH->setMaxLength(4);
-    edtMC = new QLineEdit(grpInfo);
-    edtMC->setObjectName(u"edtMC"_s);
+    // At most 8 bytes (4 Chinese characters).
+    edtMC = plat::ByteEdit(grpInfo, u"edtMC"_s, 8);
     edtMC->setMaxLength(8);
-    edtMM = PasswordEdit(u"edtMM"_s, grpInfo);
-    edtMM2 = PasswordEdit(u"edtMM2"_s, grpInfo);
+    edtMM = plat::PasswordEdit(grpInfo, u"edtMM"_s, kOperatorPasswordLength);
+    edtMM2 = plat::PasswordEdit(grpInfo, u"edtMM2"_s, kOperatorPasswordLength);
     chkAdmin = new QCheckBox(u"设为管理员"_s, grpInfo);
     chkAdmin->setObjectName(u"chkAdmin"_s);
-    btnSave = NamedButton(u"保  存"_s, u"btnSave"_s, grpInfo);
-    btnCancel = NamedButton(u"放  弃"_s, u"btnCancel"_s, grpInfo);
-    btnAdd = NamedButton(u"增加"_s, u"btnAdd"_s, this);
-    btnDel = NamedButton(u"删除"_s, u"btnDel"_s, this);
-    btnModi = NamedButton(u"修改"_s, u"btnModi"_s, this);
-    btnExit = NamedButton(u"退出"_s, u"btnExit"_s, this);
-    btnQX = NamedButton(u"设置操作员权限"_s, u"btnQX"_s, this);
+    btnSave = plat::NamedButton(grpInfo, u"btnSave"_s, u"保  存"_s);
+    btnCancel = plat::NamedButton(grpInfo, u"btnCancel"_s, u"放  弃"_s);
+    btnAdd = plat::NamedButton(this, u"btnAdd"_s, u"增加"_s);
+    btnDel = plat::NamedButton(this, u"btnDel"_s, u"删除"_s);
+    btnModi = plat::NamedButton(this, u"btnModi"_s, u"修改"_s);
+    btnExit = plat::NamedButton(this, u"btnExit"_s, u"退出"_s);
+    btnQX = plat::NamedButton(this, u"btnQX"_s, u"设置操作员权限"_s);
 
     auto* info = new QGridLayout(grpInfo);
-    AddLabeled(info, 0, u"代    号"_s, edtBH);
-    AddLabeled(info, 1, u"名    称"_s, edtMC);
+    plat::LabeledRow(info, 0, u"代    号"_s, edtBH);
+    plat::LabeledRow(info, 1, u"名    称"_s, edtMC);
     info->addWidget(new QLabel(u"←以某操作员登陆并填制凭证，则该操作员即为凭证制单人"_s, grpInfo), 1, 2);
-    AddLabeled(info, 2, u"密    码"_s, edtMM);
-    AddLabeled(info, 3, u"二次输入"_s, edtMM2);
+    plat::LabeledRow(info, 2, u"密    码"_s, edtMM);
+    plat::LabeledRow(info, 3, u"二次输入"_s, edtMM2);
     info->addWidget(chkAdmin, 4, 1);
     info->addWidget(new QLabel(u"←设为管理员的操作员，才具有删除账套、设置他人操作权限等功能"_s, grpInfo), 4, 2);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(btnSave);
-    saveRow->addWidget(btnCancel);
-    saveRow->addStretch();
-    info->addLayout(saveRow, 5, 1, 1, 2);
+    info->addLayout(plat::ButtonRow({btnSave, btnCancel}, false), 5, 1, 1, 2);
     // The labels of the two password fields follow their fields' visibility.
     for (int row : {2, 3})
         if (auto* item = info->itemAtPosition(row, 0)) item->widget()->setProperty("passwordLabel", true);
@@ -121,10 +111,6 @@ TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
     main->addLayout(body);
     resize(760, 360);
 
-    connect(edtMC, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // At most 8 bytes (4 Chinese characters).
-        if (plat::GbkLength(text) > 8) edtMC->setText(LeftText(text, 8));
-    });
     // A name chosen with the arrow keys is chosen as much as a clicked one: "删除" and "修改" act on
     // the highlighted operator, never on one clicked earlier.
     connect(lstOperators, &QListWidget::itemClicked, this, &TfrmLoginAdm::lstOperatorsClick);
@@ -220,9 +206,8 @@ void TfrmLoginAdm::btnModiClick() {
 void TfrmLoginAdm::btnDelClick() {
     OperatorRow r;
     if (!SelectedOperator(r)) return;
-    const QString refusal = OperatorDeleteRefusal(ReadOperatorRows(*qryOperators), r.id);
-    if (!refusal.isEmpty()) {
-        plat::ShowMessage(refusal);
+    if (const Check check = CheckOperatorDelete(ReadOperatorRows(*qryOperators), r.id); !check) {
+        plat::ShowMessage(check.message);
         return;
     }
     ExecSqlArgs(u"lgSys.mdb"_s, u"delete from urGL where id = ?"_s, {r.id});
@@ -235,10 +220,10 @@ void TfrmLoginAdm::btnDelClick() {
 void TfrmLoginAdm::btnSaveClick() {
     const QList<OperatorRow> rows = qryOperators ? ReadOperatorRows(*qryOperators) : QList<OperatorRow>{};
     const qint64 self = LoginAdmMode == 3 ? m_selectedId : 0;
-    const QString refusal =
-        OperatorEntryRefusal(rows, LoginAdmMode, self, edtBH->text(), edtMC->text(), edtMM->text(), edtMM2->text());
-    if (!refusal.isEmpty()) {
-        plat::ShowMessage(refusal);
+    const Check check =
+        CheckOperatorEntry(rows, LoginAdmMode, self, edtBH->text(), edtMC->text(), edtMM->text(), edtMM2->text());
+    if (!check) {
+        plat::ShowMessage(check.message);
         return;
     }
     const QString code = NormalizeOperatorText(edtBH->text());

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
 
@@ -23,15 +24,15 @@ struct OperatorRow {
 };
 QList<OperatorRow> ReadOperatorRows(plat::Dataset& operators);
 
-// Why "保  存" refuses the entry (empty when it may be saved). Code, name and passwords are taken
+// Whether "保  存" may save the entry, or why it refuses. Code, name and passwords are taken
 // trimmed with A to Z lower-cased; selfId is the operator being modified.
-QString OperatorEntryRefusal(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
+Check CheckOperatorEntry(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
                              const QString& name, const QString& password, const QString& password2);
 // Whether the administrator flag is set whatever the box says: for the first operator, and for
 // the only administrator being modified.
 bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId);
-// Why the operator may not be deleted (empty when it may): the last administrator stays.
-QString OperatorDeleteRefusal(const QList<OperatorRow>& rows, qint64 id);
+// Whether the operator may be deleted, or why not: the last administrator stays.
+Check CheckOperatorDelete(const QList<OperatorRow>& rows, qint64 id);
 inline const QString kLastAdminStays = QStringLiteral("不能删除唯一的管理员(必须始终保持至少一个管理员)。");
 
 class TfrmLoginAdm : public plat::Form {

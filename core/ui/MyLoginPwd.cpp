@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/ui/MyLogin.h"
 #include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 
 namespace lg {
@@ -15,26 +15,23 @@ using namespace Qt::StringLiterals;
 TfrmLoginPwd::TfrmLoginPwd(QWidget* parent) : plat::Form(parent) {
     setObjectName(u"frmLoginPwd"_s);
     SetCaption(u"修改密码"_s);
-    KeyPreview = true;
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(u"lblTitle"_s);
-    edtNew = PasswordEdit(u"edtNew"_s, this);
-    edtNew2 = PasswordEdit(u"edtNew2"_s, this);
-    btnSave = NamedButton(u"保存"_s, u"btnSave"_s, this);
-    btnCancel = NamedButton(u"放弃"_s, u"btnCancel"_s, this);
+    edtNew = plat::PasswordEdit(this, u"edtNew"_s, kOperatorPasswordLength);
+    edtNew2 = plat::PasswordEdit(this, u"edtNew2"_s, kOperatorPasswordLength);
+    btnSave = plat::NamedButton(this, u"btnSave"_s, u"保存"_s);
+    btnCancel = plat::NamedButton(this, u"btnCancel"_s, u"放弃"_s);
+    AddEnterOrder({edtNew, edtNew2, btnSave});
+    EnterClicksButtons = true;
 
     auto* fields = new QGridLayout;
-    AddLabeled(fields, 0, u"新 密 码"_s, edtNew);
-    AddLabeled(fields, 1, u"再输一次"_s, edtNew2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    plat::LabeledRow(fields, 0, u"新 密 码"_s, edtNew);
+    plat::LabeledRow(fields, 1, u"再输一次"_s, edtNew2);
     auto* main = new QVBoxLayout(this);
     main->addWidget(lblTitle);
     main->addLayout(fields);
-    main->addLayout(buttons);
+    main->addLayout(plat::ButtonRow({btnSave, btnCancel}));
 
     connect(btnSave, &QPushButton::clicked, this, &TfrmLoginPwd::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmLoginPwd::btnCancelClick);
@@ -58,7 +55,5 @@ void TfrmLoginPwd::btnCancelClick() {
     LoginPwdConfirmed = false;
     SetModalResult(plat::mrCancel);
 }
-
-bool TfrmLoginPwd::PreviewKey(QKeyEvent* event) { return EnterMovesOn(event, {{edtNew, edtNew2}, {edtNew2, btnSave}}); }
 
 }  // namespace lg

@@ -26,9 +26,6 @@ public:
     QLineEdit* edtNew2;  // 再输一次
     QPushButton* btnSave;
     QPushButton* btnCancel;
-
-protected:
-    bool PreviewKey(QKeyEvent* event) override;
 };
 
 }  // namespace lg

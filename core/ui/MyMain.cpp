@@ -1,7 +1,6 @@
 #include "core/ui/MyMain.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Desktop.h"
+#include "platform/shell/Outside.h"
 
 // The pictures live in a static library, whose resource initialiser the linker would drop.
 static void InitMainPictures() { Q_INIT_RESOURCE(images); }
@@ -65,23 +65,6 @@ QFont PixelFont(int px, bool bold = false) {
     return f;
 }
 
-void DefaultInternet() {
-    if (!MainInternetConnected) {
-        // A default route is the nearest thing to "connected" that needs no traffic.
-        MainInternetConnected = [] {
-            QFile f(u"/proc/net/route"_s);
-            if (!f.open(QIODevice::ReadOnly)) return false;
-            f.readLine();
-            while (!f.atEnd()) {
-                const QList<QByteArray> cols = f.readLine().simplified().split(' ');
-                if (cols.size() > 2 && cols[1] == "00000000") return true;
-            }
-            return false;
-        };
-    }
-    if (!MainOpenWithDesktop) MainOpenWithDesktop = [](const QString& target) { plat::OpenWithDesktop(target); };
-}
-
 }  // namespace
 
 QString HomePageUrl() { return Setting(QString::fromLatin1(kSettingHomeUrl)); }
@@ -129,7 +112,6 @@ void RoundShape::mouseMoveEvent(QMouseEvent* e) {
 
 TfrmMain::TfrmMain(QWidget* parent) : plat::Form(parent) {
     InitMainPictures();
-    DefaultInternet();
     setObjectName(u"frmMain"_s);
     SetCaption(plat::AppTitle());
     resize(kWidth, kHeight);
@@ -316,7 +298,7 @@ TfrmMain::TfrmMain(QWidget* parent) : plat::Form(parent) {
         LinkEnter(lblUDisk, kLinkPointed2,
                   {u"●Ｕ盘使用的说明："_s, {},
                    u"●软件 [包括程序、所有的数据] 都在所安装的某个文件夹里面；默认的安装文件夹是 D:\\Tarnel财务\\ "_s, {},
-                   u"●可以将该文件夹拷贝到Ｕ盘中，然后插入到任何电脑使用 [ 双击里面的 myLg.exe 即可运行软件 ]。"_s, {},
+                   u"●可以将该文件夹拷贝到Ｕ盘中，然后插入到任何电脑使用 [ 双击里面的 myLg 即可运行软件 ]。"_s, {},
                    u"●可以先安装在电脑中使用一段时间，然后拷贝到Ｕ盘中使用；也可以反过来。"_s},
                   false);
     });
@@ -580,7 +562,7 @@ void TfrmMain::LinkLeave(HoverLabel* link) {
 void TfrmMain::lblHelpClick() {
     const QString chm = OtherDir + u"tarnelhelp.chm"_s;
     if (QFileInfo::exists(chm)) {
-        MainOpenWithDesktop(chm);
+        plat::OpenWithDesktop(chm);
         return;
     }
     plat::ShowMessage(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + DownloadPageUrl() + u" 上下载，\r下载后解压为 tarnelhelp.chm，\r然后拷贝到  "_s +
@@ -596,7 +578,7 @@ void TfrmMain::lblUDiskClick() {
 }
 
 void TfrmMain::HomePageClick() {
-    if (MainInternetConnected()) MainOpenWithDesktop(HomePageUrl());
+    if (plat::shell::InternetConnected()) plat::OpenWithDesktop(HomePageUrl());
 }
 
 void TfrmMain::lblDemoClick() {

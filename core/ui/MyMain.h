@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
-#include <functional>
 
 #include "platform/forms/Form.h"
 
@@ -145,10 +144,5 @@ inline TfrmMain* frmMain = nullptr;
 // The maker's home page (setting HomeUrl).
 QString HomePageUrl();
 QString DownloadPageUrl();
-
-// How the links reach the desktop: whether the computer is connected to the Internet, and
-// opening a file or an address with the desktop's program. Tests replace them.
-inline std::function<bool()> MainInternetConnected;
-inline std::function<void(const QString&)> MainOpenWithDesktop;
 
 }  // namespace lg

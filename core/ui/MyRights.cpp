@@ -96,23 +96,25 @@ QString RightsCaptionShown(int row) {
     return QString(RightsTable[row - 1].caption).remove(QChar(0x3000));
 }
 
-QString RightDenial(const QString& rights, int groupCode, int itemCode) {
+Check CheckRight(const QString& rights, int groupCode, int itemCode) {
     const int g = RightsRowOf(groupCode);
     const int i = RightsRowOf(itemCode);
     // Only "0" denies and a position past the end grants; a code the table does not know is
     // denied, so that a mistyped code never opens anything.
     auto granted = [&rights](int row) { return row > 0 && (row > rights.size() || rights[row - 1] != '0'); };
     auto caption = [](int row, int code) { return row > 0 ? RightsCaptionShown(row) : QString::number(code); };
-    if (!granted(i)) return QStringLiteral("【") + caption(g, groupCode) + "--" + caption(i, itemCode) + QStringLiteral("】");
-    if (!granted(g)) return QStringLiteral("【") + caption(g, groupCode) + QStringLiteral("】");
-    return {};
+    auto denied = [](const QString& what) {
+        return Check::Refuse(QStringLiteral("对不起！你没有【") + what + QStringLiteral("】的权限！"));
+    };
+    if (!granted(i)) return denied(caption(g, groupCode) + "--" + caption(i, itemCode));
+    if (!granted(g)) return denied(caption(g, groupCode));
+    return Check::Ok();
 }
 
 bool HasRight(int groupCode, int itemCode) {
-    const QString denial = RightDenial(OperatorRights, groupCode, itemCode);
-    if (denial.isEmpty()) return true;
-    plat::ShowMessage(QStringLiteral("对不起！你没有") + denial + QStringLiteral("的权限！"));
-    return false;
+    const Check check = CheckRight(OperatorRights, groupCode, itemCode);
+    if (!check) plat::ShowMessage(check.message);
+    return check.ok;
 }
 
 QString PadRights(const QString& rights) {

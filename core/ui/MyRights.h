@@ -2,6 +2,8 @@
 // The rights table and its check, and the password records of the operators (`urGL.mm`).
 #include <QString>
 
+#include "core/Check.h"
+
 namespace lg {
 
 // ---- Rights -------------------------------------------------------------------------------
@@ -17,9 +19,9 @@ QString RightsCaptionShown(int row);
 // "对不起！你没有【…】的权限！" and returns false. Only "0" denies; a position past the end of
 // the string grants (so an empty string grants everything). A code without a row is denied.
 bool HasRight(int groupCode, int itemCode);
-// The same decision without a message: empty when granted, otherwise the text between
-// "对不起！你没有" and "的权限！" ("【输出：基本--凭证一览表】").
-QString RightDenial(const QString& rights, int groupCode, int itemCode);
+// The same decision without showing the message: ok when granted, otherwise refused with
+// "对不起！你没有【输出：基本--凭证一览表】的权限！".
+Check CheckRight(const QString& rights, int groupCode, int itemCode);
 
 // Length of a stored rights string: the positions after the last row read "1".
 inline constexpr int kRightsLength = 120;
@@ -28,6 +30,8 @@ QString PadRights(const QString& rights);
 
 // ---- Passwords ----------------------------------------------------------------------------
 
+// The longest operator password: password fields take at most this many characters.
+inline constexpr int kOperatorPasswordLength = 10;
 // Trimmed, with A to Z lower-cased and nothing else folded: the form in which operator codes,
 // names and passwords are stored and compared.
 QString NormalizeOperatorText(const QString& typed);

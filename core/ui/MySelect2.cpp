@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/MyPubFuns.h"
+#include "core/MyStringGrid.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "core/MyDBUtils.h"
-#include "core/ui/MySelectKm2.h"
+#include "core/ui/MyPickerBase.h"
 #include "platform/forms/Form.h"
 
 namespace lg {

@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "core/MyPubStatus.h"
-#include "core/ui/MyLogin.h"
 #include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 
 namespace lg {
@@ -41,8 +41,8 @@ TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
     lblSet->setObjectName(u"lblSet"_s);
     chkRights = new QListWidget(this);
     chkRights->setObjectName(u"chkRights"_s);
-    btnSave = NamedButton(u"保存"_s, u"btnSave"_s, this);
-    btnExit = NamedButton(u"退出"_s, u"btnExit"_s, this);
+    btnSave = plat::NamedButton(this, u"btnSave"_s, u"保存"_s);
+    btnExit = plat::NamedButton(this, u"btnExit"_s, u"退出"_s);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(u"现有操作员如下："_s, this));
@@ -50,11 +50,7 @@ TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
     auto* right = new QVBoxLayout;
     right->addWidget(lblSet);
     right->addWidget(chkRights);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    right->addLayout(buttons);
+    right->addLayout(plat::ButtonRow({btnSave, btnExit}));
     auto* main = new QHBoxLayout(this);
     main->addLayout(left, 1);
     main->addLayout(right, 1);

@@ -16,6 +16,8 @@ namespace {
 
 int g_busyMs = 5000;
 
+const QString kNulInSql = QStringLiteral("无效的 SQL 语句：其中含有空字符（NUL）。");
+
 // The engine's text, in the words Jet used where the cause is the file rather than the SQL.
 QString EngineText(sqlite3* db, int rc, const QString& path) {
     switch (rc & 0xff) {
@@ -75,30 +77,27 @@ Connection::Connection() = default;
 
 Connection::~Connection() { Close(); }
 
-bool Connection::Open(const QString& path, const QString& password, bool withLockFile) {
+Result Connection::Open(const QString& path, const QString& password, bool withLockFile) {
     Close();
     m_path = path;
-    m_error.clear();
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir()) {
-        m_error = fi.isDir() ? QStringLiteral("无法识别的数据库格式 '%1'。").arg(path)
-                             : QStringLiteral("找不到文件 '%1'。").arg(path);
-        return false;
+        return Result::Fail(fi.isDir() ? QStringLiteral("无法识别的数据库格式 '%1'。").arg(path)
+                                       : QStringLiteral("找不到文件 '%1'。").arg(path));
     }
     const db::LockResult lock = withLockFile ? db::AcquireDbLock(path) : db::LockResult::NoLockFile;
     if (lock == db::LockResult::InUse) {
-        m_error = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
-        return false;
+        return Result::Fail(QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path));
     }
     m_locked = lock == db::LockResult::Held;
     sqlite3* h = nullptr;
     const int mode = IsDbFileReadOnly(path) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        m_error = EngineText(h, rc, path);
+        const Result r = Result::Fail(EngineText(h, rc, path));
         sqlite3_close_v2(h);
         Close();
-        return false;
+        return r;
     }
     m_db = h;
     sqlite3_extended_result_codes(m_db, 1);
@@ -109,9 +108,9 @@ bool Connection::Open(const QString& path, const QString& password, bool withLoc
     if (!db::RegisterSqlFunctions(m_db) ||
         sqlite3_create_function(m_db, "lg_fetch", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, FnFetch, nullptr,
                                 nullptr) != SQLITE_OK) {
-        m_error = EngineError();
+        const Result r = Result::Fail(EngineError());
         Close();
-        return false;
+        return r;
     }
     // Reading the schema tells a database from any other file (or a damaged one); its views are
     // kept, as tables that saved queries give way to.
@@ -124,16 +123,16 @@ bool Connection::Open(const QString& path, const QString& password, bool withLoc
     }
     sqlite3_finalize(views);
     if (rc != SQLITE_OK) {
-        m_error = EngineText(m_db, rc, path);
-        if ((rc & 0xff) == SQLITE_BUSY) m_error = QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path);
+        const Result r = Result::Fail((rc & 0xff) == SQLITE_BUSY
+                                          ? QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path)
+                                          : EngineText(m_db, rc, path));
         Close();
-        return false;
+        return r;
     }
     QString keyError;
     if (!db::CheckDbKey(m_db, password, &keyError)) {
-        m_error = keyError;
         Close();
-        return false;
+        return Result::Fail(keyError);
     }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, "SELECT name, sql FROM lgQueries", -1, &st, nullptr) == SQLITE_OK) {
@@ -146,7 +145,7 @@ bool Connection::Open(const QString& path, const QString& password, bool withLoc
         }
     }
     sqlite3_finalize(st);
-    return true;
+    return Result::Ok();
 }
 
 void Connection::Close() {
@@ -179,10 +178,10 @@ bool Connection::HasRealTable(const QString& name) {
     return found;
 }
 
-bool Connection::ExpandSavedQueries(const QString& sql, QString& expanded) {
+Result Connection::ExpandSavedQueries(const QString& sql, QString& expanded) {
     if (m_saved.isEmpty()) {
         if (!db::RewriteJetCalls(sql, expanded)) expanded = sql;
-        return true;
+        return Result::Ok();
     }
     QString error;
     const bool ok = db::ExpandSavedQueries(
@@ -194,26 +193,27 @@ bool Connection::ExpandSavedQueries(const QString& sql, QString& expanded) {
             return true;
         },
         [this](const QString& name) { return HasRealTable(name); }, expanded, error);
-    if (!ok) {
-        m_error = error;
-        return false;
-    }
+    if (!ok) return Result::Fail(error);
     QString rewritten;
     if (db::RewriteJetCalls(expanded, rewritten)) expanded = rewritten;
-    return true;
+    return Result::Ok();
 }
 
-bool Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos,
+Result Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos,
                              const QStringList& params, sqlite3_stmt** stmt, const char** tail) {
     *stmt = nullptr;
+    // The engine reads a statement only up to a NUL, and a caller that goes on after it would
+    // never get past it: such a text is refused whole rather than run in part.
+    if (sql.contains('\0')) {
+        return Result::Fail(kNulInSql);
+    }
     const int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), stmt, tail);
     if (rc != SQLITE_OK) {
-        m_error = EngineText(m_db, rc, m_path);
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
-        return false;
+        return Result::Fail(EngineText(m_db, rc, m_path));
     }
-    if (!*stmt) return true;  // only blanks or a comment
+    if (!*stmt) return Result::Ok();  // only blanks or a comment
     const int n = sqlite3_bind_parameter_count(*stmt);
     // The declared parameters are the named ones; P1..P4 are bound to :p1..:p4 when there are
     // 1 to 4 of them, and none is bound otherwise.
@@ -242,60 +242,51 @@ bool Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, i
         sqlite3_bind_text(*stmt, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     }
     if (unbound > 0) {
-        m_error = QStringLiteral("参数不足，期待是 %1。").arg(unbound);
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
-        return false;
+        return Result::Fail(QStringLiteral("参数不足，期待是 %1。").arg(unbound));
     }
-    return true;
+    return Result::Ok();
 }
 
-bool Connection::PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
-                             sqlite3_stmt** stmt) {
+Result Connection::PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
+                               sqlite3_stmt** stmt) {
     int bindPos = 0;
-    if (!PrepareUtf8(utf8, binds, bindPos, params, stmt, nullptr)) return false;
-    if (*stmt && bindPos == binds.size()) return true;
+    if (Result r = PrepareUtf8(utf8, binds, bindPos, params, stmt, nullptr); !r) return r;
+    if (*stmt && bindPos == binds.size()) return Result::Ok();
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
-    return false;
+    return Result::Fail(QStringLiteral("提供的参数多于语句中的参数。"));
 }
 
-bool Connection::Prepare(const QString& sql, const QVariantList& binds, const QStringList& params,
-                         sqlite3_stmt** stmt) {
+Result Connection::Prepare(const QString& sql, const QVariantList& binds, const QStringList& params,
+                           sqlite3_stmt** stmt) {
     *stmt = nullptr;
-    if (!m_db) {
-        m_error = QStringLiteral("连接未打开。");
-        return false;
-    }
+    if (!m_db) return Result::Fail(QStringLiteral("连接未打开。"));
     QString expanded;
-    if (!ExpandSavedQueries(sql, expanded)) return false;
+    if (Result r = ExpandSavedQueries(sql, expanded); !r) return r;
     const QByteArray u = expanded.toUtf8();
     int bindPos = 0;
     const char* tail = nullptr;
-    if (!PrepareUtf8(u, binds, bindPos, params, stmt, &tail)) return false;
-    if (!*stmt) {
-        m_error = QStringLiteral("无效的 SQL 语句。");
-        return false;
-    }
+    if (Result r = PrepareUtf8(u, binds, bindPos, params, stmt, &tail); !r) return r;
+    if (!*stmt) return Result::Fail(QStringLiteral("无效的 SQL 语句。"));
     if (bindPos < binds.size()) {
-        m_error = QStringLiteral("提供的参数多于语句中的参数。");
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
-        return false;
+        return Result::Fail(QStringLiteral("提供的参数多于语句中的参数。"));
     }
-    return true;
+    return Result::Ok();
 }
 
-bool Connection::Exec(const QString& sql, const QVariantList& binds, const QStringList& params) {
-    if (!m_db) {
-        m_error = QStringLiteral("连接未打开。");
-        return false;
-    }
+Result Connection::Exec(const QString& sql, const QVariantList& binds, const QStringList& params) {
+    if (!m_db) return Result::Fail(QStringLiteral("连接未打开。"));
+    // Checked before the text is split, so that no statement in front of the NUL runs.
+    if (sql.contains(QChar(0))) return Result::Fail(kNulInSql);
     int bindPos = 0;
     const QStringList statements = m_saved.isEmpty() ? QStringList{sql} : db::SplitStatements(sql);
     for (const QString& one : statements) {
         QString expanded;
-        if (!ExpandSavedQueries(one, expanded)) return false;
+        if (Result r = ExpandSavedQueries(one, expanded); !r) return r;
         const QByteArray u = expanded.toUtf8();
         const char* p = u.constData();
         const char* end = p + u.size();
@@ -303,25 +294,22 @@ bool Connection::Exec(const QString& sql, const QVariantList& binds, const QStri
             sqlite3_stmt* st = nullptr;
             const char* tail = nullptr;
             const QByteArray rest(p, end - p);
-            if (!PrepareUtf8(rest, binds, bindPos, params, &st, &tail)) return false;
+            if (Result r = PrepareUtf8(rest, binds, bindPos, params, &st, &tail); !r) return r;
             p += tail ? tail - rest.constData() : rest.size();
             if (!st) continue;
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE) {
-                m_error = EngineText(m_db, rc, m_path);
+                const Result r = Result::Fail(EngineText(m_db, rc, m_path));
                 sqlite3_finalize(st);
-                return false;
+                return r;
             }
             sqlite3_finalize(st);
         }
     }
-    if (bindPos < binds.size()) {
-        m_error = QStringLiteral("提供的参数多于语句中的参数。");
-        return false;
-    }
-    return true;
+    if (bindPos < binds.size()) return Result::Fail(QStringLiteral("提供的参数多于语句中的参数。"));
+    return Result::Ok();
 }
 
 QStringList Connection::TableNames() {
@@ -370,16 +358,17 @@ QStringList Connection::FieldNames(const QString& table) {
 }
 
 Transaction::Transaction(Connection& c) : m_c(c) {
-    m_active = c.IsOpen() && c.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_began = c.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_active = m_began.ok;
 }
 
 Transaction::~Transaction() { Rollback(); }
 
-bool Transaction::Commit() {
-    if (!m_active) return false;
-    if (!m_c.Exec(QStringLiteral("COMMIT"))) return false;  // still open: the destructor rolls back
-    m_active = false;
-    return true;
+Result Transaction::Commit() {
+    if (!m_active) return m_began.ok ? Result::Fail(QStringLiteral("没有活动的事务。")) : m_began;
+    const Result r = m_c.Exec(QStringLiteral("COMMIT"));
+    if (r) m_active = false;  // otherwise still open: the destructor rolls back
+    return r;
 }
 
 void Transaction::Rollback() {

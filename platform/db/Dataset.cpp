@@ -194,32 +194,29 @@ struct Dataset::Writer {
 Dataset::Dataset() = default;
 Dataset::~Dataset() = default;
 
-bool Dataset::Open(std::unique_ptr<Connection> conn, const QString& sql, const QVariantList& binds,
-                   const QStringList& params) {
+Result Dataset::Open(std::unique_ptr<Connection> conn, const QString& sql, const QVariantList& binds,
+                     const QStringList& params) {
     Close();
     m_owned = std::move(conn);
     m_conn = m_owned.get();
-    if (!m_conn) return false;
-    if (Run(sql, binds, params)) return true;
+    if (!m_conn) return Result::Fail(QStringLiteral("连接未打开。"));
+    const Result r = Run(sql, binds, params);
+    if (r) return r;
     m_owned.reset();  // a closed query keeps no connection (nor the file's lock) open
     m_conn = nullptr;
-    return false;
+    return r;
 }
 
-bool Dataset::Open(Connection& conn, const QString& sql, const QVariantList& binds, const QStringList& params) {
+Result Dataset::Open(Connection& conn, const QString& sql, const QVariantList& binds, const QStringList& params) {
     Close();
     m_conn = &conn;
     return Run(sql, binds, params);
 }
 
-bool Dataset::Run(const QString& sql, const QVariantList& binds, const QStringList& params) {
+Result Dataset::Run(const QString& sql, const QVariantList& binds, const QStringList& params) {
     m_sql = sql;
-    m_error.clear();
     sqlite3_stmt* st = nullptr;
-    if (!m_conn->Prepare(sql, binds, params, &st)) {
-        m_error = m_conn->LastError();
-        return false;
-    }
+    if (Result r = m_conn->Prepare(sql, binds, params, &st); !r) return r;
     ReadColumns(st);
     int rc = Step(st, false, kProbeRows);
     if (rc == SQLITE_ROW) {
@@ -236,16 +233,14 @@ bool Dataset::Run(const QString& sql, const QVariantList& binds, const QStringLi
     }
     sqlite3_finalize(st);
     // The statement has ended: the whole result is in memory and the read lock is gone.
-    const bool ok = Finish(rc);
-    if (!ok) {
-        const QString e = m_error;
+    const Result r = Finish(rc);
+    if (!r) {
         Close();
-        m_error = e;
-        return false;
+        return r;
     }
     m_state = State::Browse;
     Rebuild();
-    return true;
+    return r;
 }
 
 void Dataset::ReadColumns(sqlite3_stmt* st) {
@@ -367,18 +362,14 @@ int Dataset::Step(sqlite3_stmt* st, bool wrapped, size_t limit) {
     return rc;
 }
 
-bool Dataset::Finish(int rc) {
+Result Dataset::Finish(int rc) {
     m_deleted.assign(m_rows.size(), 0);
-    if (rc != SQLITE_DONE) {
-        m_error = m_conn->EngineError();
-        const int code = sqlite3_errcode(m_conn->Handle()) & 0xff;
-        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-            m_error = QStringLiteral("无法识别的数据库格式 '%1'。").arg(m_conn->Path());
-        else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            m_error = QStringLiteral("不能读取记录；当前被锁定。");
-        return false;
-    }
-    return true;
+    if (rc == SQLITE_DONE) return Result::Ok();
+    const int code = sqlite3_errcode(m_conn->Handle()) & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        return Result::Fail(QStringLiteral("无法识别的数据库格式 '%1'。").arg(m_conn->Path()));
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Result::Fail(QStringLiteral("不能读取记录；当前被锁定。"));
+    return Result::Fail(m_conn->EngineError());
 }
 
 void Dataset::FreeDeleter::operator()(char* p) const { std::free(p); }
@@ -764,7 +755,7 @@ bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOp
     std::vector<int> idx;
     for (const QString& f : fields.split(';', Qt::SkipEmptyParts)) {
         const int i = FieldIndex(f.trimmed());
-        if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(f.trimmed()));
+        if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(f.trimmed())).ok;
         idx.push_back(i);
     }
     if (idx.empty() || static_cast<qsizetype>(idx.size()) != values.size()) return false;
@@ -818,7 +809,7 @@ bool Dataset::SetSort(const QString& sort) {
         QString name = words.join(' ');
         if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2);
         const int i = FieldIndex(name);
-        if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(name));
+        if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(name)).ok;
         keys.push_back({i, desc});
     }
     if (!CheckBrowse()) return false;
@@ -843,15 +834,14 @@ int Dataset::CompareVals(const Val& a, const Val& b) {
 
 // ---- editing
 
-bool Dataset::Fail(const QString& text) {
-    m_error = text;
+Result Dataset::Fail(const QString& text) {
     if (g_reporter) g_reporter(text);
-    return false;
+    return Result::Fail(text);
 }
 
 bool Dataset::CheckBrowse() {
     if (!Editing()) return true;
-    if (std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end()) return Post();
+    if (std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end()) return Post().ok;
     Cancel();
     return true;
 }
@@ -872,9 +862,9 @@ void Dataset::Edit() {
 
 bool Dataset::SetValue(QAnyStringView name, const QVariant& value) {
     const int i = FieldIndex(name);
-    if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(name.toString()));
+    if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(name.toString())).ok;
     if (!Editing()) Edit();
-    if (!Editing()) return Fail(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
+    if (!Editing()) return Fail(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。")).ok;
     m_buffer[static_cast<size_t>(i)] = value;
     m_changed[static_cast<size_t>(i)] = 1;
     return true;
@@ -887,7 +877,7 @@ void Dataset::Cancel() {
     m_state = State::Browse;
 }
 
-bool Dataset::ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField, bool needKey) {
+Result Dataset::ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField, bool needKey) {
     table = m_updateTable;
     for (size_t i = 0; table.isEmpty() && i < m_origins.size(); ++i) table = m_origins[i].table;
     if (table.isEmpty()) return Fail(QStringLiteral("基本表信息不足，无法更新或刷新。"));
@@ -903,7 +893,7 @@ bool Dataset::ResolveUpdateTable(QString& table, QString& keyColumn, int& keyFie
     keyField = fieldOf(QStringLiteral("id"));
     if (keyField >= 0) {
         keyColumn = m_origins[static_cast<size_t>(keyField)].column;
-        return true;
+        return Result::Ok();
     }
     // Otherwise the table's primary key, when it is one column that the dataset holds.
     sqlite3_stmt* st = nullptr;
@@ -916,12 +906,12 @@ bool Dataset::ResolveUpdateTable(QString& table, QString& keyColumn, int& keyFie
     if (pk.size() == 1) keyField = fieldOf(pk[0]);
     if (keyField >= 0) {
         keyColumn = m_origins[static_cast<size_t>(keyField)].column;
-        return true;
+        return Result::Ok();
     }
-    return needKey ? Fail(QStringLiteral("键列信息不足或不正确，无法定位要更新的行。")) : true;
+    return needKey ? Fail(QStringLiteral("键列信息不足或不正确，无法定位要更新的行。")) : Result::Ok();
 }
 
-bool Dataset::ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values) {
+Result Dataset::ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values) {
     QStringList cols;
     std::vector<int> fields;
     for (size_t i = 0; i < m_origins.size(); ++i)
@@ -929,10 +919,10 @@ bool Dataset::ReadBack(const QString& table, const QString& where, const QVarian
             cols << Quote(m_origins[i].column);
             fields.push_back(static_cast<int>(i));
         }
-    if (cols.isEmpty()) return true;
+    if (cols.isEmpty()) return Result::Ok();
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(','), Quote(table), where);
     sqlite3_stmt* st = nullptr;
-    if (!m_conn->Prepare(sql, {key}, {}, &st)) return Fail(m_conn->LastError());
+    if (Result r = m_conn->Prepare(sql, {key}, {}, &st); !r) return Fail(r.error);
     if (sqlite3_step(st) == SQLITE_ROW) {
         for (size_t k = 0; k < fields.size(); ++k) {
             const int c = static_cast<int>(k);
@@ -954,15 +944,15 @@ bool Dataset::ReadBack(const QString& table, const QString& where, const QVarian
         }
     }
     sqlite3_finalize(st);
-    return true;
+    return Result::Ok();
 }
 
-bool Dataset::Post() {
-    if (!Editing()) return true;
+Result Dataset::Post() {
+    if (!Editing()) return Result::Ok();
     QString table, keyColumn;
     int keyField = -1;
     const bool inserting = m_state == State::Insert;
-    if (!ResolveUpdateTable(table, keyColumn, keyField, !inserting)) return false;
+    if (Result r = ResolveUpdateTable(table, keyColumn, keyField, !inserting); !r) return r;
     QStringList cols;
     QVariantList binds;
     for (size_t i = 0; i < m_names.size(); ++i)
@@ -980,7 +970,7 @@ bool Dataset::Post() {
             for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Quote(table), cols.join(','), marks.join(','));
         }
-        if (!m_conn->Exec(sql, binds)) return Fail(m_conn->LastError());
+        if (Result r = m_conn->Exec(sql, binds); !r) return Fail(r.error);
         const qint64 rowid = m_conn->LastInsertId();
         const uint32_t row = static_cast<uint32_t>(m_rows.size());
         // The stored row, with its defaults and the new id.
@@ -998,7 +988,7 @@ bool Dataset::Post() {
             binds << oldKey;
             const QString sql =
                 QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Quote(table), sets.join(','), Quote(keyColumn));
-            if (!m_conn->Exec(sql, binds)) return Fail(m_conn->LastError());
+            if (Result r = m_conn->Exec(sql, binds); !r) return Fail(r.error);
             if (m_conn->Changes() == 0)
                 return Fail(QStringLiteral("无法为更新定位行。一些值可能已在最后一次读取后已更改。"));
         }
@@ -1008,29 +998,29 @@ bool Dataset::Post() {
     m_buffer.clear();
     m_changed.clear();
     m_state = State::Browse;
-    return true;
+    return Result::Ok();
 }
 
-bool Dataset::Delete() {
-    if (!Active()) return false;
+Result Dataset::Delete() {
+    if (!Active()) return Result::Fail(QStringLiteral("对象关闭时，不允许操作。"));
     if (m_state == State::Insert) {
         Cancel();
-        return true;
+        return Result::Ok();
     }
     Cancel();
     if (m_view.empty()) return Fail(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
     QString table, keyColumn;
     int keyField = -1;
-    if (!ResolveUpdateTable(table, keyColumn, keyField, true)) return false;
+    if (Result r = ResolveUpdateTable(table, keyColumn, keyField, true); !r) return r;
     const uint32_t row = m_view[m_pos];
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Quote(table), Quote(keyColumn));
-    if (!m_conn->Exec(sql, {RowValue(row, keyField)})) return Fail(m_conn->LastError());
+    if (Result r = m_conn->Exec(sql, {RowValue(row, keyField)}); !r) return Fail(r.error);
     if (m_conn->Changes() == 0) return Fail(QStringLiteral("无法为更新定位行。一些值可能已在最后一次读取后已更改。"));
     m_deleted[row] = 1;
     m_view.erase(m_view.begin() + static_cast<std::ptrdiff_t>(m_pos));
     if (m_pos >= m_view.size() && m_pos > 0) --m_pos;
     m_bof = m_eof = m_view.empty();
-    return true;
+    return Result::Ok();
 }
 
 }  // namespace plat

@@ -11,6 +11,9 @@
 // connection puts them in front as common table expressions. Saved queries take the named
 // parameters :p1 .. :p4, bound from P1 .. P4 as text when a statement declares 1 to 4 of them;
 // `?` placeholders are bound, in order, from the caller's values. Nothing is ever pasted into SQL.
+//
+// What can fail (opening, statements, a commit, a dataset's open and edits) returns plat::Result
+// with the engine's text in words Jet used.
 #include <QAnyStringView>
 #include <QFlags>
 #include <QHash>
@@ -24,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -34,8 +39,8 @@ namespace plat {
 void SetBusyTimeout(int ms);
 int BusyTimeout();
 
-// Receives the engine's text when a dataset's edit (Post, Delete) fails; MyDBUtils routes it to
-// the database error message. Without a reporter the text is only kept in LastError().
+// Receives the engine's text when a dataset's edit (Post, Delete, SetValue, ...) fails; MyDBUtils
+// routes it to the database error message. Without a reporter the text is only in the result.
 void SetDatasetErrorReporter(void (*reporter)(const QString& engineText));
 
 // True while any process has the file open through this layer (its "name.ldb" lock is held).
@@ -54,18 +59,17 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the file with the given password. false with LastError() set to the engine's text
-    // ("找不到文件 ...", "不是有效的密码。", ...); the object can then be opened again.
+    // Opens the file with the given password. A failure carries the engine's text ("找不到文件 ...",
+    // "不是有效的密码。", ...); the object can then be opened again.
     // withLockFile false: no "name.ldb" reference (the caller holds the file exclusively).
-    bool Open(const QString& path, const QString& password, bool withLockFile = true);
+    Result Open(const QString& path, const QString& password, bool withLockFile = true);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     QString Path() const { return m_path; }
-    QString LastError() const { return m_error; }
 
     // Runs the statement(s) of the text. The `?` placeholders of all its statements take the
     // binds in order; params are P1..P4 of the saved queries it names.
-    bool Exec(const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
+    Result Exec(const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
     // Rows changed by the last statement, and the rowid of the last insert.
     int Changes() const;
     qint64 LastInsertId() const;
@@ -79,18 +83,18 @@ public:
     bool HasRealTable(const QString& name);
 
     // The statement with the saved queries it names put in front as common table expressions.
-    // false (LastError set) for a saved query that names itself in a cycle.
-    bool ExpandSavedQueries(const QString& sql, QString& expanded);
+    // Fails for a saved query that names itself in a cycle.
+    Result ExpandSavedQueries(const QString& sql, QString& expanded);
     // The saved queries of the file, read once when it opened: lower-cased name -> sql.
     const QHash<QString, QString>& SavedQueries() const { return m_saved; }
 
     // Prepares one statement (saved queries expanded) and binds caller values and P1..P4. On
     // success the caller owns *stmt and must finalize it.
-    bool Prepare(const QString& sql, const QVariantList& binds, const QStringList& params, sqlite3_stmt** stmt);
+    Result Prepare(const QString& sql, const QVariantList& binds, const QStringList& params, sqlite3_stmt** stmt);
 
     // Prepares the text as it stands (saved queries already in it), binding as Prepare does.
-    bool PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
-                     sqlite3_stmt** stmt);
+    Result PrepareText(const QByteArray& utf8, const QVariantList& binds, const QStringList& params,
+                       sqlite3_stmt** stmt);
     // Where the connection's row function lg_fetch(...) hands each row's values while a dataset
     // fetches through it. A sink returns false when it cannot keep the row (no memory); the
     // statement then fails.
@@ -104,17 +108,15 @@ public:
     }
 
     sqlite3* Handle() const { return m_db; }
-    void SetError(const QString& text) { m_error = text; }
     // The engine's current text for this connection.
     QString EngineError() const;
 
 private:
-    bool PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos, const QStringList& params,
-                     sqlite3_stmt** stmt, const char** tail);
+    Result PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos, const QStringList& params,
+                       sqlite3_stmt** stmt, const char** tail);
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QString m_error;
     QHash<QString, QString> m_saved;         // lower-cased name -> sql text
     QHash<QString, bool> m_realTables;       // lower-cased name -> exists, filled on demand
     QSet<QString> m_views;                   // lower-cased names of the file's views
@@ -124,7 +126,7 @@ private:
 };
 
 // BEGIN IMMEDIATE in the constructor; Commit() ends it; the destructor rolls back whatever was
-// not committed.
+// not committed. Committing a transaction that did not begin fails with the reason it did not.
 class Transaction {
 public:
     explicit Transaction(Connection& c);
@@ -133,11 +135,12 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     bool Active() const { return m_active; }  // the transaction began
-    bool Commit();
+    Result Commit();
     void Rollback();
 
 private:
     Connection& m_c;
+    Result m_began;
     bool m_active = false;
 };
 
@@ -159,15 +162,14 @@ public:
     Dataset& operator=(const Dataset&) = delete;
 
     // Opens on a connection of its own (each query carries its own connection) ...
-    bool Open(std::unique_ptr<Connection> conn, const QString& sql, const QVariantList& binds = {},
-              const QStringList& params = {});
+    Result Open(std::unique_ptr<Connection> conn, const QString& sql, const QVariantList& binds = {},
+                const QStringList& params = {});
     // ... or on the caller's connection, which must outlive the dataset (reads inside a
     // transaction).
-    bool Open(Connection& conn, const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
+    Result Open(Connection& conn, const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
     void Close();
     bool Active() const { return m_state != State::Inactive; }
     State GetState() const { return m_state; }
-    QString LastError() const { return m_error; }
     QString Sql() const { return m_sql; }
     Connection* GetConnection() const { return m_conn; }
 
@@ -224,9 +226,9 @@ public:
     void Append();
     void Edit();
     bool SetValue(QAnyStringView name, const QVariant& value);
-    bool Post();
+    Result Post();
     void Cancel();
-    bool Delete();
+    Result Delete();
     // The table that edits are written to; by default the table of the first field read from one.
     void SetUpdateTable(const QString& table) { m_updateTable = table; }
 
@@ -254,7 +256,7 @@ private:
     };
     using Memory = std::unique_ptr<char, FreeDeleter>;
 
-    bool Run(const QString& sql, const QVariantList& binds, const QStringList& params);
+    Result Run(const QString& sql, const QVariantList& binds, const QStringList& params);
     void ReadColumns(sqlite3_stmt* st);
     // The statement wrapped so that each row reaches AddRow in one call of lg_fetch, which
     // spares a column call per value (a large result is read this way); nullptr for a statement
@@ -263,7 +265,7 @@ private:
     // Steps the statement, keeping its rows, until it ends or `limit` rows are kept (0: no
     // limit); returns the last step's code.
     int Step(sqlite3_stmt* st, bool wrapped, size_t limit);
-    bool Finish(int rc);
+    Result Finish(int rc);
     void ClearRows();
     void AddRow(int count, sqlite3_value** values);
     // Rows are records of tagged values (small integers in one byte, zero amounts and empty
@@ -288,17 +290,18 @@ private:
     std::vector<QVariant> RowValues(uint32_t row) const;
     void Rebuild();
     bool CheckBrowse();
-    bool ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField, bool needKey);
-    bool ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values);
-    bool Fail(const QString& text);
-    bool ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out) const;
+    Result ResolveUpdateTable(QString& table, QString& keyColumn, int& keyField, bool needKey);
+    Result ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values);
+    // Reports the text (SetDatasetErrorReporter) and gives it as the failure.
+    Result Fail(const QString& text);
+    // tooDeep: set when the text nests deeper than the parser goes.
+    bool ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out, bool* tooDeep = nullptr) const;
     bool Matches(const FilterNode& node, uint32_t row) const;
     static int CompareVals(const Val& a, const Val& b);
 
     std::unique_ptr<Connection> m_owned;
     Connection* m_conn = nullptr;
     QString m_sql;
-    QString m_error;
     State m_state = State::Inactive;
 
     std::vector<QString> m_names;

@@ -66,17 +66,17 @@ std::vector<Token> Lex(const QString& s) {
             while (i < n && (s[i].isLetterOrNumber() || s[i] == '.' || s[i] == '_' ||
                              ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E'))))
                 ++i;
-            out.push_back({Tok::Number, b, i});
+            out.push_back({Tok::Number, b, i, false, {}});
         } else if (c == '?' || ((c == ':' || c == '@' || c == '$') && i + 1 < n && IdentPart(s[i + 1]))) {
             const qsizetype b = i++;
             while (i < n && IdentPart(s[i])) ++i;
-            out.push_back({Tok::Param, b, i});
+            out.push_back({Tok::Param, b, i, false, {}});
         } else if (IdentStart(c)) {
             const qsizetype b = i;
             while (i < n && IdentPart(s[i])) ++i;
             out.push_back({Tok::Ident, b, i, false, s.mid(b, i - b)});
         } else {
-            out.push_back({Tok::Punct, i, i + 1});
+            out.push_back({Tok::Punct, i, i + 1, false, {}});
             ++i;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
@@ -64,11 +65,62 @@ void Form::done(int r) {
 
 bool Form::PreviewKey(QKeyEvent*) { return false; }
 
+void Form::AddEnterOrder(const QList<QWidget*>& chain, bool upDown) { m_enterOrder.append({chain, upDown}); }
+
+void Form::SetEscapeCancels(std::function<void()> cancel) {
+    m_escapeCancels = true;
+    m_cancel = std::move(cancel);
+}
+
+QWidget* Form::ChainStep(QWidget* from, int step, bool arrows) const {
+    for (const Chain& c : m_enterOrder) {
+        const qsizetype i = c.widgets.indexOf(from);
+        // The last control of a chain is no step of it: its keys are its own.
+        if (i < 0 || i + 1 >= c.widgets.size()) continue;
+        if (arrows && !c.upDown) return nullptr;
+        const qsizetype to = i + step;
+        return to >= 0 ? c.widgets[to] : from;
+    }
+    return nullptr;
+}
+
+bool Form::CommonKey(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = event->type() == QEvent::KeyPress;
+    QWidget* focus = focusWidget();
+    if (key == Qt::Key_Escape && m_escapeCancels) {
+        if (!press) return false;
+        if (m_cancel) m_cancel();
+        else SetModalResult(mrCancel);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (QWidget* next = ChainStep(focus, 1, false)) {
+            if (!press) next->setFocus();
+            return true;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(focus); button && EnterClicksButtons) {
+            if (!press && button->isEnabled()) button->click();
+            return true;
+        }
+        return false;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && press) {
+        if (QWidget* to = ChainStep(focus, key == Qt::Key_Down ? 1 : -1, true)) {
+            to->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (KeyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {
-            if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (KeyPreview && PreviewKey(key)) return true;
+            if (CommonKey(key)) return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,8 +1,16 @@
 #pragma once
 // The form class every window of the system derives from: a dialog shown modally with a modal
 // result, a caption and a key preview that sees keys before the focused control does.
+//
+// The common keys are off until the window states them, in its constructor:
+//     AddEnterOrder({edtCode, edtName, btnSave});   // Enter moves on, on the key's release
+//     EnterClicksButtons = true;                    // Enter on a push button clicks it
+//     SetEscapeCancels();                           // only where the window closes on Escape
+// PreviewKey stays for the keys that are the window's own; it sees a key before the common keys.
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <functional>
 
 class QKeyEvent;
 
@@ -30,6 +38,21 @@ public:
     // When on, PreviewKey sees every key press and release of the window's controls first.
     bool KeyPreview = false;
 
+    // ---- The common keys ------------------------------------------------------------------
+    // Enter in a control of the chain, but its last, moves the focus to the next one. It acts on
+    // the release and swallows the press, so the key never reaches the control that gets the
+    // focus. With upDown, Up and Down (on the press) move the focus back and forth along the
+    // chain from each of those controls; Up on the first stays. A window states one chain per
+    // page or group; a control belongs to one chain.
+    void AddEnterOrder(const QList<QWidget*>& chain, bool upDown = false);
+    // When on, Enter on an enabled push button of the window clicks it, on the release (the
+    // press is swallowed). The kit's buttons are never default buttons, so without this Enter
+    // does nothing on them.
+    bool EnterClicksButtons = false;
+    // Escape (on the press, anywhere in the window) cancels: runs cancel, or without one sets the
+    // modal result mrCancel. Only for windows that close on Escape.
+    void SetEscapeCancels(std::function<void()> cancel = {});
+
 protected:
     // Return true to swallow the key.
     virtual bool PreviewKey(QKeyEvent* event);
@@ -43,6 +66,17 @@ protected:
     void done(int r) override;
 
 private:
+    // The common keys stated by the window; true when the key was used.
+    bool CommonKey(QKeyEvent* event);
+    QWidget* ChainStep(QWidget* from, int step, bool arrows) const;
+
+    struct Chain {
+        QList<QWidget*> widgets;
+        bool upDown = false;
+    };
+    QList<Chain> m_enterOrder;
+    bool m_escapeCancels = false;
+    std::function<void()> m_cancel;
     int m_modalResult = mrNone;
     bool m_inExec = false;
     bool m_scripted = false;

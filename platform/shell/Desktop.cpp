@@ -67,6 +67,7 @@ bool OpenWithSpreadsheet(const SpreadsheetProgram& p, const QString& file) {
 }
 
 bool OpenWithDesktop(const QString& fileOrUrl) {
+    if (const auto& h = shell::HookInForce<shell::OpenWithDesktopHook>()) return h(fileOrUrl);
     QString open = shell::FindProgram(QStringLiteral("xdg-open"));
     if (!open.isEmpty()) return shell::StartDetached(open, {fileOrUrl});
     QString gio = shell::FindProgram(QStringLiteral("gio"));

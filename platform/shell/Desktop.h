@@ -22,7 +22,8 @@ struct SpreadsheetProgram {
 SpreadsheetProgram FindSpreadsheetProgram(bool wpsFirst, QString* whyNot = nullptr);
 // Opens a workbook with that program; false when it could not be started.
 bool OpenWithSpreadsheet(const SpreadsheetProgram& p, const QString& file);
-// Opens a file or an address with the desktop's program for it (xdg-open, else gio open).
+// Opens a file or an address with the desktop's program for it (xdg-open, else gio open); false
+// when there is none or it could not be started. A test replaces it with a ScopedOpenWithDesktop.
 bool OpenWithDesktop(const QString& fileOrUrl);
 
 // The clipboard of the desktop (the application's own when no desktop is there).

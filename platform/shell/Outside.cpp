@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <type_traits>
 
 namespace plat::shell {
 
@@ -13,6 +14,13 @@ template <class Hook>
 Hook& Current() {
     static Hook h;
     return h;
+}
+
+// Each kind keeps its slot by its type, so no two kinds may share one.
+template <class Hook, class... Others>
+constexpr bool Distinct() {
+    if constexpr (sizeof...(Others) == 0) return true;
+    else return (!std::is_same_v<Hook, Others> && ...) && Distinct<Others...>();
 }
 
 }  // namespace
@@ -27,10 +35,28 @@ ScopedHook<Hook>::~ScopedHook() {
     Current<Hook>() = std::move(m_previous);
 }
 
+template <class Hook>
+const Hook& HookInForce() {
+    return Current<Hook>();
+}
+
 template class ScopedHook<FindProgramHook>;
 template class ScopedHook<RunToolHook>;
 template class ScopedHook<StartDetachedHook>;
 template class ScopedHook<ReadConfigFileHook>;
+template class ScopedHook<InternetConnectedHook>;
+template class ScopedHook<OpenWithDesktopHook>;
+template class ScopedHook<TodayHook>;
+template const FindProgramHook& HookInForce<FindProgramHook>();
+template const RunToolHook& HookInForce<RunToolHook>();
+template const StartDetachedHook& HookInForce<StartDetachedHook>();
+template const ReadConfigFileHook& HookInForce<ReadConfigFileHook>();
+template const InternetConnectedHook& HookInForce<InternetConnectedHook>();
+template const OpenWithDesktopHook& HookInForce<OpenWithDesktopHook>();
+template const TodayHook& HookInForce<TodayHook>();
+static_assert(Distinct<FindProgramHook, RunToolHook, StartDetachedHook, ReadConfigFileHook, InternetConnectedHook,
+                       OpenWithDesktopHook, TodayHook>(),
+              "two kinds of hook with one type would share one slot");
 
 QString FindProgram(const QString& name) {
     if (auto& h = Current<FindProgramHook>()) return h(name);
@@ -65,6 +91,27 @@ std::optional<QByteArray> ReadConfigFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     return f.readAll();
+}
+
+bool InternetConnected() {
+    if (auto& h = Current<InternetConnectedHook>()) return h();
+    QFile f(QStringLiteral("/proc/net/route"));
+    return f.open(QIODevice::ReadOnly) && HasDefaultRoute(f.readAll());
+}
+
+QDate Today() {
+    if (auto& h = Current<TodayHook>()) return h();
+    return QDate::currentDate();
+}
+
+bool HasDefaultRoute(const QByteArray& routeTable) {
+    const QList<QByteArray> lines = routeTable.split('\n');
+    // The first line names the columns; the second column is the destination.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> cols = lines[i].simplified().split(' ');
+        if (cols.size() > 2 && cols[1] == "00000000") return true;
+    }
+    return false;
 }
 
 }  // namespace plat::shell

@@ -68,6 +68,19 @@ int GbkLength(const QString& text) {
     return n;
 }
 
+QString GbkLeft(const QString& text, int bytes) {
+    qsizetype i = 0;
+    int used = 0;
+    while (i < text.size()) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int width = pair ? 2 : GbkCharWidth(text.at(i));
+        if (used >= bytes || used + width > bytes) break;
+        used += width;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
 bool IsUtf8(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();

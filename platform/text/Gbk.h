@@ -18,6 +18,9 @@ QString FromGbk(const QByteArray& bytes);
 // (a surrogate pair counts 2 in all).
 int GbkCharWidth(QChar c);
 int GbkLength(const QString& text);
+// The characters within the first `bytes` GBK bytes of the text; a character that the cut would
+// split is left out (empty for 0 bytes or less).
+QString GbkLeft(const QString& text, int bytes);
 
 // True when the bytes are valid UTF-8.
 bool IsUtf8(const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include "app/Dispatch.h"
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -8,7 +10,9 @@
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
 #include "platform/forms/Seam.h"
-#include "tests/support/Fixtures.h"
+#include "setup/MyJcKjFz.h"
+#include "tests/core/TempInstall.h"
+#include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
 
@@ -23,7 +27,6 @@ TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
     lg::ClearMainRegistry();
     lg::RegisterMainItems();
     lg::OperatorName = u"管理员"_s;
-    lg::MainInternetConnected = [] { return false; };
     int registered = 0;
     {
         lg::TfrmMain frm;
@@ -48,6 +51,33 @@ TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
     EXPECT_GE(registered, 1);  // 创建新账套
     lg::ClearMainRegistry();
     lg::OperatorName.clear();
+}
+
+// The chart window's item, as start-up wires it: the window opens on the sets there are, and the
+// pickers it left behind go after the item.
+TEST(Dispatch, TheChartItemOpensItsWindowAndThePickersGoAfterwards) {
+    lgtest::JcSet set;
+    lg::OperatorRights.clear();  // every right
+    set.StandardChart();
+    set.OpenList();
+    lg::ClearMainRegistry();
+    lg::RegisterMainItems();
+    const lg::MainItem* item = lg::FindMainItem(2, 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->caption, "会计科目与辅助科目设置");
+    lg::frmSelectKm2 = new lg::TfrmSelectKm2();
+    lg::frmSelect2 = new lg::TfrmSelect2();
+    plat::seam::Script s;
+    s.Modal(u"lg::TfrmJcKjFz"_s, [](plat::Form& f) {
+        EXPECT_EQ(static_cast<lg::TfrmJcKjFz&>(f).cmbZT->count(), 1);
+        return plat::mrCancel;
+    });
+    lg::RunMainItem(*item);
+    lg::RunAfterItemHooks();
+    EXPECT_EQ(lg::frmSelectKm2, nullptr);
+    EXPECT_EQ(lg::frmSelect2, nullptr);
+    lg::ClearMainRegistry();
+    lg::SelOpenJcKjFz = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

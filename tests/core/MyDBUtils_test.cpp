@@ -8,7 +8,7 @@
 #include "core/MyPubStatus.h"
 #include "core/MySettings.h"
 #include "platform/forms/Seam.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 
@@ -168,6 +168,73 @@ TEST_F(DBUtilsTest, ExecSqlBatchIsAllOrNothing) {
     EXPECT_EQ(script.Messages(),
               (QStringList{"修改失败！", "修改成功！", "修改成功！",
                            Err(QStringLiteral("找不到文件 '%1'。").arg(inst.SysData() + "lg9.mdb")), "修改失败！"}));
+}
+
+// The runner of writes: all steps or none, and the messages of each way a write can fail.
+TEST_F(DBUtilsTest, StepsRunAllOrNothingAndReportWhyNot) {
+    NewSet();
+    ASSERT_TRUE(lg::ExecSql("lg5.mdb", "create trigger no_nine before insert on pzGL when new.pzh = 9 "
+                                       "begin select raise(abort, 'injected failure'); end"));
+    const lg::SqlStep one{"insert into pzGL(pzh, zy) values (?, ?)", {1, "一"}};
+    const lg::SqlStep nine{"insert into pzGL(pzh, zy) values (?, ?)", {9, "九"}};
+    const QString missing = inst.SysData() + "lg9.mdb";
+    struct Case {
+        const char* name;
+        QString file;
+        lg::SqlSteps steps;
+        bool ok, opened;
+        QString error;
+        int rows;  // in pzGL of lg5.mdb afterwards
+        QStringList messages;  // of the run, then of ReportTx(r, "删除")
+    } cases[] = {
+        {"every step", "lg5.mdb", {one, {"update pzGL set pzh = pzh + ?", {1}}}, true, true, {}, 1, {}},
+        {"no step", "lg5.mdb", {}, true, true, {}, 1, {}},
+        {"a failing step undoes the ones before", "lg5.mdb", {one, one, nine, one}, false, true, "injected failure",
+         1, {"删除失败！原因如下：\n\ninjected failure"}},
+        {"a value the statement has no place for", "lg5.mdb", {{"delete from pzGL", {1}}}, false, true,
+         QStringLiteral("提供的参数多于语句中的参数。"), 1,
+         {QStringLiteral("删除失败！原因如下：\n\n提供的参数多于语句中的参数。")}},
+        {"a file that does not open", "lg9.mdb", {one}, false, false, {}, 1,
+         {Err(QStringLiteral("找不到文件 '%1'。").arg(missing)), "因某种原因没有删除成功！"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.AllowAny(Kind::Message);
+        const lg::TxResult r = lg::RunSteps(c.file, c.steps);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.opened, c.opened);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(lg::ReportTx(r, "删除"), c.ok);
+        EXPECT_EQ(s.Messages(), c.messages);
+        EXPECT_EQ(Count("lg5.mdb", "select count(*) from pzGL"), c.rows);
+    }
+    EXPECT_EQ(Count("lg5.mdb", "select max(pzh) from pzGL"), 2);
+}
+
+// A writer that shows the database error message: the engine's text of the failed step once, and
+// nothing more for a file that did not open (its message came when it was opened).
+TEST_F(DBUtilsTest, AFailedWriteShowsTheDatabaseErrorMessageOnce) {
+    NewSet();
+    const QString missing = inst.SysData() + "lg9.mdb";
+    struct Case {
+        const char* name;
+        QString file;
+        QStringList messages;
+    } cases[] = {
+        {"a failing step", "lg5.mdb", {Err("no such table: nosuch")}},
+        {"a file that does not open", "lg9.mdb", {Err(QStringLiteral("找不到文件 '%1'。").arg(missing))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.AllowAny(Kind::Message);
+        EXPECT_FALSE(lg::ShowTxError(lg::RunSteps(c.file, {{"delete from nosuch", {}}})));
+        EXPECT_EQ(s.Messages(), c.messages);
+    }
+    Script s;
+    EXPECT_TRUE(lg::ShowTxError(lg::RunSteps("lg5.mdb", {{"delete from pzGL", {}}})));
+    EXPECT_EQ(s.Messages(), QStringList{});
 }
 
 TEST_F(DBUtilsTest, TablesFieldsAndRecordCounts) {

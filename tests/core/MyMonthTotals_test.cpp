@@ -9,8 +9,9 @@
 #include "core/MyDBUtils.h"
 #include "core/MyMonthTotals.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/MonthTotalsCheck.h"
+#include "tests/core/MonthTotalsCheck.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/MyPubStatus.h"
 #include "platform/forms/Seam.h"
 #include "platform/shell/Desktop.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 

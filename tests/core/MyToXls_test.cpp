@@ -16,7 +16,7 @@
 #include "platform/sheet/WriteSeam.h"
 #include "platform/shell/Outside.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/TempInstall.h"
 
 using namespace lg;
 using plat::seam::Script;
@@ -119,6 +119,18 @@ TEST_F(ToXlsTest, CheckWarnsOnlyAsAskedAndAlwaysGoesOn) {
     }
 }
 
+// The hint once ended with steps to uninstall both programs, reinstall one and restart the
+// computer: they fix nothing here. It says what to install and how, and nothing more.
+TEST(SpreadsheetInstallHint, NamesTheTwoInstallsOnly) {
+    const QStringList lines = SpreadsheetInstallHint().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].contains("sudo apt install libreoffice-calc"))
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines.last().contains("https://www.wps.cn/product/wpslinux")) << lines.last().toStdString();
+    for (const char* step : {"卸载", "重启", "彻底解决"})
+        EXPECT_FALSE(SpreadsheetInstallHint().contains(QString::fromUtf8(step))) << step;
+}
+
 TEST_F(ToXlsTest, TheOtherProgramIsTakenWhenThePreferredOneIsMissing) {
     IniWriteString(GetIniPath(), "RunParams", "XLS_WPS", "1");
     auto calcOnly = Programs({"localc"});
@@ -139,23 +151,35 @@ TEST_F(ToXlsTest, TheOtherProgramIsTakenWhenThePreferredOneIsMissing) {
     EXPECT_EQ(sheet, nullptr);
 }
 
+// The programs that the test states answer every look-up, from making the application on: what
+// the machine has installed (an outer hook here) changes nothing. Making the application under
+// the machine's PATH once kept its LibreOffice and started it for real.
 TEST_F(ToXlsTest, ShowingAFileNeedsADesktopProgram) {
-    SpreadsheetApp app;
-    CreateSpreadsheetApp(app, false, false);
-    {
-        auto none = Programs({});
-        Script s;
-        s.Message(QStringLiteral("你的机器里未安装"));
-        EXPECT_FALSE(app.ShowFile("/data/报表/a.xlsx"));
+    struct Machine {
+        const char* name;
+        QStringList programs;
+    } machines[] = {{"bare", {}}, {"with LibreOffice", {"localc", "libreoffice", "soffice"}}};
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(m.name);
+        auto machine = Programs(m.programs);
+        QStringList started;
+        plat::shell::ScopedStartDetached start([&](const QString& p, const QStringList& a) {
+            started << p << a;
+            return true;
+        });
+        SpreadsheetApp app;
+        {
+            auto none = Programs({});
+            CreateSpreadsheetApp(app, false, false);
+            Script s;
+            s.Message(QStringLiteral("你的机器里未安装"));
+            EXPECT_FALSE(app.ShowFile("/data/报表/a.xlsx"));
+        }
+        EXPECT_TRUE(started.isEmpty());
+        auto wps = Programs({"et"});
+        EXPECT_TRUE(app.ShowFile("/data/报表/a.xlsx"));
+        EXPECT_EQ(started, QStringList({"/usr/bin/et", "/data/报表/a.xlsx"}));
     }
-    auto wps = Programs({"et"});
-    QStringList started;
-    plat::shell::ScopedStartDetached start([&](const QString& p, const QStringList& a) {
-        started << p << a;
-        return true;
-    });
-    EXPECT_TRUE(app.ShowFile("/data/报表/a.xlsx"));
-    EXPECT_EQ(started, QStringList({"/usr/bin/et", "/data/报表/a.xlsx"}));
 }
 
 TEST_F(ToXlsTest, StringGridGoesBesideColumnAWithItsTitle) {

@@ -26,6 +26,7 @@
 
 #include "platform/forms/Seam.h"
 #include "tests/resources/SqlTestDb.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 using lgtest::SqlRows;

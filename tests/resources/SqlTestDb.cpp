@@ -23,15 +23,22 @@ SqlTestDb::SqlTestDb(const QString& path) : m_path(path) { lg::OpenConnection(m_
 
 QString SqlTestDb::Exec(const QString& sql) {
     if (!Ok()) return QStringLiteral("not open");
-    return m_conn->Exec(sql) ? QString() : m_conn->LastError();
+    return m_conn->Exec(sql).error;
 }
 
 SqlRows SqlTestDb::Open(const QString& sql, const QString& p1, const QString& p2, const QString& p3,
                         const QString& p4) {
     SqlRows out;
-    lg::Query q;
-    if (!lg::OpenQuery(q, m_path, sql, p1, p2, p3, p4)) {
-        out.error = q ? q->LastError() : QStringLiteral("not opened");
+    // As OpenQuery does it, keeping the engine's text.
+    lg::Connection c;
+    if (!lg::OpenConnection(c, m_path)) {
+        out.error = QStringLiteral("not opened");
+        return out;
+    }
+    lg::Query q = std::make_unique<plat::Dataset>();
+    if (plat::Result r = q->Open(std::move(c), sql, {}, {p1, p2, p3, p4}); !r) {
+        lg::ShowDbError(r.error);
+        out.error = r.error;
         return out;
     }
     for (int i = 0; i < q->FieldCount(); ++i) out.fields.append(q->FieldName(i));

@@ -7,7 +7,7 @@
 #include "core/MyMonthTotals.h"
 #include "core/MyPubFuns.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
-#include "tests/support/MonthTotalsCheck.h"
+#include "tests/core/MonthTotalsCheck.h"
 
 namespace {
 
@@ -72,17 +72,15 @@ TEST_F(MonthTotalsWriters, AVoucherSavedLineByLine) {
             steps << lg::SqlStep{"INSERT INTO pzGL (year, month, pzh, XhInPzh, kjdm, fzdm1, jfje, dfje) "
                                  "VALUES (2024, 3, 1, ?, ?, 0, ?, ?)",
                                  {i, i % 2 ? "1001" : "5001", i % 2 ? 0.1 * i : 0.0, i % 2 ? 0.0 : 0.1 * (i - 1)}};
-        QString err;
-        return lg::RunSteps(lgtest::JcSet::kDb, steps, &err) == lg::TxResult::Ok;
+        return lg::RunSteps(lgtest::JcSet::kDb, steps).ok;
     };
     FailThenSucceed("INSERT ON pzGL", 3, save);
     // And the voucher deleted again, with its last line failing.
     const auto remove = [] {
-        QString err;
         return lg::RunSteps(lgtest::JcSet::kDb,
                             {{"DELETE FROM pzGL WHERE year = 2024 AND month = 3 AND XhInPzh <= 2", {}},
-                             {"DELETE FROM pzGL WHERE year = 2024 AND month = 3", {}}},
-                            &err) == lg::TxResult::Ok;
+                             {"DELETE FROM pzGL WHERE year = 2024 AND month = 3", {}}})
+            .ok;
     };
     FailThenSucceed("DELETE ON pzGL", 4, remove);
     EXPECT_EQ(m_set.Int("select count(*) from pzYmGL where month = 3"), 0);
@@ -97,8 +95,7 @@ TEST_F(MonthTotalsWriters, RenumberingTheVouchersOfAMonth) {
 
 TEST_F(MonthTotalsWriters, TheChartEditorMovingAnAccountsLines) {
     const auto move = [] {
-        QString err;
-        return lg::RunSteps(lgtest::JcSet::kDb, lg::MoveKjdmRowsSteps("1001", "100201"), &err) == lg::TxResult::Ok;
+        return lg::RunSteps(lgtest::JcSet::kDb, lg::MoveKjdmRowsSteps("1001", "100201")).ok;
     };
     FailThenSucceed("UPDATE ON pzGL", 2, move);
     EXPECT_EQ(m_set.Int("select count(*) from pzYmGL where kjdm = '1001'"), 0);

@@ -10,7 +10,7 @@
 #include "platform/forms/StringGrid.h"
 #include "setup/MyJcFz2DspKj.h"
 #include "setup/MyJcFz2S.h"
-#include "setup/JcControls.h"
+#include "platform/forms/Controls.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {

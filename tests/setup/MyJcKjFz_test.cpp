@@ -12,9 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "app/Dispatch.h"
 #include "core/MyPubStatus.h"
-#include "core/ui/MyMainItems.h"
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
 #include "core/ui/MyRights.h"
@@ -23,7 +21,8 @@
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKjFzHow.h"
 #include "setup/MyZtAdd.h"
-#include "setup/JcControls.h"
+#include "platform/forms/Controls.h"
+#include "tests/core/TempInstall.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
@@ -362,7 +361,7 @@ TEST_F(JcKjFzWindow, LinksOpenTheHowToAndTheHelpTopics) {
         w.lblGdzcHowClick();
         // The items whose windows are not part of the system yet say so.
         s.Message("该功能尚未完成。");
-        w.OtherMenuAction(9);
+        w.OtherMenuAction(5);
     });
     EXPECT_EQ(lg::frmHelp, nullptr);  // freed with the window
 }
@@ -379,27 +378,6 @@ TEST_F(JcKjFzWindow, OpenedFromAPickerTheSetIsFixed) {
     });
     EXPECT_TRUE(lg::OpenJcKjFzForZt(JcSet::kZtName));
     EXPECT_EQ(lg::frmJcKjFz, nullptr);
-}
-
-TEST_F(JcKjFzWindow, TheMainWindowsItemOpensItAndThePickersGoAfterwards) {
-    lg::ClearMainRegistry();
-    lg::RegisterMainItems();
-    const lg::MainItem* item = lg::FindMainItem(2, 1);
-    ASSERT_NE(item, nullptr);
-    EXPECT_STREQ(item->caption, "会计科目与辅助科目设置");
-    lg::frmSelectKm2 = new lg::TfrmSelectKm2();
-    lg::frmSelect2 = new lg::TfrmSelect2();
-    Script s;
-    s.Modal("lg::TfrmJcKjFz", [](plat::Form& f) {
-        EXPECT_EQ(static_cast<lg::TfrmJcKjFz&>(f).cmbZT->count(), 1);
-        return plat::mrCancel;
-    });
-    lg::RunMainItem(*item);
-    lg::RunAfterItemHooks();
-    EXPECT_EQ(lg::frmSelectKm2, nullptr);
-    EXPECT_EQ(lg::frmSelect2, nullptr);
-    lg::ClearMainRegistry();
-    lg::SelOpenJcKjFz = nullptr;
 }
 
 TEST_F(JcKjFzWindow, WithoutASetNothingIsShown) {

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTest>
-
-#include "core/MyPubStatus.h"
-#include "core/MySettings.h"
 #include "platform/forms/StringGrid.h"
 
 namespace lgtest {
@@ -28,41 +22,6 @@ void Click(QAbstractButton* button) {
     ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is not enabled";
     button->click();
     QCoreApplication::processEvents();
-}
-
-TempInstall::TempInstall(bool withDatabases) : m_dir(QDir::tempPath() + "/lgtest" + "XXXXXX") {
-    QDir root(m_dir.path());
-    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"}) root.mkpath(QString::fromUtf8(sub));
-    QFile ini(root.filePath("lg.ini"));
-    if (ini.open(QIODevice::WriteOnly)) ini.write("[DATA]\nDataRootDir=\n");
-    ini.close();
-    if (withDatabases) {
-        for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"})
-            QFile::copy(QString(LG_GEN_DIR) + "/" + db, root.filePath(QString("sysdata/") + db));
-    }
-    lg::ExeDir = Root();
-    lg::DataRootDir = Root();
-    lg::InitDataSubDirs();
-    lg::SetSetting(lg::kSettingDbPwdSys, LG_DB_PWD_SYS);
-    lg::SetSetting(lg::kSettingDbPwdFrm, LG_DB_PWD_FRM);
-    lg::SetSetting(lg::kSettingDbPwdZt, LG_DB_PWD_ZT);
-    lg::SetSetting(lg::kSettingHelpUrl, "https://tarnel.example/help/");
-}
-
-TempInstall::~TempInstall() {
-    lg::ExeDir.clear();
-    lg::DataRootDir.clear();
-    lg::SysDataDir.clear();
-    lg::ReportDir.clear();
-    lg::QuickReportDir.clear();
-    lg::OtherDir.clear();
-}
-
-QString TempInstall::Root() const { return m_dir.path() + "/"; }
-QString TempInstall::SysData() const { return Root() + "sysdata/"; }
-
-bool TempInstall::NewAccountSet(const QString& name) const {
-    return QFile::copy(SysData() + "lgWrk.mdb", SysData() + name);
 }
 
 QStringList ColumnTexts(const plat::StringGrid& g, int col) {

@@ -11,6 +11,7 @@
 #include "core/ui/MyUserQX.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/ui/UiTestPrint.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -40,7 +41,9 @@ TEST(OperatorRules, SavingRefusesMissingFieldsDifferentPasswordsAndDuplicates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(lg::OperatorEntryRefusal(rows, c.mode, c.self, c.code, c.opName, c.pwd, c.pwd2), c.refusal);
+        const lg::Check check = lg::CheckOperatorEntry(rows, c.mode, c.self, c.code, c.opName, c.pwd, c.pwd2);
+        EXPECT_EQ(check.ok, c.refusal.isEmpty());
+        EXPECT_EQ(check.message, c.refusal);
     }
 }
 
@@ -52,9 +55,11 @@ TEST(OperatorRules, AtLeastOneAdministratorStays) {
     EXPECT_TRUE(lg::OperatorAdminForced(one, 3, 1));   // the only administrator
     EXPECT_FALSE(lg::OperatorAdminForced(one, 3, 2));
     EXPECT_FALSE(lg::OperatorAdminForced(two, 3, 1));
-    EXPECT_EQ(lg::OperatorDeleteRefusal(one, 1), lg::kLastAdminStays);
-    EXPECT_EQ(lg::OperatorDeleteRefusal(one, 2), QString());
-    EXPECT_EQ(lg::OperatorDeleteRefusal(two, 1), QString());
+    EXPECT_EQ(lg::CheckOperatorDelete(one, 1).message, lg::kLastAdminStays);
+    EXPECT_FALSE(lg::CheckOperatorDelete(one, 1).ok);
+    EXPECT_TRUE(lg::CheckOperatorDelete(one, 2).ok);
+    EXPECT_EQ(lg::CheckOperatorDelete(one, 2).message, QString());
+    EXPECT_TRUE(lg::CheckOperatorDelete(two, 1).ok);
 }
 
 class LoginAdmTest : public ::testing::Test {

@@ -10,7 +10,9 @@
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
+#include "platform/shell/Outside.h"
 #include "tests/core/ui/UiTestPrint.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace uitest {
@@ -41,7 +43,13 @@ class MainTest : public ::testing::Test {
 protected:
     lgtest::TempInstall inst;
     std::unique_ptr<lg::TfrmMain> frm;
-    QStringList opened;
+    QStringList opened;  // what the links handed to the desktop
+    bool online = false;
+    plat::shell::ScopedInternetConnected internet{[this] { return online; }};
+    plat::shell::ScopedOpenWithDesktop desktop{[this](const QString& what) {
+        opened << what;
+        return true;
+    }};
     int hooks = 0;
 
     void SetUp() override {
@@ -53,8 +61,6 @@ protected:
         lg::OperatorRights.clear();
         lg::DemoRunning = false;
         lg::MainGroup = 0;
-        lg::MainInternetConnected = [] { return false; };
-        lg::MainOpenWithDesktop = [this](const QString& what) { opened << what; };
         frm = std::make_unique<lg::TfrmMain>();
     }
     void TearDown() override {
@@ -332,11 +338,20 @@ TEST_F(MainTest, HelpLinkOpensTheFileOrSaysWhereToPutIt) {
     EXPECT_EQ(opened, QStringList{lg::OtherDir + u"tarnelhelp.chm"_s});
 }
 
+// The program is "myLg" here, as every other text names it; the U盘 note said "myLg.exe".
+TEST_F(MainTest, TheUsbStickNoteNamesTheProgram) {
+    emit frm->lblUDisk->Entered();
+    const QString text = frm->memDesc->toPlainText();
+    EXPECT_TRUE(text.startsWith(u"●Ｕ盘使用的说明："_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"[ 双击里面的 myLg 即可运行软件 ]"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u".exe"_s)) << text.toStdString();
+}
+
 TEST_F(MainTest, HomePageOpensOnlyWhenConnected) {
     plat::seam::Script s;
     frm->HomePageClick();
     EXPECT_TRUE(opened.isEmpty());
-    lg::MainInternetConnected = [] { return true; };
+    online = true;
     frm->HomePageClick();
     EXPECT_EQ(opened, QStringList{kHome});
     s.Message(u"您有任何的意见与建议，可上Tarnel财务官网：\n\n"_s + kHome + u"\n\nTarnel财务感谢您的信任！"_s);

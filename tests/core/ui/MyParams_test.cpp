@@ -11,6 +11,7 @@
 #include "core/RunParams.h"
 #include "core/ui/MyParams.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 using namespace lg;

@@ -81,7 +81,9 @@ TEST_F(RightsTest, HasRightGrantsOrShowsTheDenial) {
         plat::seam::Script s;
         if (!c.message.isEmpty()) s.Message(c.message);
         EXPECT_EQ(lg::HasRight(c.group, c.item), c.message.isEmpty());
-        if (!c.message.isEmpty()) EXPECT_EQ(s.Messages(), QStringList{c.message});
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(s.Messages(), QStringList{c.message});
+        }
     }
 }
 

@@ -53,7 +53,9 @@ TEST(SpreadsheetProgram, IsFoundInTheConfiguredOrder) {
         EXPECT_EQ(p.kind, c.kind);
         EXPECT_EQ(p.program, c.program);
         EXPECT_EQ(why.isEmpty(), p.Found());
-        if (p.kind == SpreadsheetKind::Registered) EXPECT_EQ(p.name, "gnumeric");
+        if (p.kind == SpreadsheetKind::Registered) {
+            EXPECT_EQ(p.name, "gnumeric");
+        }
     }
 }
 
@@ -73,6 +75,7 @@ TEST(SpreadsheetProgram, OpensTheFileWithItsArguments) {
 }
 
 TEST(Desktop, OpensWithXdgOpenOrGio) {
+    ScopedOpenWithDesktop real(nullptr);  // the real opener, over the hooks below
     QList<Started> started;
     ScopedStartDetached start([&](const QString& p, const QStringList& a) {
         started.append({p, a});

@@ -18,6 +18,19 @@ TEST(Gbk, RoundTripAndByteLength) {
     EXPECT_EQ(plat::ToGbk(QStringLiteral("啊")), QByteArray("\xB0\xA1"));
 }
 
+TEST(Gbk, LeftCutNeverSplitsACharacter) {
+    const QString text = QStringLiteral("ab银行存款");
+    EXPECT_EQ(plat::GbkLeft(text, 0), QString());
+    EXPECT_EQ(plat::GbkLeft(text, -1), QString());
+    EXPECT_EQ(plat::GbkLeft(text, 3), QStringLiteral("ab"));
+    EXPECT_EQ(plat::GbkLeft(text, 4), QStringLiteral("ab银"));
+    EXPECT_EQ(plat::GbkLeft(text, 100), text);
+    // A character beyond the BMP (a surrogate pair) counts 2 and stays whole.
+    const QString wide = QString::fromUtf8("a\xF0\x9F\x98\x80z");
+    EXPECT_EQ(plat::GbkLeft(wide, 2), QStringLiteral("a"));
+    EXPECT_EQ(plat::GbkLeft(wide, 3), QString::fromUtf8("a\xF0\x9F\x98\x80"));
+}
+
 TEST(Gbk, DecodeTextTellsUtf8FromGbk) {
     const QString text = QStringLiteral("[DATA]\nDataRootDir=财务\n");
     EXPECT_EQ(plat::DecodeText(text.toUtf8()), text);

@@ -1,4 +1,5 @@
-// The auxiliary picker: its filter, confirming, the remembered input per context, the 增加 button.
+// The auxiliary picker on a set that setup's own functions make: its filter, confirming, the
+// remembered input per context, the 增加 button.
 #include <gtest/gtest.h>
 
 #include <QLabel>

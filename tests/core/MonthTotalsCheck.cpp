@@ -1,4 +1,4 @@
-#include "tests/support/MonthTotalsCheck.h"
+#include "tests/core/MonthTotalsCheck.h"
 
 #include <sqlite3.h>
 

@@ -1,48 +1,78 @@
-#include "setup/JcControls.h"
+#include "platform/forms/Controls.h"
 
+#include "platform/forms/StarEcho.h"
+
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/MyStrings.h"
 #include "platform/text/Gbk.h"
 
-namespace lg {
+namespace plat {
 
-QPushButton* NewButton(const QString& text, QWidget* parent, const char* name) {
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
 }
 
-QLabel* NewTitleLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
+namespace {
+
+QLabel* BoldLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     QFont f = l->font();
-    f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
     l->setFont(f);
     return l;
 }
 
-QLineEdit* NewByteEdit(QWidget* parent, const char* name, int bytes) {
+}  // namespace
+
+QLabel* TitleLabel(QWidget* parent, const QString& name, const QString& text, int larger) {
+    QLabel* l = BoldLabel(parent, name, text);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + larger);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* TitleLabelPx(QWidget* parent, const QString& name, const QString& text, int pixels) {
+    QLabel* l = BoldLabel(parent, name, text);
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    l->setFont(f);
+    return l;
+}
+
+QLineEdit* ByteEdit(QWidget* parent, const QString& name, int bytes) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     QObject::connect(e, &QLineEdit::textEdited, e, [e, bytes] {
-        if (plat::GbkLength(e->text()) <= bytes) return;
+        if (GbkLength(e->text()) <= bytes) return;
         const int caret = e->cursorPosition();
-        e->setText(LeftText(e->text(), bytes));
+        e->setText(GbkLeft(e->text(), bytes));
         e->setCursorPosition(qMin(caret, static_cast<int>(e->text().size())));
     });
     return e;
 }
 
-QPlainTextEdit* NewReadOnlyMemo(QWidget* parent, const char* name, int minWidth, int minHeight) {
+QLineEdit* PasswordEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    SetStarEcho(e);
+    return e;
+}
+
+QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name, int minWidth, int minHeight) {
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(name);
     m->setReadOnly(true);
@@ -50,7 +80,7 @@ QPlainTextEdit* NewReadOnlyMemo(QWidget* parent, const char* name, int minWidth,
     return m;
 }
 
-QHBoxLayout* NewButtonRow(std::initializer_list<QPushButton*> buttons, bool atRight) {
+QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons, bool atRight) {
     auto* row = new QHBoxLayout;
     if (atRight) row->addStretch(1);
     for (QPushButton* b : buttons) row->addWidget(b);
@@ -58,14 +88,23 @@ QHBoxLayout* NewButtonRow(std::initializer_list<QPushButton*> buttons, bool atRi
     return row;
 }
 
+void LabeledRow(QGridLayout* grid, int row, const QString& caption, QWidget* field) {
+    grid->addWidget(new QLabel(caption, field->parentWidget()), row, 0);
+    grid->addWidget(field, row, 1);
+}
+
 void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp) {
     left->addStretch(1);
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel("说明：", form));
+    right->addWidget(new QLabel(QStringLiteral("说明："), form));
     right->addWidget(memHelp, 1);
     auto* all = new QHBoxLayout(form);
     all->addLayout(left);
     all->addLayout(right, 1);
+}
+
+void CenterOnScreen(QWidget* w) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
 }
 
 RadioGroup::RadioGroup(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
@@ -114,4 +153,4 @@ void RadioGroup::Click(int index) {
     if (QRadioButton* b = Button(index)) b->click();
 }
 
-}  // namespace lg
+}  // namespace plat

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/text/Gbk.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
