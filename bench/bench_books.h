@@ -18,12 +18,14 @@ public:
         plat::db::RegisterSqlFunctions(m_db);
         m_ok = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
                Prepare("INSERT INTO kjkmGL(dm, mc, lb, fx, jc, mj) VALUES (?1, ?1, ?2, ?2, 2, 1)", &m_km) &&
-               Prepare("INSERT INTO yeGL(year, month, kjdm, fzdm1, ncJE, JE, ncSL, SL) "
-                       "VALUES (2024, 1, ?1, ?2, ?3, ?3, ?4, ?4)",
-                       &m_ye) &&
-               Prepare("INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje, jfsl, dfsl, zdRen) "
-                       "VALUES (2024, ?1, ?2, ?3, ?4, '收到货款', ?5, ?6, ?7, ?8, ?9, ?10, '张三')",
-                       &m_pz);
+               Prepare(
+                   "INSERT INTO yeGL(year, month, kjdm, fzdm1, ncJE, JE, ncSL, SL) "
+                   "VALUES (2024, 1, ?1, ?2, ?3, ?3, ?4, ?4)",
+                   &m_ye) &&
+               Prepare(
+                   "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje, jfsl, dfsl, zdRen) "
+                   "VALUES (2024, ?1, ?2, ?3, ?4, '收到货款', ?5, ?6, ?7, ?8, ?9, ?10, '张三')",
+                   &m_pz);
     }
     ~BookWriter() {
         sqlite3_finalize(m_km);
@@ -65,7 +67,9 @@ public:
     bool Commit() { return m_ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 private:
-    bool Prepare(const char* sql, sqlite3_stmt** st) { return sqlite3_prepare_v2(m_db, sql, -1, st, nullptr) == SQLITE_OK; }
+    bool Prepare(const char* sql, sqlite3_stmt** st) {
+        return sqlite3_prepare_v2(m_db, sql, -1, st, nullptr) == SQLITE_OK;
+    }
     void Step(sqlite3_stmt* st) {
         m_ok = m_ok && sqlite3_step(st) == SQLITE_DONE;
         sqlite3_reset(st);

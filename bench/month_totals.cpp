@@ -27,9 +27,9 @@
 #include "bench/bench_books.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/MonthTotalsCheck.h"
 #include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
-#include "tests/core/MonthTotalsCheck.h"
 
 namespace {
 
@@ -126,16 +126,18 @@ int main(int argc, char** argv) {
     }
     // The same million lines in a file of the older format.
     if (!inst.NewAccountSet("lg5.mdb") || !lgtest::MakeOldFormatSet(dir + "lg5.mdb") ||
-        Fill(dir + "lg5.mdb", 1000000) < 0 || !QFile::setPermissions(dir + "lg5.mdb", QFile::ReadOwner | QFile::ReadGroup))
+        Fill(dir + "lg5.mdb", 1000000) < 0 ||
+        !QFile::setPermissions(dir + "lg5.mdb", QFile::ReadOwner | QFile::ReadGroup))
         return std::fprintf(stderr, "month_totals: cannot make the set of the older format\n"), 1;
     // Inserting a million lines into fresh sets with and without the triggers, alternating.
     std::vector<double> with, without;
     for (int r = 0; r < 3; ++r)
         for (bool triggers : {true, false}) {
-            const QString f = QString("lg%1.mdb").arg(10 + 2 * r + triggers);
+            const QString f = QStringLiteral("lg%1.mdb").arg(10 + 2 * r + triggers);
             if (!inst.NewAccountSet(f) ||
-                (!triggers && !lgtest::ExecRaw(dir + f, "DROP TRIGGER pzYmGL_ins; DROP TRIGGER pzYmGL_del; "
-                                                        "DROP TRIGGER pzYmGL_upd;")))
+                (!triggers && !lgtest::ExecRaw(dir + f,
+                                               "DROP TRIGGER pzYmGL_ins; DROP TRIGGER pzYmGL_del; "
+                                               "DROP TRIGGER pzYmGL_upd;")))
                 return std::fprintf(stderr, "month_totals: cannot make %s\n", qPrintable(f)), 1;
             const double t = Fill(dir + f, 1000000);
             if (t < 0) return std::fprintf(stderr, "month_totals: cannot fill %s\n", qPrintable(f)), 1;
@@ -161,10 +163,18 @@ int main(int argc, char** argv) {
             std::printf("  %s: the figures of the totals and of the lines DIFFER\n", qPrintable(month));
             g_ok = false;
         }
-        const auto t = Measure({[&] { Walk("lg5.mdb", tb, {"0", "z", "2024", month}); },
-                                [&] { Walk("lg1.mdb", tb, {"0", "z", "2024", month}); },
-                                [&] { Walk("lg2.mdb", tb, {"0", "z", "2024", month}); },
-                                [&] { Walk("lg3.mdb", tb, {"0", "z", "2024", month}); }},
+        const auto t = Measure({[&] {
+                                    Walk("lg5.mdb", tb, {"0", "z", "2024", month});
+                                },
+                                [&] {
+                                    Walk("lg1.mdb", tb, {"0", "z", "2024", month});
+                                },
+                                [&] {
+                                    Walk("lg2.mdb", tb, {"0", "z", "2024", month});
+                                },
+                                [&] {
+                                    Walk("lg3.mdb", tb, {"0", "z", "2024", month});
+                                }},
                                5);
         tbOld[m] = t[0];
         for (int s = 0; s < 3; ++s) tbNew[s][m] = t[s + 1];
@@ -180,9 +190,15 @@ int main(int argc, char** argv) {
     Ratio("June, totals: 3M / 100k", tbNew[2][1] / tbNew[0][1], 1.5, false);
 
     // The balance pop-up of one account and subject.
-    const auto f6t = Measure({[&] { Walk("lg1.mdb", f6, {one, one, "2024", "12"}); },
-                              [&] { Walk("lg3.mdb", f6, {one, one, "2024", "12"}); },
-                              [&] { Walk("lg5.mdb", f6, {one, one, "2024", "12"}); }},
+    const auto f6t = Measure({[&] {
+                                  Walk("lg1.mdb", f6, {one, one, "2024", "12"});
+                              },
+                              [&] {
+                                  Walk("lg3.mdb", f6, {one, one, "2024", "12"});
+                              },
+                              [&] {
+                                  Walk("lg5.mdb", f6, {one, one, "2024", "12"});
+                              }},
                              9);
     std::printf("F6 balance of %s/2, December: totals 100k %.5f s, 3M %.5f s; lines 1M %.5f s\n", qPrintable(one),
                 f6t[0], f6t[1], f6t[2]);
@@ -193,15 +209,17 @@ int main(int argc, char** argv) {
 
     // What `lg` costs on the code column, in the older file over its million lines.
     const QString groupLg = "SELECT kjdm, fzdm1, month, sum(jfje) FROM pzGL GROUP BY kjdm, fzdm1, month";
-    const QString groupBin = "SELECT kjdm, fzdm1, month, sum(jfje) FROM pzGL GROUP BY kjdm COLLATE BINARY, fzdm1, month";
+    const QString groupBin =
+        "SELECT kjdm, fzdm1, month, sum(jfje) FROM pzGL GROUP BY kjdm COLLATE BINARY, fzdm1, month";
     const QString joinLg = "SELECT count(*), sum(p.jfje) FROM pzGL p JOIN kjkmGL k ON k.dm = p.kjdm";
     const QString joinBin = "SELECT count(*), sum(p.jfje) FROM pzGL p JOIN kjkmGL k ON k.dm = p.kjdm COLLATE BINARY";
     const auto ct = Measure({[&] { Walk("lg5.mdb", groupLg, {}); }, [&] { Walk("lg5.mdb", groupBin, {}); },
                              [&] { Walk("lg5.mdb", joinLg, {}); }, [&] { Walk("lg5.mdb", joinBin, {}); }},
                             3);
-    std::printf("code column of the older format, 1M lines: GROUP BY account, subject, month: lg %.3f s, BINARY %.3f s "
-                "(%.2f); JOIN to the chart: lg %.3f s, BINARY %.3f s (%.2f)\n",
-                ct[0], ct[1], ct[0] / ct[1], ct[2], ct[3], ct[2] / ct[3]);
+    std::printf(
+        "code column of the older format, 1M lines: GROUP BY account, subject, month: lg %.3f s, BINARY %.3f s "
+        "(%.2f); JOIN to the chart: lg %.3f s, BINARY %.3f s (%.2f)\n",
+        ct[0], ct[1], ct[0] / ct[1], ct[2], ct[3], ct[2] / ct[3]);
     std::printf("month_totals: %s\n", g_ok ? "every ratio met" : "a ratio was MISSED");
     return g_ok ? 0 : 2;
 }

@@ -86,9 +86,10 @@ int main(int argc, char** argv) {
     const double tOne = t.nsecsElapsed() / 1e9;
 
     const double ratio = best[0] / best[1];
-    std::printf("JDY_YM_Kmfz5, December over %d lines and %d opening rows: %.3f s; GROUP BY scan %.3f s; "
-                "ratio %.2f (limit 1.50) %s\n",
-                kLines, kAccounts * kSubjects, best[0], best[1], ratio, ratio <= 1.5 ? "ok" : "TOO SLOW");
+    std::printf(
+        "JDY_YM_Kmfz5, December over %d lines and %d opening rows: %.3f s; GROUP BY scan %.3f s; "
+        "ratio %.2f (limit 1.50) %s\n",
+        kLines, kAccounts * kSubjects, best[0], best[1], ratio, ratio <= 1.5 ? "ok" : "TOO SLOW");
     std::printf("JDY_YM_Kmfz5 for one account (%d rows): %.4f s\n", one, tOne);
     return ratio <= 1.5 ? 0 : 2;
 }

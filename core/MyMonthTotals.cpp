@@ -125,7 +125,8 @@ bool RecollateCodeColumns(Db& db) {
     if (!db.Exec("PRAGMA legacy_alter_table = ON")) return false;
     for (const CodeColumn& cc : kCodeColumns) {
         const QString table = QString::fromLatin1(cc.table);
-        const QStringList create = db.Column("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1", {table});
+        const QStringList create =
+            db.Column("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1", {table});
         if (create.isEmpty()) continue;
         const QRegularExpression lgColumn(QStringLiteral(R"((\b%1\s+TEXT\s+COLLATE\s+)lg\b)").arg(cc.column),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -159,21 +160,25 @@ bool MakeTotals(Db& db) {
     if (!db.Exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(kLinesView)) || !db.Exec("DROP TABLE IF EXISTS pzYmGL"))
         return false;
     if (!RecollateCodeColumns(db) || !db.Exec(schema) ||
-        !db.Exec(QStringLiteral("INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1").arg(kLinesView)))
+        !db.Exec(
+            QStringLiteral("INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1")
+                .arg(kLinesView)))
         return false;
     if (!db.Has("table", "lgQueries")) return true;
     const QDir queries(kResources + QStringLiteral("queries"));
     for (const QString& file : queries.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
         const QString name = file.chopped(4);
         const plat::db::SavedQueryText q = plat::db::ParseSavedQueryText(ReadResource("queries/" + file));
-        if (!db.Step("INSERT OR REPLACE INTO lgQueries (name, params, sql) VALUES (?1, ?2, ?3)", {name, q.params, q.sql}))
+        if (!db.Step("INSERT OR REPLACE INTO lgQueries (name, params, sql) VALUES (?1, ?2, ?3)",
+                     {name, q.params, q.sql}))
             return false;
     }
     return true;
 }
 
 QString WithoutTotalsText(const QString& path, const QString& why) {
-    return QStringLiteral("账套文件：%1\n\n%2\n\n月度合计没有建立，余额和试算平衡将直接由凭证计算，速度较慢。").arg(path, why);
+    return QStringLiteral("账套文件：%1\n\n%2\n\n月度合计没有建立，余额和试算平衡将直接由凭证计算，速度较慢。")
+        .arg(path, why);
 }
 
 // A plain window that says the totals are being built, while they are.
@@ -196,12 +201,13 @@ int PaintWhileBuilding(void*) {
     return 0;
 }
 
-
 // Each key where the kept totals and the lines' own differ, with both sides' figures.
 QStringList Differences(Db& db) {
     static const char* const kCompare =
-        "WITH k AS (SELECT year, kjdm, fzdm1, month FROM pzYmGL UNION SELECT year, kjdm, fzdm1, month FROM pzYmGL_lines) "
-        "SELECT k.year, k.month, k.kjdm, k.fzdm1, t.jfje, l.jfje, t.dfje, l.dfje, t.jfsl, l.jfsl, t.dfsl, l.dfsl, t.n, l.n "
+        "WITH k AS (SELECT year, kjdm, fzdm1, month FROM pzYmGL UNION SELECT year, kjdm, fzdm1, month FROM "
+        "pzYmGL_lines) "
+        "SELECT k.year, k.month, k.kjdm, k.fzdm1, t.jfje, l.jfje, t.dfje, l.dfje, t.jfsl, l.jfsl, t.dfsl, l.dfsl, t.n, "
+        "l.n "
         "FROM k LEFT JOIN pzYmGL t USING (year, kjdm, fzdm1, month) "
         "LEFT JOIN pzYmGL_lines l USING (year, kjdm, fzdm1, month) "
         "WHERE t.n IS NOT l.n OR t.jfje IS NOT l.jfje OR t.dfje IS NOT l.dfje OR t.jfsl IS NOT l.jfsl "
@@ -343,7 +349,11 @@ bool RepairMonthTotals(const QString& dbPath, QStringList* differences, QString*
         ok = db.Error().isEmpty();
         if (ok && !found.isEmpty()) {
             if (differences) *differences = found;
-            ok = db.Exec("DELETE FROM pzYmGL") && db.Exec(QStringLiteral("INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1").arg(kLinesView));
+            ok =
+                db.Exec("DELETE FROM pzYmGL") &&
+                db.Exec(QStringLiteral(
+                            "INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) SELECT * FROM %1")
+                            .arg(kLinesView));
         }
     }
     plat::Result done = ok ? tx.Commit() : plat::Result::Fail(begun ? db.Error() : begun.error);

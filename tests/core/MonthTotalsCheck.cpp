@@ -19,7 +19,9 @@ struct Raw {
             plat::db::RegisterSqlFunctions(db);
     }
     ~Raw() { sqlite3_close(db); }
-    bool Exec(const QString& sql) { return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const QString& sql) {
+        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     QStringList Rows(const char* sql) {
         QStringList out;
         sqlite3_stmt* st = nullptr;
@@ -42,12 +44,13 @@ bool MakeOldFormatSet(const QString& path) {
     {
         Raw r(path);
         const int version = r.Rows("PRAGMA schema_version").value(0).toInt();
-        if (!r.Exec("DROP TRIGGER pzYmGL_ins; DROP TRIGGER pzYmGL_del; DROP TRIGGER pzYmGL_upd; DROP VIEW pzYmGL_lines; "
-                    "DROP TABLE pzYmGL;") ||
-            !r.Exec(QString("PRAGMA writable_schema = ON; "
-                            "UPDATE sqlite_schema SET sql = replace(sql, 'COLLATE BINARY', 'COLLATE lg') "
-                            "WHERE type = 'table' AND name IN ('kjkmGL', 'yeGL', 'pzGL'); "
-                            "PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
+        if (!r.Exec(
+                "DROP TRIGGER pzYmGL_ins; DROP TRIGGER pzYmGL_del; DROP TRIGGER pzYmGL_upd; DROP VIEW pzYmGL_lines; "
+                "DROP TABLE pzYmGL;") ||
+            !r.Exec(QStringLiteral("PRAGMA writable_schema = ON; "
+                                   "UPDATE sqlite_schema SET sql = replace(sql, 'COLLATE BINARY', 'COLLATE lg') "
+                                   "WHERE type = 'table' AND name IN ('kjkmGL', 'yeGL', 'pzGL'); "
+                                   "PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
                         .arg(version + 2)))
             return false;
     }
@@ -85,8 +88,12 @@ QStringList LineSumRows(const QString& path) {
 bool ExecRaw(const QString& path, const QString& sql) { return Raw(path).Exec(sql); }
 
 QString DeclaredCollation(const QString& path, const QString& table, const QString& column) {
-    const QString sql = Raw(path).Rows(QString("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
-                                           .arg(table).toUtf8().constData()).value(0);
+    const QString sql = Raw(path)
+                            .Rows(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
+                                      .arg(table)
+                                      .toUtf8()
+                                      .constData())
+                            .value(0);
     const QRegularExpression re(QString(R"(\b%1\s+TEXT\s+(?:NOT NULL\s+)?COLLATE\s+(\w+))").arg(column));
     return re.match(sql).captured(1);
 }

@@ -9,9 +9,9 @@
 #include "core/MyDBUtils.h"
 #include "core/MyMonthTotals.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/MonthTotalsCheck.h"
 #include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
-#include "tests/core/MonthTotalsCheck.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ QStringList Answers(const QString& db) {
     };
     QStringList out;
     for (const Ask& a : asks) {
-        out << QString("== %1 %2").arg(a.sql, a.params.join(","));
+        out << QStringLiteral("== %1 %2").arg(a.sql, a.params.join(","));
         out << Rows(db, a.sql, a.params);
     }
     return out;
@@ -72,9 +72,7 @@ protected:
         ASSERT_TRUE(lgtest::MakeOldFormatSet(m_path));
         ASSERT_TRUE(lgtest::ExecRaw(m_path, SmallSet()));
     }
-    bool HasTotalsTable() const {
-        return lgtest::ExecRaw(m_path, "SELECT 1 FROM pzYmGL LIMIT 1");
-    }
+    bool HasTotalsTable() const { return lgtest::ExecRaw(m_path, "SELECT 1 FROM pzYmGL LIMIT 1"); }
     static constexpr const char* kDb = "lg1.mdb";
     lgtest::TempInstall m_inst;
     QString m_path;
@@ -111,8 +109,9 @@ TEST_F(MonthTotals, AnOlderFileGetsThemWhenFirstOpenedAndItsQueriesAnswerAsBefor
         EXPECT_EQ(lgtest::DeclaredCollation(m_path, table, column), "BINARY");
     }
     // The tables made anew keep their rows' ids and their indexes.
-    EXPECT_EQ(Rows(kDb, "select name from sqlite_schema where type = 'index' and tbl_name in ('pzGL', 'yeGL', 'kjkmGL') "
-                        "and sql is not null order by name"),
+    EXPECT_EQ(Rows(kDb,
+                   "select name from sqlite_schema where type = 'index' and tbl_name in ('pzGL', 'yeGL', 'kjkmGL') "
+                   "and sql is not null order by name"),
               QStringList({"kjkmGL_dm", "pzGL_kym", "pzGL_ymp", "yeGL_ym"}));
     EXPECT_EQ(Rows(kDb, "select min(id) || '-' || max(id) from pzGL"), Rows(kDb, "select '1-' || count(*) from pzGL"));
     for (const QString& name : lg::MonthTotalsQueryNames()) {
@@ -125,8 +124,9 @@ TEST_F(MonthTotals, AnOlderFileGetsThemWhenFirstOpenedAndItsQueriesAnswerAsBefor
 
 TEST_F(MonthTotals, ABuildThatFailsLeavesTheFileAsItWasAndSaysWhy) {
     MakeOldSet();
-    ASSERT_TRUE(lgtest::ExecRaw(m_path, "CREATE TRIGGER t_fail BEFORE INSERT ON lgQueries "
-                                        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+    ASSERT_TRUE(lgtest::ExecRaw(m_path,
+                                "CREATE TRIGGER t_fail BEFORE INSERT ON lgQueries "
+                                "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
     const QStringList lines = lgtest::LineSumRows(m_path);
     plat::seam::Script s;
     s.Message("injected failure");
@@ -149,11 +149,13 @@ TEST_F(MonthTotals, ANewSetStartsWithEmptyTotalsThatFollowEveryChangeOfTheLines)
     // Amounts whose binary sums leave residues (0.1 + 0.2), negatives, empty values, quantities
     // of four places; moves of every key column; changes of columns that do not count.
     const Step steps[] = {
-        {"insert lines", "INSERT INTO pzGL (year, month, pzh, kjdm, fzdm1, jfje, dfje, jfsl, dfsl) VALUES "
-                         "(2024, 3, 1, '1001', 0, 0.1, 0, 0.0001, 0), (2024, 3, 1, '1001', 0, 0.2, 0, 1.2345, 0), "
-                         "(2024, 3, 2, '1122', 3, 0, 0.7, 0, 2), (2024, 3, 2, '1122', 3, -0.3, 0, 0, 0)"},
-        {"empty amounts", "INSERT INTO pzGL (year, month, pzh, kjdm, fzdm1, jfje, dfje) VALUES "
-                          "(2024, 3, 3, '1001', 0, NULL, 12.34)"},
+        {"insert lines",
+         "INSERT INTO pzGL (year, month, pzh, kjdm, fzdm1, jfje, dfje, jfsl, dfsl) VALUES "
+         "(2024, 3, 1, '1001', 0, 0.1, 0, 0.0001, 0), (2024, 3, 1, '1001', 0, 0.2, 0, 1.2345, 0), "
+         "(2024, 3, 2, '1122', 3, 0, 0.7, 0, 2), (2024, 3, 2, '1122', 3, -0.3, 0, 0, 0)"},
+        {"empty amounts",
+         "INSERT INTO pzGL (year, month, pzh, kjdm, fzdm1, jfje, dfje) VALUES "
+         "(2024, 3, 3, '1001', 0, NULL, 12.34)"},
         {"default amounts", "INSERT INTO pzGL (year, month, pzh, kjdm) VALUES (2024, 4, 1, '1001')"},
         {"amount changed", "UPDATE pzGL SET jfje = 1234567.89 WHERE pzh = 1 AND jfje = 0.1"},
         {"quantity changed", "UPDATE pzGL SET dfsl = 0.3333 WHERE kjdm = '1122' AND dfje = 0.7"},
@@ -162,11 +164,13 @@ TEST_F(MonthTotals, ANewSetStartsWithEmptyTotalsThatFollowEveryChangeOfTheLines)
         {"account changed", "UPDATE pzGL SET kjdm = '1122' WHERE kjdm = '1001' AND year = 2024"},
         {"subject changed", "UPDATE pzGL SET fzdm1 = 9 WHERE fzdm1 = 3"},
         {"uncounted columns", "UPDATE pzGL SET pzh = pzh + 10, zy = '摘要', day = 3"},
-        {"everything at once", "UPDATE pzGL SET year = 2026, month = 1, kjdm = '1001', fzdm1 = 1, jfje = jfje + 0.01, "
-                               "dfje = dfje * 2, jfsl = 0.5, dfsl = -0.25 WHERE id % 2 = 0"},
+        {"everything at once",
+         "UPDATE pzGL SET year = 2026, month = 1, kjdm = '1001', fzdm1 = 1, jfje = jfje + 0.01, "
+         "dfje = dfje * 2, jfsl = 0.5, dfsl = -0.25 WHERE id % 2 = 0"},
         {"some deleted", "DELETE FROM pzGL WHERE id % 3 = 0"},
-        {"same lines again", "INSERT INTO pzGL (year, month, kjdm, fzdm1, jfje, dfje, jfsl, dfsl) "
-                             "SELECT year, month, kjdm, fzdm1, jfje, dfje, jfsl, dfsl FROM pzGL"},
+        {"same lines again",
+         "INSERT INTO pzGL (year, month, kjdm, fzdm1, jfje, dfje, jfsl, dfsl) "
+         "SELECT year, month, kjdm, fzdm1, jfje, dfje, jfsl, dfsl FROM pzGL"},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.name);
@@ -174,10 +178,11 @@ TEST_F(MonthTotals, ANewSetStartsWithEmptyTotalsThatFollowEveryChangeOfTheLines)
         EXPECT_EQ(lgtest::TotalsRows(m_path), lgtest::LineSumRows(m_path));
     }
     // Lines added and taken away again leave nothing behind, not even a row of zeros.
-    ASSERT_TRUE(lgtest::ExecRaw(m_path, "INSERT INTO pzGL (year, month, kjdm, jfje) VALUES (2030, 1, '1001', 0.1), "
-                                        "(2030, 1, '1001', 0.2), (2030, 1, '1001', 0.7); "
-                                        "UPDATE pzGL SET jfje = jfje + 0.1 WHERE year = 2030; "
-                                        "DELETE FROM pzGL WHERE year = 2030;"));
+    ASSERT_TRUE(lgtest::ExecRaw(m_path,
+                                "INSERT INTO pzGL (year, month, kjdm, jfje) VALUES (2030, 1, '1001', 0.1), "
+                                "(2030, 1, '1001', 0.2), (2030, 1, '1001', 0.7); "
+                                "UPDATE pzGL SET jfje = jfje + 0.1 WHERE year = 2030; "
+                                "DELETE FROM pzGL WHERE year = 2030;"));
     EXPECT_EQ(lgtest::TotalsRows(m_path), lgtest::LineSumRows(m_path));
     ASSERT_TRUE(lgtest::ExecRaw(m_path, "DELETE FROM pzGL"));
     EXPECT_EQ(lgtest::TotalsRows(m_path), QStringList());
@@ -190,11 +195,12 @@ TEST_F(MonthTotals, RepairFindsAndMendsEveryRowThatDisagreesWithTheLines) {
     ASSERT_TRUE(lg::RepairMonthTotals(m_path, &found, &error)) << error.toStdString();
     EXPECT_EQ(found, QStringList());
 
-    ASSERT_TRUE(lgtest::ExecRaw(m_path,
-                                "UPDATE pzYmGL SET jfje = jfje + 1, n = n + 1 WHERE year = 2024 AND month = 3 AND kjdm = '1001'; "
-                                "DELETE FROM pzYmGL WHERE year = 2024 AND month = 4 AND kjdm = '2202'; "
-                                "INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) "
-                                "VALUES (2023, '9999', 0, 12, 0, 250, 0, 5, 1);"));
+    ASSERT_TRUE(lgtest::ExecRaw(
+        m_path,
+        "UPDATE pzYmGL SET jfje = jfje + 1, n = n + 1 WHERE year = 2024 AND month = 3 AND kjdm = '1001'; "
+        "DELETE FROM pzYmGL WHERE year = 2024 AND month = 4 AND kjdm = '2202'; "
+        "INSERT INTO pzYmGL (year, kjdm, fzdm1, month, jfje, dfje, jfsl, dfsl, n) "
+        "VALUES (2023, '9999', 0, 12, 0, 250, 0, 5, 1);"));
     ASSERT_TRUE(lg::RepairMonthTotals(m_path, &found, &error)) << error.toStdString();
     EXPECT_EQ(found, QStringList({"2023-12 9999/0: 贷方金额 2.50 → 0.00; 贷方数量 0.0005 → 0.0000; 分录数 1 → 0",
                                   "2024-03 1001/0: 借方金额 500.01 → 500.00; 分录数 2 → 1",

@@ -6,8 +6,8 @@
 
 #include "core/MyMonthTotals.h"
 #include "core/MyPubFuns.h"
-#include "tests/setup/MyJcKjFz_fixture.h"
 #include "tests/core/MonthTotalsCheck.h"
+#include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
 
@@ -17,18 +17,20 @@ protected:
         m_set.StandardChart();
         m_cust = m_set.Fz(7, "甲公司");
         m_other = m_set.Fz(7, "乙公司");
-        m_set.Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, jfje, dfje, jfsl, dfsl) VALUES "
-                   "(2024, 1, 5, 3, 1, '1001', 2, 0, 100.1, 0, 0, 0), (2024, 1, 5, 3, 2, '1122', 7, ?, 0, 100.1, 0, 0), "
-                   "(2024, 1, 9, 7, 1, '1403', 3, 0, 0.3, 0, 1.5, 0), (2024, 1, 9, 7, 2, '1001', 2, 0, 0, 0.3, 0, 0), "
-                   "(2024, 2, 1, 1, 1, '1122', 7, ?, 0.7, 0, 0, 0), (2024, 2, 1, 1, 2, '5001', 0, 0, 0, 0.7, 0, 0)",
-                   {m_cust, m_cust});
+        m_set.Exec(
+            "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, jfje, dfje, jfsl, dfsl) VALUES "
+            "(2024, 1, 5, 3, 1, '1001', 2, 0, 100.1, 0, 0, 0), (2024, 1, 5, 3, 2, '1122', 7, ?, 0, 100.1, 0, 0), "
+            "(2024, 1, 9, 7, 1, '1403', 3, 0, 0.3, 0, 1.5, 0), (2024, 1, 9, 7, 2, '1001', 2, 0, 0, 0.3, 0, 0), "
+            "(2024, 2, 1, 1, 1, '1122', 7, ?, 0.7, 0, 0, 0), (2024, 2, 1, 1, 2, '5001', 0, 0, 0, 0.7, 0, 0)",
+            {m_cust, m_cust});
         ASSERT_TRUE(Agree());
     }
     QString Path() const { return m_set.Root() + "sysdata/" + lgtest::JcSet::kDb; }
     ::testing::AssertionResult Agree() const {
         const QStringList totals = lgtest::TotalsRows(Path()), lines = lgtest::LineSumRows(Path());
         if (totals == lines) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "totals:\n" << totals.join("\n").toStdString() << "\nlines:\n"
+        return ::testing::AssertionFailure() << "totals:\n"
+                                             << totals.join("\n").toStdString() << "\nlines:\n"
                                              << lines.join("\n").toStdString();
     }
     // Runs a writer once with its n-th write of the event failing, then without the failure: the
@@ -69,9 +71,10 @@ TEST_F(MonthTotalsWriters, AVoucherSavedLineByLine) {
     const auto save = [] {
         lg::SqlSteps steps;
         for (int i = 1; i <= 4; ++i)
-            steps << lg::SqlStep{"INSERT INTO pzGL (year, month, pzh, XhInPzh, kjdm, fzdm1, jfje, dfje) "
-                                 "VALUES (2024, 3, 1, ?, ?, 0, ?, ?)",
-                                 {i, i % 2 ? "1001" : "5001", i % 2 ? 0.1 * i : 0.0, i % 2 ? 0.0 : 0.1 * (i - 1)}};
+            steps << lg::SqlStep{
+                "INSERT INTO pzGL (year, month, pzh, XhInPzh, kjdm, fzdm1, jfje, dfje) "
+                "VALUES (2024, 3, 1, ?, ?, 0, ?, ?)",
+                {i, i % 2 ? "1001" : "5001", i % 2 ? 0.1 * i : 0.0, i % 2 ? 0.0 : 0.1 * (i - 1)}};
         return lg::RunSteps(lgtest::JcSet::kDb, steps).ok;
     };
     FailThenSucceed("INSERT ON pzGL", 3, save);
@@ -94,9 +97,7 @@ TEST_F(MonthTotalsWriters, RenumberingTheVouchersOfAMonth) {
 }
 
 TEST_F(MonthTotalsWriters, TheChartEditorMovingAnAccountsLines) {
-    const auto move = [] {
-        return lg::RunSteps(lgtest::JcSet::kDb, lg::MoveKjdmRowsSteps("1001", "100201")).ok;
-    };
+    const auto move = [] { return lg::RunSteps(lgtest::JcSet::kDb, lg::MoveKjdmRowsSteps("1001", "100201")).ok; };
     FailThenSucceed("UPDATE ON pzGL", 2, move);
     EXPECT_EQ(m_set.Int("select count(*) from pzYmGL where kjdm = '1001'"), 0);
 }

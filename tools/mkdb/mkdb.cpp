@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
             if (args[i] == "--define-password") {
                 value = lg::MakePasswordRecord(lg::NormalizeOperatorText(value));
                 if (value.isEmpty()) {
-                    std::fprintf(stderr, "mkdb: cannot make the password record of %s\n", d.left(eq).toUtf8().constData());
+                    std::fprintf(stderr, "mkdb: cannot make the password record of %s\n",
+                                 d.left(eq).toUtf8().constData());
                     return 1;
                 }
             }
@@ -104,8 +105,7 @@ int main(int argc, char** argv) {
         for (const QString& f : qs) {
             const plat::db::SavedQueryText text =
                 plat::db::ParseSavedQueryText(QString::fromUtf8(expand(ReadAll(qd.filePath(f)))));
-            QByteArray name = QFileInfo(f).completeBaseName().toUtf8(), p = text.params.toUtf8(),
-                       s = text.sql.toUtf8();
+            QByteArray name = QFileInfo(f).completeBaseName().toUtf8(), p = text.params.toUtf8(), s = text.sql.toUtf8();
             sqlite3_reset(st);
             sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 2, p.constData(), p.size(), SQLITE_TRANSIENT);
