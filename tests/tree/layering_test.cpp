@@ -47,6 +47,8 @@ TEST(Tree, DialogsGoThroughTheSeam) {
     folders << "platform/db" << "platform/sheet" << "platform/print" << "platform/shell" << "platform/text";
     for (const SourceLine& l : SourceLines(folders)) {
         if (l.text.trimmed().startsWith("//")) continue;
+        // The machine's printer set-up dialog: a backend that every test replaces (Printer.h).
+        if (l.file == "platform/print/SystemPrinters.cpp") continue;
         if (banned.match(l.text).hasMatch()) hits << QString("%1:%2: %3").arg(l.file).arg(l.line).arg(l.text.trimmed());
     }
     EXPECT_TRUE(hits.isEmpty()) << hits.join("\n").toStdString();
