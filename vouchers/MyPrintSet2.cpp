@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/MyCheckInput.h"
@@ -265,8 +266,7 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
         {chkFzkm, "Fzkm", false, true},         {chkSLWB, "SLWB", false, true},
         {chkMerge, "MERGE", false, true},
     };
-    for (const BoxRule& r : m_rules) r.box->installEventFilter(this);
-    edtY->installEventFilter(this);
+    // The form's own filter sees the boxes' keys and focus while it is shown.
     KeyPreview = true;
 
     connect(btnPrnAttr, &QPushButton::clicked, this, &TfrmPrintSet2::btnPrnAttrClick);
@@ -420,18 +420,21 @@ bool TfrmPrintSet2::eventFilter(QObject* watched, QEvent* event) {
         // A message box taking the focus is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (box && (box == edtY || RuleOf(box)) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             m_checking = true;
-            BoxExit(box);
+            // The focus goes back once this change of focus is over: taken back in its midst, it
+            // would leave the box a second time.
+            if (!BoxExit(box)) QTimer::singleShot(0, box, [box] { box->setFocus(); });
             m_checking = false;
         }
     }
     return plat::Form::eventFilter(watched, event);
 }
 
-void TfrmPrintSet2::BoxExit(QLineEdit* box) {
-    if (!CheckBox(box)) box->setFocus();
-    else if (box == edtPaperH || box == edtPaperW) ApplyCustomPaper();
+bool TfrmPrintSet2::BoxExit(QLineEdit* box) {
+    if (!CheckBox(box)) return false;
+    if (box == edtPaperH || box == edtPaperW) ApplyCustomPaper();
+    return true;
 }
 
 bool TfrmPrintSet2::PreviewKey(QKeyEvent* event) {

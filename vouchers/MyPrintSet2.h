@@ -112,9 +112,9 @@ public:
     void PrepareVoucherPrint(int mode);
     // Checks the box: false after the box's message.
     bool CheckBox(QLineEdit* box);
-    // Leaving a box: its check, the focus kept there on failure; a custom paper's new size goes
-    // to the printer.
-    void BoxExit(QLineEdit* box);
+    // Leaving a box: its check (false after its message, the focus then goes back to it); a
+    // custom paper's new size goes to the printer.
+    bool BoxExit(QLineEdit* box);
 
 protected:
     void FormShow() override;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/MyIniFile.h"
 #include "platform/forms/Seam.h"
@@ -491,6 +492,85 @@ TEST_F(PrintSettings, PrinterPropertiesWithoutAPrinterSaySo) {
         EXPECT_EQ(d.edtPaper->text(), QStringLiteral("A4"));
         return plat::mrCancel;
     }, [](plat::seam::Script& s) { s.Message(QStringLiteral("您的系统未安装打印机！")); });
+    EXPECT_TRUE(script.Done());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintSettings, TheBoxesTakeDigitsOnly) {
+    plat::seam::Script script;
+    Show(script, [](TfrmPrintSet2& d) {
+        // Each box is left holding a value its check takes.
+        const QList<std::tuple<QLineEdit*, QString, QString>> cases = {
+            {d.edtLeft, "1a-2.x", "12"},
+            {d.edtY, "2a0-2.4x", "2024"},
+            {d.edtPzh1, "7b-.", "7"},
+            {d.edtColWidth_JE_PZ, "1a-6.", "16"},
+        };
+        for (const auto& [e, typed, kept] : cases) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, typed);
+            EXPECT_EQ(e->text(), kept) << e->objectName().toStdString();
+        }
+        return plat::mrCancel;
+    });
+}
+
+TEST_F(PrintSettings, HowToSetOpensItsHelpTopic) {
+    plat::seam::Script script;
+    Show(script, [](TfrmPrintSet2& d) {
+        Click(d.btnHow2Set);
+        return plat::mrCancel;
+    }, [](plat::seam::Script& s) {
+        s.Modal("lg::TfrmHelp", [](plat::Form&) { return plat::mrOk; });
+    });
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(PrintSettings, WithoutAPrinterThePreviewsPrintButtonsOfferAPdfFile) {
+    AddVoucher(1, 2);
+    AddVoucher(2, 2);
+    const QString file = Folder() + QStringLiteral("当前页.pdf");
+    plat::seam::Script script;
+    Show(script, [](TfrmPrintSet2& d) {
+        d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
+        Click(d.btnPreview);
+        if (!lg::frmPreview_top) return plat::mrCancel;
+        Click(lg::frmPreview_top->btnPrintCur);  // No: nothing
+        Click(lg::frmPreview_top->btnNext);
+        Click(lg::frmPreview_top->btnPrintCur);  // Yes: the shown sheet alone
+        return plat::mrCancel;
+    }, [&](plat::seam::Script& s) {
+        s.Question(QStringLiteral("电脑未安装打印机"), false);
+        s.Question(QStringLiteral("电脑未安装打印机"), true).SaveFile(file);
+        s.Message(QStringLiteral("凭证已输出到 PDF 文件：") + file);
+    });
+    EXPECT_TRUE(script.Done());
+    const QString text = lgtest::PdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("凭证号：2(1/1)"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("凭证号：1(1/1)"))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintSettings, LeavingABoxWithAValueOutOfRangeKeepsTheFocusThere) {
+    plat::seam::Script script;
+    Show(script, [](TfrmPrintSet2& d) {
+        d.activateWindow();
+        d.edtLnsPerSht->setFocus();
+        d.edtLnsPerSht->setText(QStringLiteral("99"));
+        d.edtTop->setFocus();
+        EXPECT_TRUE(lgtest::WaitUntil([&] { return d.focusWidget() == d.edtLnsPerSht; }));
+        d.edtLnsPerSht->setText(QStringLiteral("9"));
+        d.edtTop->setFocus();
+        EXPECT_EQ(d.focusWidget(), d.edtTop);
+        return plat::mrCancel;
+    }, [](plat::seam::Script& s) { s.Message(QStringLiteral("[每页凭证的打印行数]越界，应在：[2]与[50]之间！")); });
     EXPECT_TRUE(script.Done());
 }
 
