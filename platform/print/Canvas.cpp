@@ -65,6 +65,9 @@ int Canvas::DpiY() const { return m_device ? m_device->logicalDpiY() : 0; }
 void Canvas::SetFont(const QString& family, int pointSize) {
     QFont f(family);
     f.setPointSize(pointSize);
+    // Printed pages are laid out by the font's own measures: hinting would round them to the
+    // pixel grid as the desktop's font configuration says.
+    f.setHintingPreference(QFont::PreferNoHinting);
     m_painter.setFont(f);
 }
 

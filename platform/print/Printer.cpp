@@ -152,7 +152,7 @@ double PrinterPixelsToMm(int axis, int pixels) {
 }
 
 double GetPhysicalPageSize(int unit, int axis) {
-    if (!Installed()) return 0;
+    if (!Installed() || Chosen().dpi <= 0) return 0;
     const Current& s = Chosen();
     // From the sheet in millimetres: Qt's page sizes in points are rounded (A4 is 595 x 842).
     const QSizeF full = s.layout.fullRect(QPageLayout::Millimeter).size();
