@@ -348,3 +348,28 @@ TEST_F(VoucherPrint, OneVoucherDrawsItsGoldenList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VoucherPrint, HorizontalCentringLeavesEqualMarginsAndIgnoresTheLeftOne) {
+    AddVoucher(1, 2);
+    VoucherPrintSettings.kjdm = false;  // a table narrower than the sheet
+    VoucherPrintSettings.left = 90;
+    VoucherPrintSettings.centerW = true;
+    lgtest::FakePrinter printer(Folder());
+    plat::ScopedDrawRecorder rec;
+    lg::PrintVouchers(2);
+    const QStringList ops = rec.Pages().at(0);
+    const int width = ops.first().section(' ', 2, 2).section('x', 0, 0).toInt();
+    int left = width, right = 0;
+    for (const QString& op : ops) {
+        if (!op.startsWith(QStringLiteral("line"))) continue;
+        const int x = op.section(' ', 1, 1).section(',', 0, 0).toInt();
+        left = qMin(left, x);
+        right = qMax(right, x);
+    }
+    EXPECT_NE(left, plat::MmToPrinterPixels(0, 90));
+    EXPECT_NEAR(left, width - right, 1);
+}
+
+}  // namespace

@@ -575,3 +575,21 @@ TEST_F(PrintSettings, LeavingABoxWithAValueOutOfRangeKeepsTheFocusThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintSettings, APreviewKeepsThePaperItWasShownOn) {
+    AddVoucher(1, 2);
+    lgtest::FakePrinter printer(Folder());
+    Ini("Paper", "B5");
+    plat::seam::Script script;
+    Show(script, [](TfrmPrintSet2& d) {
+        Click(d.btnPreview);
+        Click(d.btnNO);
+        return plat::mrNone;
+    });
+    EXPECT_EQ(lg::PrintPzAction, 0);
+    EXPECT_EQ(plat::GetPrinterPaperName(), QStringLiteral("B5"));
+}
+
+}  // namespace
