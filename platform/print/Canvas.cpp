@@ -101,10 +101,11 @@ void Canvas::TextOut(int x, int y, const QString& text) {
 void Canvas::TextRect(const QRect& box, int x, int y, const QString& text) {
     Record(QStringLiteral("clip %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
     Record(TextOp(QStringLiteral("textrect"), x, y, text));
-    m_painter.save();
+    // The clip is set and cleared explicitly: a recorded page replays a restored clip as the
+    // clip itself, which would hide everything drawn after it.
     m_painter.setClipRect(box);
     m_painter.drawText(x, y + m_painter.fontMetrics().ascent(), text);
-    m_painter.restore();
+    m_painter.setClipping(false);
 }
 
 void Canvas::SetPen(int width, const QColor& color, Qt::PenStyle style) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 
 #include "platform/forms/Seam.h"
@@ -209,6 +211,33 @@ TEST_F(FakePrinterTest, APrintJobGoesToThePrinterPageByPage) {
     EXPECT_TRUE(QFileInfo::exists(printer.JobFile(1)));
     ASSERT_EQ(rec.Pages().size(), 2);
     EXPECT_EQ(rec.Texts(1), QStringList{QStringLiteral("二")});
+}
+
+}  // namespace
+
+namespace {
+
+// A clipped text restored its clip through the painter's saved state, which a recorded page
+// replays as the clip itself: the preview then lost every line drawn after the organisation's name.
+TEST(Canvas, ARecordedPageKeepsWhatIsDrawnAfterAClippedText) {
+    QPicture picture;
+    {
+        plat::Canvas c(&picture, QStringLiteral("preview"));
+        c.TextRect(QRect(0, 0, 40, 20), 0, 0, QStringLiteral("测试单位名称"));
+        c.Line(10, 100, 190, 100);
+    }
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.drawPicture(0, 0, picture);
+    }
+    EXPECT_LT(qGray(image.pixel(100, 100)), 128);
+    // The text itself stays within its box.
+    int outside = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 41; x < 200; ++x) outside += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
