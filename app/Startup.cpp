@@ -10,6 +10,7 @@
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
+#include "setup/MyZtAdd.h"
 
 namespace lg {
 namespace {
@@ -93,6 +94,7 @@ bool LoginAndShowMain() {
 
 int RunProgram() {
     if (!PrepareStartup()) return 0;
+    FinishInterruptedZtAdds();
     LoadImeList();
     RegisterMainItems();
     if (!LoginAndShowMain()) return 0;

@@ -19,6 +19,10 @@ namespace lg {
 // keys keep their order.
 void SortGridByColumn(plat::StringGrid* grid, int col, int kind);
 
+// The header row of a grid: as many columns as titles, one fixed row and one fixed column, the
+// titles centred, and at least one data row.
+void SetGridHeader(plat::StringGrid* g, const QStringList& titles);
+
 // Fills the data rows of a grid from the dataset's rows (from its first), one row per record;
 // the grid keeps at least one (empty) data row. The grid is hidden while it fills.
 void FillGridFromDataset(plat::StringGrid* g, plat::Dataset* ds,

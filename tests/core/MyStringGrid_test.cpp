@@ -125,3 +125,23 @@ TEST(SortGridByColumn, NothingToSort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetGridHeader, TitlesTheFixedRowAndKeepsTheDataRows) {
+    plat::StringGrid g;
+    SetGridHeader(&g, {"行号", "名称", "ID"});
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.Cells(1, 0), "名称");
+    EXPECT_EQ(g.item(0, 2)->textAlignment(), int(Qt::AlignCenter));
+    g.SetRowCount(5);
+    g.SetCells(1, 4, "x");
+    SetGridHeader(&g, {"行号", "名称"});
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(g.Cells(1, 4), "x");
+}
+
+}  // namespace

@@ -20,6 +20,9 @@ public:
     // An account-set file made the way new sets are: SysData() + name, a copy of the empty
     // account-set database "lgWrk.mdb". True when it was made.
     bool NewAccountSet(const QString& name) const;
+    // MyPubStatus's folders and the database settings pointed at the installation in root (ending
+    // with "/"), as the constructor does for its own; for a child process working in a parent's.
+    static void Use(const QString& root);
 
 private:
     QTemporaryDir m_dir;

@@ -15,8 +15,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QInputMethodEvent>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -57,6 +63,36 @@ struct System {
     bool discontinued = false;  // its xh begins "999": listed only when asked for
 };
 
+// The accounting systems of the installation's "lgFrm.mdb", in the order of the list.
+QVector<System> ShippedSystems() {
+    QVector<System> systems;
+    for (const auto& r : Rows("lgFrm.mdb", "select * from zdGL0 order by xh,zdbh"))
+        systems.append({r["zdbh"] + "    " + r["mc"], r["zdbh"], r["kjgs"], r["bbXls"], r["xh"].startsWith("999")});
+    return systems;
+}
+
+// A valid input of the wizard for the system of that position, or without a system.
+NewZtInput ValidFor(const QString& name, const QVector<System>& systems, int system) {
+    NewZtInput in;
+    in.name = name;
+    in.year = "2024";
+    in.month = "3";
+    in.dwmc = QStringLiteral("某某商贸有限公司");
+    in.dwzg = QStringLiteral("赵主管");
+    in.dwkj = QStringLiteral("钱会计");
+    in.dwsh = QStringLiteral("孙审核");
+    in.dwjz = QStringLiteral("李记账");
+    if (system >= 0 && system < systems.size()) {
+        in.entry = systems[system].entry;
+        in.kjgs = systems[system].kjgs;
+        in.templateXls = systems[system].bbXls;
+    } else {
+        in.entry = lg::kZtAddNoSystem;
+        in.kjgs = "422";
+    }
+    return in;
+}
+
 class ZtAdd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,32 +100,12 @@ protected:
         // The report templates are staged beside the databases.
         for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
             QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
-        for (const auto& r : Rows("lgFrm.mdb", "select * from zdGL0 order by xh,zdbh"))
-            systems.append({r["zdbh"] + "    " + r["mc"], r["zdbh"], r["kjgs"], r["bbXls"], r["xh"].startsWith("999")});
+        systems = ShippedSystems();
         for (const System& sys : systems)
             if (!sys.discontinued) listed.append(sys);
     }
 
-    NewZtInput Valid(const QString& name, int system = 0) const {
-        NewZtInput in;
-        in.name = name;
-        in.year = "2024";
-        in.month = "3";
-        in.dwmc = QStringLiteral("某某商贸有限公司");
-        in.dwzg = QStringLiteral("赵主管");
-        in.dwkj = QStringLiteral("钱会计");
-        in.dwsh = QStringLiteral("孙审核");
-        in.dwjz = QStringLiteral("李记账");
-        if (system >= 0 && system < systems.size()) {
-            in.entry = systems[system].entry;
-            in.kjgs = systems[system].kjgs;
-            in.templateXls = systems[system].bbXls;
-        } else {
-            in.entry = lg::kZtAddNoSystem;
-            in.kjgs = "422";
-        }
-        return in;
-    }
+    NewZtInput Valid(const QString& name, int system = 0) const { return ValidFor(name, systems, system); }
 
     int RegistryRows() const { return lg::GetRecordCount("lgSys.mdb", "select id from ztGL"); }
     // The files of the data folder; lock files come and go with the queries that are open.
@@ -646,6 +662,205 @@ TEST_F(ZtAdd, EnterWalksThePagesFromInputToInput) {
     EXPECT_EQ(f.PageControl1->currentIndex(), 1);
     EXPECT_TRUE(f.EditB1->hasFocus());
     EXPECT_TRUE(s.Log().isEmpty());
+}
+
+// ---- Creation that dies half-way -----------------------------------------------------------
+
+// A creation killed half-way left a registered but incomplete set (an empty copy, a row naming
+// "tmp.mdb", a row without a file) that blocked its name: the registry row was committed first and
+// the files were made after it.
+//
+// The crash tests run this program again as a child, filtered to the test below, which creates the
+// set in the parent's installation and kills itself where kKillAt says: "step:<k>" after write
+// step k, "copy:<fraction>" once that fraction of the books has been copied.
+const char* const kKillAt = "LG_TEST_ZTADD_KILL_AT";
+const char* const kKillRoot = "LG_TEST_ZTADD_ROOT";
+const char* const kKillSystem = "LG_TEST_ZTADD_SYSTEM";
+const QString kKilledName = QStringLiteral("中断账套");
+
+TEST(ZtAddKilledChild, CreatesTheSetAndDiesWhereTold) {
+    const QString at = qEnvironmentVariable(kKillAt);
+    if (at.isEmpty()) return;  // only as the child of the crash tests
+    lgtest::TempInstall::Use(qEnvironmentVariable(kKillRoot));
+    const NewZtInput in = ValidFor(kKilledName, ShippedSystems(), qEnvironmentVariable(kKillSystem) == "1" ? 0 : -1);
+    const QString where = at.section(':', 0, 0), value = at.section(':', 1);
+    if (where == "step") {
+        lg::ZtAddAfterWrite = [k = value.toInt()](lg::ZtAddStep step) {
+            if (step == k) ::raise(SIGKILL);
+        };
+    } else {
+        const qint64 bytes = qint64(value.toDouble() * double(QFileInfo(lg::SysDataDir + "lgWrk.mdb").size()));
+        lg::ZtAddAfterBlock = [bytes](const QString& path, qint64 copied) {
+            if (path.endsWith(".mdb" + lg::kZtAddCreating) && copied >= bytes) ::raise(SIGKILL);
+        };
+    }
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    EXPECT_TRUE(lg::CreateNewZt(in));
+}
+
+struct Kill {
+    std::string name;
+    QString at;
+    bool withSystem;
+    bool complete;  // once the registry row was committed, the set must come out complete
+};
+
+void PrintTo(const Kill& kill, std::ostream* os) { *os << kill.name; }
+
+std::vector<Kill> Kills() {
+    std::vector<Kill> kills;
+    for (int k = lg::kZtAddCopied; k <= lg::kZtAddTemplateInPlace; ++k)
+        kills.push_back({"system_step" + std::to_string(k), QString("step:%1").arg(k), true, k >= lg::kZtAddCommitted});
+    // Without a system there are no template rows and no report definition.
+    for (int k : {lg::kZtAddCopied, lg::kZtAddRegistered, lg::kZtAddBooksStaged, lg::kZtAddCommitted, lg::kZtAddBooksInPlace})
+        kills.push_back({"nosystem_step" + std::to_string(k), QString("step:%1").arg(k), false, k >= lg::kZtAddCommitted});
+    std::mt19937 random(20261226);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    for (int i = 1; i <= 8; ++i)
+        kills.push_back({"copy" + std::to_string(i), "copy:" + QString::number(fraction(random), 'f', 6), true, false});
+    return kills;
+}
+
+class ZtAddKilled : public ZtAdd, public ::testing::WithParamInterface<Kill> {
+protected:
+    // The set as the registry names it is whole: its books hold everything "lgWrk.mdb" holds and
+    // the system's rows, its report definition is the system's template, and nothing is staged.
+    void ExpectComplete(const QMap<QString, QString>& row, bool withSystem) {
+        const QString db = inst.SysData() + row["dbname"];
+        ASSERT_TRUE(QFile::exists(db)) << db.toStdString();
+        EXPECT_EQ(Rows(db, "PRAGMA integrity_check").value(0).first(), "ok");
+        const QString schema = "select type, name, sql from sqlite_master order by type, name";
+        EXPECT_EQ(Rows(db, schema), Rows("lgWrk.mdb", schema));
+        const QVariantList zd = {withSystem ? systems[0].number.toInt() : -1};
+        const QString cols = "dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz";
+        EXPECT_EQ(Rows(db, "select " + cols + " from kjkmGL order by dm"),
+                  Rows("lgFrm.mdb", "select " + cols + " from kjkmGL0 where zdbh=? order by dm", zd));
+        for (const auto& [target, source] : {std::pair{"fzkmGL", "fzkmGL0"}, {"pzAutoMcGL2", "pzAutoMcGL2_0"},
+                                             {"pzAutoDyGL2", "pzAutoDyGL2_0"}})
+            EXPECT_EQ(lg::GetRecordCount(db, QString("select * from ") + target),
+                      Rows("lgFrm.mdb", QString("select count(*) as n from %1 where zdbh=?").arg(source), zd)
+                          .value(0)["n"]
+                          .toInt())
+                << target;
+        const QString xls = inst.SysData() + row["bbXls"];
+        ASSERT_EQ(QFile::exists(xls), withSystem);
+        if (!withSystem) return;
+        QFile a(xls), b(inst.SysData() + systems[0].bbXls);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
+};
+
+TEST_P(ZtAddKilled, LeavesNoTraceOrACompleteSet) {
+    const Kill& kill = GetParam();
+    const int rows = RegistryRows();
+    const QStringList files = SysDataFiles();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kKillAt, kill.at);
+    env.insert(kKillRoot, inst.Root());
+    env.insert(kKillSystem, kill.withSystem ? "1" : "0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ZtAddKilledChild.*"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+
+    lg::FinishInterruptedZtAdds();
+    // The registry's engine may keep the journal of a transaction that died: never synced, it
+    // holds nothing to play back, and the registry's next write removes it.
+    const QString coldJournal = "lgSys.mdb-journal";
+    for (const QString& f : QDir(inst.SysData()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(!f.endsWith(lg::kZtAddCreating) && (!f.contains("-journal") || f == coldJournal) &&
+                    !f.startsWith("ZtAdd_"))
+            << f.toStdString();
+    const auto reg = Rows("lgSys.mdb", "select * from ztGL where mc=?", {kKilledName});
+    if (kill.complete) {
+        ASSERT_EQ(reg.size(), 1);
+        EXPECT_EQ(reg[0]["dbname"], "lg" + reg[0]["id"] + ".mdb");
+        ExpectComplete(reg[0], kill.withSystem);
+        return;
+    }
+    EXPECT_TRUE(reg.isEmpty());
+    EXPECT_EQ(RegistryRows(), rows);
+    QStringList after = SysDataFiles();
+    after.removeOne(coldJournal);
+    EXPECT_EQ(after, files);
+    // The name is free again.
+    EXPECT_GT(Create(Valid(kKilledName, kill.withSystem ? 0 : -1)), 0);
+    EXPECT_FALSE(QFile::exists(inst.SysData() + coldJournal));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStepAndInsideTheCopy, ZtAddKilled, ::testing::ValuesIn(Kills()),
+                         [](const ::testing::TestParamInfo<Kill>& info) { return info.param.name; });
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// What start-up makes of the files and rows that creations can leave behind.
+TEST_F(ZtAdd, StartUpFinishesOrRemovesWhatCreationsLeft) {
+    const QString sys = inst.SysData();
+    for (const auto& [id, db, xls] : {std::tuple{7, "lg7.mdb", "报表定义_帐套7.xlsx"}, {8, "lg8.mdb", "报表定义_帐套8.xlsx"},
+                                      {9, "tmp.mdb", ""}})
+        ASSERT_TRUE(lg::ExecSqlArgs("lgSys.mdb", "INSERT INTO ztGL(id, mc, dbname, bbXls) VALUES (?, ?, ?, ?)",
+                                    {id, QString("账套%1").arg(id), db, QString::fromUtf8(xls)}));
+    struct File {
+        const char* name;
+        const char* before;  // nullptr: not there
+        const char* after;   // nullptr: gone
+    } cases[] = {
+        {"ZtAdd_99_1.mdb.creating", "books being built", nullptr},
+        {"ZtAdd_99_1.mdb.creating-journal", "their journal", nullptr},
+        {"lg6.mdb.creating", "staged, the row never committed", nullptr},
+        {"lg7.mdb.creating", "staged, the row committed", nullptr},
+        {"lg7.mdb", nullptr, "staged, the row committed"},
+        {"报表定义_帐套7.xlsx.creating", "its report definition", nullptr},
+        {"报表定义_帐套7.xlsx", nullptr, "its report definition"},
+        {"lg8.mdb.creating", "staged over books in place", nullptr},
+        {"lg8.mdb", "books in place", "books in place"},
+        {"ZtAdd_98_1.xlsx.creating", "held by a creation that runs", "held by a creation that runs"},
+        {"lg3.mdb", "books of no set", "books of no set"},
+        {"notes.txt", "anything else", "anything else"},
+    };
+    for (const File& f : cases)
+        if (f.before) WriteFile(sys + QString::fromUtf8(f.name), f.before);
+    const int held = ::open(QFile::encodeName(sys + "ZtAdd_98_1.xlsx.creating").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    lg::FinishInterruptedZtAdds();
+    ::close(held);
+    for (const File& f : cases) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(ReadFile(sys + QString::fromUtf8(f.name)), QByteArray(f.after ? f.after : "<none>"));
+    }
+    // The row that never got its files is gone; the others stay.
+    EXPECT_EQ(Rows("lgSys.mdb", "select id from ztGL where id >= 7 order by id").size(), 2);
+    EXPECT_EQ(lg::GetRecordCount("lgSys.mdb", "select id from ztGL where dbname = 'tmp.mdb'"), 0);
+}
+
+// Another program starting while a creation runs leaves that creation's files alone.
+TEST_F(ZtAdd, StartUpLeavesACreationThatRunsAlone) {
+    QStringList staged;
+    lg::ZtAddAfterWrite = [&](lg::ZtAddStep step) {
+        if (step != lg::kZtAddCommitted) return;
+        lg::FinishInterruptedZtAdds();
+        staged = QDir(inst.SysData()).entryList({"*" + lg::kZtAddCreating}, QDir::Files);
+    };
+    const int id = Create(Valid(QStringLiteral("新账套")));
+    lg::ZtAddAfterWrite = nullptr;
+    EXPECT_EQ(staged, (QStringList{QString("lg%1.mdb.creating").arg(id), QStringLiteral("报表定义_帐套%1.xlsx.creating").arg(id)}));
+    EXPECT_TRUE(QFile::exists(inst.SysData() + QString("lg%1.mdb").arg(id)));
+    EXPECT_TRUE(QFile::exists(inst.SysData() + QStringLiteral("报表定义_帐套%1.xlsx").arg(id)));
 }
 
 }  // namespace

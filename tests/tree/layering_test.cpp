@@ -61,6 +61,7 @@ const QMap<QString, QStringList> kBuildsOn = {
     {"platform/forms", {"platform/text"}},
     {"platform/db", {"platform/text"}},
     {"platform/sheet", {"platform/text"}},
+    {"platform/sheet/xlsread", {}},  // the legacy .xls reader, a program of its own over FreeXL
     {"platform/print", {"platform/forms"}},
     {"platform/shell", {"platform/forms"}},
     {"core", {"platform/forms", "platform/db", "platform/sheet", "platform/print", "platform/shell"}},
