@@ -520,8 +520,8 @@ bool ChoosePrintTarget() {
                              .arg(S().ztName)
                              .arg(S().year, 4, 10, QChar('0'))
                              .arg(S().month, 2, 10, QChar('0'));
-    QString file = plat::SelectSaveFile(QStringLiteral("输出到 PDF 文件"), ReportDir, name,
-                                        QStringLiteral("PDF 文件 (*.pdf)"));
+    QString file =
+        plat::SelectSaveFile(QStringLiteral("输出到 PDF 文件"), ReportDir, name, QStringLiteral("PDF 文件 (*.pdf)"));
     if (file.isEmpty()) return false;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     S().pdfFile = file;

@@ -21,7 +21,7 @@ struct TVoucherPrintSettings {
     int year = 0, month = 0;
     int pzh1 = 0, pzh2 = 0;  // voucher numbers, both included
     QString fontName;
-    int fontSize = 9;        // points
+    int fontSize = 9;         // points
     int left = 15, top = 15;  // margins in millimetres
     bool centerW = false, centerH = false;
     bool pause = true;

@@ -170,9 +170,10 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
     chkFzkm = NewCheck(content, "chkFzkm", QStringLiteral("打印辅助科目名称栏"));
     chkSLWB = NewCheck(content, "chkSLWB", QStringLiteral("打印数量 或 外币栏"));
     chkMerge = NewCheck(content, "chkMerge", QStringLiteral("会计科目与摘要均相同的行合并为一行打印"));
-    lblCheckMemo = new QLabel(QStringLiteral("↑注：最后这个选项如果和【打印辅助科目名称栏】同时勾选，那么打印出来的凭证的"
-                                             "【辅助科目】栏将不会显示内容（因为会计科目被合并了）。"),
-                              content);
+    lblCheckMemo =
+        new QLabel(QStringLiteral("↑注：最后这个选项如果和【打印辅助科目名称栏】同时勾选，那么打印出来的凭证的"
+                                  "【辅助科目】栏将不会显示内容（因为会计科目被合并了）。"),
+                   content);
     lblCheckMemo->setObjectName("lblCheckMemo");
     lblCheckMemo->setWordWrap(true);
     cmbFontName_PZ = new QComboBox(content);
@@ -180,9 +181,8 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
     cmbFontName_PZ->setEditable(true);  // a stored font shows as stored, installed or not
     cmbFontName_PZ->addItems(QFontDatabase::families());
     auto* cv = new QVBoxLayout(content);
-    for (QWidget* w : {static_cast<QWidget*>(chkKjdm), static_cast<QWidget*>(chkFzkm),
-                       static_cast<QWidget*>(chkSLWB), static_cast<QWidget*>(chkMerge),
-                       static_cast<QWidget*>(lblCheckMemo)})
+    for (QWidget* w : {static_cast<QWidget*>(chkKjdm), static_cast<QWidget*>(chkFzkm), static_cast<QWidget*>(chkSLWB),
+                       static_cast<QWidget*>(chkMerge), static_cast<QWidget*>(lblCheckMemo)})
         cv->addWidget(w);
     auto* font = new QHBoxLayout;
     font->addWidget(new QLabel(QStringLiteral("字体"), content));
@@ -382,8 +382,8 @@ void TfrmPrintSet2::FormShow() {
     }
     UpdatePaperBoxes();
     chkFzkmClick();
-    lblPrnAttr->setText(
-        QStringLiteral("提示：可以在此设置纸张类型(如A4或自定义纸张)，\n\n　　　程序将自动适应纸张大小(主要指纸张高度)。"));
+    lblPrnAttr->setText(QStringLiteral(
+        "提示：可以在此设置纸张类型(如A4或自定义纸张)，\n\n　　　程序将自动适应纸张大小(主要指纸张高度)。"));
     lblMemo->setText(QStringLiteral("注：还可以使用 【输出：基本－导出全套证账表到 Excel】 功能，导出后灵活打印。"));
 }
 
@@ -409,7 +409,8 @@ int TfrmPrintSet2::BoxValue(QLineEdit* box) const {
 }
 
 bool TfrmPrintSet2::CheckBox(QLineEdit* box) {
-    if (box == edtY) return CheckTextRange(QStringLiteral("年"), edtY->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
+    if (box == edtY)
+        return CheckTextRange(QStringLiteral("年"), edtY->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
     const BoxRule* r = RuleOf(box);
     if (!r || box->isReadOnly()) return true;
     return CheckFloatRange(r->caption, box->text(), r->lower, r->upper);
@@ -420,7 +421,8 @@ bool TfrmPrintSet2::eventFilter(QObject* watched, QEvent* event) {
         // A message box taking the focus is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box && (box == edtY || RuleOf(box)) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (box && (box == edtY || RuleOf(box)) && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason) {
             m_checking = true;
             // The focus goes back once this change of focus is over: taken back in its midst, it
             // would leave the box a second time.

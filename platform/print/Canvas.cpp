@@ -108,9 +108,7 @@ void Canvas::TextRect(const QRect& box, int x, int y, const QString& text) {
     m_painter.setClipping(false);
 }
 
-void Canvas::SetPen(int width, const QColor& color, Qt::PenStyle style) {
-    m_painter.setPen(QPen(color, width, style));
-}
+void Canvas::SetPen(int width, const QColor& color, Qt::PenStyle style) { m_painter.setPen(QPen(color, width, style)); }
 
 void Canvas::Line(int x1, int y1, int x2, int y2) {
     const QPen pen = m_painter.pen();
@@ -141,7 +139,12 @@ void Canvas::Record(const QString& op) {
 
 void Canvas::BeginRecordPage() {
     if (auto* r = ScopedDrawRecorder::Current())
-        r->BeginPage(QStringLiteral("page %1 %2x%3 dpi %4x%5").arg(m_surface).arg(Width()).arg(Height()).arg(DpiX()).arg(DpiY()));
+        r->BeginPage(QStringLiteral("page %1 %2x%3 dpi %4x%5")
+                         .arg(m_surface)
+                         .arg(Width())
+                         .arg(Height())
+                         .arg(DpiX())
+                         .arg(DpiY()));
 }
 
 }  // namespace plat

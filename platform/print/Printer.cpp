@@ -80,8 +80,7 @@ QPageSize PageSizeOfCode(int code, int length, int width) {
     case kPaperCustom:
         // Exactly as given: a fuzzy match would turn 209 x 296 mm into A4.
         if (length <= 0 || width <= 0) return QPageSize();
-        return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
+        return QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     default: return QPageSize();
     }
 }

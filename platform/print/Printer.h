@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-
 class QWidget;
 
 namespace plat {
@@ -43,8 +42,8 @@ QPageSize PageSizeOfCode(int code, int length = 0, int width = 0);
 // ---- The machine's printers -------------------------------------------------------------------
 // What the layer asks of the machine. Every member must be set.
 struct PrinterBackend {
-    std::function<QStringList()> printers;        // the installed printers' names
-    std::function<QString()> defaultPrinter;      // the default one, empty for none
+    std::function<QStringList()> printers;                     // the installed printers' names
+    std::function<QString()> defaultPrinter;                   // the default one, empty for none
     std::function<QPageLayout(const QString&)> defaultLayout;  // a printer's paper and orientation
     std::function<int(const QString&)> resolution;             // its pixels per inch
     // The device of a print job on the printer with that layout and resolution, begun by the

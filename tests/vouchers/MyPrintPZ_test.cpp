@@ -50,8 +50,8 @@ TEST(VoucherPagePlan, EachSlotFindsItsVoucherPage) {
     struct Case {
         int sheet, slot, voucher, page, count;
     } cases[] = {
-        {1, 1, 0, 1, 1}, {1, 2, 1, 1, 2}, {2, 1, 1, 2, 2}, {2, 2, 2, 1, 3}, {3, 1, 2, 2, 3}, {3, 2, 2, 3, 3},
-        {4, 1, -1, 0, 0}, {0, 1, -1, 0, 0},
+        {1, 1, 0, 1, 1}, {1, 2, 1, 1, 2}, {2, 1, 1, 2, 2},  {2, 2, 2, 1, 3},
+        {3, 1, 2, 2, 3}, {3, 2, 2, 3, 3}, {4, 1, -1, 0, 0}, {0, 1, -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("sheet %1 slot %2").arg(c.sheet).arg(c.slot).toStdString());
@@ -166,7 +166,7 @@ TEST_F(VoucherPrint, MergingSumsLinesOfTheSameSummaryAndAccount) {
     EXPECT_EQ(t.count(QStringLiteral("收货款")), 1);
     EXPECT_TRUE(t.contains(QStringLiteral("100.00")));
     EXPECT_FALSE(t.contains(QStringLiteral("东方公司")));  // no auxiliary name when merged
-    EXPECT_FALSE(t.contains(QStringLiteral("3.00")));    // nor quantities
+    EXPECT_FALSE(t.contains(QStringLiteral("3.00")));      // nor quantities
     // Without merging both lines print, with their subject and quantities.
     lg::CloseVoucherPrintQueries();
     VoucherPrintSettings.merge = false;
@@ -219,7 +219,8 @@ TEST_F(VoucherPrint, DebitLinesFirstUnlessPZOrderIsZero) {
 
 TEST_F(VoucherPrint, ALongSummarySplitsAtTheReducedSizeAndAnAmountNever) {
     const QString zy = QStringLiteral("支付第一季度办公用房租金及物业管理费用");
-    AddLines({{1, zy, QStringLiteral("6602"), 123456789012.34, 0}, {1, QStringLiteral("付"), QStringLiteral("1002"), 0, 1}});
+    AddLines(
+        {{1, zy, QStringLiteral("6602"), 123456789012.34, 0}, {1, QStringLiteral("付"), QStringLiteral("1002"), 0, 1}});
     VoucherPrintSettings.colZY = 10;  // 5 characters wide
     VoucherPrintSettings.colJE = 10;
     lgtest::FakePrinter printer(Folder());
@@ -281,7 +282,8 @@ TEST_F(VoucherPrint, CutMarksArePlacedFromTheTablesLeftEdge) {
     // The table's right end: the last vertical line of the grid.
     int right = 0;
     for (const QString& op : ops)
-        if (op.startsWith(QStringLiteral("line"))) right = qMax(right, op.section(' ', 1, 1).section(',', 0, 0).toInt());
+        if (op.startsWith(QStringLiteral("line")))
+            right = qMax(right, op.section(' ', 1, 1).section(',', 0, 0).toInt());
     EXPECT_EQ(OpX(marks.at(2)), right - 3);
 }
 

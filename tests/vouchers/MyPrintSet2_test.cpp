@@ -105,8 +105,8 @@ TEST_F(PrintSettings, TheStoredSettingsAreShownByTheReadingRules) {
     Ini("Center_H", "1");
     Ini("MERGE", "1");
     Ini("Fzkm", "1");
-    Ini("SLWB", "yes");     // only "1" checks
-    Ini("Pause", "0");      // only "0" clears
+    Ini("SLWB", "yes");  // only "1" checks
+    Ini("Pause", "0");   // only "0" clears
     Ini("Kjdm", "no");
     Ini("Zoom", "8");
     Ini("Left", "12");
@@ -213,24 +213,28 @@ TEST_F(PrintSettings, ACustomPaperTakesTheSizeOfItsBoxes) {
     Ini("PaperH", "140");
     Ini("PaperW", "240");
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        EXPECT_FALSE(d.edtPaperH->isReadOnly());
-        EXPECT_FALSE(d.edtPaperW->isReadOnly());
-        EXPECT_EQ(d.edtPaperH->text(), QStringLiteral("140"));
-        EXPECT_EQ(plat::GetPrinterPaperName(), QStringLiteral("自定义"));
-        EXPECT_NEAR(plat::GetPhysicalPageSize(1, 1), 1400, 1);
-        EXPECT_NEAR(plat::GetPhysicalPageSize(1, 0), 2400, 1);
-        d.edtPaperH->setText(QStringLiteral("5"));
-        d.BoxExit(d.edtPaperH);
-        EXPECT_NEAR(plat::GetPhysicalPageSize(1, 1), 1400, 1);
-        d.edtPaperH->setText(QStringLiteral("150"));
-        d.BoxExit(d.edtPaperH);
-        EXPECT_NEAR(plat::GetPhysicalPageSize(1, 1), 1500, 1);
-        Click(d.btnSavePara);
-        return plat::mrCancel;
-    }, [](plat::seam::Script& s) {
-        s.Message(QStringLiteral("[纸张高度(毫米)]越界，应在：[10]与[3000]之间！")).Message(QStringLiteral("保存完毕！"));
-    });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            EXPECT_FALSE(d.edtPaperH->isReadOnly());
+            EXPECT_FALSE(d.edtPaperW->isReadOnly());
+            EXPECT_EQ(d.edtPaperH->text(), QStringLiteral("140"));
+            EXPECT_EQ(plat::GetPrinterPaperName(), QStringLiteral("自定义"));
+            EXPECT_NEAR(plat::GetPhysicalPageSize(1, 1), 1400, 1);
+            EXPECT_NEAR(plat::GetPhysicalPageSize(1, 0), 2400, 1);
+            d.edtPaperH->setText(QStringLiteral("5"));
+            d.BoxExit(d.edtPaperH);
+            EXPECT_NEAR(plat::GetPhysicalPageSize(1, 1), 1400, 1);
+            d.edtPaperH->setText(QStringLiteral("150"));
+            d.BoxExit(d.edtPaperH);
+            EXPECT_NEAR(plat::GetPhysicalPageSize(1, 1), 1500, 1);
+            Click(d.btnSavePara);
+            return plat::mrCancel;
+        },
+        [](plat::seam::Script& s) {
+            s.Message(QStringLiteral("[纸张高度(毫米)]越界，应在：[10]与[3000]之间！"))
+                .Message(QStringLiteral("保存完毕！"));
+        });
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(IniValue("PaperH"), QStringLiteral("150"));
     EXPECT_EQ(IniValue("PaperW"), QStringLiteral("240"));
@@ -239,39 +243,59 @@ TEST_F(PrintSettings, ACustomPaperTakesTheSizeOfItsBoxes) {
 TEST_F(PrintSettings, SavingWritesEveryKeyAndDefaultsWriteNothing) {
     lgtest::FakePrinter printer(Folder());
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        d.edtLeft->setText(QStringLiteral("20"));
-        d.edtTop->setText(QStringLiteral("25"));
-        d.edtShtsPerPg->setText(QStringLiteral("2"));
-        d.edtLnsPerSht->setText(QStringLiteral("8"));
-        d.cmbZoom->setCurrentIndex(1);
-        d.chkCenter_W->setChecked(true);
-        d.chkPause->setChecked(false);
-        d.chkSLWB->setChecked(true);
-        d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
-        d.edtColWidth_ZY_PZ->setText(QStringLiteral("30"));
-        d.edtDotSL_PZ->setText(QStringLiteral("3"));
-        Click(d.btnSavePara);
-        Click(d.btnDefault);
-        EXPECT_EQ(d.edtLeft->text(), QStringLiteral("15"));
-        EXPECT_EQ(d.cmbZoom->currentIndex(), 0);
-        EXPECT_FALSE(d.chkCenter_W->isChecked());
-        EXPECT_TRUE(d.chkPause->isChecked());
-        EXPECT_EQ(d.cmbFontName_PZ->currentText(), QStringLiteral("宋体"));
-        EXPECT_EQ(d.edtColWidth_ZY_PZ->text(), QStringLiteral("20"));
-        EXPECT_EQ(d.edtDotSL_PZ->text(), QStringLiteral("2"));
-        EXPECT_EQ(plat::GetPrinterPaperName(), QStringLiteral("A4"));
-        return plat::mrCancel;
-    }, [](plat::seam::Script& s) { s.Message(QStringLiteral("保存完毕！")); });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            d.edtLeft->setText(QStringLiteral("20"));
+            d.edtTop->setText(QStringLiteral("25"));
+            d.edtShtsPerPg->setText(QStringLiteral("2"));
+            d.edtLnsPerSht->setText(QStringLiteral("8"));
+            d.cmbZoom->setCurrentIndex(1);
+            d.chkCenter_W->setChecked(true);
+            d.chkPause->setChecked(false);
+            d.chkSLWB->setChecked(true);
+            d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
+            d.edtColWidth_ZY_PZ->setText(QStringLiteral("30"));
+            d.edtDotSL_PZ->setText(QStringLiteral("3"));
+            Click(d.btnSavePara);
+            Click(d.btnDefault);
+            EXPECT_EQ(d.edtLeft->text(), QStringLiteral("15"));
+            EXPECT_EQ(d.cmbZoom->currentIndex(), 0);
+            EXPECT_FALSE(d.chkCenter_W->isChecked());
+            EXPECT_TRUE(d.chkPause->isChecked());
+            EXPECT_EQ(d.cmbFontName_PZ->currentText(), QStringLiteral("宋体"));
+            EXPECT_EQ(d.edtColWidth_ZY_PZ->text(), QStringLiteral("20"));
+            EXPECT_EQ(d.edtDotSL_PZ->text(), QStringLiteral("2"));
+            EXPECT_EQ(plat::GetPrinterPaperName(), QStringLiteral("A4"));
+            return plat::mrCancel;
+        },
+        [](plat::seam::Script& s) { s.Message(QStringLiteral("保存完毕！")); });
     EXPECT_TRUE(script.Done());
     const QList<QPair<const char*, QString>> keys = {
-        {"Paper", "A4"},           {"Orient", "1"},           {"Left", "20"},          {"Top", "25"},
-        {"ShtsPerPg", "2"},        {"LnsPerSht", "8"},        {"Zoom", "1"},           {"Center_W", "1"},
-        {"Center_H", "0"},         {"Pause", "0"},            {"Kjdm", "1"},           {"Fzkm", "0"},
-        {"SLWB", "1"},             {"MERGE", "0"},            {"FontName_PZ", lgtest::VoucherFont()},
-        {"ColWidth_ZY_PZ", "30"},  {"ColWidth_kjmc_PZ", "22"}, {"ColWidth_fzmc_PZ", "18"},
-        {"ColWidth_kjdm_PZ", "16"}, {"ColWidth_SLWB_PZ", "16"}, {"ColWidth_JE_PZ", "16"}, {"DotSL_PZ", "3"},
-        {"PaperH", "297"},         {"PaperW", "210"},
+        {"Paper", "A4"},
+        {"Orient", "1"},
+        {"Left", "20"},
+        {"Top", "25"},
+        {"ShtsPerPg", "2"},
+        {"LnsPerSht", "8"},
+        {"Zoom", "1"},
+        {"Center_W", "1"},
+        {"Center_H", "0"},
+        {"Pause", "0"},
+        {"Kjdm", "1"},
+        {"Fzkm", "0"},
+        {"SLWB", "1"},
+        {"MERGE", "0"},
+        {"FontName_PZ", lgtest::VoucherFont()},
+        {"ColWidth_ZY_PZ", "30"},
+        {"ColWidth_kjmc_PZ", "22"},
+        {"ColWidth_fzmc_PZ", "18"},
+        {"ColWidth_kjdm_PZ", "16"},
+        {"ColWidth_SLWB_PZ", "16"},
+        {"ColWidth_JE_PZ", "16"},
+        {"DotSL_PZ", "3"},
+        {"PaperH", "297"},
+        {"PaperW", "210"},
     };
     for (const auto& k : keys) EXPECT_EQ(IniValue(k.first), k.second) << k.first;
 }
@@ -308,15 +332,18 @@ TEST_F(PrintSettings, ARangeThatNamesNoVoucherIsRefusedWithItsMessage) {
         for (bool preview : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (preview ? " preview" : " print"));
             plat::seam::Script script;
-            Show(script, [&](TfrmPrintSet2& d) {
-                d.edtY->setText(c.y);
-                d.edtM->setText(c.m);
-                d.edtPzh1->setText(c.p1);
-                d.edtPzh2->setText(c.p2);
-                Click(preview ? d.btnPreview : d.btnPrint);
-                EXPECT_EQ(lg::frmPreview_top, nullptr);
-                return plat::mrCancel;
-            }, [&](plat::seam::Script& s) { s.Message(c.message); });
+            Show(
+                script,
+                [&](TfrmPrintSet2& d) {
+                    d.edtY->setText(c.y);
+                    d.edtM->setText(c.m);
+                    d.edtPzh1->setText(c.p1);
+                    d.edtPzh2->setText(c.p2);
+                    Click(preview ? d.btnPreview : d.btnPrint);
+                    EXPECT_EQ(lg::frmPreview_top, nullptr);
+                    return plat::mrCancel;
+                },
+                [&](plat::seam::Script& s) { s.Message(c.message); });
             EXPECT_TRUE(script.Done());
             EXPECT_EQ(lg::PrintPzAction, 0);
             EXPECT_EQ(printer.Jobs(), 0);
@@ -328,18 +355,21 @@ TEST_F(PrintSettings, BoxesOutOfRangeStopAPrintAndEmptyOnesTakeTheirDefaults) {
     AddVoucher(1, 2);
     lgtest::FakePrinter printer(Folder());
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        d.edtLnsPerSht->setText(QStringLiteral("99"));
-        Click(d.btnPrint);
-        EXPECT_EQ(lg::PrintPzAction, 0);
-        for (QLineEdit* e : {d.edtLnsPerSht, d.edtLeft, d.edtShtsPerPg, d.edtColWidth_ZY_PZ, d.edtDotSL_PZ})
-            e->clear();
-        d.chkPause->setChecked(false);
-        d.cmbZoom->setCurrentText(QStringLiteral("70"));
-        d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
-        Click(d.btnPrint);
-        return plat::mrNone;
-    }, [](plat::seam::Script& s) { s.Message(QStringLiteral("[每页凭证的打印行数]越界，应在：[2]与[50]之间！")); });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            d.edtLnsPerSht->setText(QStringLiteral("99"));
+            Click(d.btnPrint);
+            EXPECT_EQ(lg::PrintPzAction, 0);
+            for (QLineEdit* e : {d.edtLnsPerSht, d.edtLeft, d.edtShtsPerPg, d.edtColWidth_ZY_PZ, d.edtDotSL_PZ})
+                e->clear();
+            d.chkPause->setChecked(false);
+            d.cmbZoom->setCurrentText(QStringLiteral("70"));
+            d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
+            Click(d.btnPrint);
+            return plat::mrNone;
+        },
+        [](plat::seam::Script& s) { s.Message(QStringLiteral("[每页凭证的打印行数]越界，应在：[2]与[50]之间！")); });
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(lg::PrintPzAction, 2);
     EXPECT_EQ(printer.Jobs(), 1);
@@ -359,26 +389,32 @@ TEST_F(PrintSettings, WithoutAPrinterThePrintOffersAPdfFile) {
     const QString question = QStringLiteral("电脑未安装打印机");
     // No: nothing is printed, the dialog stays.
     plat::seam::Script no;
-    Show(no, [](TfrmPrintSet2& d) {
-        Click(d.btnPrint);
-        EXPECT_EQ(lg::PrintPzAction, 0);
-        return plat::mrCancel;
-    }, [&](plat::seam::Script& s) { s.Question(question, false); });
+    Show(
+        no,
+        [](TfrmPrintSet2& d) {
+            Click(d.btnPrint);
+            EXPECT_EQ(lg::PrintPzAction, 0);
+            return plat::mrCancel;
+        },
+        [&](plat::seam::Script& s) { s.Question(question, false); });
     EXPECT_TRUE(no.Done());
     EXPECT_TRUE(no.Log().at(0).text.startsWith(question));
 
     // Yes: the operator names the file, it is written and named.
     const QString file = Folder() + QStringLiteral("三月凭证");
     plat::seam::Script yes;
-    Show(yes, [](TfrmPrintSet2& d) {
-        d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
-        Click(d.btnPrint);
-        return plat::mrNone;
-    }, [&](plat::seam::Script& s) {
-        s.Question(question, true).SaveFile(file);
-        // Written after the dialog closed.
-        s.Message(QStringLiteral("凭证已输出到 PDF 文件：") + file + QStringLiteral(".pdf"));
-    });
+    Show(
+        yes,
+        [](TfrmPrintSet2& d) {
+            d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
+            Click(d.btnPrint);
+            return plat::mrNone;
+        },
+        [&](plat::seam::Script& s) {
+            s.Question(question, true).SaveFile(file);
+            // Written after the dialog closed.
+            s.Message(QStringLiteral("凭证已输出到 PDF 文件：") + file + QStringLiteral(".pdf"));
+        });
     EXPECT_TRUE(yes.Done());
     const QString text = lgtest::PdfText(file + QStringLiteral(".pdf"));
     EXPECT_TRUE(text.contains(QStringLiteral("报销差旅费"))) << text.toStdString();
@@ -392,50 +428,54 @@ TEST_F(PrintSettings, ThePreviewTurnsPagesAndPrintsBesideTheOpenDialog) {
     lgtest::FakePrinter printer(Folder());
     plat::ScopedDrawRecorder rec;
     plat::seam::Script script;
-    Show(script, [&](TfrmPrintSet2& d) {
-        d.edtShtsPerPg->setText(QStringLiteral("2"));
-        d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
-        Click(d.btnPreview);
-        EXPECT_EQ(lg::PrintPzAction, 1);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_NE(lg::frmPreview_body, nullptr);
-        EXPECT_NE(lg::frmPreview_top, nullptr);
-        if (!lg::frmPreview_top) return plat::mrCancel;
-        lg::TfrmPreview_top& top = *lg::frmPreview_top;
-        EXPECT_EQ(top.lblPgNO->text(), QStringLiteral("第1页，共3页"));
-        EXPECT_EQ(lg::frmPreview_body->Caption(), QStringLiteral("【预览与实际打印的效果略有不同，请以实际打印为准！】"));
-        EXPECT_TRUE(rec.Pages().last().first().startsWith(QStringLiteral("page preview")));
-        EXPECT_TRUE(rec.Texts(rec.Pages().size() - 1).contains(QStringLiteral("凭证号：2(1/2)")));
-        struct Step {
-            QPushButton* button;
-            int page;
-        } steps[] = {{top.btnNext, 2}, {top.btnLast, 3}, {top.btnNext, 3}, {top.btnPrior, 2},
-                     {top.btnFirst, 1}, {top.btnPrior, 1}};
-        for (const Step& s : steps) {
-            Click(s.button);
-            EXPECT_EQ(lg::PreviewPageNo, s.page);
-            EXPECT_EQ(top.lblPgNO->text(), QStringLiteral("第%1页，共3页").arg(s.page));
-        }
-        Click(top.btnNext);
-        EXPECT_TRUE(rec.Texts(rec.Pages().size() - 1).contains(QStringLiteral("凭证号：3(1/3)")));
-        top.cmbScale->setCurrentText(QStringLiteral("200%"));
-        EXPECT_EQ(lg::frmPreview_body->Scale(), 2.0);
-        Click(top.btnPrintCur);
-        EXPECT_EQ(printer.Jobs(), 1);
-        Click(top.btnPrintAll);  // pausing between its three sheets
-        EXPECT_EQ(printer.Jobs(), 4);
-        top.close();
-        EXPECT_EQ(lg::frmPreview_top, nullptr);
-        EXPECT_EQ(lg::frmPreview_body, nullptr);
+    Show(
+        script,
+        [&](TfrmPrintSet2& d) {
+            d.edtShtsPerPg->setText(QStringLiteral("2"));
+            d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
+            Click(d.btnPreview);
+            EXPECT_EQ(lg::PrintPzAction, 1);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_NE(lg::frmPreview_body, nullptr);
+            EXPECT_NE(lg::frmPreview_top, nullptr);
+            if (!lg::frmPreview_top) return plat::mrCancel;
+            lg::TfrmPreview_top& top = *lg::frmPreview_top;
+            EXPECT_EQ(top.lblPgNO->text(), QStringLiteral("第1页，共3页"));
+            EXPECT_EQ(lg::frmPreview_body->Caption(),
+                      QStringLiteral("【预览与实际打印的效果略有不同，请以实际打印为准！】"));
+            EXPECT_TRUE(rec.Pages().last().first().startsWith(QStringLiteral("page preview")));
+            EXPECT_TRUE(rec.Texts(rec.Pages().size() - 1).contains(QStringLiteral("凭证号：2(1/2)")));
+            struct Step {
+                QPushButton* button;
+                int page;
+            } steps[] = {{top.btnNext, 2},  {top.btnLast, 3},  {top.btnNext, 3},
+                         {top.btnPrior, 2}, {top.btnFirst, 1}, {top.btnPrior, 1}};
+            for (const Step& s : steps) {
+                Click(s.button);
+                EXPECT_EQ(lg::PreviewPageNo, s.page);
+                EXPECT_EQ(top.lblPgNO->text(), QStringLiteral("第%1页，共3页").arg(s.page));
+            }
+            Click(top.btnNext);
+            EXPECT_TRUE(rec.Texts(rec.Pages().size() - 1).contains(QStringLiteral("凭证号：3(1/3)")));
+            top.cmbScale->setCurrentText(QStringLiteral("200%"));
+            EXPECT_EQ(lg::frmPreview_body->Scale(), 2.0);
+            Click(top.btnPrintCur);
+            EXPECT_EQ(printer.Jobs(), 1);
+            Click(top.btnPrintAll);  // pausing between its three sheets
+            EXPECT_EQ(printer.Jobs(), 4);
+            top.close();
+            EXPECT_EQ(lg::frmPreview_top, nullptr);
+            EXPECT_EQ(lg::frmPreview_body, nullptr);
 
-        // A preview again, with changed settings.
-        d.edtShtsPerPg->setText(QStringLiteral("1"));
-        Click(d.btnPreview);
-        EXPECT_EQ(lg::frmPreview_top ? lg::frmPreview_top->lblPgNO->text() : QString(),
-                  QStringLiteral("第1页，共6页"));
-        Click(d.btnNO);
-        return plat::mrNone;
-    }, [](plat::seam::Script& s) { s.Message(QStringLiteral("页间暂停！")).Message(QStringLiteral("页间暂停！")); });
+            // A preview again, with changed settings.
+            d.edtShtsPerPg->setText(QStringLiteral("1"));
+            Click(d.btnPreview);
+            EXPECT_EQ(lg::frmPreview_top ? lg::frmPreview_top->lblPgNO->text() : QString(),
+                      QStringLiteral("第1页，共6页"));
+            Click(d.btnNO);
+            return plat::mrNone;
+        },
+        [](plat::seam::Script& s) { s.Message(QStringLiteral("页间暂停！")).Message(QStringLiteral("页间暂停！")); });
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(lg::frmPreview_top, nullptr);  // closing the dialog frees the preview
     EXPECT_EQ(lg::frmPreview_body, nullptr);
@@ -487,11 +527,14 @@ TEST_F(PrintSettings, PrinterPropertiesShowWhatTheSetUpDialogChose) {
 
 TEST_F(PrintSettings, PrinterPropertiesWithoutAPrinterSaySo) {
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        Click(d.btnPrnAttr);
-        EXPECT_EQ(d.edtPaper->text(), QStringLiteral("A4"));
-        return plat::mrCancel;
-    }, [](plat::seam::Script& s) { s.Message(QStringLiteral("您的系统未安装打印机！")); });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            Click(d.btnPrnAttr);
+            EXPECT_EQ(d.edtPaper->text(), QStringLiteral("A4"));
+            return plat::mrCancel;
+        },
+        [](plat::seam::Script& s) { s.Message(QStringLiteral("您的系统未安装打印机！")); });
     EXPECT_TRUE(script.Done());
 }
 
@@ -521,12 +564,13 @@ TEST_F(PrintSettings, TheBoxesTakeDigitsOnly) {
 
 TEST_F(PrintSettings, HowToSetOpensItsHelpTopic) {
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        Click(d.btnHow2Set);
-        return plat::mrCancel;
-    }, [](plat::seam::Script& s) {
-        s.Modal("lg::TfrmHelp", [](plat::Form&) { return plat::mrOk; });
-    });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            Click(d.btnHow2Set);
+            return plat::mrCancel;
+        },
+        [](plat::seam::Script& s) { s.Modal("lg::TfrmHelp", [](plat::Form&) { return plat::mrOk; }); });
     EXPECT_TRUE(script.Done());
 }
 
@@ -535,19 +579,22 @@ TEST_F(PrintSettings, WithoutAPrinterThePreviewsPrintButtonsOfferAPdfFile) {
     AddVoucher(2, 2);
     const QString file = Folder() + QStringLiteral("当前页.pdf");
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
-        Click(d.btnPreview);
-        if (!lg::frmPreview_top) return plat::mrCancel;
-        Click(lg::frmPreview_top->btnPrintCur);  // No: nothing
-        Click(lg::frmPreview_top->btnNext);
-        Click(lg::frmPreview_top->btnPrintCur);  // Yes: the shown sheet alone
-        return plat::mrCancel;
-    }, [&](plat::seam::Script& s) {
-        s.Question(QStringLiteral("电脑未安装打印机"), false);
-        s.Question(QStringLiteral("电脑未安装打印机"), true).SaveFile(file);
-        s.Message(QStringLiteral("凭证已输出到 PDF 文件：") + file);
-    });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            d.cmbFontName_PZ->setCurrentText(lgtest::VoucherFont());
+            Click(d.btnPreview);
+            if (!lg::frmPreview_top) return plat::mrCancel;
+            Click(lg::frmPreview_top->btnPrintCur);  // No: nothing
+            Click(lg::frmPreview_top->btnNext);
+            Click(lg::frmPreview_top->btnPrintCur);  // Yes: the shown sheet alone
+            return plat::mrCancel;
+        },
+        [&](plat::seam::Script& s) {
+            s.Question(QStringLiteral("电脑未安装打印机"), false);
+            s.Question(QStringLiteral("电脑未安装打印机"), true).SaveFile(file);
+            s.Message(QStringLiteral("凭证已输出到 PDF 文件：") + file);
+        });
     EXPECT_TRUE(script.Done());
     const QString text = lgtest::PdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("凭证号：2(1/1)"))) << text.toStdString();
@@ -560,17 +607,20 @@ namespace {
 
 TEST_F(PrintSettings, LeavingABoxWithAValueOutOfRangeKeepsTheFocusThere) {
     plat::seam::Script script;
-    Show(script, [](TfrmPrintSet2& d) {
-        d.activateWindow();
-        d.edtLnsPerSht->setFocus();
-        d.edtLnsPerSht->setText(QStringLiteral("99"));
-        d.edtTop->setFocus();
-        EXPECT_TRUE(lgtest::WaitUntil([&] { return d.focusWidget() == d.edtLnsPerSht; }));
-        d.edtLnsPerSht->setText(QStringLiteral("9"));
-        d.edtTop->setFocus();
-        EXPECT_EQ(d.focusWidget(), d.edtTop);
-        return plat::mrCancel;
-    }, [](plat::seam::Script& s) { s.Message(QStringLiteral("[每页凭证的打印行数]越界，应在：[2]与[50]之间！")); });
+    Show(
+        script,
+        [](TfrmPrintSet2& d) {
+            d.activateWindow();
+            d.edtLnsPerSht->setFocus();
+            d.edtLnsPerSht->setText(QStringLiteral("99"));
+            d.edtTop->setFocus();
+            EXPECT_TRUE(lgtest::WaitUntil([&] { return d.focusWidget() == d.edtLnsPerSht; }));
+            d.edtLnsPerSht->setText(QStringLiteral("9"));
+            d.edtTop->setFocus();
+            EXPECT_EQ(d.focusWidget(), d.edtTop);
+            return plat::mrCancel;
+        },
+        [](plat::seam::Script& s) { s.Message(QStringLiteral("[每页凭证的打印行数]越界，应在：[2]与[50]之间！")); });
     EXPECT_TRUE(script.Done());
 }
 

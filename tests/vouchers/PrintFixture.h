@@ -60,13 +60,16 @@ protected:
         db = inst.SysData() + QStringLiteral("lgp.mdb");
         ASSERT_FALSE(VoucherFont().isEmpty()) << "fonts-wqy-microhei is not installed";
         lg::SqlSteps steps;
-        const QList<QPair<QString, QString>> accounts = {
-            {QStringLiteral("1001"), QStringLiteral("库存现金")},   {QStringLiteral("1002"), QStringLiteral("银行存款")},
-            {QStringLiteral("1122"), QStringLiteral("应收账款")},   {QStringLiteral("6001"), QStringLiteral("主营业务收入")},
-            {QStringLiteral("6602"), QStringLiteral("管理费用")}};
+        const QList<QPair<QString, QString>> accounts = {{QStringLiteral("1001"), QStringLiteral("库存现金")},
+                                                         {QStringLiteral("1002"), QStringLiteral("银行存款")},
+                                                         {QStringLiteral("1122"), QStringLiteral("应收账款")},
+                                                         {QStringLiteral("6001"), QStringLiteral("主营业务收入")},
+                                                         {QStringLiteral("6602"), QStringLiteral("管理费用")}};
         for (const auto& a : accounts)
-            steps.append({QStringLiteral("INSERT INTO kjkmGL (dm, mc, jc, mj) VALUES (?, ?, 1, 1)"), {a.first, a.second}});
-        steps.append({QStringLiteral("INSERT INTO fzkmGL (id, bh, mc) VALUES (1, 7, ?)"), {QStringLiteral("东方公司")}});
+            steps.append(
+                {QStringLiteral("INSERT INTO kjkmGL (dm, mc, jc, mj) VALUES (?, ?, 1, 1)"), {a.first, a.second}});
+        steps.append(
+            {QStringLiteral("INSERT INTO fzkmGL (id, bh, mc) VALUES (1, 7, ?)"), {QStringLiteral("东方公司")}});
         ASSERT_TRUE(lg::RunSteps(db, steps).ok);
         Reset();
     }
@@ -96,11 +99,12 @@ protected:
         lg::SqlSteps steps;
         QMap<int, int> xh;
         for (const PzLine& l : lines)
-            steps.append({QStringLiteral("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, fjs, zy, kjdm, fzdm1, jfje, "
-                                         "dfje, jfsl, dfsl, zdRen, shRen, jzRen, zgRen) "
-                                         "VALUES (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {year, month, l.day, l.pzh, ++xh[l.pzh], l.zy, l.kjdm, l.fzdm1, l.jfje, l.dfje, l.jfsl,
-                           l.dfsl, QStringLiteral("王制"), l.shRen, QStringLiteral("赵记"), QStringLiteral("钱管")}});
+            steps.append(
+                {QStringLiteral("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, fjs, zy, kjdm, fzdm1, jfje, "
+                                "dfje, jfsl, dfsl, zdRen, shRen, jzRen, zgRen) "
+                                "VALUES (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {year, month, l.day, l.pzh, ++xh[l.pzh], l.zy, l.kjdm, l.fzdm1, l.jfje, l.dfje, l.jfsl, l.dfsl,
+                  QStringLiteral("王制"), l.shRen, QStringLiteral("赵记"), QStringLiteral("钱管")}});
         ASSERT_TRUE(lg::RunSteps(db, steps).ok);
     }
 

@@ -107,9 +107,11 @@ TEST_F(FakePrinterTest, MillimetresAndPixelsOverATable) {
         double mm;
         int pixels;
     } cases[] = {
-        {"15mmAt600", 600, 15, 354},   {"zero", 600, 0, 0},          {"oneInch", 600, 25.4, 600},
-        {"halfDownToEven", 254, 0.25, 2}, {"halfUpToEven", 254, 0.35, 4}, {"halfToZero", 254, 0.05, 0},
-        {"halfOneAndAHalf", 254, 0.15, 2}, {"screen", 96, 15, 57},   {"negativeHalf", 254, -0.25, -2},
+        {"15mmAt600", 600, 15, 354},       {"zero", 600, 0, 0},
+        {"oneInch", 600, 25.4, 600},       {"halfDownToEven", 254, 0.25, 2},
+        {"halfUpToEven", 254, 0.35, 4},    {"halfToZero", 254, 0.05, 0},
+        {"halfOneAndAHalf", 254, 0.15, 2}, {"screen", 96, 15, 57},
+        {"negativeHalf", 254, -0.25, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
