@@ -7,8 +7,10 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
+#include "platform/print/Printer.h"
 #include "platform/shell/Outside.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Printers.h"
 
 namespace {
 
@@ -29,8 +31,9 @@ void Refuse(const QString& call) {
 }
 
 // The outside world as each test starts with it: no program on the path, no network, no
-// configuration of the desktop, a fixed day on the clock; starting a program, running a tool or
-// handing a file to the desktop fails the test. A test that needs more installs its own hook.
+// configuration of the desktop, no printer, a fixed day on the clock; starting a program, running
+// a tool or handing a file to the desktop fails the test. A test that needs more installs its own
+// hook (a printer: lgtest::FakePrinter).
 class DeniedOutside {
     ScopedFindProgram m_find{[](const QString& name) {
         Record(QStringLiteral("FindProgram ") + name);
@@ -57,6 +60,7 @@ class DeniedOutside {
         return false;
     }};
     ScopedToday m_today{[] { return lgtest::kTestToday; }};
+    plat::ScopedPrinterBackend m_printers{lgtest::NoPrinterBackend()};
 };
 
 // Fresh denials and a fresh record for each test; a test's own hooks end before it does.
