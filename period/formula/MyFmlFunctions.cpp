@@ -1,0 +1,85 @@
+#include "period/formula/MyFmlFunctions.h"
+
+#include <QHash>
+
+#include "period/formula/MyFuns_Fz1.h"
+#include "period/formula/MyFuns_Lg.h"
+#include "period/formula/MyFuns_Text.h"
+
+namespace lg {
+
+namespace {
+
+using Args = QStringList;
+
+FmlValue Text(const QString& t) { return FmlValue::Text(t); }
+FmlValue Number(double v) { return FmlValue::Number(v); }
+
+// lg(code, kind[, month[, amount 1[, amount 2]]]): a missing month is the report month, a
+// missing bound no bound.
+FmlValue CallLg(const QString&, const Args& a) {
+    const qsizetype n = a.size();
+    const QString month = n >= 3 ? a[2] : QStringLiteral("0");
+    const QString amount1 = n >= 4 ? a[3] : kFmlNoBound;
+    const QString amount2 = n >= 5 ? a[4] : kFmlNoBound;
+    return Number(LgValue(FmlArg(a, 1), FmlArg(a, 2), month, amount1, amount2));
+}
+
+FmlFunction FzValueOf(int what) {
+    return [what](const QString&, const Args& a) {
+        return Number(FzValue(FmlArg(a, 1), FmlArg(a, 2), FmlArg(a, 3), FmlArg(a, 4), FmlArg(a, 5), what));
+    };
+}
+
+FmlFunction MovementOf(int mode, int side) {
+    return [mode, side](const QString&, const Args& a) {
+        return Number(MonthMovement(mode, side, FmlArg(a, 1), FmlArg(a, 2)));
+    };
+}
+
+FmlFunction BalanceOf(int mode) {
+    return [mode](const QString&, const Args& a) { return Number(MonthBalance(mode, FmlArg(a, 1), FmlArg(a, 2))); };
+}
+
+QHash<QString, FmlFunction> BuildTable() {
+    QHash<QString, FmlFunction> t;
+    auto add = [&t](const QStringList& names, const FmlFunction& f) {
+        for (const QString& n : names) t.insert(n.toUpper(), f);
+    };
+    add({"DWMC", "单位", "单位名称"}, [](const QString&, const Args&) { return Text(UnitNameText()); });
+    add({"DWMC2", "单位2", "单位名称2"}, [](const QString&, const Args&) { return Text(UnitNameLabelText()); });
+    add({"DWZG", "主管", "单位主管"}, [](const QString&, const Args&) { return Text(UnitHeadText()); });
+    add({"DWKJ", "会计主管", "会计", "单位会计"},
+        [](const QString&, const Args&) { return Text(ChiefAccountantText()); });
+    add({"YEAR", "年"}, [](const QString&, const Args& a) { return Text(YearText(FmlArg(a, 1))); });
+    add({"Month", "月"}, [](const QString&, const Args& a) { return Text(MonthText(FmlArg(a, 1))); });
+    add({"Day", "日"}, [](const QString&, const Args& a) { return Text(DayText(FmlArg(a, 1))); });
+    add({"YM", "年月"},
+        [](const QString&, const Args& a) { return Text(YearMonthText(FmlArg(a, 1), FmlArg(a, 2))); });
+    add({"YMD", "年月日"}, [](const QString&, const Args&) { return Text(YearMonthDayText()); });
+    add({"YM1M2", "起止月"}, [](const QString&, const Args&) { return Text(MonthRangeText()); });
+    add({"YQ", "季度"}, [](const QString&, const Args&) { return Text(QuarterText()); });
+    add({"KM", "KJKM", "科目", "会计科目"},
+        [](const QString&, const Args& a) { return Text(AccountNameText(FmlArg(a, 1), FmlArg(a, 2))); });
+    add({"LG", "MYLG", "计算", "财务"}, CallLg);
+    add({"辅助金额"}, FzValueOf(0));
+    add({"辅助数量"}, FzValueOf(1));
+    add({"辅助单价"}, FzValueOf(2));
+    add({"JF1", "指定月借方"}, MovementOf(3, 0));
+    add({"JF2", "移动月借方"}, MovementOf(4, 0));
+    add({"DF1", "指定月贷方"}, MovementOf(3, 1));
+    add({"DF2", "移动月贷方"}, MovementOf(4, 1));
+    add({"YE1", "指定月余额"}, BalanceOf(3));
+    add({"YE2", "移动月余额"}, BalanceOf(4));
+    return t;
+}
+
+}  // namespace
+
+const FmlFunction* FindFormulaFunction(const QString& upperName) {
+    static const QHash<QString, FmlFunction> kTable = BuildTable();
+    auto it = kTable.constFind(upperName);
+    return it == kTable.constEnd() ? nullptr : &it.value();
+}
+
+}  // namespace lg

@@ -1,0 +1,84 @@
+#include "period/formula/MyMonthFigures.h"
+
+#include <memory>
+
+#include "core/MyDBUtils.h"
+#include "platform/db/Dataset.h"
+
+namespace lg {
+
+plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& sql, const QVariantList& binds,
+                         const QStringList& params) {
+    set.Close();
+    // Quiet: a failing read makes the formula fail; it never stops a run with a message box.
+    const QString path = NormalizeDbPath(dbFile);
+    auto conn = std::make_unique<plat::Connection>();
+    plat::Result r = conn->Open(path, DbPasswordFor(path));
+    if (!r) return r;
+    plat::Dataset ds;
+    r = ds.Open(std::move(conn), sql, binds, params);
+    if (!r) return r;
+    int year = -1, month = -1, kjdm = -1, fzdm1 = -1, fzkmmc = -1;
+    std::vector<int> numeric;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const QString name = ds.FieldName(i).toLower();
+        if (name == QLatin1String("year")) year = i;
+        else if (name == QLatin1String("month")) month = i;
+        else if (name == QLatin1String("kjdm")) kjdm = i;
+        else if (name == QLatin1String("fzdm1")) fzdm1 = i;
+        else if (name == QLatin1String("fzkmmc")) fzkmmc = i;
+        else if (!set.fields.contains(name)) {
+            set.fields.append(name);
+            numeric.push_back(i);
+        }
+    }
+    set.rows.reserve(ds.RecordCount());
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        FigureRow row;
+        if (year >= 0) row.year = ds.AsInteger(year);
+        if (month >= 0) row.month = ds.AsInteger(month);
+        if (kjdm >= 0) row.kjdm = ds.AsString(kjdm);
+        if (fzdm1 >= 0) row.fzdm1 = ds.AsLargeInt(fzdm1);
+        if (fzkmmc >= 0) row.fzkmmc = ds.AsString(fzkmmc);
+        row.values.reserve(numeric.size());
+        for (int i : numeric) row.values.push_back(ds.AsFloat(i));
+        set.rows.push_back(std::move(row));
+    }
+    ds.Close();
+    set.open = true;
+    return plat::Result::Ok();
+}
+
+plat::Result ReadAccountMonthFigures(FigureSet& set, const QString& dbFile, const QString& low, const QString& high,
+                                     int year, int month) {
+    // The leaf-account rows of the auxiliary balances, added up per account.
+    static const QString kSql = QStringLiteral(
+        "SELECT year, month, kjdm, round(sum(ncJE), 2) AS ncYE0, round(sum(JE), 2) AS ncYE1,"
+        " round(sum(jfjeYJ), 2) AS jfYJ, round(sum(dfjeYJ), 2) AS dfYJ,"
+        " round(sum(jfjeLJ), 2) AS jfLJ, round(sum(dfjeLJ), 2) AS dfLJ, round(sum(jeYE), 2) AS YE"
+        " FROM JDY_YM_Kmfz5 GROUP BY year, month, kjdm ORDER BY kjdm");
+    return ReadFigures(set, dbFile, kSql, {}, {low, high, QString::number(year), QString::number(month)});
+}
+
+plat::Result ReadFzMonthFigures(FigureSet& set, const QString& dbFile, const QString& low, const QString& high,
+                                int year, int month) {
+    static const QString kSql = QStringLiteral(
+        "SELECT k.*, f.mc AS fzkmmc FROM JDY_YM_Kmfz5 k LEFT JOIN fzkmGL f ON f.id = k.fzdm1"
+        " ORDER BY k.kjdm, k.fzdm1");
+    return ReadFigures(set, dbFile, kSql, {}, {low, high, QString::number(year), QString::number(month)});
+}
+
+plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bool perFz) {
+    static const QString kAccounts = QStringLiteral(
+        "SELECT year, month, kjdm, round(sum(jfje), 2) AS jfjeHJ, round(sum(dfje), 2) AS dfjeHJ FROM pzGL"
+        " WHERE year > ? AND year <= ? GROUP BY year, month, kjdm ORDER BY year, month, kjdm");
+    static const QString kPerFz = QStringLiteral(
+        "SELECT v.*, f.mc AS fzkmmc FROM (SELECT year, month, kjdm, fzdm1,"
+        " round(sum(jfsl), 4) AS jfslHJ, round(sum(dfsl), 4) AS dfslHJ,"
+        " round(sum(jfje), 2) AS jfjeHJ, round(sum(dfje), 2) AS dfjeHJ FROM pzGL"
+        " WHERE year > ? AND year <= ? AND kjsx > 0 GROUP BY year, month, kjdm, fzdm1) v"
+        " LEFT JOIN fzkmGL f ON f.id = v.fzdm1 ORDER BY v.year, v.month, v.kjdm, v.fzdm1");
+    return ReadFigures(set, dbFile, perFz ? kPerFz : kAccounts, {year - 2, year});
+}
+
+}  // namespace lg
