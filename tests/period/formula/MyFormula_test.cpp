@@ -6,6 +6,7 @@
 
 #include "period/formula/MyFmlContext.h"
 #include "period/formula/MyFormula.h"
+#include "tests/period/formula/FmlTestCases.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ struct Case {
     QString in;
     QString out;
 };
-
-// Each formula succeeds with its value.
-template <size_t N>
-void ExpectValues(const Case (&cases)[N]) {
-    for (const Case& c : cases) {
-        const lg::FormulaResult r = lg::EvaluateFormula(c.in);
-        EXPECT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
-        EXPECT_EQ(r.value, c.out) << c.name;
-    }
-}
 
 // The text and date functions read the period; May 2007 for every case here.
 class FormulaTest : public ::testing::Test {
@@ -93,7 +84,7 @@ TEST(CheckFormulaSyntax, RefusesUnbalancedBracketsAndForbiddenPairs) {
 }
 
 TEST_F(FormulaTest, ComputesArithmeticAsTheLanguageDefinesIt) {
-    const Case cases[] = {
+    const lgtest::FmlCase cases[] = {
         {"number", "100", "100"},
         {"precedence", "1+2*3", "7"},
         {"group", "(1+2)*3", "9"},
@@ -117,7 +108,7 @@ TEST_F(FormulaTest, ComputesArithmeticAsTheLanguageDefinesIt) {
         {"signed operand of a product", "年(1)*(0-5)+8", "-10027"},
         {"full-width", "（１＋２）×３", "9"},
     };
-    ExpectValues(cases);
+    lgtest::ExpectFormulas(cases);
 }
 
 TEST_F(FormulaTest, ReportsSyntaxErrorsWithTheNormalisedFormula) {
@@ -149,13 +140,13 @@ TEST_F(FormulaTest, CallValueReplacesOnlyItsOwnPlace) {
 
 // A number that the first arithmetic step wrote in exponent form was taken for a call named "E".
 TEST_F(FormulaTest, ExponentFormIsReadBackAsANumber) {
-    const Case cases[] = {
+    const lgtest::FmlCase cases[] = {
         {"small product then a call", "0.00001*2+年(1)", "2007.00002"},
         {"large product then a call", "100000000*10000000+月(1)", "1E15"},
         {"small product", "0.00001*2", "2E-5"},
         {"exponent in a sum", "0.00001*2+1", "1.00002"},
     };
-    ExpectValues(cases);
+    lgtest::ExpectFormulas(cases);
 }
 
 TEST_F(FormulaTest, CellTextOfResults) {
