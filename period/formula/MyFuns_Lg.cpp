@@ -3,59 +3,13 @@
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "period/formula/MyFmlContext.h"
+#include "period/formula/MyFmlKinds.h"
 #include "period/formula/MyFormula.h"
 #include "period/formula/MyFuns_Fz1.h"
 
 namespace lg {
 
 namespace {
-
-// Where a kind reads: a set, its period and its field.
-struct Source {
-    const FigureSet* set = nullptr;
-    int mode = 0;
-    int year = 0;
-    int month1 = 0;
-    int month2 = 0;
-    QString field;
-};
-
-// LgQuery read for another month; per account, or per account and auxiliary subject.
-const FigureSet* OtherMonth(int year, int month, bool perFz) {
-    const plat::Result r = perFz ? ReadFzMonthFigures(LgQuery, FmlDbName, "0", "z", year, month)
-                                 : ReadAccountMonthFigures(LgQuery, FmlDbName, "0", "z", year, month);
-    if (!r) throw FmlFailure{r.error};
-    return &LgQuery;
-}
-
-Source AtMonth(int year, int month, int mode, const QString& field, bool perFz = false) {
-    return {OtherMonth(year, month, perFz), mode, year, month, month, field};
-}
-
-// The month before the report month, December of the year before in January.
-void MonthBefore(int& year, int& month) {
-    year = FmlYear;
-    month = FmlMonth - 1;
-    if (month < 1) {
-        month = 12;
-        --year;
-    }
-}
-
-bool IsStartMonth() { return FmlYear == FmlBeginYear && FmlMonth == FmlBeginMonth; }
-
-// The balance at the start of a month of the report year: the year-start balance in January,
-// else the closing balance of the month before.
-Source StartOfMonth(int month) {
-    if (month == 1) return AtMonth(FmlYear, 1, 2, "ncYE0");
-    return AtMonth(FmlYear, month - 1, 2, "YE");
-}
-
-// The kinds of a month of the report year (42 to 46, 52 to 56).
-QString MonthField(int i) {
-    static const char* const kFields[] = {"jfYJ", "dfYJ", "jfLJ", "dfLJ", "YE"};
-    return i >= 0 && i < 5 ? QString::fromLatin1(kFields[i]) : QString();
-}
 
 double AmountBound(const QString& text, double dflt) {
     double v = dflt;
@@ -198,73 +152,40 @@ double LgValue(const QString& code, const QString& kind, const QString& month, c
                                : LgAccountValue(code, kind, month, amount1, amount2);
 }
 
+namespace {
+
+FmlPeriod LgPeriod() { return {FmlYear, FmlMonth, FmlMonth1, FmlMonth2, FmlBeginYear, FmlBeginMonth}; }
+
+// The set of a pick: the run's set of the report month, its voucher sums, or LgQuery read for
+// another month (per account, or per account and auxiliary subject).
+const FigureSet& LgSetOf(const FmlKindPick& pick, const FigureSet& reportMonth, bool perFz) {
+    if (pick.source == FmlSource::ReportMonth) return reportMonth;
+    if (pick.source == FmlSource::VoucherSums) return LgVoucherSums;
+    const plat::Result r = perFz ? ReadFzMonthFigures(LgQuery, FmlDbName, "0", "z", pick.year, pick.month1)
+                                 : ReadAccountMonthFigures(LgQuery, FmlDbName, "0", "z", pick.year, pick.month1);
+    if (!r) throw FmlFailure{r.error};
+    return LgQuery;
+}
+
+}  // namespace
+
 double LgAccountValue(const QString& code, const QString& kind, const QString& month, const QString& amount1,
                       const QString& amount2) {
-    const int k = FmlInt(kind);
     int m = 0;
     if (!FmlMonthArg(month, FmlMonth, m)) return 0;
-    const int Y = FmlYear, M = FmlMonth, M1 = FmlMonth1, M2 = FmlMonth2;
-    Source s{&LgBalanceData, 0, Y, M, M, {}};
-    if (k >= 2 && k <= 6 && m != 0) {
-        int y, mon;
-        FmlArgMonth(Y, M, m, y, mon);
-        s = AtMonth(y, mon, 2, MonthField(k - 2));
-    } else if (k == 1) {
-        s.field = "ncYE0";
-    } else if (k >= 2 && k <= 6) {
-        s.field = MonthField(k - 2);
-    } else if (k == 7) {
-        s = AtMonth(Y - 1, M, 1, "ncYE0");
-    } else if (k >= 8 && k <= 12) {
-        s = AtMonth(Y - 1, M, 2, MonthField(k - 8));
-    } else if (k == 13) {
-        s = IsStartMonth() ? AtMonth(Y, M, 2, "ncYE1") : StartOfMonth(M);
-    } else if (k == 14 || k == 15) {
-        int y, mon;
-        MonthBefore(y, mon);
-        s = AtMonth(y, mon, 2, MonthField(k - 14));
-    } else if (k == 16 || k == 17) {
-        s = AtMonth(Y - 1, 12, 2, k == 16 ? "jfLJ" : "dfLJ");
-    } else if (k == 32 || k == 33) {
-        s = {&LgVoucherSums, 3, Y, FmlQuarterStart(M), M, k == 32 ? "jfjeHJ" : "dfjeHJ"};
-    } else if (k == 34 || k == 35) {
-        s = {&LgVoucherSums, 3, Y, M1, M2, k == 34 ? "jfjeHJ" : "dfjeHJ"};
-    } else if (k == 38 || k == 39) {
-        s = {&LgVoucherSums, 3, Y - 1, M1, M2, k == 38 ? "jfjeHJ" : "dfjeHJ"};
-    } else if (k == 41 || k == 51) {
-        s = StartOfMonth(k == 41 ? M1 : M2);
-    } else if ((k >= 42 && k <= 46) || (k >= 52 && k <= 56)) {
-        s = AtMonth(Y, k < 50 ? M1 : M2, 2, MonthField(k % 10 - 2));
-    } else if (k == 62 || k == 63) {
-        s = {&LgVoucherSums, 3, Y - 1, FmlQuarterStart(M), M, k == 62 ? "jfjeHJ" : "dfjeHJ"};
-    }
-    // A kind not listed has no field: it fails once an account is selected.
-    return SumByCodePrefix(*s.set, s.field, code, s.mode, s.year, s.month1, s.month2, false, amount1, amount2);
+    const FmlKindPick pick = PickOfKind(FmlInt(kind), m, LgPeriod());
+    // A kind that fetches nothing has no field: it fails once an account is selected.
+    return SumByCodePrefix(LgSetOf(pick, LgBalanceData, false), AccountFigureField(pick.figure), code,
+                           pick.periodMode, pick.year, pick.month1, pick.month2, false, amount1, amount2);
 }
 
 double LgFzValue(const QString& code, const QString& kind, const QString& month, const QString&, const QString&) {
-    const int k = FmlInt(kind);
     int m = 0;
     if (!FmlMonthArg(month, FmlMonth, m)) return 0;
-    const int Y = FmlYear, M = FmlMonth;
-    const int cls = FmlSignClassOfKind(k);
-    Source s{&Fz1BalanceData, 0, Y, M, M, {}};
-    switch (k % 100) {
-    case 1: s.field = "ncJE"; break;
-    case 6: s.field = "jeYE"; break;
-    case 7: s = AtMonth(Y - 1, M, 1, "ncJE", true); break;
-    case 12: s = AtMonth(Y - 1, M, 2, "jeYE", true); break;
-    case 13:
-        if (IsStartMonth())
-            s = AtMonth(Y, M, 2, "JE", true);
-        else if (M == 1)
-            s = AtMonth(Y, 1, 2, "ncJE", true);
-        else
-            s = AtMonth(Y, M - 1, 2, "jeYE", true);
-        break;
-    default: break;
-    }
-    return SumByCodePrefixFz(*s.set, s.field, code, s.mode, s.year, s.month1, s.month2, cls);
+    const int k = FmlInt(kind);
+    const FmlKindPick pick = PickOfKind(k, 0, LgPeriod());
+    return SumByCodePrefixFz(LgSetOf(pick, Fz1BalanceData, true), FzFigureField(pick.figure, false), code,
+                             pick.periodMode, pick.year, pick.month1, pick.month2, FmlSignClassOfKind(k));
 }
 
 namespace {
