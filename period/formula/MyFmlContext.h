@@ -27,4 +27,29 @@ inline int Fz1Month2 = 0;
 inline int Fz1BeginYear = 0;
 inline int Fz1BeginMonth = 0;
 
+// The account lists.
+inline QString KjDbName;
+inline int KjYear = 0;
+inline int KjMonth = 0;
+inline int KjMonth1 = 0;
+inline int KjMonth2 = 0;
+inline int KjBeginYear = 0;
+inline int KjBeginMonth = 0;
+
+// The auxiliary lists (序列) and the auxiliary lists 2 (序列2).
+inline QString FzDbName;
+inline int FzYear = 0;
+inline int FzMonth = 0;
+inline int FzMonth1 = 0;
+inline int FzMonth2 = 0;
+inline int FzBeginYear = 0;
+inline int FzBeginMonth = 0;
+inline QString Fz2DbName;
+inline int Fz2Year = 0;
+inline int Fz2Month = 0;
+inline int Fz2Month1 = 0;
+inline int Fz2Month2 = 0;
+inline int Fz2BeginYear = 0;
+inline int Fz2BeginMonth = 0;
+
 }  // namespace lg

@@ -2,7 +2,9 @@
 
 #include <QHash>
 
+#include "period/formula/MyFuns_Fz.h"
 #include "period/formula/MyFuns_Fz1.h"
+#include "period/formula/MyFuns_Kj.h"
 #include "period/formula/MyFuns_Lg.h"
 #include "period/formula/MyFuns_Text.h"
 
@@ -71,6 +73,27 @@ QHash<QString, FmlFunction> BuildTable() {
     add({"DF2", "移动月贷方"}, MovementOf(4, 1));
     add({"YE1", "指定月余额"}, BalanceOf(3));
     add({"YE2", "移动月余额"}, BalanceOf(4));
+    // The list functions: one row of a sequence, its key in argument 1.
+    const char* const kColumns[] = {"名称", "备注", "计量单位"};
+    const char* const kValues[] = {"金额", "数量", "单价"};
+    for (int i = 0; i < 3; ++i) {
+        const QString col = QString::fromUtf8(kColumns[i]), val = QString::fromUtf8(kValues[i]);
+        add({"会计科目" + QStringList{"代码", "名称", "方向"}[i] + "序列"},
+            [i](const QString&, const Args& a) { return Text(KjListText(FmlArg(a, 1), i + 1)); });
+        add({"辅助科目" + col + "序列", "辅助科目" + col + "横向序列"},
+            [i](const QString&, const Args& a) { return Text(FzListText(FmlArg(a, 1), i + 1)); });
+        add({"辅助科目" + col + "序列2", "辅助科目" + col + "横向序列2"},
+            [i](const QString&, const Args& a) { return Text(Fz2ListText(FmlArg(a, 1), i + 1)); });
+        add({"辅助科目" + val + "序列", "辅助科目" + val + "横向序列"}, [i](const QString&, const Args& a) {
+            return Number(FzListValue(FmlArg(a, 1), FmlArg(a, 2), FmlArg(a, 3), i));
+        });
+        add({"辅助科目" + val + "序列2", "辅助科目" + val + "横向序列2"}, [i](const QString&, const Args& a) {
+            return Number(Fz2ListValue(FmlArg(a, 1), FmlArg(a, 2), FmlArg(a, 3), i, FmlArg(a, 4)));
+        });
+    }
+    add({"会计科目金额序列"}, [](const QString&, const Args& a) {
+        return Number(KjListValue(FmlArg(a, 1), FmlArg(a, 3), FmlArg(a, 5)));
+    });
     return t;
 }
 

@@ -282,12 +282,9 @@ bool CallFormulaFunction(const QString& call, QString& value, QString* error) {
     return true;
 }
 
-bool ExpandFormulaCalls(QString& s, QString& error) {
+QList<FmlCallAt> CollectFormulaCalls(const QString& s) {
     static const QString kNotCall = QStringLiteral("()*+-./");
-    struct Found {
-        qsizetype at, len;
-    };
-    QList<Found> calls;
+    QList<FmlCallAt> calls;
     for (qsizetype i = 0; i < s.size();) {
         const QChar c = s[i];
         if (IsDigit(c) || c == '.') {
@@ -302,9 +299,14 @@ bool ExpandFormulaCalls(QString& s, QString& error) {
         }
         qsizetype end = s.indexOf(')', i);
         end = end < 0 ? s.size() : end + 1;
-        calls.append({i, end - i});
+        calls.append({i, s.mid(i, end - i)});
         i = end;
     }
+    return calls;
+}
+
+bool ExpandFormulaCalls(QString& s, QString& error) {
+    const QList<FmlCallAt> calls = CollectFormulaCalls(s);
     if (calls.size() > kFmlMaxCalls) {
         error = QStringLiteral("函数调用超过%1个").arg(kFmlMaxCalls);
         return false;
@@ -312,14 +314,14 @@ bool ExpandFormulaCalls(QString& s, QString& error) {
     // Each value goes where its call stands; the text around the calls is kept as it is.
     QString out;
     qsizetype from = 0;
-    for (const Found& f : calls) {
+    for (const FmlCallAt& f : calls) {
         QString value, why;
-        if (!CallFormulaFunction(s.mid(f.at, f.len), value, &why)) {
+        if (!CallFormulaFunction(f.text, value, &why)) {
             error = why;
             return false;
         }
         out += s.mid(from, f.at - from) + value;
-        from = f.at + f.len;
+        from = f.at + f.text.size();
     }
     out += s.mid(from);
     s = out;

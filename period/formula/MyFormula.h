@@ -62,6 +62,16 @@ bool EvalAddSub(QString& text);
 // The arithmetic step: the innermost groups first, then the whole text, as far as they consist
 // of numbers; the argument lists of the calls are kept as they are. false on an overflow.
 bool EvalParentheses(QString& text);
+// A call found in a formula: where it stands and its text.
+struct FmlCallAt {
+    qsizetype at = 0;
+    QString text;
+};
+// The calls of a formula from left to right: a call starts at the first character that is not a
+// bracket, an operator, a point or part of a number, and runs to the first ")" after it (or to
+// the end); the search goes on after it.
+QList<FmlCallAt> CollectFormulaCalls(const QString& text);
+
 // Every function call replaced, at its place, by its value. false with the reason when a call
 // fails, names an unknown function, or the formula holds too many calls or arguments.
 bool ExpandFormulaCalls(QString& text, QString& error);

@@ -20,28 +20,37 @@ void Close1FzCache() {
     Fz1Query.Close();
 }
 
-double SumFzByName(const FigureSet& set, const QString& field, const QString& code, const QString& name,
-                   int periodMode, int year, int month1, int month2, int decimals, int signClass,
-                   const QString& secondField, const QString& namePrefix) {
+double SumFzRows(const FigureSet& set, const QString& field, const QString& secondField, const QString& code,
+                 int periodMode, int year, int month1, int month2, int decimals, int signClass,
+                 const std::function<bool(const FigureRow&)>& keep, bool anyAccount, bool firstOnly) {
     if (!set.HasRows()) return 0;
+    const bool allAccounts = anyAccount && code.trimmed() == QLatin1String("z");
     const CodeMatcher match(code, false);
     if (match.Empty()) return 0;
-    const QString n = name.trimmed();
-    const bool byPrefix = !namePrefix.trimmed().isEmpty();
     const bool two = !secondField.trimmed().isEmpty();
     const int f1 = set.FieldIndex(field), f2 = two ? set.FieldIndex(secondField) : -1;
     double sum1 = 0, sum2 = 0;
     for (const FigureRow& row : set.rows) {
-        if (!InFmlPeriod(row, periodMode, year, month1, month2) || !match.Matches(row.kjdm)) continue;
-        if (byPrefix ? !row.fzkmmc.startsWith(n) : row.fzkmmc != n) continue;
+        if (!InFmlPeriod(row, periodMode, year, month1, month2)) continue;
+        if ((!allAccounts && !match.Matches(row.kjdm)) || !keep(row)) continue;
         if (f1 < 0 || (two && f2 < 0))
             throw FmlFailure{QStringLiteral("没有字段“%1”").arg((f1 < 0 ? field : secondField).trimmed())};
         sum1 += row.values[f1];
         if (two) sum2 += row.values[f2];
+        if (firstOnly) break;
     }
     double result = RoundTo(sum1, decimals);
     if (two) result = result == 0 ? 0 : RoundTo(sum2 / result, decimals);
     return FmlSignClass(result, signClass);
+}
+
+double SumFzByName(const FigureSet& set, const QString& field, const QString& code, const QString& name,
+                   int periodMode, int year, int month1, int month2, int decimals, int signClass,
+                   const QString& secondField, const QString& namePrefix) {
+    const QString n = name.trimmed();
+    const bool byPrefix = !namePrefix.trimmed().isEmpty();
+    return SumFzRows(set, field, secondField, code, periodMode, year, month1, month2, decimals, signClass,
+                     [&](const FigureRow& row) { return byPrefix ? row.fzkmmc.startsWith(n) : row.fzkmmc == n; });
 }
 
 double FzValue(const QString& code, const QString& name, const QString& kind, const QString& month,

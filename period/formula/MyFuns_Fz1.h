@@ -29,4 +29,12 @@ double SumFzByName(const FigureSet& set, const QString& field, const QString& co
                    int periodMode, int year, int month1, int month2, int decimals, int signClass,
                    const QString& secondField, const QString& namePrefix);
 
+// The core of the sums per auxiliary subject: the field (and a second one) over the rows of the
+// account prefix (every account for the code "z" with anyAccount) and the period that keep(row)
+// accepts; with firstOnly the first such row alone. Rounded to the decimals; with a second field
+// the second total divided by the first; then the sign class.
+double SumFzRows(const FigureSet& set, const QString& field, const QString& secondField, const QString& code,
+                 int periodMode, int year, int month1, int month2, int decimals, int signClass,
+                 const std::function<bool(const FigureRow&)>& keep, bool anyAccount = false, bool firstOnly = false);
+
 }  // namespace lg

@@ -68,7 +68,7 @@ plat::Result ReadFzMonthFigures(FigureSet& set, const QString& dbFile, const QSt
     return ReadFigures(set, dbFile, kSql, {}, {low, high, QString::number(year), QString::number(month)});
 }
 
-plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bool perFz) {
+plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bool perFz, int years) {
     static const QString kAccounts = QStringLiteral(
         "SELECT year, month, kjdm, round(sum(jfje), 2) AS jfjeHJ, round(sum(dfje), 2) AS dfjeHJ FROM pzGL"
         " WHERE year > ? AND year <= ? GROUP BY year, month, kjdm ORDER BY year, month, kjdm");
@@ -78,7 +78,7 @@ plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bo
         " round(sum(jfje), 2) AS jfjeHJ, round(sum(dfje), 2) AS dfjeHJ FROM pzGL"
         " WHERE year > ? AND year <= ? AND kjsx > 0 GROUP BY year, month, kjdm, fzdm1) v"
         " LEFT JOIN fzkmGL f ON f.id = v.fzdm1 ORDER BY v.year, v.month, v.kjdm, v.fzdm1");
-    return ReadFigures(set, dbFile, perFz ? kPerFz : kAccounts, {year - 2, year});
+    return ReadFigures(set, dbFile, perFz ? kPerFz : kAccounts, {year - years, year});
 }
 
 }  // namespace lg

@@ -53,10 +53,11 @@ plat::Result ReadAccountMonthFigures(FigureSet& set, const QString& dbFile, cons
 // name as fzkmmc.
 plat::Result ReadFzMonthFigures(FigureSet& set, const QString& dbFile, const QString& low, const QString& high,
                                 int year, int month);
-// The voucher lines of the year and the year before summed per year, month and account: jfjeHJ
-// and dfjeHJ (2 decimals). With perFz only the lines of accounts with an attribute, per
-// auxiliary subject too, with jfslHJ and dfslHJ (4 decimals) and the subject's name.
-plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bool perFz);
+// The voucher lines of the year and the years before it (years in all) summed per year, month
+// and account: jfjeHJ and dfjeHJ (2 decimals). With perFz only the lines of accounts with an
+// attribute, per auxiliary subject too, with jfslHJ and dfslHJ (4 decimals) and the subject's
+// name.
+plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bool perFz, int years = 2);
 
 // A cache of two sets: the first read's result, then the second read when the first succeeded;
 // on a failure close() empties both.

@@ -16,6 +16,7 @@
 //   2202 应付账款        甲公司 Feb 1000
 //   6001 主营业务收入    2023: Nov 100, Dec 500; 2024: Mar 1000, Apr 650
 //   6401 主营业务成本    Mar 400
+//   丙公司 is used only in December 2023, by a voucher that debits and credits it 100 under 1122.
 // 2023: 1001 year start 1000, January to October debit 500, credit 300, opening (Nov) 1200.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 
 #include "core/MyDBUtils.h"
 #include "period/formula/MyFmlContext.h"
+#include "period/formula/MyFuns_Fz.h"
 #include "period/formula/MyFuns_Fz1.h"
+#include "period/formula/MyFuns_Kj.h"
 #include "period/formula/MyFuns_Lg.h"
 #include "tests/core/TempInstall.h"
 
@@ -33,7 +36,7 @@ namespace lgtest {
 class FmlBooks {
 public:
     static constexpr const char* kDb = "lg1.mdb";
-    enum { kJia = 1, kYi = 2, kJiaYi = 3, kItemA = 4 };
+    enum { kJia = 1, kYi = 2, kJiaYi = 3, kItemA = 4, kBing = 5 };
 
     FmlBooks() {
         EXPECT_TRUE(m_inst.NewAccountSet(kDb));
@@ -53,9 +56,12 @@ public:
         const struct {
             int id, bh;
             const char* mc;
-        } subjects[] = {{kJia, 7, "甲公司"}, {kYi, 7, "乙公司"}, {kJiaYi, 7, "甲乙商行"}, {kItemA, 3, "A材料"}};
+            const char* py;
+        } subjects[] = {{kJia, 7, "甲公司", "jgs"},   {kYi, 7, "乙公司", "ygs"}, {kJiaYi, 7, "甲乙商行", "jysh"},
+                        {kItemA, 3, "A材料", "acl"}, {kBing, 7, "丙公司", "bgs"}};
         for (const auto& s : subjects)
-            Exec("insert into fzkmGL(id, bh, mc) values(?, ?, ?)", {s.id, s.bh, QString::fromUtf8(s.mc)});
+            Exec("insert into fzkmGL(id, bh, mc, py, bz, dwmc) values(?, ?, ?, ?, ?, ?)",
+                 {s.id, s.bh, QString::fromUtf8(s.mc), s.py, QString("备注") + s.py, s.bh == 3 ? "吨" : ""});
         // Opening balances of the start month, and the next year's opening rows.
         Balance(2023, 11, "1001", 0, 1000, 500, 300, 1200);
         Balance(2023, 11, "100201", 0, 5000, 0, 0, 5000);
@@ -71,6 +77,7 @@ public:
         Balance(2024, 1, "4001", 0, 9800, 0, 0, 9800);
         Voucher(2023, 11, 1, {{"1001", 0, 100, 0}, {"6001", 0, 0, 100}});
         Voucher(2023, 12, 1, {{"1122", kJia, 500, 0}, {"6001", 0, 0, 500}});
+        Voucher(2023, 12, 2, {{"1122", kBing, 100, 0}, {"1122", kBing, 0, 100}});
         Voucher(2024, 1, 1, {{"1001", 0, 50, 0}, {"100202", 0, 0, 50}});
         Voucher(2024, 2, 1, {{"100201", 0, 300, 0}, {"1122", kYi, 0, 300}});
         Voucher(2024, 2, 2, {{"1405", kItemA, 1000, 0, 10}, {"2202", kJia, 0, 1000}});
@@ -80,9 +87,14 @@ public:
         Voucher(2024, 4, 1, {{"100202", 0, 400, 0}, {"6001", 0, 0, 400}});
         Voucher(2024, 4, 2, {{"1122", kJiaYi, 250, 0}, {"6001", 0, 0, 250}});
     }
-    ~FmlBooks() {
+    ~FmlBooks() { CloseAll(); }
+
+    static void CloseAll() {
         lg::CloseLgCache();
+        lg::CloseKjListCache();
         lg::Close1FzCache();
+        lg::CloseFzListCache();
+        lg::CloseFz2ListCache();
     }
 
     // The report period (and the set's start month) in the formula context, the caches opened.
@@ -95,6 +107,16 @@ public:
         lg::FmlBeginYear = lg::Fz1BeginYear = beginYear;
         lg::FmlBeginMonth = lg::Fz1BeginMonth = beginMonth;
         lg::FmlDwmc = "某某公司";
+        CloseAll();
+        lg::KjDbName = lg::FzDbName = lg::Fz2DbName = kDb;
+        lg::KjYear = lg::FzYear = lg::Fz2Year = year;
+        lg::KjMonth = lg::FzMonth = lg::Fz2Month = month;
+        lg::KjMonth1 = lg::FzMonth1 = lg::Fz2Month1 = month1;
+        lg::KjMonth2 = lg::FzMonth2 = lg::Fz2Month2 = month2;
+        lg::KjBeginYear = lg::FzBeginYear = lg::Fz2BeginYear = beginYear;
+        lg::KjBeginMonth = lg::FzBeginMonth = lg::Fz2BeginMonth = beginMonth;
+        lg::KjBalanceData = &lg::LgBalanceData;
+        lg::KjVoucherSums = &lg::LgVoucherSums;
         const plat::Result lgOpen = lg::OpenLgCache();
         EXPECT_TRUE(lgOpen.ok) << lgOpen.error.toStdString();
         const plat::Result fzOpen = lg::Open1FzCache();
