@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "period/formula/MyFuns_AnyFlow.h"
+#include "period/formula/MyFuns_CashFlow.h"
 #include "period/formula/MyFuns_Fz.h"
 #include "period/formula/MyFuns_Fz1.h"
 #include "period/formula/MyFuns_Kj.h"
@@ -94,6 +96,52 @@ QHash<QString, FmlFunction> BuildTable() {
     add({"会计科目金额序列"}, [](const QString&, const Args& a) {
         return Number(KjListValue(FmlArg(a, 1), FmlArg(a, 3), FmlArg(a, 5)));
     });
+    // The cash-flow names by period code, the inflow's; the outflow's have "OUT" for "IN" and
+    // "流出" for "流入". "上年累计" reads as last year, January to the report month.
+    const QList<QPair<int, QStringList>> kCash = {
+        {11, {"CASHIN_THIS_YM", "本年本月流入", "本年本月现金流入"}},
+        {12, {"IN", "CASHIN", "CASHIN_THIS_YM1M2", "流入", "现金流入", "本年起止月流入", "本年起止月现金流入"}},
+        {13, {"CASHIN_THIS_Y1M", "本年累计流入", "本年累计现金流入", "本年一月至本月流入", "本年一月至本月现金流入"}},
+        {14, {"本年本季度流入", "本年本季度现金流入"}},
+        {16, {"CASHIN_THIS_YM0", "本年上月流入", "本年上月现金流入"}},
+        {21, {"CASHIN_LAST_YM", "上年本月流入", "上年本月现金流入"}},
+        {22, {"CASHIN_LAST_YM1M2", "上年同期流入", "上年同期现金流入", "上年起止月流入", "上年起止月现金流入"}},
+        {23, {"上年一月至本月流入", "上年一月至本月现金流入", "上年累计流入", "上年累计现金流入"}},
+        {24, {"上年本季度流入", "上年本季度现金流入"}},
+        {25, {"CASHIN_LAST_Y", "上年全年流入", "上年全年现金流入"}},
+    };
+    for (const auto& [code, names] : kCash) {
+        QStringList outNames;
+        for (QString n : names) outNames << n.replace("IN", "OUT").replace(QStringLiteral("流入"), QStringLiteral("流出"));
+        // The arguments that are not empty, joined, are the whole account list.
+        auto flow = [code](bool in) {
+            return [code, in](const QString&, const Args& a) {
+                QStringList list;
+                for (const QString& arg : a)
+                    if (!arg.isEmpty()) list << arg;
+                CfPeriodCode = code;
+                return Number(in ? CashInflow(list.join(',')) : CashOutflow(list.join(',')));
+            };
+        };
+        add(names, flow(true));
+        add(outNames, flow(false));
+    }
+    const QList<QPair<int, QStringList>> kFlow = {
+        {11, {"FLOW_THIS_YM", "本月科目流动", "本年本月科目流动"}},
+        {12, {"FLOW_THIS_YM1M2", "科目流动", "本年起止月科目流动"}},
+        {13, {"FLOW_THIS_Y1M", "本年累计科目流动", "本年一月至本月科目流动"}},
+        {14, {"本年本季度科目流动"}},
+        {21, {"FLOW_LAST_YM", "上年本月科目流动"}},
+        {22, {"FLOW_LAST_YM1M2", "上年同期科目流动", "上年起止月科目流动"}},
+        {23, {"上年一月至本月科目流动"}},
+        {24, {"上年本季度科目流动"}},
+        {25, {"FLOW_LAST_Y", "上年全年科目流动"}},
+    };
+    for (const auto& [code, names] : kFlow)
+        add(names, [code](const QString&, const Args& a) {
+            AfPeriodCode = code;
+            return Number(AccountFlow(FmlArg(a, 1), FmlArg(a, 2)));
+        });
     return t;
 }
 

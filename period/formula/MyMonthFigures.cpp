@@ -7,16 +7,20 @@
 
 namespace lg {
 
+plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql,
+                                const QVariantList& binds, const QStringList& params) {
+    const QString path = NormalizeDbPath(dbFile);
+    auto conn = std::make_unique<plat::Connection>();
+    const plat::Result r = conn->Open(path, DbPasswordFor(path));
+    if (!r) return r;
+    return ds.Open(std::move(conn), sql, binds, params);
+}
+
 plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& sql, const QVariantList& binds,
                          const QStringList& params) {
     set.Close();
-    // Quiet: a failing read makes the formula fail; it never stops a run with a message box.
-    const QString path = NormalizeDbPath(dbFile);
-    auto conn = std::make_unique<plat::Connection>();
-    plat::Result r = conn->Open(path, DbPasswordFor(path));
-    if (!r) return r;
     plat::Dataset ds;
-    r = ds.Open(std::move(conn), sql, binds, params);
+    const plat::Result r = OpenFormulaDataset(ds, dbFile, sql, binds, params);
     if (!r) return r;
     int year = -1, month = -1, kjdm = -1, fzdm1 = -1, fzkmmc = -1;
     std::vector<int> numeric;

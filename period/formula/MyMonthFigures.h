@@ -12,6 +12,10 @@
 
 #include "platform/text/Result.h"
 
+namespace plat {
+class Dataset;
+}
+
 namespace lg {
 
 struct FigureRow {
@@ -37,6 +41,11 @@ struct FigureSet {
         rows.clear();
     }
 };
+
+// Opens a dataset on the account-set file without a message: a failing read makes the formula
+// fail, it never stops a run with a message box.
+plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql,
+                                const QVariantList& binds, const QStringList& params = {});
 
 // The rows of a statement: the columns year, month, kjdm, fzdm1 and fzkmmc as keys, every other
 // column as a number. P1..P4 are the parameters of the saved queries it names.
