@@ -20,8 +20,10 @@ double AccountFlow(const QString& creditCode, const QString& debitCode) {
     bool lastYear = false;
     int m1 = 0, m2 = 0;
     if (AfPeriodCode == 16 || !CfPeriodOf(AfPeriodCode, AfMonth, AfMonth1, AfMonth2, lastYear, m1, m2)) return 0;
-    const CfSums* sums = lastYear ? AfLastYearSums : AfThisYearSums;
-    if (!sums || !sums->open) throw FmlFailure{QStringLiteral("科目流动数据没有打开")};
+    CfSums* shared = lastYear ? AfLastYearSums : AfThisYearSums;
+    if (!shared) throw FmlFailure{QStringLiteral("科目流动数据没有打开")};
+    const CfSums* sums = &CfReady(*shared);
+    if (!sums->open) throw FmlFailure{QStringLiteral("科目流动数据没有打开")};
     double total = 0, D = 0, AC = 0, BD = 0;
     bool hasA = false, hasB = false;
     auto endVoucher = [&] {

@@ -10,8 +10,8 @@ namespace lg {
 
 inline QString AfMonth, AfMonth1, AfMonth2;  // the report month and the range, as typed
 inline int AfPeriodCode = 0;                 // set by the dispatcher at each call
-inline const CfSums* AfThisYearSums = nullptr;
-inline const CfSums* AfLastYearSums = nullptr;
+inline CfSums* AfThisYearSums = nullptr;
+inline CfSums* AfLastYearSums = nullptr;
 inline QString AfCreditKjdm, AfDebitKjdm;  // the arguments of the call in progress
 
 // Rounded to 2 decimals.

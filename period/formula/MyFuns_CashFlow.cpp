@@ -42,7 +42,7 @@ double Flow(const QString& list, bool inflow) {
     bool lastYear = false;
     int m1 = 0, m2 = 0;
     if (!CfPeriodOf(CfPeriodCode, CfMonth, CfMonth1, CfMonth2, lastYear, m1, m2)) return 0;
-    const CfSums& sums = lastYear ? CfLastYearSums : CfThisYearSums;
+    const CfSums& sums = CfReady(lastYear ? CfLastYearSums : CfThisYearSums);
     if (!sums.open) throw FmlFailure{QStringLiteral("现金流量数据没有打开")};
     double total = 0;
     // One voucher: its debit and credit totals, those of its cash rows and of its listed rows.
@@ -95,10 +95,20 @@ plat::Result OpenCashFlowCache() {
     int year = 0, month = 0;
     if (!WholeNumber(CfYear, year) || !WholeNumber(CfMonth, month))
         return plat::Result::Fail(QStringLiteral("现金流量的年月不是数字：%1年%2月").arg(CfYear, CfMonth));
-    plat::Result r = ReadSums(CfThisYearSums, year, month, true);
-    if (r) r = ReadSums(CfLastYearSums, year - 1, 12, false);
-    if (!r) CloseCashFlowCache();
-    return r;
+    CfThisYearSums.reader = [=](CfSums& s) { return ReadSums(s, year, month, true); };
+    CfLastYearSums.reader = [=](CfSums& s) { return ReadSums(s, year - 1, 12, false); };
+    return plat::Result::Ok();
+}
+
+CfSums& CfReady(CfSums& sums) {
+    if (sums.open || !sums.reader) return sums;
+    const auto read = sums.reader;
+    const plat::Result r = read(sums);
+    if (!r) {
+        sums = CfSums();
+        throw FmlFailure{r.error};
+    }
+    return sums;
 }
 
 void CloseCashFlowCache() {

@@ -6,6 +6,7 @@
 // debited accounts in proportion to their debits for the outflow.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/text/Result.h"
@@ -23,7 +24,10 @@ struct CfRow {
 struct CfSums {
     bool open = false;
     std::vector<CfRow> rows;
+    std::function<plat::Result(CfSums&)> reader;  // read on the first use of a run
 };
+// The sums, read now when their read was deferred; a failing read throws FmlFailure.
+CfSums& CfReady(CfSums& sums);
 
 // The context: the period as the operator typed it (whole numbers, "1" and "01" alike).
 inline QString CfDbName;
@@ -34,7 +38,8 @@ inline QStringList CfKjdmList;   // the formula's account list of the call in pr
 inline CfSums CfThisYearSums;    // months 1 to CfMonth of CfYear
 inline CfSums CfLastYearSums;    // every month of the year before
 
-// Reads both sets; a year or month that is not a whole number fails, as does a database error.
+// Opens both sets for the run (each is read on its first use); a year or month that is not a
+// whole number fails.
 plat::Result OpenCashFlowCache();
 void CloseCashFlowCache();
 

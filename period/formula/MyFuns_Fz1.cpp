@@ -10,8 +10,11 @@ namespace lg {
 
 plat::Result Open1FzCache() {
     Close1FzCache();
-    return ReadBothOrNone(ReadFzMonthFigures(Fz1BalanceData, Fz1DbName, "0", "z", Fz1Year, Fz1Month),
-                          [] { return ReadVoucherSums(Fz1VoucherSums, Fz1DbName, Fz1Year, true); }, Close1FzCache);
+    const QString db = Fz1DbName;
+    const int year = Fz1Year, month = Fz1Month;
+    Fz1BalanceData.Defer([=](FigureSet& set) { return ReadFzMonthFigures(set, db, "0", "z", year, month); });
+    Fz1VoucherSums.Defer([=](FigureSet& set) { return ReadVoucherSums(set, db, year, true); });
+    return plat::Result::Ok();
 }
 
 void Close1FzCache() {
@@ -60,9 +63,11 @@ double FzValue(const QString& code, const QString& name, const QString& kind, co
     const int k = FmlInt(kind);
     const FmlKindPick pick =
         PickOfKind(k, m, {Fz1Year, Fz1Month, Fz1Month1, Fz1Month2, Fz1BeginYear, Fz1BeginMonth});
-    const FigureSet* set = &Fz1BalanceData;
-    if (pick.source == FmlSource::VoucherSums) {
-        set = &Fz1VoucherSums;
+    const FigureSet* set = nullptr;
+    if (pick.source == FmlSource::ReportMonth) {
+        set = &Ready(Fz1BalanceData);
+    } else if (pick.source == FmlSource::VoucherSums) {
+        set = &Ready(Fz1VoucherSums);
     } else if (pick.source == FmlSource::OtherMonth) {
         const plat::Result r = ReadFzMonthFigures(Fz1Query, Fz1DbName, "0", "z", pick.year, pick.month1);
         if (!r) throw FmlFailure{r.error};

@@ -77,11 +77,10 @@ double KjListValue(const QString& code, const QString& kind, const QString& mont
     if (!FmlMonthArg(month, KjMonth, m)) return 0;
     const int k = FmlInt(kind);
     const FmlKindPick pick = PickOfKind(k, m, {KjYear, KjMonth, KjMonth1, KjMonth2, KjBeginYear, KjBeginMonth});
-    const FigureSet* set = pick.source == FmlSource::ReportMonth   ? KjBalanceData
-                           : pick.source == FmlSource::VoucherSums ? KjVoucherSums
-                                                                   : &KjOtherMonth(pick.year, pick.month1);
-    if (!set) return 0;
-    const double sum = SumByCodePrefix(*set, AccountFigureField(pick.figure), code, pick.periodMode, pick.year,
+    FigureSet* shared = pick.source == FmlSource::ReportMonth ? KjBalanceData : KjVoucherSums;
+    if (pick.source != FmlSource::OtherMonth && !shared) return 0;
+    const FigureSet& set = pick.source == FmlSource::OtherMonth ? KjOtherMonth(pick.year, pick.month1) : Ready(*shared);
+    const double sum = SumByCodePrefix(set, AccountFigureField(pick.figure), code, pick.periodMode, pick.year,
                                        pick.month1, pick.month2, true, {}, {});
     return RoundTo(FmlSignClass(sum, FmlSignClassOfKind(k)), kAmountPlaces);
 }

@@ -20,8 +20,8 @@ struct KjAccount {
 inline std::vector<KjAccount> KjAccounts;
 inline bool KjAccountsOpen = false;
 // The figures of the report month and the voucher sums: the lg cache's, shared.
-inline const FigureSet* KjBalanceData = nullptr;
-inline const FigureSet* KjVoucherSums = nullptr;
+inline FigureSet* KjBalanceData = nullptr;
+inline FigureSet* KjVoucherSums = nullptr;
 // Cleared by the sequence frame for each formula: the other months read for it are read again.
 inline bool KjOtherPeriodFresh = false;
 

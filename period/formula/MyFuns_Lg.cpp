@@ -1,5 +1,7 @@
 #include "period/formula/MyFuns_Lg.h"
 
+#include <algorithm>
+
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "period/formula/MyFmlContext.h"
@@ -105,10 +107,20 @@ double SumSelected(const FigureSet& set, const QString& field, const QString& co
     if (match.Empty()) return 0;
     const int f = set.FieldIndex(field);
     double sum = 0;
-    for (const FigureRow& row : set.rows) {
-        if (!InFmlPeriod(row, periodMode, year, month1, month2) || !match.Matches(row.kjdm)) continue;
+    auto add = [&](const FigureRow& row) {
+        if (!InFmlPeriod(row, periodMode, year, month1, month2)) return;
         if (f < 0) throw FmlFailure{QStringLiteral("没有字段“%1”").arg(field.trimmed())};
         sum += keep(row.values[f]);
+    };
+    const QString prefix = match.OnlyPrefix();
+    if (!prefix.isEmpty() && set.byCode.size() == set.rows.size()) {
+        // One prefix: the rows from the first code not below it, as long as they begin with it.
+        auto it = std::lower_bound(set.byCode.begin(), set.byCode.end(), prefix,
+                                   [&set](int i, const QString& p) { return set.rows[i].kjdm < p; });
+        for (; it != set.byCode.end() && set.rows[*it].kjdm.startsWith(prefix); ++it) add(set.rows[*it]);
+    } else {
+        for (const FigureRow& row : set.rows)
+            if (match.Matches(row.kjdm)) add(row);
     }
     return RoundTo(sum, kAmountPlaces);
 }
@@ -136,8 +148,11 @@ double SumByCodePrefixFz(const FigureSet& set, const QString& field, const QStri
 
 plat::Result OpenLgCache() {
     CloseLgCache();
-    return ReadBothOrNone(ReadAccountMonthFigures(LgBalanceData, FmlDbName, "0", "z", FmlYear, FmlMonth),
-                          [] { return ReadVoucherSums(LgVoucherSums, FmlDbName, FmlYear, false); }, CloseLgCache);
+    const QString db = FmlDbName;
+    const int year = FmlYear, month = FmlMonth;
+    LgBalanceData.Defer([=](FigureSet& set) { return ReadAccountMonthFigures(set, db, "0", "z", year, month); });
+    LgVoucherSums.Defer([=](FigureSet& set) { return ReadVoucherSums(set, db, year, false); });
+    return plat::Result::Ok();
 }
 
 void CloseLgCache() {
@@ -158,9 +173,9 @@ FmlPeriod LgPeriod() { return {FmlYear, FmlMonth, FmlMonth1, FmlMonth2, FmlBegin
 
 // The set of a pick: the run's set of the report month, its voucher sums, or LgQuery read for
 // another month (per account, or per account and auxiliary subject).
-const FigureSet& LgSetOf(const FmlKindPick& pick, const FigureSet& reportMonth, bool perFz) {
-    if (pick.source == FmlSource::ReportMonth) return reportMonth;
-    if (pick.source == FmlSource::VoucherSums) return LgVoucherSums;
+const FigureSet& LgSetOf(const FmlKindPick& pick, FigureSet& reportMonth, bool perFz) {
+    if (pick.source == FmlSource::ReportMonth) return Ready(reportMonth);
+    if (pick.source == FmlSource::VoucherSums) return Ready(LgVoucherSums);
     const plat::Result r = perFz ? ReadFzMonthFigures(LgQuery, FmlDbName, "0", "z", pick.year, pick.month1)
                                  : ReadAccountMonthFigures(LgQuery, FmlDbName, "0", "z", pick.year, pick.month1);
     if (!r) throw FmlFailure{r.error};
@@ -211,7 +226,7 @@ void MonthOfMode(int mode, const QString& month, int& year, int& mon) {
 double MonthMovement(int mode, int side, const QString& code, const QString& month) {
     int year, mon;
     MonthOfMode(mode, month, year, mon);
-    return SumByCodePrefix(LgVoucherSums, side == 0 ? "jfjeHJ" : "dfjeHJ", code, 2, year, mon, mon, true, {}, {});
+    return SumByCodePrefix(Ready(LgVoucherSums), side == 0 ? "jfjeHJ" : "dfjeHJ", code, 2, year, mon, mon, true, {}, {});
 }
 
 double MonthBalance(int mode, const QString& code, const QString& month) {

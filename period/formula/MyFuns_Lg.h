@@ -71,6 +71,8 @@ public:
     CodeMatcher(const QString& code, bool allowList);
     bool Empty() const { return m_prefixes.isEmpty(); }
     bool Matches(const QString& kjdm) const;
+    // The one prefix of a code that is not a list; empty for a list.
+    QString OnlyPrefix() const { return m_prefixes.size() == 1 ? m_prefixes.first() : QString(); }
 
 private:
     QStringList m_prefixes;

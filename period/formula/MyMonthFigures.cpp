@@ -1,8 +1,10 @@
 #include "period/formula/MyMonthFigures.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/MyDBUtils.h"
+#include "period/formula/MyFormula.h"
 #include "platform/db/Dataset.h"
 
 namespace lg {
@@ -14,6 +16,17 @@ plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const 
     const plat::Result r = conn->Open(path, DbPasswordFor(path));
     if (!r) return r;
     return ds.Open(std::move(conn), sql, binds, params);
+}
+
+FigureSet& Ready(FigureSet& set) {
+    if (set.open || !set.reader) return set;
+    const auto read = set.reader;
+    const plat::Result r = read(set);
+    if (!r) {
+        set.Close();
+        throw FmlFailure{r.error};
+    }
+    return set;
 }
 
 plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& sql, const QVariantList& binds,
@@ -49,6 +62,10 @@ plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& s
         set.rows.push_back(std::move(row));
     }
     ds.Close();
+    set.byCode.resize(set.rows.size());
+    for (size_t i = 0; i < set.rows.size(); ++i) set.byCode[i] = static_cast<int>(i);
+    std::stable_sort(set.byCode.begin(), set.byCode.end(),
+                     [&set](int a, int b) { return set.rows[a].kjdm < set.rows[b].kjdm; });
     set.open = true;
     return plat::Result::Ok();
 }

@@ -31,6 +31,10 @@ struct FigureSet {
     bool open = false;
     QStringList fields;  // the numeric fields, lower-cased
     std::vector<FigureRow> rows;
+    std::vector<int> byCode;  // the rows in kjdm order, for the look-up of one code prefix
+    // A set opened for a run is read on its first use: a report reads only the sets its
+    // formulas need.
+    std::function<plat::Result(FigureSet&)> reader;
 
     bool HasRows() const { return open && !rows.empty(); }
     // The field's index, without regard to case; -1 when there is none.
@@ -39,8 +43,19 @@ struct FigureSet {
         open = false;
         fields.clear();
         rows.clear();
+        byCode.clear();
+        reader = nullptr;
+    }
+    // Opens the set for a run: it is read (again) when a function first needs it.
+    void Defer(std::function<plat::Result(FigureSet&)> read) {
+        Close();
+        reader = std::move(read);
     }
 };
+
+// The set, read now when its read was deferred; a failing read throws FmlFailure (the formula
+// that needed it fails).
+FigureSet& Ready(FigureSet& set);
 
 // Opens a dataset on the account-set file without a message: a failing read makes the formula
 // fail, it never stops a run with a message box.
