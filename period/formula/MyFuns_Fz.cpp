@@ -1,8 +1,9 @@
 #include "period/formula/MyFuns_Fz.h"
 
-#include "core/MyDBUtils.h"
 #include "core/MyNumbers.h"
 #include "period/formula/MyFmlContext.h"
+#include "period/formula/MyMonthFigures.h"
+#include "platform/db/Dataset.h"
 #include "period/formula/MyFmlKinds.h"
 #include "period/formula/MyFormula.h"
 #include "period/formula/MyFuns_Fz1.h"
@@ -34,15 +35,15 @@ plat::Result ReadSubjects(FzListData& d, const QString& db, int year, int years,
                         ") ORDER BY a.bh, a.py";
     d.subjects.clear();
     d.byId.clear();
-    Query q;
-    if (!OpenQueryArgs(q, db, sql, binds)) return plat::Result::Fail(QStringLiteral("辅助科目读不出"));
-    for (q->First(); !q->Eof(); q->Next()) {
-        FzSubject s{q->AsLargeInt("id"), q->AsInteger("bh"), q->AsString("mc"), q->AsString("dwmc"), q->AsString("bz"),
-                    q->AsString("py")};
+    plat::Dataset q;
+    const plat::Result r = OpenFormulaDataset(q, db, sql, binds);
+    if (!r) return r;
+    for (q.First(); !q.Eof(); q.Next()) {
+        FzSubject s{q.AsLargeInt("id"), q.AsInteger("bh"), q.AsString("mc"), q.AsString("dwmc"), q.AsString("bz"),
+                    q.AsString("py")};
         d.byId.insert(s.id, static_cast<int>(d.subjects.size()));
         d.subjects.push_back(std::move(s));
     }
-    CloseQuery(q);
     d.subjectsFresh = true;
     return plat::Result::Ok();
 }
@@ -112,12 +113,12 @@ double ListValue(FzListData& d, const QString& db, const FmlPeriod& p, const QSt
 plat::Result OpenFzListDatasets(bool leafAccounts, bool subjects, bool balances, const QStringList& accountCodes,
                                 bool voucherSums) {
     if (leafAccounts && !FzLeafAccountsOpen) {
-        Query q;
-        if (!OpenQuery(q, FzDbName, "select dm,sx from kjkmGL where (mj<>0) and (sx>0) order by sx,dm"))
-            return plat::Result::Fail(QStringLiteral("会计科目表读不出"));
+        plat::Dataset q;
+        const plat::Result r =
+            OpenFormulaDataset(q, FzDbName, "select dm,sx from kjkmGL where (mj<>0) and (sx>0) order by sx,dm", {});
+        if (!r) return r;
         FzLeafAccounts.clear();
-        for (q->First(); !q->Eof(); q->Next()) FzLeafAccounts.emplace_back(q->AsString("dm"), q->AsInteger("sx"));
-        CloseQuery(q);
+        for (q.First(); !q.Eof(); q.Next()) FzLeafAccounts.emplace_back(q.AsString("dm"), q.AsInteger("sx"));
         FzLeafAccountsOpen = true;
     }
     return OpenFamily(FzLists, FzDbName, FzYear, FzMonth, subjects, balances, voucherSums, 2, accountCodes);

@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "core/MyDBUtils.h"
 #include "core/MyNumbers.h"
 #include "period/formula/MyFmlContext.h"
+#include "period/formula/MyMonthFigures.h"
+#include "platform/db/Dataset.h"
 #include "period/formula/MyFmlKinds.h"
 #include "period/formula/MyFormula.h"
 #include "period/formula/MyFuns_Lg.h"
@@ -36,18 +37,17 @@ const FigureSet& KjOtherMonth(int year, int month) {
 
 plat::Result OpenKjAccounts() {
     if (KjAccountsOpen) return plat::Result::Ok();
-    Query q;
-    if (!OpenQuery(q, KjDbName, "select id,dm,mc,jc,mj,lb,fx,sx from kjkmGL order by dm"))
-        return plat::Result::Fail(QStringLiteral("会计科目表读不出"));
+    plat::Dataset q;
+    const plat::Result r = OpenFormulaDataset(q, KjDbName, "select id,dm,mc,jc,mj,lb,fx,sx from kjkmGL order by dm", {});
+    if (!r) return r;
     KjAccounts.clear();
     g_byCode.clear();
-    for (q->First(); !q->Eof(); q->Next()) {
-        KjAccount a{q->AsLargeInt("id"), q->AsString("dm"), q->AsString("mc"), q->AsInteger("jc"),
-                    q->AsInteger("mj"), q->AsInteger("lb"), q->AsInteger("fx"), q->AsInteger("sx")};
+    for (q.First(); !q.Eof(); q.Next()) {
+        KjAccount a{q.AsLargeInt("id"), q.AsString("dm"), q.AsString("mc"), q.AsInteger("jc"),
+                    q.AsInteger("mj"), q.AsInteger("lb"), q.AsInteger("fx"), q.AsInteger("sx")};
         g_byCode.insert(a.dm, static_cast<int>(KjAccounts.size()));
         KjAccounts.push_back(std::move(a));
     }
-    CloseQuery(q);
     KjAccountsOpen = true;
     return plat::Result::Ok();
 }

@@ -3,8 +3,9 @@
 #include <QDate>
 #include <QStringList>
 
-#include "core/MyDBUtils.h"
 #include "period/formula/MyFmlContext.h"
+#include "period/formula/MyMonthFigures.h"
+#include "platform/db/Dataset.h"
 #include "period/formula/MyFormula.h"
 
 namespace lg {
@@ -62,20 +63,19 @@ QString QuarterText() {
 QString AccountNameText(const QString& code, const QString& mode) {
     const QString dm = code.trimmed();
     if (dm.isEmpty()) return {};
-    Query q;
-    if (!OpenQuery(q, FmlDbName, "select dm, mc, jc from kjkmGL order by dm"))
-        throw FmlFailure{QStringLiteral("会计科目表读不出")};
+    plat::Dataset q;
+    const plat::Result r = OpenFormulaDataset(q, FmlDbName, "select dm, mc, jc from kjkmGL order by dm", {});
+    if (!r) throw FmlFailure{r.error};
     struct Row {
         QString dm, mc;
         int jc;
     };
     QList<Row> rows;
     int at = -1;
-    for (q->First(); !q->Eof(); q->Next()) {
-        rows.append({q->AsString("dm"), q->AsString("mc"), q->AsInteger("jc")});
+    for (q.First(); !q.Eof(); q.Next()) {
+        rows.append({q.AsString("dm"), q.AsString("mc"), q.AsInteger("jc")});
         if (at < 0 && rows.last().dm == dm) at = static_cast<int>(rows.size()) - 1;
     }
-    CloseQuery(q);
     if (at < 0) return {};
     const Row& self = rows[at];
     if (self.jc == 1) return self.mc;

@@ -72,12 +72,7 @@ plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& s
 
 plat::Result ReadAccountMonthFigures(FigureSet& set, const QString& dbFile, const QString& low, const QString& high,
                                      int year, int month) {
-    // The leaf-account rows of the auxiliary balances, added up per account.
-    static const QString kSql = QStringLiteral(
-        "SELECT year, month, kjdm, round(sum(ncJE), 2) AS ncYE0, round(sum(JE), 2) AS ncYE1,"
-        " round(sum(jfjeYJ), 2) AS jfYJ, round(sum(dfjeYJ), 2) AS dfYJ,"
-        " round(sum(jfjeLJ), 2) AS jfLJ, round(sum(dfjeLJ), 2) AS dfLJ, round(sum(jeYE), 2) AS YE"
-        " FROM JDY_YM_Kmfz5 GROUP BY year, month, kjdm ORDER BY kjdm");
+    static const QString kSql = QStringLiteral("SELECT * FROM JDY_YM_Kmmx1");
     return ReadFigures(set, dbFile, kSql, {}, {low, high, QString::number(year), QString::number(month)});
 }
 

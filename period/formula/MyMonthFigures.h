@@ -67,7 +67,8 @@ plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const 
 plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& sql, const QVariantList& binds,
                          const QStringList& params = {});
 
-// One row per leaf account of the codes low..high (compared as text) for one year and month:
+// One row per leaf account of the codes low..high (compared as text) for one year and month, from
+// the saved query JDY_YM_Kmmx1:
 // ncYE0 (balance at the start of the year), ncYE1 (balance at the start of the month, the
 // opening balance in the set's start month), jfYJ, dfYJ (debit and credit of the month), jfLJ,
 // dfLJ (January to the month) and YE (balance at the end of the month).
