@@ -158,8 +158,10 @@ bool IsFormulaText(const QString& text) {
 
 }  // namespace
 
-ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QStringList& memo) {
+ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QStringList& memo,
+                          const FmlProgress* shown) {
     ReportRun run;
+    const FmlProgress progress = shown ? *shown : FmlProgress();
     auto closeAll = [] { CloseFormulaCaches(); };
     if (!QFileInfo::exists(defPath)) {
         ReportReportDefMissing(defPath, false, memo);
@@ -183,6 +185,8 @@ ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QSt
     for (int i = 1; i <= book.SheetCount(); ++i) {
         plat::sheet::Sheet& sh = book.SheetAt(i);
         const plat::sheet::UsedRange u = sh.Used();
+        progress.Start(u.RowCount() * u.ColCount());
+        progress.Status(QStringLiteral("报表%1：").arg(i));
         if (u.empty) continue;
         // Cells that a sequence wrote: their values are never read as formulas.
         QSet<qint64> written;
@@ -194,6 +198,7 @@ ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QSt
         };
         for (int col = u.firstCol; col <= u.lastCol; ++col) {
             for (int row = u.firstRow; row <= u.lastRow; ++row) {
+                progress.Step();
                 if (written.contains(key(row, col))) continue;
                 QString formula;
                 if (!FormulaOfText(sh.Text(row, col), formula)) continue;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "period/formula/MyFormula.h"
 #include "platform/text/Result.h"
 
 namespace lg {
@@ -51,6 +52,8 @@ struct ReportRun {
 // the cells below or beside them), and saves the result as reportPath in one step, replacing an
 // earlier report; a report held open by a spreadsheet program is left as it is. The context must
 // be prepared; the caches are closed afterwards.
-ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QStringList& memo);
+// The progress shows "报表<n>：" per sheet and steps once per cell of its used range.
+ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QStringList& memo,
+                          const FmlProgress* progress = nullptr);
 
 }  // namespace lg

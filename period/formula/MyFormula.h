@@ -8,6 +8,7 @@
 // (MyFmlContext.h) and the datasets their families cache for a run.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/Check.h"
 
@@ -27,6 +28,23 @@ QString FmlNumberText(double value);
 // The whole text read as one number: optional sign, digits with at most one point, optional
 // exponent. false (value untouched) for anything else.
 bool FmlReadNumber(const QString& text, double& value);
+
+// What a window shows of a long run of formulas: a status text, a bar's maximum and its steps.
+// Any of them may be empty.
+struct FmlProgress {
+    std::function<void(const QString& status)> status;
+    std::function<void(int maximum)> start;
+    std::function<void()> step;
+    void Status(const QString& s) const {
+        if (status) status(s);
+    }
+    void Start(int maximum) const {
+        if (start) start(maximum);
+    }
+    void Step() const {
+        if (step) step();
+    }
+};
 
 // A function's value: a number, written in the number form, or a text taken as it is.
 struct FmlValue {

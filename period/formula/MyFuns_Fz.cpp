@@ -102,7 +102,7 @@ double ListValue(FzListData& d, const QString& db, const FmlPeriod& p, const QSt
     if (!ok) return 0;
     const QString field = FzFigureField(pick.figure, what != 0);
     const QString second = what == 2 ? FzFigureField(pick.figure, false) : QString();
-    const bool firstOnly = anyAccount && code.trimmed() == QLatin1String("z");
+    const bool firstOnly = anyAccount && code.trimmed().compare(QLatin1String("z"), Qt::CaseInsensitive) == 0;
     return SumFzRows(set, field, second, code, pick.periodMode, pick.year, pick.month1, pick.month2,
                      what == 0 ? kAmountPlaces : kQuantityPlaces, FmlSignClassOfKind(kind),
                      [subject](const FigureRow& row) { return row.fzdm1 == subject; }, anyAccount, firstOnly);

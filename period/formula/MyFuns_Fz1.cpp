@@ -27,7 +27,7 @@ double SumFzRows(const FigureSet& set, const QString& field, const QString& seco
                  int periodMode, int year, int month1, int month2, int decimals, int signClass,
                  const std::function<bool(const FigureRow&)>& keep, bool anyAccount, bool firstOnly) {
     if (!set.HasRows()) return 0;
-    const bool allAccounts = anyAccount && code.trimmed() == QLatin1String("z");
+    const bool allAccounts = anyAccount && code.trimmed().compare(QLatin1String("z"), Qt::CaseInsensitive) == 0;
     const CodeMatcher match(code, false);
     if (match.Empty()) return 0;
     const bool two = !secondField.trimmed().isEmpty();

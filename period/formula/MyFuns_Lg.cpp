@@ -73,7 +73,9 @@ CodeMatcher::CodeMatcher(const QString& code, bool allowList) {
             throw FmlFailure{QStringLiteral("科目列表超过%1个科目").arg(kFmlMaxListCodes)};
         for (const QString& item : items) {
             if (item.isEmpty()) break;  // an empty code ends the list
-            m_prefixes.append(item);
+            // "1001*" stands for 1001 and the accounts below it, in a list as alone.
+            const QString prefix = item.endsWith('*') ? item.chopped(1) : item;
+            if (!prefix.isEmpty()) m_prefixes.append(prefix);
         }
         return;
     }

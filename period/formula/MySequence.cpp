@@ -125,7 +125,8 @@ bool BuildTemplate(const QString& text, const QList<FmlCallAt>& calls, const QSt
 }
 
 // Steps 12 and 13: one value per key, at most limit values.
-void FillRows(const SeqTemplate& t, const QStringList& keys, int limit, QStringList& values) {
+void FillRows(const SeqTemplate& t, const QStringList& keys, int limit, QStringList& values,
+              const FmlProgress& progress) {
     for (const QString& key : keys) {
         if (values.size() >= limit) break;
         QString row = t.literals[0];
@@ -138,6 +139,7 @@ void FillRows(const SeqTemplate& t, const QStringList& keys, int limit, QStringL
         }
         if (ok) ok = EvalParentheses(row);
         values.append(ok ? row : kFmlCellError);
+        progress.Step();
     }
 }
 
@@ -190,10 +192,12 @@ struct SeqFamily {
 };
 
 bool RunSequence(const SeqFamily& family, const QString& formula, QStringList& values, int highestIndex,
-                 int& rowCount, QString& error) {
+                 int& rowCount, QString& error, const FmlProgress* shown) {
     values.clear();
     rowCount = 0;
     error.clear();
+    const FmlProgress progress = shown ? *shown : FmlProgress();
+    progress.Status(formula.trimmed().toUpper());
     QString text;
     QList<FmlCallAt> calls;
     if (!PrepareSequence(formula, highestIndex, text, calls, error)) return false;
@@ -211,7 +215,10 @@ bool RunSequence(const SeqFamily& family, const QString& formula, QStringList& v
     if (keys.isEmpty()) {
         if (family.emptyGivesOneRow) values = QStringList{QString()};
     } else {
-        FillRows(t, keys, Limit(highestIndex, filters.Value("过滤行数").toInt()), values);
+        const int limit = Limit(highestIndex, filters.Value("过滤行数").toInt());
+        progress.Start(qMin(limit, static_cast<int>(keys.size())));
+        progress.Status(QStringLiteral("↑　正在提取：") + formula.trimmed());
+        FillRows(t, keys, limit, values, progress);
     }
     rowCount = static_cast<int>(values.size());
     return true;
@@ -310,7 +317,9 @@ bool RewriteFz2Call(const QString& original, SeqFilters& filters, QString& rewri
     if (limit < 1 || limit > kSeqMaxRows) limit = kSeqMaxRows;
     int years = FmlInt(args.value("过滤年份", "2"));
     years = years < 1 ? 0 : years > 1 ? 2 : 1;
+    // The formula is upper-cased: a typed "z" (every account) reads as "Z".
     QString under = args.value("过滤科目", "z");
+    if (under == QLatin1String("Z")) under = "z";
     under.replace(QStringLiteral("或"), QStringLiteral(","));
     if (under != QLatin1String("z") && under.split(',', Qt::SkipEmptyParts).size() > kSeqMaxCodes) {
         error = QStringLiteral("过滤科目超过%1个科目：%2").arg(kSeqMaxCodes).arg(original);
@@ -346,19 +355,20 @@ bool Fz2Keys(const SeqFilters& filters, const QStringList&, QStringList& keys, Q
 }  // namespace
 
 bool ExpandAccountSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                           QString& error) {
+                           QString& error, const FmlProgress* progress) {
     // An empty account list writes nothing: the cell keeps its formula.
-    return RunSequence({RewriteAccountCall, AccountKeys, false}, formula, values, highestIndex, rowCount, error);
+    return RunSequence({RewriteAccountCall, AccountKeys, false}, formula, values, highestIndex, rowCount, error,
+                       progress);
 }
 
-bool ExpandFzSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                      QString& error) {
-    return RunSequence({RewriteFzCall, FzKeys, true}, formula, values, highestIndex, rowCount, error);
+bool ExpandFzSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount, QString& error,
+                      const FmlProgress* progress) {
+    return RunSequence({RewriteFzCall, FzKeys, true}, formula, values, highestIndex, rowCount, error, progress);
 }
 
 bool ExpandFz2Sequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                       QString& error) {
-    return RunSequence({RewriteFz2Call, Fz2Keys, true}, formula, values, highestIndex, rowCount, error);
+                       QString& error, const FmlProgress* progress) {
+    return RunSequence({RewriteFz2Call, Fz2Keys, true}, formula, values, highestIndex, rowCount, error, progress);
 }
 
 }  // namespace lg

@@ -61,9 +61,16 @@ TEST_F(ReportTest, FillsEveryFormulaCellOfTheRealUsedRange) {
     // An account whose name reads like a formula: written by the sequence, never evaluated.
     lgtest::FmlBooks::Exec("insert into kjkmGL(dm, mc, jc, mj) values('100203', '?lg(1001,1)', 2, 1)", {});
     WriteDefinition();
-    QStringList memo;
-    const lg::ReportRun run = lg::GenerateReports(Def(), Report(), memo);
+    QStringList memo, statuses;
+    int maximum = 0, steps = 0;
+    const lg::FmlProgress progress{[&](const QString& s) { statuses << s; }, [&](int m) { maximum = m; },
+                                   [&] { ++steps; }};
+    const lg::ReportRun run = lg::GenerateReports(Def(), Report(), memo, &progress);
     ASSERT_TRUE(run.saved) << memo.join("\n").toStdString();
+    // One step per cell of B2:J7.
+    EXPECT_EQ(maximum, 54);
+    EXPECT_EQ(steps, 54);
+    EXPECT_EQ(statuses, QStringList({"报表1："}));
     plat::sheet::Workbook out;
     ASSERT_TRUE(out.Load(Report()).ok);
     const plat::sheet::Sheet& sh = out.SheetAt(1);

@@ -22,6 +22,7 @@ TEST_F(LgTest, EveryKindOfTheReportMonth) {
         {"closing balance of a parent", "lg(1002,6)", "8630"},
         {"a trailing star", "lg(1002*,6)", "8630"},
         {"a list", "lg(1001或1002,2)", "400"},
+        {"a list with stars and overlapping codes", "lg(1001*或1002或100201,6)", "10000"},
         {"year start", "lg(1001,1)", "1300"},
         {"debit of the month", "lg(1002,2)", "400"},
         {"credit of the month", "lg(6001,3)", "650"},

@@ -108,6 +108,8 @@ TEST_F(SequenceTest, AuxiliaryLists2) {
          {"1000", "0", "0"}},
         {"a row limit", Family::Fz2, "辅助科目名称序列2(过滤科目=1122或1405,过滤行数=2)", {"A材料", "丙公司"}},
         {"any account", Family::Fz2, "辅助科目数量序列2(过滤科目=1405,取数代号=6)", {"6"}},
+        {"a typed z for every account", Family::Fz2, "辅助科目金额序列2(过滤科目=z,过滤年份=1,科目代码=z,取数代号=6)",
+         {"600", "2300", "250", "-500"}},  // the first row of each subject: 1122 before 2202
         {"a month after the report month", Family::Fz2, "辅助科目金额序列2(过滤科目=1405,取数科目=1405,取数代号=2,取数月份=5)",
          {"0"}},
     });
@@ -152,6 +154,15 @@ TEST_F(SequenceTest, BadFormulas) {
     // A row whose call fails shows the formula error in its place, the other rows their values.
     ASSERT_TRUE(lg::ExpandAccountSequence("会计科目金额序列(过滤科目=1002,取数代号=20)", values, 3000, rows, error));
     EXPECT_EQ(values, QStringList({"(公式错误)", "(公式错误)"}));
+    // What a window is shown: the formula, then the rows as they are computed.
+    QStringList statuses;
+    int maximum = 0, steps = 0;
+    const lg::FmlProgress progress{[&](const QString& s) { statuses << s; }, [&](int m) { maximum = m; },
+                                   [&] { ++steps; }};
+    ASSERT_TRUE(lg::ExpandAccountSequence("会计科目代码序列(过滤科目=1002)", values, 3000, rows, error, &progress));
+    EXPECT_EQ(maximum, 2);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(statuses, QStringList({"会计科目代码序列(过滤科目=1002)", "↑　正在提取：会计科目代码序列(过滤科目=1002)"}));
     // The values never pass the highest index.
     ASSERT_TRUE(lg::ExpandAccountSequence("会计科目名称序列()", values, 2, rows, error));
     EXPECT_EQ(rows, 3);
