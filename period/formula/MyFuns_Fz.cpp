@@ -2,12 +2,12 @@
 
 #include "core/MyNumbers.h"
 #include "period/formula/MyFmlContext.h"
-#include "period/formula/MyMonthFigures.h"
-#include "platform/db/Dataset.h"
 #include "period/formula/MyFmlKinds.h"
 #include "period/formula/MyFormula.h"
 #include "period/formula/MyFuns_Fz1.h"
 #include "period/formula/MyFuns_Lg.h"
+#include "period/formula/MyMonthFigures.h"
+#include "platform/db/Dataset.h"
 
 namespace lg {
 
@@ -75,28 +75,12 @@ QString ListText(const FzListData& d, const QString& id, int what) {
     }
 }
 
-const FigureSet& OtherMonth(FzListData& d, const QString& db, int year, int month) {
-    if (!d.otherFresh) {
-        d.otherMonths.clear();
-        d.otherFresh = true;
-    }
-    auto [it, added] = d.otherMonths.try_emplace(year * 100 + month);
-    if (added) {
-        const plat::Result r = ReadFzMonthFigures(it->second, db, "0", "z", year, month);
-        if (!r) {
-            d.otherMonths.erase(it);
-            throw FmlFailure{r.error};
-        }
-    }
-    return it->second;
-}
-
 double ListValue(FzListData& d, const QString& db, const FmlPeriod& p, const QString& id, const QString& code,
                  int kind, int monthArg, int what, bool anyAccount) {
     const FmlKindPick pick = PickOfKind(kind, monthArg, p);
     const FigureSet& set = pick.source == FmlSource::ReportMonth   ? d.balances
                            : pick.source == FmlSource::VoucherSums ? d.voucherSums
-                                                                   : OtherMonth(d, db, pick.year, pick.month1);
+                                                                   : OtherMonthFigures(db, pick.year, pick.month1, true);
     bool ok = false;
     const qint64 subject = id.trimmed().toLongLong(&ok);
     if (!ok) return 0;

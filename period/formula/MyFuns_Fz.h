@@ -28,8 +28,6 @@ struct FzListData {
     FigureSet balances;          // per account and subject, the report month
     FigureSet voucherSums;       // per year, month, account and subject
     int voucherSumsYears = -1;   // the years the sums were read for
-    std::map<int, FigureSet> otherMonths;  // year * 100 + month, read for the current formula
-    bool otherFresh = false;                // cleared for each formula
 };
 
 inline FzListData FzLists;   // the 序列 family

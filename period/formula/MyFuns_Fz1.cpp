@@ -20,7 +20,7 @@ plat::Result Open1FzCache() {
 void Close1FzCache() {
     Fz1BalanceData.Close();
     Fz1VoucherSums.Close();
-    Fz1Query.Close();
+    ClearOtherMonthFigures();
 }
 
 double SumFzRows(const FigureSet& set, const QString& field, const QString& secondField, const QString& code,
@@ -69,9 +69,7 @@ double FzValue(const QString& code, const QString& name, const QString& kind, co
     } else if (pick.source == FmlSource::VoucherSums) {
         set = &Ready(Fz1VoucherSums);
     } else if (pick.source == FmlSource::OtherMonth) {
-        const plat::Result r = ReadFzMonthFigures(Fz1Query, Fz1DbName, "0", "z", pick.year, pick.month1);
-        if (!r) throw FmlFailure{r.error};
-        set = &Fz1Query;
+        set = &OtherMonthFigures(Fz1DbName, pick.year, pick.month1, true);
     }
     // The quantity for a quantity and a unit price, the amount beside it for the unit price.
     const QString field = FzFigureField(pick.figure, what != 0);

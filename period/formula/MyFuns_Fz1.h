@@ -11,7 +11,6 @@ namespace lg {
 
 inline FigureSet Fz1BalanceData;  // per leaf account and subject, the report month, with fzkmmc
 inline FigureSet Fz1VoucherSums;  // voucher sums per year, month, account and subject
-inline FigureSet Fz1Query;        // another month, read by the call that needs it
 
 plat::Result Open1FzCache();
 void Close1FzCache();

@@ -1,37 +1,18 @@
 #include "period/formula/MyFuns_Kj.h"
 
-#include <map>
-
 #include "core/MyNumbers.h"
 #include "period/formula/MyFmlContext.h"
-#include "period/formula/MyMonthFigures.h"
-#include "platform/db/Dataset.h"
 #include "period/formula/MyFmlKinds.h"
 #include "period/formula/MyFormula.h"
 #include "period/formula/MyFuns_Lg.h"
+#include "period/formula/MyMonthFigures.h"
+#include "platform/db/Dataset.h"
 
 namespace lg {
 
 namespace {
 
-QHash<QString, int> g_byCode;           // dm -> index in KjAccounts
-std::map<int, FigureSet> g_otherMonths;  // year * 100 + month -> the figures read for the formula
-
-const FigureSet& KjOtherMonth(int year, int month) {
-    if (!KjOtherPeriodFresh) {
-        g_otherMonths.clear();
-        KjOtherPeriodFresh = true;
-    }
-    auto [it, added] = g_otherMonths.try_emplace(year * 100 + month);
-    if (added) {
-        const plat::Result r = ReadAccountMonthFigures(it->second, KjDbName, "0", "z", year, month);
-        if (!r) {
-            g_otherMonths.erase(it);
-            throw FmlFailure{r.error};
-        }
-    }
-    return it->second;
-}
+QHash<QString, int> g_byCode;  // dm -> index in KjAccounts
 
 }  // namespace
 
@@ -56,8 +37,6 @@ void CloseKjListCache() {
     KjAccounts.clear();
     g_byCode.clear();
     KjAccountsOpen = false;
-    g_otherMonths.clear();
-    KjOtherPeriodFresh = false;
 }
 
 QString KjListText(const QString& code, int what) {
@@ -79,7 +58,8 @@ double KjListValue(const QString& code, const QString& kind, const QString& mont
     const FmlKindPick pick = PickOfKind(k, m, {KjYear, KjMonth, KjMonth1, KjMonth2, KjBeginYear, KjBeginMonth});
     FigureSet* shared = pick.source == FmlSource::ReportMonth ? KjBalanceData : KjVoucherSums;
     if (pick.source != FmlSource::OtherMonth && !shared) return 0;
-    const FigureSet& set = pick.source == FmlSource::OtherMonth ? KjOtherMonth(pick.year, pick.month1) : Ready(*shared);
+    const FigureSet& set =
+        pick.source == FmlSource::OtherMonth ? OtherMonthFigures(KjDbName, pick.year, pick.month1, false) : Ready(*shared);
     const double sum = SumByCodePrefix(set, AccountFigureField(pick.figure), code, pick.periodMode, pick.year,
                                        pick.month1, pick.month2, true, {}, {});
     return RoundTo(FmlSignClass(sum, FmlSignClassOfKind(k)), kAmountPlaces);

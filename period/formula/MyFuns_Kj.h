@@ -22,8 +22,6 @@ inline bool KjAccountsOpen = false;
 // The figures of the report month and the voucher sums: the lg cache's, shared.
 inline FigureSet* KjBalanceData = nullptr;
 inline FigureSet* KjVoucherSums = nullptr;
-// Cleared by the sequence frame for each formula: the other months read for it are read again.
-inline bool KjOtherPeriodFresh = false;
 
 // Reads the chart unless it is read; a failure leaves the list empty and says why.
 plat::Result OpenKjAccounts();

@@ -160,7 +160,7 @@ plat::Result OpenLgCache() {
 void CloseLgCache() {
     LgBalanceData.Close();
     LgVoucherSums.Close();
-    LgQuery.Close();
+    ClearOtherMonthFigures();
 }
 
 double LgValue(const QString& code, const QString& kind, const QString& month, const QString& amount1,
@@ -173,15 +173,12 @@ namespace {
 
 FmlPeriod LgPeriod() { return {FmlYear, FmlMonth, FmlMonth1, FmlMonth2, FmlBeginYear, FmlBeginMonth}; }
 
-// The set of a pick: the run's set of the report month, its voucher sums, or LgQuery read for
-// another month (per account, or per account and auxiliary subject).
+// The set of a pick: the run's set of the report month, its voucher sums, or another month (per
+// account, or per account and auxiliary subject).
 const FigureSet& LgSetOf(const FmlKindPick& pick, FigureSet& reportMonth, bool perFz) {
     if (pick.source == FmlSource::ReportMonth) return Ready(reportMonth);
     if (pick.source == FmlSource::VoucherSums) return Ready(LgVoucherSums);
-    const plat::Result r = perFz ? ReadFzMonthFigures(LgQuery, FmlDbName, "0", "z", pick.year, pick.month1)
-                                 : ReadAccountMonthFigures(LgQuery, FmlDbName, "0", "z", pick.year, pick.month1);
-    if (!r) throw FmlFailure{r.error};
-    return LgQuery;
+    return OtherMonthFigures(FmlDbName, pick.year, pick.month1, perFz);
 }
 
 }  // namespace
@@ -236,19 +233,9 @@ double MonthBalance(int mode, const QString& code, const QString& month) {
     MonthOfMode(mode, month, year, mon);
     if (mon < 1 || mon > 12) return 0;
     if (year < FmlBeginYear || (year == FmlBeginYear && mon < FmlBeginMonth)) return 0;
-    // Only the accounts from the code on are read; a list or a "*" reads them all, so that no
-    // account of it is left out.
-    QString low = code.trimmed(), high;
-    if (low.isEmpty() || low == QLatin1String("*")) return 0;
-    if (low.contains(QStringLiteral("或")) || low.endsWith('*')) {
-        low = "0";
-        high = "z";
-    } else {
-        high = low + "z";
-    }
-    const plat::Result r = ReadAccountMonthFigures(LgQuery, FmlDbName, low, high, year, mon);
-    if (!r) throw FmlFailure{r.error};
-    return SumByCodePrefix(LgQuery, "YE", code, 2, year, mon, mon, true, {}, {});
+    const QString c = code.trimmed();
+    if (c.isEmpty() || c == QLatin1String("*")) return 0;
+    return SumByCodePrefix(OtherMonthFigures(FmlDbName, year, mon, false), "YE", code, 2, year, mon, mon, true, {}, {});
 }
 
 }  // namespace lg

@@ -4,8 +4,8 @@
 // balance, the same of the year before, balances per auxiliary subject split by sign), and the
 // month functions give a debit, credit or balance of a chosen or a moved month.
 //
-// The figures of the report month come from two sets read once per run (OpenLgCache); a call
-// that needs another month reads LgQuery afresh.
+// The figures of the report month come from two sets opened once per run (OpenLgCache); the
+// other months a call needs are read once per run too (OtherMonthFigures).
 #include <QString>
 
 #include "period/formula/MyMonthFigures.h"
@@ -19,7 +19,6 @@ inline constexpr int kFmlMaxListCodes = 100;
 
 inline FigureSet LgBalanceData;  // per leaf account, the report month
 inline FigureSet LgVoucherSums;  // voucher sums per year, month and account, the report year and the one before
-inline FigureSet LgQuery;        // another month, read by the call that needs it
 
 // Reads both sets from the formula context (again when already read). A failure leaves them
 // closed and says why.

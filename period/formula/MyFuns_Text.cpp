@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "period/formula/MyFmlContext.h"
+#include "period/formula/MyFormula.h"
 #include "period/formula/MyMonthFigures.h"
 #include "platform/db/Dataset.h"
-#include "period/formula/MyFormula.h"
 
 namespace lg {
 

@@ -1,7 +1,9 @@
 #include "period/formula/MyMonthFigures.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "core/MyDBUtils.h"
 #include "period/formula/MyFormula.h"
@@ -28,6 +30,35 @@ FigureSet& Ready(FigureSet& set) {
     }
     return set;
 }
+
+namespace {
+
+struct MonthKey {
+    QString db;
+    int year, month;
+    bool perFz;
+    bool operator<(const MonthKey& o) const {
+        return std::tie(db, year, month, perFz) < std::tie(o.db, o.year, o.month, o.perFz);
+    }
+};
+std::map<MonthKey, FigureSet> g_otherMonths;
+
+}  // namespace
+
+const FigureSet& OtherMonthFigures(const QString& dbFile, int year, int month, bool perFz) {
+    auto [it, added] = g_otherMonths.try_emplace(MonthKey{dbFile, year, month, perFz});
+    if (added) {
+        const plat::Result r = perFz ? ReadFzMonthFigures(it->second, dbFile, "0", "z", year, month)
+                                     : ReadAccountMonthFigures(it->second, dbFile, "0", "z", year, month);
+        if (!r) {
+            g_otherMonths.erase(it);
+            throw FmlFailure{r.error};
+        }
+    }
+    return it->second;
+}
+
+void ClearOtherMonthFigures() { g_otherMonths.clear(); }
 
 plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& sql, const QVariantList& binds,
                          const QStringList& params) {

@@ -84,6 +84,14 @@ plat::Result ReadFzMonthFigures(FigureSet& set, const QString& dbFile, const QSt
 // name.
 plat::Result ReadVoucherSums(FigureSet& set, const QString& dbFile, int year, bool perFz, int years = 2);
 
+// The figures of another month than the report month, per account (perFz false, the fields of
+// ReadAccountMonthFigures) or per account and auxiliary subject (those of ReadFzMonthFigures),
+// every account: read once per run and month, kept until ClearOtherMonthFigures. A failing read
+// throws FmlFailure.
+const FigureSet& OtherMonthFigures(const QString& dbFile, int year, int month, bool perFz);
+// Called when a run's caches are opened again or closed: the figures may have changed.
+void ClearOtherMonthFigures();
+
 // A cache of two sets: the first read's result, then the second read when the first succeeded;
 // on a failure close() empties both.
 inline plat::Result ReadBothOrNone(plat::Result first, const std::function<plat::Result()>& second,

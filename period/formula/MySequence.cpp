@@ -249,7 +249,6 @@ bool RewriteAccountCall(const QString& call, SeqFilters& filters, QString& rewri
 }
 
 bool AccountKeys(const SeqFilters& filters, const QStringList&, QStringList& keys, QString& error) {
-    KjOtherPeriodFresh = false;
     if (!FailWith(OpenKjAccounts(), error)) return false;
     // The sub-accounts of 过滤科目 (not the account itself) and the levels down to 取数级别.
     const QString under = filters.Value("过滤科目"), level = filters.Value("取数级别");
@@ -297,7 +296,6 @@ bool RewriteFzCall(const QString& call, SeqFilters& filters, QString& rewritten,
 
 bool FzKeys(const SeqFilters& filters, const QStringList& rewritten, QStringList& keys, QString& error) {
     FzLists.subjectsFresh = false;
-    FzLists.otherFresh = false;
     if (!FailWith(OpenFzListDatasets(true, false, false, {}, false), error)) return false;
     if (!FzSeqKindOf(rewritten)) return true;
     const QStringList codes = filters.Value("过滤科目").split(',', Qt::SkipEmptyParts);
@@ -341,7 +339,6 @@ bool RewriteFz2Call(const QString& original, SeqFilters& filters, QString& rewri
 
 bool Fz2Keys(const SeqFilters& filters, const QStringList&, QStringList& keys, QString& error) {
     Fz2Lists.subjectsFresh = false;
-    Fz2Lists.otherFresh = false;
     const QString under = filters.Value("过滤科目");
     const QStringList codes =
         under.isEmpty() || under == QLatin1String("z") ? QStringList() : under.split(',', Qt::SkipEmptyParts);

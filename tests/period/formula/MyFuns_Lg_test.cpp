@@ -151,6 +151,18 @@ TEST_F(LgTest, AuxiliarySubjectFunctions) {
     ExpectFormulas(cases);
 }
 
+// The figures of a run stay as they were read until the caches are opened again (as period end
+// does after writing its automatic vouchers); then they show the new vouchers.
+TEST_F(LgTest, OpeningTheCachesAgainReadsNewVouchers) {
+    books.Period(2024, 4, 2, 3);
+    const QString f = "lg(1002,6,2)+lg(1002,6)*0.001";
+    EXPECT_EQ(lg::EvaluateFormula(f).value, QString("8258.63"));
+    lgtest::FmlBooks::Exec("insert into pzGL(year, month, pzh, kjdm, jfje) values(2024, 2, 9, '100201', 10)", {});
+    EXPECT_EQ(lg::EvaluateFormula(f).value, QString("8258.63"));
+    ASSERT_TRUE(lg::OpenLgCache().ok);
+    EXPECT_EQ(lg::EvaluateFormula(f).value, QString("8268.64"));
+}
+
 TEST_F(LgTest, EmptyCodeOrAStarAloneGivesZero) {
     books.Period(2024, 4, 2, 3);
     for (const char* code : {"*", "", " "}) EXPECT_EQ(lg::LgValue(code, "6", "0", "1.11", "1.11"), 0.0) << code;
