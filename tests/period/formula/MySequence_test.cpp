@@ -95,6 +95,12 @@ TEST_F(SequenceTest, AuxiliaryLists) {
         {"an unknown kind name", Family::Fz, "辅助科目名称序列(客户)", {""}},
     });
     ExpectError(Family::Fz, "辅助科目金额序列(1122)", "参数太少");
+    books.Period(2023, 11, 1, 11);
+    ExpectSequences({
+        {"start of the start month is the stored opening", Family::Fz, "辅助科目金额序列(1122,13)", {"0", "800", "-200"}},
+        {"account balances by sign", Family::Account, "会计科目金额序列(取数级别=1,过滤科目=1,取数代号=106)", {"1300", "8000", "600", "0"}},
+        {"account balances, negative only", Family::Account, "会计科目金额序列(取数级别=1,过滤科目=1,取数代号=206)", {"0", "0", "0", "0"}},
+    });
 }
 
 TEST_F(SequenceTest, AuxiliaryLists2) {
