@@ -149,6 +149,15 @@ TEST_F(FormulaTest, ExponentFormIsReadBackAsANumber) {
     lgtest::ExpectFormulas(cases);
 }
 
+// An overflow of a product once left the rest of the formula as text, shown as if it were a value.
+TEST_F(FormulaTest, OverflowIsAnArithmeticError) {
+    for (const char* f : {"1E300*1E300", "1E308+1E308", "(1E300*1E300)+1", "-1E308-1E308"}) {
+        const lg::FormulaResult r = lg::EvaluateFormula(f);
+        EXPECT_FALSE(r.ok) << f;
+        EXPECT_EQ(r.error, QString("四则运算出现错误")) << f;
+    }
+}
+
 TEST_F(FormulaTest, CellTextOfResults) {
     EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("1-1")), QString());
     EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("")), QString());
