@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <map>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -23,6 +25,9 @@ namespace {
 
 struct System {
     int zdbh;
+    // The balance-sheet lines with figures, each with its non-zero figures in ascending order;
+    // every other figure cell of the sheet stays empty.
+    std::map<QString, QList<double>> balanceLines;
     const char* capital;
     const char* profit;   // the account the income and expenses are carried to
     const char* income;   // a prefix; its first leaf is used
@@ -32,10 +37,20 @@ struct System {
     const char* profitLine;
 };
 
+const QList<double> kAssets{10000, 13800};
 const System kSystems[] = {
-    {1, "3001", "3103", "5001", "5602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
-    {3, "4001", "4103", "6001", "6602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
-    {51, "3101", "3101", "4101", "5201", "资产总计", "负债和净资产总计", "四、净资产变动额（若为净资产减少额，以“-”号填列）"},
+    {1,
+     {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"实收资本（或股本）", {10000, 10000}},
+      {"未分配利润", {3800}}, {"所有者权益（或股东权益）合计", kAssets}, {"负债和所有者权益（或股东权益）总计", kAssets}},
+     "3001", "3103", "5001", "5602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
+    {3,
+     {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"实收资本（或股本）", {10000, 10000}},
+      {"未分配利润", {3800}}, {"所有者权益（或股东权益）合计", kAssets}, {"负债和所有者权益（或股东权益）总计", kAssets}},
+     "4001", "4103", "6001", "6602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
+    {51,
+     {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"非限定性净资产", kAssets},
+      {"净资产合计", kAssets}, {"负债和净资产总计", kAssets}},
+     "3101", "3101", "4101", "5201", "资产总计", "负债和净资产总计", "四、净资产变动额（若为净资产减少额，以“-”号填列）"},
 };
 
 constexpr const char* kDb = "lg1.mdb";
@@ -76,6 +91,37 @@ QList<double> LineFigures(const plat::sheet::Sheet& def, const plat::sheet::Shee
         }
     ADD_FAILURE() << "no line " << label.toStdString();
     return {};
+}
+
+// The label of a figure cell: the nearest text to its left that is neither a formula nor a line
+// number.
+QString LabelOf(const plat::sheet::Sheet& def, int row, int col) {
+    for (int c = col - 1; c >= 1; --c) {
+        const QString t = def.Text(row, c).trimmed();
+        QString f;
+        bool number = false;
+        t.toInt(&number);
+        if (!t.isEmpty() && !number && !lg::FormulaOfText(t, f)) return t;
+    }
+    return {};
+}
+
+// Every figure cell of the sheet, by its line's label: the non-zero figures in ascending order.
+std::map<QString, QList<double>> FiguresByLine(const plat::sheet::Sheet& def, const plat::sheet::Sheet& report) {
+    std::map<QString, QList<double>> out;
+    const plat::sheet::UsedRange u = def.Used();
+    for (int r = u.firstRow; r <= u.lastRow; ++r)
+        for (int c = u.firstCol; c <= u.lastCol; ++c) {
+            QString f;
+            if (!lg::FormulaOfText(def.Text(r, c), f) || f.contains("年") || f.contains("单位")) continue;
+            const QString label = LabelOf(def, r, c);
+            EXPECT_FALSE(report.CellValue(r, c).type == plat::sheet::ValueType::Text)
+                << label.toStdString() << ": " << report.Text(r, c).toStdString();
+            if (report.CellValue(r, c).IsEmpty()) continue;
+            out[label].append(report.Number(r, c));
+            std::sort(out[label].begin(), out[label].end());
+        }
+    return out;
 }
 
 TEST(ShippedTemplates, BalanceSheetBalancesAndProfitIsTheProfitAccountsMovement) {
@@ -130,6 +176,9 @@ TEST(ShippedTemplates, BalanceSheetBalancesAndProfitIsTheProfitAccountsMovement)
         const QList<double> assets = LineFigures(d.SheetAt(1), r.SheetAt(1), QString::fromUtf8(s.assetsTotal));
         const QList<double> other = LineFigures(d.SheetAt(1), r.SheetAt(1), QString::fromUtf8(s.otherTotal));
         ASSERT_EQ(assets.size(), 2);
+        // Cell by cell: the hand-computed lines, and nothing anywhere else.
+        const std::map<QString, QList<double>> lines = FiguresByLine(d.SheetAt(1), r.SheetAt(1));
+        EXPECT_EQ(lines, s.balanceLines);
         EXPECT_EQ(assets, other);
         QList<double> sorted = assets;
         std::sort(sorted.begin(), sorted.end());
