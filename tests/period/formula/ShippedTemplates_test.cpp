@@ -28,6 +28,7 @@ struct System {
     // The balance-sheet lines with figures, each with its non-zero figures in ascending order;
     // every other figure cell of the sheet stays empty.
     std::map<QString, QList<double>> balanceLines;
+    std::map<QString, QList<double>> incomeLines;  // the same for the income statement
     const char* capital;
     const char* profit;   // the account the income and expenses are carried to
     const char* income;   // a prefix; its first leaf is used
@@ -42,14 +43,26 @@ const System kSystems[] = {
     {1,
      {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"实收资本（或股本）", {10000, 10000}},
       {"未分配利润", {3800}}, {"所有者权益（或股东权益）合计", kAssets}, {"负债和所有者权益（或股东权益）总计", kAssets}},
+     // The year to date and the month: the same in January. The expense account is 开办费.
+     {{"一、营业收入", {5000, 5000}}, {"管理费用", {1200, 1200}}, {"其中：开办费", {1200, 1200}},
+      {"二、营业利润（亏损以“-”号填列）", {3800, 3800}}, {"三、利润总额（亏损总额以“-”号填列）", {3800, 3800}},
+      {"四、净利润（净亏损以“-”号填列）", {3800, 3800}}},
      "3001", "3103", "5001", "5602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
     {3,
      {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"实收资本（或股本）", {10000, 10000}},
       {"未分配利润", {3800}}, {"所有者权益（或股东权益）合计", kAssets}, {"负债和所有者权益（或股东权益）总计", kAssets}},
+     // This period only: the year before has no vouchers.
+     {{"一、营业收入", {5000}}, {"管理费用", {1200}}, {"二、营业利润（亏损以“-”号填列）", {3800}},
+      {"三、利润总额（亏损总额以“-”号填列）", {3800}}, {"四、净利润（净亏损以“-”号填列）", {3800}},
+      {"（一）持续经营净利润（净亏损以“-”号填列）", {3800}}, {"六、综合收益总额", {3800}}},
      "4001", "4103", "6001", "6602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
     {51,
      {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"非限定性净资产", kAssets},
       {"净资产合计", kAssets}, {"负债和净资产总计", kAssets}},
+     // The unrestricted column and the total, of the month and of the year.
+     {{"其中：捐赠收入", {5000, 5000, 5000, 5000}}, {"收入合计", {5000, 5000, 5000, 5000}},
+      {"（二）管理费用", {1200, 1200, 1200, 1200}}, {"费用合计", {1200, 1200, 1200, 1200}},
+      {"四、净资产变动额（若为净资产减少额，以“-”号填列）", {3800, 3800, 3800, 3800}}},
      "3101", "3101", "4101", "5201", "资产总计", "负债和净资产总计", "四、净资产变动额（若为净资产减少额，以“-”号填列）"},
 };
 
@@ -184,6 +197,7 @@ TEST(ShippedTemplates, BalanceSheetBalancesAndProfitIsTheProfitAccountsMovement)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, QList<double>({10000, 13800}));
         EXPECT_EQ(profitMovement, 3800.0);
+        EXPECT_EQ(FiguresByLine(d.SheetAt(2), r.SheetAt(2)), s.incomeLines);
         const QList<double> profitLine = LineFigures(d.SheetAt(2), r.SheetAt(2), QString::fromUtf8(s.profitLine));
         ASSERT_FALSE(profitLine.isEmpty());
         EXPECT_EQ(profitLine.first(), profitMovement);
