@@ -79,7 +79,8 @@ bool PrepareSequence(const QString& formula, int highestIndex, QString& text, QL
         error = QStringLiteral("（传入错误！）");
         return false;
     }
-    text = NormalizeFormula(formula.trimmed().toUpper());
+    // Names match in any letter case already; the arguments keep theirs (a subject "a材料").
+    text = NormalizeFormula(formula.trimmed());
     text.replace(QChar(0xFF1D), '=');
     if (text.isEmpty()) return true;
     const Check syntax = CheckFormulaSyntax(text);
@@ -315,7 +316,7 @@ bool RewriteFz2Call(const QString& original, SeqFilters& filters, QString& rewri
     if (limit < 1 || limit > kSeqMaxRows) limit = kSeqMaxRows;
     int years = FmlInt(args.value("过滤年份", "2"));
     years = years < 1 ? 0 : years > 1 ? 2 : 1;
-    // The formula is upper-cased: a typed "z" (every account) reads as "Z".
+    // "Z" reads as "z" (every account), as the code "z" of the value does.
     QString under = args.value("过滤科目", "z");
     if (under == QLatin1String("Z")) under = "z";
     under.replace(QStringLiteral("或"), QStringLiteral(","));

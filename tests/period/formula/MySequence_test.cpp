@@ -95,6 +95,11 @@ TEST_F(SequenceTest, AuxiliaryLists) {
         {"an unknown kind name", Family::Fz, "辅助科目名称序列(客户)", {""}},
     });
     ExpectError(Family::Fz, "辅助科目金额序列(1122)", "参数太少");
+    // The arguments keep their letter case: a subject's name is matched as it is written.
+    lgtest::FmlBooks::Exec("update fzkmGL set mc = 'a材料' where id = ?", {lgtest::FmlBooks::kItemA});
+    books.Period(2024, 4, 2, 3);
+    ExpectSequences({{"a name in lower case", Family::Fz, "辅助科目名称序列(实物)+辅助数量(1405,a材料,6)", {"a材料+6"}},
+                     {"a typed Z", Family::Fz2, "辅助科目数量序列2(过滤科目=Z,科目代码=Z,取数代号=6)+0", {"6", "0", "0", "0", "0"}}});
     books.Period(2023, 11, 1, 11);
     ExpectSequences({
         {"start of the start month is the stored opening", Family::Fz, "辅助科目金额序列(1122,13)", {"0", "800", "-200"}},
@@ -147,7 +152,7 @@ TEST_F(SequenceTest, CallsThatDisagreeOnAFilterFail) {
 TEST_F(SequenceTest, BadFormulas) {
     books.Period(2024, 4, 2, 3);
     ExpectError(Family::Account, "会计科目名称序列(", "括号不匹配");
-    ExpectError(Family::Account, "会计科目名称序列()+abc(1)", "ABC");
+    ExpectError(Family::Account, "会计科目名称序列()+abc(1)", "abc");
     QString many = "会计科目名称序列()";
     for (int i = 0; i < 100; ++i) many += "+年(1)";
     ExpectError(Family::Account, many.toUtf8().constData(), "100");
