@@ -3,6 +3,7 @@
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
+#include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
 
 namespace lg {
@@ -12,10 +13,12 @@ void RegisterMainItems() {
     // core/ui/MyMainItems.h shows; an item without one runs its account-set test and says
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
+    RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
-    // 会计科目与辅助科目设置 (2, 1), the pickers' buttons that open it, and the pickers freed after
-    // every item.
+    // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();
+    // 初始余额录入 (2, 2).
+    RegisterMainItem(2, 2, RunJcYe2);
 }
 
 }  // namespace lg

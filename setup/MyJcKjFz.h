@@ -5,7 +5,7 @@
 // TfrmJcFz2S, which work on the two open lists of this module.
 //
 // The main window opens it through RunJcKjFz; the pickers through OpenJcKjFzForZt, preset to
-// their account set (InstallJcKjFz connects both).
+// their account set (InstallJcKjFz connects the pickers' buttons to it).
 #include <QString>
 #include <QStringList>
 
@@ -80,7 +80,7 @@ void RunJcKjFz();
 // For the pickers: the window preset to the set and locked to it. False when it offered no set
 // (it has said so itself).
 bool OpenJcKjFzForZt(const QString& ztName);
-// Connects the pickers' buttons and the main window's item to this window.
+// Connects the pickers' buttons to this window and frees the pickers after every item.
 void InstallJcKjFz();
 
 // ---- The window -----------------------------------------------------------------------------
