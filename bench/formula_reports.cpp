@@ -16,9 +16,9 @@
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
-#include "platform/db/SqlFunctions.h"
 #include "period/formula/MyFmlReport.h"
 #include "period/formula/MyFuns_Lg.h"
+#include "platform/db/SqlFunctions.h"
 #include "tests/core/TempInstall.h"
 
 namespace {
@@ -46,11 +46,13 @@ bool Fill(const QString& path, QStringList& leaves) {
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT dm FROM kjkmGL WHERE mj <> 0 ORDER BY dm", -1, &st, nullptr);
-    while (ok && sqlite3_step(st) == SQLITE_ROW) leaves << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (ok && sqlite3_step(st) == SQLITE_ROW)
+        leaves << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     ok = ok && !leaves.isEmpty() && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *ye = nullptr, *pz = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO yeGL(year, month, kjdm, ncJE, JE) VALUES (2024, 1, ?1, ?2, ?2)", -1, &ye, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO yeGL(year, month, kjdm, ncJE, JE) VALUES (2024, 1, ?1, ?2, ?2)", -1, &ye,
+                       nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) "
                        "VALUES (2024, ?1, 1, ?2, ?3, '摘要', ?4, ?5, ?6)",
@@ -86,7 +88,8 @@ int WalkFloor() {
     const QString sql =
         "SELECT kjdm, sum(nc), sum(jf), sum(df), sum(jfLJ), sum(dfLJ) FROM ("
         " SELECT kjdm, ncJE AS nc, 0 AS jf, 0 AS df, 0 AS jfLJ, 0 AS dfLJ FROM yeGL WHERE year = 2024"
-        " UNION ALL SELECT kjdm, 0, CASE WHEN month = 12 THEN jfje ELSE 0 END, CASE WHEN month = 12 THEN dfje ELSE 0 END,"
+        " UNION ALL SELECT kjdm, 0, CASE WHEN month = 12 THEN jfje ELSE 0 END, CASE WHEN month = 12 THEN dfje ELSE 0 "
+        "END,"
         " jfje, dfje FROM pzGL WHERE year = 2024 AND month <= 12) GROUP BY kjdm";
     if (!lg::OpenQuery(q, kDb, sql)) std::abort();
     double sum = 0;
@@ -139,10 +142,10 @@ int main(int argc, char** argv) {
         errorCells = r.errorCells;
     }
     const double ratio = best[1] / best[0];
-    std::printf("balance sheet and income statement, December over %d lines, %d formula cells (%d failed): %.3f s, "
-                "peak %ld kB; floor GROUP BY %.3f s, peak %ld kB; ratio %.2f (limit 3.00) %s\n",
-                kLines, formulaCells, errorCells, best[1], peak[1], best[0], peak[0], ratio,
-                ratio <= 3.0 ? "ok" : "TOO SLOW");
+    std::printf(
+        "balance sheet and income statement, December over %d lines, %d formula cells (%d failed): %.3f s, "
+        "peak %ld kB; floor GROUP BY %.3f s, peak %ld kB; ratio %.2f (limit 3.00) %s\n",
+        kLines, formulaCells, errorCells, best[1], peak[1], best[0], peak[0], ratio, ratio <= 3.0 ? "ok" : "TOO SLOW");
 
     // 10,000 lg calls on the open caches against 10,000 lookups of the same rows.
     QStringList memo;

@@ -58,8 +58,7 @@ QHash<QString, FmlFunction> BuildTable() {
     add({"YEAR", "年"}, [](const QString&, const Args& a) { return Text(YearText(FmlArg(a, 1))); });
     add({"Month", "月"}, [](const QString&, const Args& a) { return Text(MonthText(FmlArg(a, 1))); });
     add({"Day", "日"}, [](const QString&, const Args& a) { return Text(DayText(FmlArg(a, 1))); });
-    add({"YM", "年月"},
-        [](const QString&, const Args& a) { return Text(YearMonthText(FmlArg(a, 1), FmlArg(a, 2))); });
+    add({"YM", "年月"}, [](const QString&, const Args& a) { return Text(YearMonthText(FmlArg(a, 1), FmlArg(a, 2))); });
     add({"YMD", "年月日"}, [](const QString&, const Args&) { return Text(YearMonthDayText()); });
     add({"YM1M2", "起止月"}, [](const QString&, const Args&) { return Text(MonthRangeText()); });
     add({"YQ", "季度"}, [](const QString&, const Args&) { return Text(QuarterText()); });
@@ -93,9 +92,8 @@ QHash<QString, FmlFunction> BuildTable() {
             return Number(Fz2ListValue(FmlArg(a, 1), FmlArg(a, 2), FmlArg(a, 3), i, FmlArg(a, 4)));
         });
     }
-    add({"会计科目金额序列"}, [](const QString&, const Args& a) {
-        return Number(KjListValue(FmlArg(a, 1), FmlArg(a, 3), FmlArg(a, 5)));
-    });
+    add({"会计科目金额序列"},
+        [](const QString&, const Args& a) { return Number(KjListValue(FmlArg(a, 1), FmlArg(a, 3), FmlArg(a, 5))); });
     // The cash-flow names by period code, the inflow's; the outflow's have "OUT" for "IN" and
     // "流出" for "流入". "上年累计" reads as last year, January to the report month.
     const QList<QPair<int, QStringList>> kCash = {
@@ -112,7 +110,8 @@ QHash<QString, FmlFunction> BuildTable() {
     };
     for (const auto& [code, names] : kCash) {
         QStringList outNames;
-        for (QString n : names) outNames << n.replace("IN", "OUT").replace(QStringLiteral("流入"), QStringLiteral("流出"));
+        for (QString n : names)
+            outNames << n.replace("IN", "OUT").replace(QStringLiteral("流入"), QStringLiteral("流出"));
         // The arguments that are not empty, joined, are the whole account list.
         auto flow = [code](bool in) {
             return [code, in](const QString&, const Args& a) {

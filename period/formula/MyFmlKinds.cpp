@@ -13,7 +13,9 @@ FmlFigure Movement(int i) {
     return i >= 0 && i < 5 ? kOrder[i] : FmlFigure::None;
 }
 
-FmlKindPick Other(int year, int month, int mode, FmlFigure f) { return {FmlSource::OtherMonth, year, month, month, mode, f}; }
+FmlKindPick Other(int year, int month, int mode, FmlFigure f) {
+    return {FmlSource::OtherMonth, year, month, month, mode, f};
+}
 FmlKindPick Sums(int year, int m1, int m2, bool debit) {
     return {FmlSource::VoucherSums, year, m1, m2, 3, debit ? FmlFigure::DebitSum : FmlFigure::CreditSum};
 }
@@ -45,13 +47,15 @@ FmlKindPick PickOfKind(int k, int m, const FmlPeriod& p) {
         if (Y == p.beginYear && M == p.beginMonth) return Other(Y, M, 2, FmlFigure::MonthStart);
         return StartOf(Y, M);
     }
-    if (k == 14 || k == 15) return M == 1 ? Other(Y - 1, 12, 2, Movement(k - 14)) : Other(Y, M - 1, 2, Movement(k - 14));
+    if (k == 14 || k == 15)
+        return M == 1 ? Other(Y - 1, 12, 2, Movement(k - 14)) : Other(Y, M - 1, 2, Movement(k - 14));
     if (k == 16 || k == 17) return Other(Y - 1, 12, 2, Movement(k - 14));
     if (k == 32 || k == 33) return Sums(Y, Q, M, k == 32);
     if (k == 34 || k == 35) return Sums(Y, p.month1, p.month2, k == 34);
     if (k == 38 || k == 39) return Sums(Y - 1, p.month1, p.month2, k == 38);
     if (k == 41 || k == 51) return StartOf(Y, k == 41 ? p.month1 : p.month2);
-    if ((k >= 42 && k <= 46) || (k >= 52 && k <= 56)) return Other(Y, k < 50 ? p.month1 : p.month2, 2, Movement(k % 10 - 2));
+    if ((k >= 42 && k <= 46) || (k >= 52 && k <= 56))
+        return Other(Y, k < 50 ? p.month1 : p.month2, 2, Movement(k % 10 - 2));
     if (k == 62 || k == 63) return Sums(Y - 1, Q, M, k == 62);
     return {FmlSource::ReportMonth, Y, M, M, 0, FmlFigure::None};
 }

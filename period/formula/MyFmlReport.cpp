@@ -69,8 +69,13 @@ plat::Result PrepareFormulaContext(const FmlRunInput& in, bool full, QStringList
     CfMonth2 = AfMonth2 = QString::number(m2);
     CfCashKjdms = LoadMonetaryCodes(in.dbName);
     if (CfCashKjdms.isEmpty())
-        memo << "　▲错误：" << "　　你没有选择货币性代码(即现金/银行存款等科目)" << "　　这样无法生成现金流量报表。"
-             << "　　若有类似[流入/流出]公式则以零替代。" << "" << "　　处理方法：" << "　　在[基础设置]－[会计科目设置]中，"
+        memo << "　▲错误："
+             << "　　你没有选择货币性代码(即现金/银行存款等科目)"
+             << "　　这样无法生成现金流量报表。"
+             << "　　若有类似[流入/流出]公式则以零替代。"
+             << ""
+             << "　　处理方法："
+             << "　　在[基础设置]－[会计科目设置]中，"
              << "　　将现金、银行存款等科目的货币属性设为：是。";
     return OpenThreeCaches();
 }
@@ -87,28 +92,40 @@ void CloseFormulaCaches() {
 
 void ReportReportDefMissing(const QString& defPath, bool emptyOnly, QStringList& memo) {
     const QString name = QFileInfo(defPath).fileName();
-    memo << "　▲错误：" << "　　报表定义表：" + defPath
+    memo << "　▲错误："
+         << "　　报表定义表：" + defPath
          << (emptyOnly ? "　　内容空白！所以本月生成的报表也将是空白的。" : "　　不存在！所以本月报表没有生成。") << ""
-         << "　　说明：" << "　　在创建账套时，系统都会为每个账套配上一个报表定义表，"
-         << "　　每次期末处理时，都会根据报表定义表来生成实际的报表，" << "　　如果没有报表定义表，就无法生成实际的报表，"
-         << "　　如果报表定义表空白，生成实际的报表也会是空白的。" << "" << "　　错误产生原因："
-         << "　　手工拷贝软件到另一个位置时漏掉了：" + name << "　　或其他原因导致这个文件丢失。" << ""
-         << "　　处理方法：" << "　　进入[基础设置－报表设计]、点击[从别处导入]，" << "　　这样即可恢复它。" << "";
+         << "　　说明："
+         << "　　在创建账套时，系统都会为每个账套配上一个报表定义表，"
+         << "　　每次期末处理时，都会根据报表定义表来生成实际的报表，"
+         << "　　如果没有报表定义表，就无法生成实际的报表，"
+         << "　　如果报表定义表空白，生成实际的报表也会是空白的。"
+         << ""
+         << "　　错误产生原因："
+         << "　　手工拷贝软件到另一个位置时漏掉了：" + name << "　　或其他原因导致这个文件丢失。"
+         << ""
+         << "　　处理方法："
+         << "　　进入[基础设置－报表设计]、点击[从别处导入]，"
+         << "　　这样即可恢复它。"
+         << "";
 }
 
 bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo) {
     auto fail = [&memo](const QString& why) {
-        memo << "　▲错误：新一年度的数据没有生成。" << "　　" + why << "" << "　　处理方法："
-             << "　　请检查是否有他人打开了数据或同时运行该功能，" << "　　请其退出，然后再运行此处功能。";
+        memo << "　▲错误：新一年度的数据没有生成。"
+             << "　　" + why << ""
+             << "　　处理方法："
+             << "　　请检查是否有他人打开了数据或同时运行该功能，"
+             << "　　请其退出，然后再运行此处功能。";
         return false;
     };
     // December's closing balances per leaf account and auxiliary subject.
     plat::Dataset ds;
-    const plat::Result read = OpenFormulaDataset(
-        ds, dbName,
-        "select k.kjdm, k.fzdm1, k.kjsx, coalesce(f.sx, 0) as fzsx, k.jeYE, k.slYE"
-        " from JDY_YM_Kmfz5 k left join fzkmGL f on f.id = k.fzdm1 order by k.kjdm, k.fzdm1",
-        {}, {"0", "z", QString::number(year), "12"});
+    const plat::Result read =
+        OpenFormulaDataset(ds, dbName,
+                           "select k.kjdm, k.fzdm1, k.kjsx, coalesce(f.sx, 0) as fzsx, k.jeYE, k.slYE"
+                           " from JDY_YM_Kmfz5 k left join fzkmGL f on f.id = k.fzdm1 order by k.kjdm, k.fzdm1",
+                           {}, {"0", "z", QString::number(year), "12"});
     if (!read) return fail(read.error);
     const int next = year + 1;
     SqlSteps steps{{"delete from yeGL where year = ?", {next}}};
@@ -116,10 +133,11 @@ bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo) 
         const double je = RoundTo(ds.AsFloat("jeYE"), kAmountPlaces);
         const double sl = RoundTo(ds.AsFloat("slYE"), kQuantityPlaces);
         if (je == 0 && sl == 0) continue;
-        steps.append({"insert into yeGL(year, month, kjdm, fzdm1, kjsx, fzsx, ncJE, ncSL, JE, SL)"
-                      " values(?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {next, ds.AsString("kjdm"), ds.AsLargeInt("fzdm1"), ds.AsInteger("kjsx"),
-                       ds.AsInteger("fzsx"), je, sl, je, sl}});
+        steps.append(
+            {"insert into yeGL(year, month, kjdm, fzdm1, kjsx, fzsx, ncJE, ncSL, JE, SL)"
+             " values(?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {next, ds.AsString("kjdm"), ds.AsLargeInt("fzdm1"), ds.AsInteger("kjsx"), ds.AsInteger("fzsx"), je, sl, je,
+              sl}});
     }
     ds.Close();
     const TxResult done = RunSteps(dbName, steps);
@@ -132,7 +150,8 @@ bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo) 
     if (!years.isEmpty()) {
         QStringList decembers;
         for (const QString& y : years) decembers << QString::number(y.toInt() - 1) + "年12月";
-        memo << "　△提示：" + QString::number(next) + "年的年初余额已重新生成，" << "　　以后年度的年初余额是据旧数据生成的，"
+        memo << "　△提示：" + QString::number(next) + "年的年初余额已重新生成，"
+             << "　　以后年度的年初余额是据旧数据生成的，"
              << "　　请依次对" + decembers.join("、") + "重新进行期末处理。";
     }
     return true;
@@ -143,12 +162,9 @@ namespace {
 // A value into a cell: a number as a number, any other text as text (never read as a formula).
 void WriteValue(plat::sheet::Sheet& sh, int row, int col, const QString& value) {
     double v = 0;
-    if (value.isEmpty())
-        sh.ClearValue(row, col);
-    else if (FmlReadNumber(value, v))
-        sh.SetNumber(row, col, v);
-    else
-        sh.SetText(row, col, value);
+    if (value.isEmpty()) sh.ClearValue(row, col);
+    else if (FmlReadNumber(value, v)) sh.SetNumber(row, col, v);
+    else sh.SetText(row, col, value);
 }
 
 bool IsFormulaText(const QString& text) {
@@ -171,7 +187,9 @@ ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QSt
     plat::sheet::Workbook book;
     plat::sheet::Result r = book.Load(defPath);
     if (!r) {
-        memo << "　▲错误：生成报表时产生错。" << "　　" + r.error << "" << "　　处理方法："
+        memo << "　▲错误：生成报表时产生错。"
+             << "　　" + r.error << ""
+             << "　　处理方法："
              << "　　请在[基础设置]－[报表设计]中检查报表定义是否正确。";
         closeAll();
         return run;
@@ -244,17 +262,19 @@ ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QSt
     r = book.SaveAs(reportPath);
     closeAll();
     if (!r) {
-        memo << "　▲错误：报表文件[" + reportPath + "]" << "　　" + r.error << "　　处理方法："
+        memo << "　▲错误：报表文件[" + reportPath + "]"
+             << "　　" + r.error << "　　处理方法："
              << "　　请先手工关闭所有的 Excel 文件再运行这里。";
         return run;
     }
     run.saved = true;
     if (run.errorCells > 0)
-        memo << QString("　▲错误：报表中有%1个格子的公式出错，显示为(公式错误)：%2%3")
+        memo << QStringLiteral("　▲错误：报表中有%1个格子的公式出错，显示为(公式错误)：%2%3")
                     .arg(run.errorCells)
                     .arg(run.errorPlaces.join("、"))
                     .arg(run.errorCells > run.errorPlaces.size() ? "等" : "")
-             << "　　处理方法：" << "　　请在[基础设置]－[报表设计]中检查这些公式。";
+             << "　　处理方法："
+             << "　　请在[基础设置]－[报表设计]中检查这些公式。";
     return run;
 }
 

@@ -15,10 +15,10 @@ namespace lg {
 
 // The account set and the period of a run.
 struct FmlRunInput {
-    QString dbName;                 // the account-set database file
-    QString dwmc, dwzg, dwkj;       // the organisation, its head and its chief accountant
-    int year = 0, month = 0;        // the report month
-    int month1 = 1, month2 = 0;     // the month range (month2 0: the report month)
+    QString dbName;                     // the account-set database file
+    QString dwmc, dwzg, dwkj;           // the organisation, its head and its chief accountant
+    int year = 0, month = 0;            // the report month
+    int month1 = 1, month2 = 0;         // the month range (month2 0: the report month)
     int beginYear = 0, beginMonth = 0;  // the set's start month
 };
 
@@ -44,8 +44,8 @@ bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo);
 struct ReportRun {
     bool saved = false;
     int formulaCells = 0;
-    int errorCells = 0;         // cells that show "(公式错误)"
-    QStringList errorPlaces;    // the first few, "sheet!B3"
+    int errorCells = 0;       // cells that show "(公式错误)"
+    QStringList errorPlaces;  // the first few, "sheet!B3"
 };
 
 // Reads the definition, evaluates every formula cell of every sheet (the sequence formulas fill

@@ -175,10 +175,8 @@ bool EvalMulDiv(QString& s) {
         double a = 0, b = 0;
         if (!FmlReadNumber(s.mid(lb, op - lb), a) || !FmlReadNumber(s.mid(op + 1, rlen), b)) return true;
         double r = 0;
-        if (s[op] == '*')
-            r = a * b;
-        else if (b != 0)
-            r = a / b;
+        if (s[op] == '*') r = a * b;
+        else if (b != 0) r = a / b;
         if (!std::isfinite(r)) return false;
         s.replace(lb, op + 1 + rlen - lb, FmlNumberText(r));
     }
@@ -204,10 +202,8 @@ bool EvalAddSub(QString& s) {
             qsizetype keep = lb > 0 ? lb - 1 : 0;
             QString result = FmlNumberText(r);
             if (keep > 0) {
-                if (r == 0)
-                    result.clear();
-                else if (r > 0)
-                    result.prepend('+');
+                if (r == 0) result.clear();
+                else if (r > 0) result.prepend('+');
             }
             s.replace(keep, re - keep, result);
             replaced = true;
@@ -235,8 +231,7 @@ bool EvalParentheses(QString& s) {
         static const QString kBeforeNumber = QStringLiteral("(*+-/");
         if (FmlReadNumber(content, v) && (open == 0 || kBeforeNumber.contains(s[open - 1])))
             s.replace(open, close - open + 1, content);
-        else
-            s.replace(open, close - open + 1, QChar('\n') + content + QChar('\r'));
+        else s.replace(open, close - open + 1, QChar('\n') + content + QChar('\r'));
     }
     s.replace('\n', '(').replace('\r', ')');
     return ok;
@@ -250,10 +245,8 @@ QStringList FormulaCallArgs(const QString& call, QString* name) {
     for (qsizetype i = open + 1; i < call.size() && call[i] != ')'; ++i) {
         const QChar c = call[i];
         if (c == '"' || c == '\'') continue;
-        if (c == ',')
-            args.append(QString());
-        else
-            args.last().append(c);
+        if (c == ',') args.append(QString());
+        else args.last().append(c);
     }
     return args;
 }
@@ -365,7 +358,7 @@ FormulaResult EvaluateFormula(const QString& formula) {
 
 QString FormulaCellText(const FormulaResult& r) {
     if (!r.error.isEmpty()) return kFmlCellError;
-    if (r.value == QLatin1String("0")) return {};
+    if (r.value == QStringLiteral("0")) return {};
     return r.value;
 }
 

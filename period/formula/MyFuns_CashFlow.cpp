@@ -20,9 +20,9 @@ bool WholeNumber(const QString& text, int& n) {
 plat::Result ReadSums(CfSums& sums, int year, int month, bool toMonth) {
     sums = CfSums();
     plat::Dataset ds;
-    const QString sql = QStringLiteral(
-                            "select year,month,pzh,kjdm,sum(jfje) as jfje1,sum(dfje) as dfje1 from pzGL where year = ?") +
-                        (toMonth ? " and month <= ?" : "") + " group by year,month,pzh,kjdm order by year,month,pzh";
+    const QString sql =
+        QStringLiteral("select year,month,pzh,kjdm,sum(jfje) as jfje1,sum(dfje) as dfje1 from pzGL where year = ?") +
+        (toMonth ? " and month <= ?" : "") + " group by year,month,pzh,kjdm order by year,month,pzh";
     QVariantList binds{year};
     if (toMonth) binds << month;
     const plat::Result r = OpenFormulaDataset(ds, CfDbName, sql, binds);
@@ -160,7 +160,9 @@ QString QuarterStartMonth(const QString& month) {
 }
 
 bool CfEmptyRange(int code, const QString& month1, const QString& month2) {
-    auto zero = [](const QString& m) { return m.trimmed() == QLatin1String("0") || m.trimmed() == QLatin1String("00"); };
+    auto zero = [](const QString& m) {
+        return m.trimmed() == QStringLiteral("0") || m.trimmed() == QStringLiteral("00");
+    };
     return (code == 12 || code == 22) && zero(month1) && zero(month2);
 }
 

@@ -28,19 +28,20 @@ plat::Result ReadSubjects(FzListData& d, const QString& db, int year, int years,
     const QString cond = AccountCondition(codes, binds);
     const QVariantList first = binds;
     binds << first;
-    const QString sql = "SELECT a.bh, a.id, a.mc, a.sx, a.dwmc, a.bz, a.py"
-                        " FROM fzkmGL a WHERE a.id IN ("
-                        " SELECT fzdm1 FROM yeGL WHERE year > ? AND year <= ? AND fzdm1 > 0" + cond +
-                        " UNION SELECT fzdm1 FROM pzGL WHERE year > ? AND year <= ? AND fzdm1 > 0" + cond +
-                        ") ORDER BY a.bh, a.py";
+    const QString sql =
+        "SELECT a.bh, a.id, a.mc, a.sx, a.dwmc, a.bz, a.py"
+        " FROM fzkmGL a WHERE a.id IN ("
+        " SELECT fzdm1 FROM yeGL WHERE year > ? AND year <= ? AND fzdm1 > 0" +
+        cond + " UNION SELECT fzdm1 FROM pzGL WHERE year > ? AND year <= ? AND fzdm1 > 0" + cond +
+        ") ORDER BY a.bh, a.py";
     d.subjects.clear();
     d.byId.clear();
     plat::Dataset q;
     const plat::Result r = OpenFormulaDataset(q, db, sql, binds);
     if (!r) return r;
     for (q.First(); !q.Eof(); q.Next()) {
-        FzSubject s{q.AsLargeInt("id"), q.AsInteger("bh"), q.AsString("mc"), q.AsString("dwmc"), q.AsString("bz"),
-                    q.AsString("py")};
+        FzSubject s{q.AsLargeInt("id"), q.AsInteger("bh"), q.AsString("mc"),
+                    q.AsString("dwmc"), q.AsString("bz"),  q.AsString("py")};
         d.byId.insert(s.id, static_cast<int>(d.subjects.size()));
         d.subjects.push_back(std::move(s));
     }
@@ -75,21 +76,23 @@ QString ListText(const FzListData& d, const QString& id, int what) {
     }
 }
 
-double ListValue(FzListData& d, const QString& db, const FmlPeriod& p, const QString& id, const QString& code,
-                 int kind, int monthArg, int what, bool anyAccount) {
+double ListValue(FzListData& d, const QString& db, const FmlPeriod& p, const QString& id, const QString& code, int kind,
+                 int monthArg, int what, bool anyAccount) {
     const FmlKindPick pick = PickOfKind(kind, monthArg, p);
-    const FigureSet& set = pick.source == FmlSource::ReportMonth   ? d.balances
-                           : pick.source == FmlSource::VoucherSums ? d.voucherSums
-                                                                   : OtherMonthFigures(db, pick.year, pick.month1, true);
+    const FigureSet& set = pick.source == FmlSource::ReportMonth ? d.balances
+                           : pick.source == FmlSource::VoucherSums
+                               ? d.voucherSums
+                               : OtherMonthFigures(db, pick.year, pick.month1, true);
     bool ok = false;
     const qint64 subject = id.trimmed().toLongLong(&ok);
     if (!ok) return 0;
     const QString field = FzFigureField(pick.figure, what != 0);
     const QString second = what == 2 ? FzFigureField(pick.figure, false) : QString();
-    const bool firstOnly = anyAccount && code.trimmed().compare(QLatin1String("z"), Qt::CaseInsensitive) == 0;
-    return SumFzRows(set, field, second, code, pick.periodMode, pick.year, pick.month1, pick.month2,
-                     what == 0 ? kAmountPlaces : kQuantityPlaces, FmlSignClassOfKind(kind),
-                     [subject](const FigureRow& row) { return row.fzdm1 == subject; }, anyAccount, firstOnly);
+    const bool firstOnly = anyAccount && code.trimmed().compare(QStringLiteral("z"), Qt::CaseInsensitive) == 0;
+    return SumFzRows(
+        set, field, second, code, pick.periodMode, pick.year, pick.month1, pick.month2,
+        what == 0 ? kAmountPlaces : kQuantityPlaces, FmlSignClassOfKind(kind),
+        [subject](const FigureRow& row) { return row.fzdm1 == subject; }, anyAccount, firstOnly);
 }
 
 }  // namespace
@@ -133,8 +136,8 @@ double FzListValue(const QString& id, const QString& code, const QString& kind, 
 double Fz2ListValue(const QString& id, const QString& code, const QString& kind, int what, const QString& month) {
     int m = 0;
     if (!FmlMonthArg(month, Fz2Month, m)) return 0;
-    return ListValue(Fz2Lists, Fz2DbName, {Fz2Year, Fz2Month, Fz2Month1, Fz2Month2, Fz2BeginYear, Fz2BeginMonth},
-                     id, code, FmlInt(kind), m, what, true);
+    return ListValue(Fz2Lists, Fz2DbName, {Fz2Year, Fz2Month, Fz2Month1, Fz2Month2, Fz2BeginYear, Fz2BeginMonth}, id,
+                     code, FmlInt(kind), m, what, true);
 }
 
 }  // namespace lg

@@ -27,7 +27,7 @@ double SumFzRows(const FigureSet& set, const QString& field, const QString& seco
                  int periodMode, int year, int month1, int month2, int decimals, int signClass,
                  const std::function<bool(const FigureRow&)>& keep, bool anyAccount, bool firstOnly) {
     if (!set.HasRows()) return 0;
-    const bool allAccounts = anyAccount && code.trimmed().compare(QLatin1String("z"), Qt::CaseInsensitive) == 0;
+    const bool allAccounts = anyAccount && code.trimmed().compare(QStringLiteral("z"), Qt::CaseInsensitive) == 0;
     const CodeMatcher match(code, false);
     if (match.Empty()) return 0;
     const bool two = !secondField.trimmed().isEmpty();
@@ -47,9 +47,9 @@ double SumFzRows(const FigureSet& set, const QString& field, const QString& seco
     return FmlSignClass(result, signClass);
 }
 
-double SumFzByName(const FigureSet& set, const QString& field, const QString& code, const QString& name,
-                   int periodMode, int year, int month1, int month2, int decimals, int signClass,
-                   const QString& secondField, const QString& namePrefix) {
+double SumFzByName(const FigureSet& set, const QString& field, const QString& code, const QString& name, int periodMode,
+                   int year, int month1, int month2, int decimals, int signClass, const QString& secondField,
+                   const QString& namePrefix) {
     const QString n = name.trimmed();
     const bool byPrefix = !namePrefix.trimmed().isEmpty();
     return SumFzRows(set, field, secondField, code, periodMode, year, month1, month2, decimals, signClass,
@@ -61,8 +61,7 @@ double FzValue(const QString& code, const QString& name, const QString& kind, co
     int m = 0;
     if (!FmlMonthArg(month, Fz1Month, m)) return 0;
     const int k = FmlInt(kind);
-    const FmlKindPick pick =
-        PickOfKind(k, m, {Fz1Year, Fz1Month, Fz1Month1, Fz1Month2, Fz1BeginYear, Fz1BeginMonth});
+    const FmlKindPick pick = PickOfKind(k, m, {Fz1Year, Fz1Month, Fz1Month1, Fz1Month2, Fz1BeginYear, Fz1BeginMonth});
     const FigureSet* set = nullptr;
     if (pick.source == FmlSource::ReportMonth) {
         set = &Ready(Fz1BalanceData);

@@ -24,9 +24,9 @@ double FzValue(const QString& code, const QString& name, const QString& kind, co
 // The field summed over the rows of the account prefix, the subject's name and the period, rounded
 // to the decimals; with a second field the second total divided by the first (unit price, 0 for
 // a quantity of 0); then the sign class (100, 200, 300, or 0 for none).
-double SumFzByName(const FigureSet& set, const QString& field, const QString& code, const QString& name,
-                   int periodMode, int year, int month1, int month2, int decimals, int signClass,
-                   const QString& secondField, const QString& namePrefix);
+double SumFzByName(const FigureSet& set, const QString& field, const QString& code, const QString& name, int periodMode,
+                   int year, int month1, int month2, int decimals, int signClass, const QString& secondField,
+                   const QString& namePrefix);
 
 // The core of the sums per auxiliary subject: the field (and a second one) over the rows of the
 // account prefix (every account for the code "z" with anyAccount) and the period that keep(row)

@@ -19,13 +19,14 @@ QHash<QString, int> g_byCode;  // dm -> index in KjAccounts
 plat::Result OpenKjAccounts() {
     if (KjAccountsOpen) return plat::Result::Ok();
     plat::Dataset q;
-    const plat::Result r = OpenFormulaDataset(q, KjDbName, "select id,dm,mc,jc,mj,lb,fx,sx from kjkmGL order by dm", {});
+    const plat::Result r =
+        OpenFormulaDataset(q, KjDbName, "select id,dm,mc,jc,mj,lb,fx,sx from kjkmGL order by dm", {});
     if (!r) return r;
     KjAccounts.clear();
     g_byCode.clear();
     for (q.First(); !q.Eof(); q.Next()) {
-        KjAccount a{q.AsLargeInt("id"), q.AsString("dm"), q.AsString("mc"), q.AsInteger("jc"),
-                    q.AsInteger("mj"), q.AsInteger("lb"), q.AsInteger("fx"), q.AsInteger("sx")};
+        KjAccount a{q.AsLargeInt("id"), q.AsString("dm"),  q.AsString("mc"),  q.AsInteger("jc"),
+                    q.AsInteger("mj"),  q.AsInteger("lb"), q.AsInteger("fx"), q.AsInteger("sx")};
         g_byCode.insert(a.dm, static_cast<int>(KjAccounts.size()));
         KjAccounts.push_back(std::move(a));
     }
@@ -58,8 +59,9 @@ double KjListValue(const QString& code, const QString& kind, const QString& mont
     const FmlKindPick pick = PickOfKind(k, m, {KjYear, KjMonth, KjMonth1, KjMonth2, KjBeginYear, KjBeginMonth});
     FigureSet* shared = pick.source == FmlSource::ReportMonth ? KjBalanceData : KjVoucherSums;
     if (pick.source != FmlSource::OtherMonth && !shared) return 0;
-    const FigureSet& set =
-        pick.source == FmlSource::OtherMonth ? OtherMonthFigures(KjDbName, pick.year, pick.month1, false) : Ready(*shared);
+    const FigureSet& set = pick.source == FmlSource::OtherMonth
+                               ? OtherMonthFigures(KjDbName, pick.year, pick.month1, false)
+                               : Ready(*shared);
     const double sum = SumByCodePrefix(set, AccountFigureField(pick.figure), code, pick.periodMode, pick.year,
                                        pick.month1, pick.month2, true, {}, {});
     return RoundTo(FmlSignClass(sum, FmlSignClassOfKind(k)), kAmountPlaces);

@@ -64,13 +64,12 @@ int FmlSignClassOfKind(int kind) {
 
 CodeMatcher::CodeMatcher(const QString& code, bool allowList) {
     const QString c = code.trimmed();
-    if (c.isEmpty() || c == QLatin1String("*")) return;
+    if (c.isEmpty() || c == QStringLiteral("*")) return;
     const QString kOr = QStringLiteral("或");
     if (allowList && c.contains(kOr)) {
         QStringList items(kFmlMaxListCodes + 1);
         SplitList(c, kOr, items);
-        if (!items.last().isEmpty())
-            throw FmlFailure{QStringLiteral("科目列表超过%1个科目").arg(kFmlMaxListCodes)};
+        if (!items.last().isEmpty()) throw FmlFailure{QStringLiteral("科目列表超过%1个科目").arg(kFmlMaxListCodes)};
         for (const QString& item : items) {
             if (item.isEmpty()) break;  // an empty code ends the list
             // "1001*" stands for 1001 and the accounts below it, in a list as alone.
@@ -135,10 +134,8 @@ double SumByCodePrefix(const FigureSet& set, const QString& field, const QString
     if (noBounds || (amount1 == kFmlNoBound && amount2 == kFmlNoBound)) return sum;
     const double a1 = AmountBound(amount1, 1.11);
     const double a2 = amount2 == kFmlNoBound ? 999999999999.99 : AmountBound(amount2, 1.11);
-    if (a1 > a2 || amount1 == amount2)
-        sum = sum > a1 ? sum - a1 : 0;
-    else if (a1 < a2)
-        sum = a1 <= sum && sum < a2 ? sum : 0;
+    if (a1 > a2 || amount1 == amount2) sum = sum > a1 ? sum - a1 : 0;
+    else if (a1 < a2) sum = a1 <= sum && sum < a2 ? sum : 0;
     return RoundTo(sum, kAmountPlaces);
 }
 
@@ -189,8 +186,8 @@ double LgAccountValue(const QString& code, const QString& kind, const QString& m
     if (!FmlMonthArg(month, FmlMonth, m)) return 0;
     const FmlKindPick pick = PickOfKind(FmlInt(kind), m, LgPeriod());
     // A kind that fetches nothing has no field: it fails once an account is selected.
-    return SumByCodePrefix(LgSetOf(pick, LgBalanceData, false), AccountFigureField(pick.figure), code,
-                           pick.periodMode, pick.year, pick.month1, pick.month2, false, amount1, amount2);
+    return SumByCodePrefix(LgSetOf(pick, LgBalanceData, false), AccountFigureField(pick.figure), code, pick.periodMode,
+                           pick.year, pick.month1, pick.month2, false, amount1, amount2);
 }
 
 double LgFzValue(const QString& code, const QString& kind, const QString& month, const QString&, const QString&) {
@@ -225,7 +222,8 @@ void MonthOfMode(int mode, const QString& month, int& year, int& mon) {
 double MonthMovement(int mode, int side, const QString& code, const QString& month) {
     int year, mon;
     MonthOfMode(mode, month, year, mon);
-    return SumByCodePrefix(Ready(LgVoucherSums), side == 0 ? "jfjeHJ" : "dfjeHJ", code, 2, year, mon, mon, true, {}, {});
+    return SumByCodePrefix(Ready(LgVoucherSums), side == 0 ? "jfjeHJ" : "dfjeHJ", code, 2, year, mon, mon, true, {},
+                           {});
 }
 
 double MonthBalance(int mode, const QString& code, const QString& month) {
@@ -234,7 +232,7 @@ double MonthBalance(int mode, const QString& code, const QString& month) {
     if (mon < 1 || mon > 12) return 0;
     if (year < FmlBeginYear || (year == FmlBeginYear && mon < FmlBeginMonth)) return 0;
     const QString c = code.trimmed();
-    if (c.isEmpty() || c == QLatin1String("*")) return 0;
+    if (c.isEmpty() || c == QStringLiteral("*")) return 0;
     return SumByCodePrefix(OtherMonthFigures(FmlDbName, year, mon, false), "YE", code, 2, year, mon, mon, true, {}, {});
 }
 

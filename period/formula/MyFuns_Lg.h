@@ -51,8 +51,8 @@ double SumByCodePrefixFz(const FigureSet& set, const QString& field, const QStri
                          int month1, int month2, int signClass);
 
 // Helpers of the formula functions.
-int FmlInt(const QString& text);  // the text read as an integer, 0 when it is not one
-int FmlQuarterStart(int month);   // 1, 4, 7 or 10
+int FmlInt(const QString& text);                   // the text read as an integer, 0 when it is not one
+int FmlQuarterStart(int month);                    // 1, 4, 7 or 10
 double FmlSignClass(double value, int signClass);  // 100, 200, 300; any other keeps the value
 // The month that a month argument m of a kind 2 to 6 names: m itself when positive, else m months
 // back from the report month, into the year before when it passes January.

@@ -21,7 +21,7 @@ int DaysOfReportMonth() {
 
 // The number alone with the flag "1", else the number and its unit.
 QString WithUnit(int n, const QString& unit, const QString& flag) {
-    return flag.trimmed() == QLatin1String("1") ? Num(n) : Num(n) + unit;
+    return flag.trimmed() == QStringLiteral("1") ? Num(n) : Num(n) + unit;
 }
 
 }  // namespace
@@ -45,13 +45,11 @@ QString YearMonthText(const QString& monthsBack, const QString& flag) {
     if (n < -11) n = -11;
     const int target = FmlMonth + n;
     if (target < 1) return Num(FmlYear - 1) + "年" + Num(target + 12) + "月.";
-    if (f == QLatin1String("0")) return Num(FmlYear) + "年" + Num(target) + "月.";
+    if (f == QStringLiteral("0")) return Num(FmlYear) + "年" + Num(target) + "月.";
     return Num(target) + "月.";
 }
 
-QString YearMonthDayText() {
-    return Num(FmlYear) + "年" + Num(FmlMonth) + "月" + Num(DaysOfReportMonth()) + "日.";
-}
+QString YearMonthDayText() { return Num(FmlYear) + "年" + Num(FmlMonth) + "月" + Num(DaysOfReportMonth()) + "日."; }
 
 QString MonthRangeText() { return Num(FmlYear) + "年" + Num(FmlMonth1) + "月至" + Num(FmlMonth2) + "月"; }
 
@@ -80,7 +78,7 @@ QString AccountNameText(const QString& code, const QString& mode) {
     const Row& self = rows[at];
     if (self.jc == 1) return self.mc;
     const QString m = mode.trimmed();
-    if (m.isEmpty() || m == QLatin1String("0")) return self.mc;
+    if (m.isEmpty() || m == QStringLiteral("0")) return self.mc;
     // The names of the levels above, by level, found among the rows before the account's own; a
     // level whose account is missing keeps an empty name.
     QStringList names(self.jc > 1 ? self.jc : 1);
@@ -96,9 +94,9 @@ QString AccountNameText(const QString& code, const QString& mode) {
             }
         if (top) break;
     }
-    if (m == QLatin1String("1")) return names.first();
-    if (m == QLatin1String("2")) return names.size() >= 2 ? names[names.size() - 2] : QString();
-    if (m == QLatin1String("3")) return names.join(QStringLiteral("－"));
+    if (m == QStringLiteral("1")) return names.first();
+    if (m == QStringLiteral("2")) return names.size() >= 2 ? names[names.size() - 2] : QString();
+    if (m == QStringLiteral("3")) return names.join(QStringLiteral("－"));
     return {};
 }
 

@@ -11,8 +11,8 @@
 
 namespace lg {
 
-plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql,
-                                const QVariantList& binds, const QStringList& params) {
+plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql, const QVariantList& binds,
+                                const QStringList& params) {
     const QString path = NormalizeDbPath(dbFile);
     auto conn = std::make_unique<plat::Connection>();
     const plat::Result r = conn->Open(path, DbPasswordFor(path));
@@ -70,11 +70,11 @@ plat::Result ReadFigures(FigureSet& set, const QString& dbFile, const QString& s
     std::vector<int> numeric;
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const QString name = ds.FieldName(i).toLower();
-        if (name == QLatin1String("year")) year = i;
-        else if (name == QLatin1String("month")) month = i;
-        else if (name == QLatin1String("kjdm")) kjdm = i;
-        else if (name == QLatin1String("fzdm1")) fzdm1 = i;
-        else if (name == QLatin1String("fzkmmc")) fzkmmc = i;
+        if (name == QStringLiteral("year")) year = i;
+        else if (name == QStringLiteral("month")) month = i;
+        else if (name == QStringLiteral("kjdm")) kjdm = i;
+        else if (name == QStringLiteral("fzdm1")) fzdm1 = i;
+        else if (name == QStringLiteral("fzkmmc")) fzkmmc = i;
         else if (!set.fields.contains(name)) {
             set.fields.append(name);
             numeric.push_back(i);

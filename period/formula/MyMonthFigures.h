@@ -23,7 +23,7 @@ struct FigureRow {
     int month = 0;
     QString kjdm;
     qint64 fzdm1 = 0;
-    QString fzkmmc;  // the auxiliary subject's name, where the rows carry one
+    QString fzkmmc;              // the auxiliary subject's name, where the rows carry one
     std::vector<double> values;  // by field, as FigureSet::fields
 };
 
@@ -59,8 +59,8 @@ FigureSet& Ready(FigureSet& set);
 
 // Opens a dataset on the account-set file without a message: a failing read makes the formula
 // fail, it never stops a run with a message box.
-plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql,
-                                const QVariantList& binds, const QStringList& params = {});
+plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql, const QVariantList& binds,
+                                const QStringList& params = {});
 
 // The rows of a statement: the columns year, month, kjdm, fzdm1 and fzkmmc as keys, every other
 // column as a number. P1..P4 are the parameters of the saved queries it names.

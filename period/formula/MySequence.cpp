@@ -73,8 +73,7 @@ struct SeqTemplate {
 
 // Steps 1 to 6 of every family: the formula normalised, checked and computed as far as it is
 // numbers, and its calls.
-bool PrepareSequence(const QString& formula, int highestIndex, QString& text, QList<FmlCallAt>& calls,
-                     QString& error) {
+bool PrepareSequence(const QString& formula, int highestIndex, QString& text, QList<FmlCallAt>& calls, QString& error) {
     if (highestIndex < 0) {
         error = QStringLiteral("（传入错误！）");
         return false;
@@ -102,8 +101,8 @@ bool PrepareSequence(const QString& formula, int highestIndex, QString& text, QL
 
 // Steps 8 and 9: the template, with the non-sequence calls computed once and the rewritten
 // sequence calls in the others' places.
-bool BuildTemplate(const QString& text, const QList<FmlCallAt>& calls, const QStringList& rewritten,
-                   SeqTemplate& t, QString& error) {
+bool BuildTemplate(const QString& text, const QList<FmlCallAt>& calls, const QStringList& rewritten, SeqTemplate& t,
+                   QString& error) {
     t.literals = QStringList{QString()};
     qsizetype from = 0;
     for (qsizetype i = 0; i < calls.size(); ++i) {
@@ -192,8 +191,8 @@ struct SeqFamily {
     bool emptyGivesOneRow = true;  // an empty list clears the cell (one empty value)
 };
 
-bool RunSequence(const SeqFamily& family, const QString& formula, QStringList& values, int highestIndex,
-                 int& rowCount, QString& error, const FmlProgress* shown) {
+bool RunSequence(const SeqFamily& family, const QString& formula, QStringList& values, int highestIndex, int& rowCount,
+                 QString& error, const FmlProgress* shown) {
     values.clear();
     rowCount = 0;
     error.clear();
@@ -242,10 +241,9 @@ bool RewriteAccountCall(const QString& call, SeqFilters& filters, QString& rewri
         return false;
     }
     if (name.contains(QStringLiteral("金额")))
-        rewritten = QString("%1(%2,%3,%4,%5)")
+        rewritten = QStringLiteral("%1(%2,%3,%4,%5)")
                         .arg(name, code, args.value("取数代号", "6"), level, args.value("取数月份", "0"));
-    else
-        rewritten = QString("%1(%2,%3)").arg(name, code, level);
+    else rewritten = QStringLiteral("%1(%2,%3)").arg(name, code, level);
     return true;
 }
 
@@ -255,10 +253,10 @@ bool AccountKeys(const SeqFilters& filters, const QStringList&, QStringList& key
     const QString under = filters.Value("过滤科目"), level = filters.Value("取数级别");
     const int deepest = FmlInt(level);
     for (const KjAccount& a : KjAccounts) {
-        if (!under.isEmpty() && under != QLatin1String("0") &&
+        if (!under.isEmpty() && under != QStringLiteral("0") &&
             !(plat::LgCompare(a.dm, under) > 0 && plat::LgCompare(a.dm, under + "z") <= 0))
             continue;
-        if (!level.isEmpty() && level != QLatin1String("0") && a.jc > deepest) continue;
+        if (!level.isEmpty() && level != QStringLiteral("0") && a.jc > deepest) continue;
         keys.append(a.dm);
     }
     return true;
@@ -318,9 +316,9 @@ bool RewriteFz2Call(const QString& original, SeqFilters& filters, QString& rewri
     years = years < 1 ? 0 : years > 1 ? 2 : 1;
     // "Z" reads as "z" (every account), as the code "z" of the value does.
     QString under = args.value("过滤科目", "z");
-    if (under == QLatin1String("Z")) under = "z";
+    if (under == QStringLiteral("Z")) under = "z";
     under.replace(QStringLiteral("或"), QStringLiteral(","));
-    if (under != QLatin1String("z") && under.split(',', Qt::SkipEmptyParts).size() > kSeqMaxCodes) {
+    if (under != QStringLiteral("z") && under.split(',', Qt::SkipEmptyParts).size() > kSeqMaxCodes) {
         error = QStringLiteral("过滤科目超过%1个科目：%2").arg(kSeqMaxCodes).arg(original);
         return false;
     }
@@ -330,11 +328,11 @@ bool RewriteFz2Call(const QString& original, SeqFilters& filters, QString& rewri
         error = filters.Error();
         return false;
     }
-    if (IsTextSequence(name))
-        rewritten = name + "()";
+    if (IsTextSequence(name)) rewritten = name + "()";
     else
-        rewritten = QString("%1(%2,%3,%4)")
-                        .arg(name, args.value("科目代码", "z"), args.value("取数代号", "6"), args.value("取数月份", "0"));
+        rewritten =
+            QStringLiteral("%1(%2,%3,%4)")
+                .arg(name, args.value("科目代码", "z"), args.value("取数代号", "6"), args.value("取数月份", "0"));
     return true;
 }
 
@@ -342,7 +340,7 @@ bool Fz2Keys(const SeqFilters& filters, const QStringList&, QStringList& keys, Q
     Fz2Lists.subjectsFresh = false;
     const QString under = filters.Value("过滤科目");
     const QStringList codes =
-        under.isEmpty() || under == QLatin1String("z") ? QStringList() : under.split(',', Qt::SkipEmptyParts);
+        under.isEmpty() || under == QStringLiteral("z") ? QStringList() : under.split(',', Qt::SkipEmptyParts);
     const QString years = filters.Value("过滤年份");
     if (!FailWith(OpenFz2ListDatasets(true, true, true, years.isEmpty() ? 2 : years.toInt(), codes), error))
         return false;
@@ -352,8 +350,8 @@ bool Fz2Keys(const SeqFilters& filters, const QStringList&, QStringList& keys, Q
 
 }  // namespace
 
-bool ExpandAccountSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                           QString& error, const FmlProgress* progress) {
+bool ExpandAccountSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount, QString& error,
+                           const FmlProgress* progress) {
     // An empty account list writes nothing: the cell keeps its formula.
     return RunSequence({RewriteAccountCall, AccountKeys, false}, formula, values, highestIndex, rowCount, error,
                        progress);
@@ -364,8 +362,8 @@ bool ExpandFzSequence(const QString& formula, QStringList& values, int highestIn
     return RunSequence({RewriteFzCall, FzKeys, true}, formula, values, highestIndex, rowCount, error, progress);
 }
 
-bool ExpandFz2Sequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                       QString& error, const FmlProgress* progress) {
+bool ExpandFz2Sequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount, QString& error,
+                       const FmlProgress* progress) {
     return RunSequence({RewriteFz2Call, Fz2Keys, true}, formula, values, highestIndex, rowCount, error, progress);
 }
 

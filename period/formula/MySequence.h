@@ -14,22 +14,22 @@
 
 namespace lg {
 
-inline constexpr int kSeqMaxCalls = 100;   // function calls in one sequence formula
-inline constexpr int kSeqMaxArgs = 16;     // arguments of an auxiliary sequence call
-inline constexpr int kSeqMaxRows = 3000;   // values of one formula
-inline constexpr int kSeqMaxCodes = 15;    // account codes in a 过滤科目= list of the lists 2
+inline constexpr int kSeqMaxCalls = 100;  // function calls in one sequence formula
+inline constexpr int kSeqMaxArgs = 16;    // arguments of an auxiliary sequence call
+inline constexpr int kSeqMaxRows = 3000;  // values of one formula
+inline constexpr int kSeqMaxCodes = 15;   // account codes in a 过滤科目= list of the lists 2
 // What stands for the row's key in the rewritten calls.
 inline const QString kSeqRowKey = QStringLiteral("此处转为真实辅助ID");
 
 // (formula after its mark, values, the highest index the values may take, row count, error, and
 // what to show of the progress). On success the values are the rows' texts (a row whose call or
 // arithmetic failed shows "(公式错误)"); on failure the error says why and no values are given.
-bool ExpandAccountSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                           QString& error, const FmlProgress* progress = nullptr);
+bool ExpandAccountSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount, QString& error,
+                           const FmlProgress* progress = nullptr);
 bool ExpandFzSequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount, QString& error,
                       const FmlProgress* progress = nullptr);
-bool ExpandFz2Sequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount,
-                       QString& error, const FmlProgress* progress = nullptr);
+bool ExpandFz2Sequence(const QString& formula, QStringList& values, int highestIndex, int& rowCount, QString& error,
+                       const FmlProgress* progress = nullptr);
 
 // The placeholder and a "," after the first "(" of a sequence call; ",)" becomes ")".
 QString InsertRowKeyArg(const QString& call);

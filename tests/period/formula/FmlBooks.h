@@ -45,10 +45,10 @@ public:
             const char* mc;
             int fx, sx, jc, mj;
         };
-        const Account accounts[] = {{"1001", "库存现金", 0, 0, 1, 1},   {"1002", "银行存款", 0, 0, 1, 0},
-                                    {"100201", "工行", 0, 0, 2, 1},     {"100202", "建行", 0, 0, 2, 1},
-                                    {"1122", "应收账款", 0, 7, 1, 1},   {"1405", "库存商品", 0, 4, 1, 1},
-                                    {"2202", "应付账款", 1, 7, 1, 1},   {"4001", "实收资本", 1, 0, 1, 1},
+        const Account accounts[] = {{"1001", "库存现金", 0, 0, 1, 1},     {"1002", "银行存款", 0, 0, 1, 0},
+                                    {"100201", "工行", 0, 0, 2, 1},       {"100202", "建行", 0, 0, 2, 1},
+                                    {"1122", "应收账款", 0, 7, 1, 1},     {"1405", "库存商品", 0, 4, 1, 1},
+                                    {"2202", "应付账款", 1, 7, 1, 1},     {"4001", "实收资本", 1, 0, 1, 1},
                                     {"6001", "主营业务收入", 1, 0, 1, 1}, {"6401", "主营业务成本", 0, 0, 1, 1}};
         for (const Account& a : accounts)
             Exec("insert into kjkmGL(dm, mc, fx, sx, jc, mj) values(?, ?, ?, ?, ?, ?)",
@@ -57,11 +57,14 @@ public:
             int id, bh;
             const char* mc;
             const char* py;
-        } subjects[] = {{kJia, 7, "甲公司", "jgs"},   {kYi, 7, "乙公司", "ygs"}, {kJiaYi, 7, "甲乙商行", "jysh"},
-                        {kItemA, 3, "A材料", "acl"}, {kBing, 7, "丙公司", "bgs"}};
+        } subjects[] = {{kJia, 7, "甲公司", "jgs"},
+                        {kYi, 7, "乙公司", "ygs"},
+                        {kJiaYi, 7, "甲乙商行", "jysh"},
+                        {kItemA, 3, "A材料", "acl"},
+                        {kBing, 7, "丙公司", "bgs"}};
         for (const auto& s : subjects)
             Exec("insert into fzkmGL(id, bh, mc, py, bz, dwmc) values(?, ?, ?, ?, ?, ?)",
-                 {s.id, s.bh, QString::fromUtf8(s.mc), s.py, QString("备注") + s.py, s.bh == 3 ? "吨" : ""});
+                 {s.id, s.bh, QString::fromUtf8(s.mc), s.py, QStringLiteral("备注") + s.py, s.bh == 3 ? "吨" : ""});
         // Opening balances of the start month, and the next year's opening rows.
         Balance(2023, 11, "1001", 0, 1000, 500, 300, 1200);
         Balance(2023, 11, "100201", 0, 5000, 0, 0, 5000);
@@ -136,16 +139,18 @@ private:
     };
     static void Balance(int year, int month, const char* kjdm, int fzdm1, double nc, double jfLJ, double dfLJ,
                         double je) {
-        Exec("insert into yeGL(year, month, kjdm, fzdm1, kjsx, ncJE, jfjeLJ, dfjeLJ, JE)"
-             " values(?, ?, ?, ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, ?)",
-             {year, month, kjdm, fzdm1, kjdm, nc, jfLJ, dfLJ, je});
+        Exec(
+            "insert into yeGL(year, month, kjdm, fzdm1, kjsx, ncJE, jfjeLJ, dfjeLJ, JE)"
+            " values(?, ?, ?, ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, ?)",
+            {year, month, kjdm, fzdm1, kjdm, nc, jfLJ, dfLJ, je});
     }
     static void Voucher(int year, int month, int pzh, std::initializer_list<Line> lines) {
         int xh = 0;
         for (const Line& l : lines)
-            Exec("insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, jfsl, dfsl)"
-                 " values(?, ?, 1, ?, ?, '摘要', ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, ?, ?)",
-                 {year, month, pzh, ++xh, l.kjdm, l.kjdm, l.fzdm1, l.jf, l.df, l.jfsl, l.dfsl});
+            Exec(
+                "insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, jfsl, dfsl)"
+                " values(?, ?, 1, ?, ?, '摘要', ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, ?, ?)",
+                {year, month, pzh, ++xh, l.kjdm, l.kjdm, l.fzdm1, l.jf, l.df, l.jfsl, l.dfsl});
     }
 
     TempInstall m_inst;

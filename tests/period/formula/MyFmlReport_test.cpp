@@ -74,20 +74,20 @@ TEST_F(ReportTest, FillsEveryFormulaCellOfTheRealUsedRange) {
     plat::sheet::Workbook out;
     ASSERT_TRUE(out.Load(Report()).ok);
     const plat::sheet::Sheet& sh = out.SheetAt(1);
-    EXPECT_EQ(sh.Text(2, 2), QString("编制单位：某某公司"));
-    EXPECT_EQ(sh.Text(2, 3), QString("2024年4月30日."));
+    EXPECT_EQ(sh.Text(2, 2), QStringLiteral("编制单位：某某公司"));
+    EXPECT_EQ(sh.Text(2, 3), QStringLiteral("2024年4月30日."));
     EXPECT_EQ(sh.Number(3, 2), 8630.0);
     EXPECT_EQ(sh.CellValue(3, 2).type, plat::sheet::ValueType::Number);
     EXPECT_TRUE(sh.CellValue(3, 3).IsEmpty());  // a value of 0 leaves the cell empty
-    EXPECT_EQ(sh.Text(3, 4), QString("(公式错误)"));
+    EXPECT_EQ(sh.Text(3, 4), QStringLiteral("(公式错误)"));
     EXPECT_EQ(sh.Number(4, 2), 1370.0);
-    EXPECT_EQ(sh.Text(4, 3), QString("合计"));
+    EXPECT_EQ(sh.Text(4, 3), QStringLiteral("合计"));
     // Along the row from F2, down the column from E5 without overwriting the formula of E6.
     EXPECT_EQ(QStringList({sh.Text(2, 6), sh.Text(2, 7), sh.Text(2, 8), sh.Text(2, 9)}),
               QStringList({"丙公司", "甲公司", "甲乙商行", "乙公司"}));
-    EXPECT_EQ(sh.Text(5, 5), QString("  工行"));
+    EXPECT_EQ(sh.Text(5, 5), QStringLiteral("  工行"));
     EXPECT_EQ(sh.Number(6, 5), 650.0);
-    EXPECT_EQ(sh.Text(7, 5), QString("  ?lg(1001,1)"));
+    EXPECT_EQ(sh.Text(7, 5), QStringLiteral("  ?lg(1001,1)"));
     // The last row and column of a used range that starts at B2.
     EXPECT_EQ(sh.Number(7, 10), 1300.0);
     EXPECT_EQ(run.errorCells, 1);
@@ -133,18 +133,18 @@ TEST_F(ReportTest, NoCashAccountsAreNamed) {
     QStringList memo;
     ASSERT_TRUE(lg::PrepareFormulaContext(Input(), true, memo).ok);
     EXPECT_TRUE(memo.join("\n").contains("你没有选择货币性代码")) << memo.join("\n").toStdString();
-    EXPECT_EQ(lg::EvaluateFormula("本年本月现金流入(6001)").value, QString("0"));
+    EXPECT_EQ(lg::EvaluateFormula("本年本月现金流入(6001)").value, QStringLiteral("0"));
 }
 
 QStringList NextYearRows(int year) {
     QStringList rows;
     plat::Dataset ds;
-    EXPECT_TRUE(lg::OpenFormulaDataset(ds, lgtest::FmlBooks::kDb,
-                                       "select kjdm, fzdm1, month, ncJE, JE from yeGL where year = ? order by kjdm, fzdm1",
-                                       {year})
+    EXPECT_TRUE(lg::OpenFormulaDataset(
+                    ds, lgtest::FmlBooks::kDb,
+                    "select kjdm, fzdm1, month, ncJE, JE from yeGL where year = ? order by kjdm, fzdm1", {year})
                     .ok);
     for (ds.First(); !ds.Eof(); ds.Next())
-        rows << QString("%1/%2 %3: %4 %5")
+        rows << QStringLiteral("%1/%2 %3: %4 %5")
                     .arg(ds.AsString("kjdm"))
                     .arg(ds.AsInteger("fzdm1"))
                     .arg(ds.AsInteger("month"))
@@ -156,9 +156,10 @@ QStringList NextYearRows(int year) {
 TEST_F(ReportTest, NextYearBalancesStandOrFallTogether) {
     const QStringList before = NextYearRows(2024);
     // A write that fails half-way leaves next year's rows as they were.
-    lgtest::FmlBooks::Exec("create trigger fail_ye before insert on yeGL when new.kjdm = '4001'"
-                           " begin select raise(abort, 'injected'); end",
-                           {});
+    lgtest::FmlBooks::Exec(
+        "create trigger fail_ye before insert on yeGL when new.kjdm = '4001'"
+        " begin select raise(abort, 'injected'); end",
+        {});
     QStringList memo;
     EXPECT_FALSE(lg::CreateNextYearBalances(lgtest::FmlBooks::kDb, 2023, memo));
     EXPECT_TRUE(memo.join("\n").contains("新一年度的数据没有生成。"));
@@ -167,9 +168,9 @@ TEST_F(ReportTest, NextYearBalancesStandOrFallTogether) {
     memo.clear();
     ASSERT_TRUE(lg::CreateNextYearBalances(lgtest::FmlBooks::kDb, 2023, memo)) << memo.join("\n").toStdString();
     // December 2023's closing balances; the subject 丙公司 with 0 is not written.
-    EXPECT_EQ(NextYearRows(2024), QStringList({"1001/0 1: 1300 1300", "100201/0 1: 5000 5000", "100202/0 1: 3000 3000",
-                                               "1122/1 1: 1300 1300", "1122/2 1: -200 -200", "4001/0 1: 9800 9800",
-                                               "6001/0 1: 600 600"}));
+    EXPECT_EQ(NextYearRows(2024),
+              QStringList({"1001/0 1: 1300 1300", "100201/0 1: 5000 5000", "100202/0 1: 3000 3000",
+                           "1122/1 1: 1300 1300", "1122/2 1: -200 -200", "4001/0 1: 9800 9800", "6001/0 1: 600 600"}));
     EXPECT_TRUE(memo.isEmpty());
     // A later year built on the old figures is named.
     lgtest::FmlBooks::Exec("insert into yeGL(year, month, kjdm, ncJE, JE) values(2025, 1, '1001', 1, 1)", {});

@@ -32,15 +32,25 @@ TEST(FmlNumberText, WritesTheShortestFormWithin15Digits) {
     const struct {
         double v;
         const char* text;
-    } cases[] = {{1234.5, "1234.5"}, {-0.25, "-0.25"}, {0, "0"}, {-0.0, "0"}, {1e15, "1E15"},
-                 {1.5e-7, "1.5E-7"}, {0.0001, "0.0001"}, {999999999999999, "999999999999999"},
-                 {1.0 / 3, "0.333333333333333"}, {0.1 + 0.2, "0.3"}, {-2.5e20, "-2.5E20"}, {100, "100"}};
+    } cases[] = {{1234.5, "1234.5"},
+                 {-0.25, "-0.25"},
+                 {0, "0"},
+                 {-0.0, "0"},
+                 {1e15, "1E15"},
+                 {1.5e-7, "1.5E-7"},
+                 {0.0001, "0.0001"},
+                 {999999999999999, "999999999999999"},
+                 {1.0 / 3, "0.333333333333333"},
+                 {0.1 + 0.2, "0.3"},
+                 {-2.5e20, "-2.5E20"},
+                 {100, "100"}};
     for (const auto& c : cases) EXPECT_EQ(lg::FmlNumberText(c.v), QString(c.text)) << c.v;
 }
 
 TEST(FmlReadNumber, TakesOnlyTheNumberSyntax) {
     double v = 0;
-    for (const char* ok : {"1", "-1.5", "+2", ".5", "5.", "1E15", "1.5E-7", "2e+3"}) EXPECT_TRUE(lg::FmlReadNumber(ok, v)) << ok;
+    for (const char* ok : {"1", "-1.5", "+2", ".5", "5.", "1E15", "1.5E-7", "2e+3"})
+        EXPECT_TRUE(lg::FmlReadNumber(ok, v)) << ok;
     for (const char* bad : {"", "-", "1.2.3", "1E", "E5", "1,000", " 1", "2007年", "inf", "0x10"})
         EXPECT_FALSE(lg::FmlReadNumber(bad, v)) << bad;
     ASSERT_TRUE(lg::FmlReadNumber("1.5E-7", v));
@@ -114,11 +124,11 @@ TEST_F(FormulaTest, ComputesArithmeticAsTheLanguageDefinesIt) {
 TEST_F(FormulaTest, ReportsSyntaxErrorsWithTheNormalisedFormula) {
     lg::FormulaResult r = lg::EvaluateFormula("(1 + 2");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, QString("括号不匹配"));
-    EXPECT_EQ(r.value, QString("(1+2"));
+    EXPECT_EQ(r.error, QStringLiteral("括号不匹配"));
+    EXPECT_EQ(r.value, QStringLiteral("(1+2"));
     r = lg::EvaluateFormula("(1)2");
-    EXPECT_EQ(r.error, QString("非法字串：\r)2"));
-    EXPECT_EQ(lg::FormulaCellText(r), QString("(公式错误)"));
+    EXPECT_EQ(r.error, QStringLiteral("非法字串：\r)2"));
+    EXPECT_EQ(lg::FormulaCellText(r), QStringLiteral("(公式错误)"));
 }
 
 // An unknown name once gave an empty value, so that ?abc(1)+5 showed 5.
@@ -126,16 +136,16 @@ TEST_F(FormulaTest, UnknownFunctionIsAnErrorNamingIt) {
     const lg::FormulaResult r = lg::EvaluateFormula("abc(1)+5");
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("abc")) << r.error.toStdString();
-    EXPECT_EQ(lg::FormulaCellText(r), QString("(公式错误)"));
+    EXPECT_EQ(lg::FormulaCellText(r), QStringLiteral("(公式错误)"));
 }
 
 // A call's value once replaced every occurrence of its text, "lg" inside "mylg" too.
 TEST_F(FormulaTest, CallValueReplacesOnlyItsOwnPlace) {
     const lg::FormulaResult r = lg::EvaluateFormula("月(1)+年(1)+单位()+年(1)");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.value, QString("2012+某某公司+2007"));
+    EXPECT_EQ(r.value, QStringLiteral("2012+某某公司+2007"));
     const lg::FormulaResult names = lg::EvaluateFormula("单位2()");
-    EXPECT_EQ(names.value, QString("编制单位：某某公司"));
+    EXPECT_EQ(names.value, QStringLiteral("编制单位：某某公司"));
 }
 
 // A number that the first arithmetic step wrote in exponent form was taken for a call named "E".
@@ -154,7 +164,7 @@ TEST_F(FormulaTest, OverflowIsAnArithmeticError) {
     for (const char* f : {"1E300*1E300", "1E308+1E308", "(1E300*1E300)+1", "-1E308-1E308"}) {
         const lg::FormulaResult r = lg::EvaluateFormula(f);
         EXPECT_FALSE(r.ok) << f;
-        EXPECT_EQ(r.error, QString("四则运算出现错误")) << f;
+        EXPECT_EQ(r.error, QStringLiteral("四则运算出现错误")) << f;
     }
 }
 
@@ -162,14 +172,14 @@ TEST_F(FormulaTest, CellTextOfResults) {
     EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("1-1")), QString());
     EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("")), QString());
     EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("-0.5+0.5")), QString());
-    EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("2*3")), QString("6"));
+    EXPECT_EQ(lg::FormulaCellText(lg::EvaluateFormula("2*3")), QStringLiteral("6"));
 }
 
 TEST(FormulaOfText, FindsTheMarkAndCutsWithinWholeCharacters) {
     QString f;
     EXPECT_FALSE(lg::FormulaOfText("lg(1001,1)", f));
     ASSERT_TRUE(lg::FormulaOfText("  ？lg(1001,1) ", f));
-    EXPECT_EQ(f, QString("lg(1001,1)"));
+    EXPECT_EQ(f, QStringLiteral("lg(1001,1)"));
     ASSERT_TRUE(lg::FormulaOfText("?", f));
     EXPECT_EQ(f, QString());
     // 999 bytes and a two-byte character: the character would end at byte 1001 and is left out.
@@ -185,17 +195,17 @@ TEST_F(FormulaTest, LimitsOfCallsAndArguments) {
     lg::FormulaResult r = lg::EvaluateFormula("0" + many);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("500")) << r.error.toStdString();
-    r = lg::EvaluateFormula("年(" + QString(",").repeated(200) + ")");
+    r = lg::EvaluateFormula("年(" + QStringLiteral(",").repeated(200) + ")");
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("200")) << r.error.toStdString();
-    r = lg::EvaluateFormula("年(" + QString(",").repeated(199) + ")");
+    r = lg::EvaluateFormula("年(" + QStringLiteral(",").repeated(199) + ")");
     EXPECT_TRUE(r.ok) << r.error.toStdString();
 }
 
 TEST(CallFormulaFunction, SplitsArgumentsAndDropsQuotes) {
     QString name;
     const QStringList args = lg::FormulaCallArgs("km(\"1002\",'3', x)", &name);
-    EXPECT_EQ(name, QString("KM"));
+    EXPECT_EQ(name, QStringLiteral("KM"));
     EXPECT_EQ(args, QStringList({"1002", "3", " x"}));
     EXPECT_EQ(lg::FormulaCallArgs("单位"), QStringList({""}));
     // The call ends at the first ")", inside an argument too.

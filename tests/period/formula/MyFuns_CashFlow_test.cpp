@@ -59,7 +59,8 @@ private:
     };
     static void Voucher(int year, int month, int pzh, std::initializer_list<Line> lines) {
         for (const Line& l : lines)
-            ASSERT_TRUE(lg::ExecSqlArgs(kDb, "insert into pzGL(year, month, pzh, kjdm, jfje, dfje) values(?, ?, ?, ?, ?, ?)",
+            ASSERT_TRUE(lg::ExecSqlArgs(kDb,
+                                        "insert into pzGL(year, month, pzh, kjdm, jfje, dfje) values(?, ?, ?, ?, ?, ?)",
                                         {year, month, pzh, l.kjdm, l.jf, l.df}));
     }
     lgtest::TempInstall m_inst;
@@ -119,7 +120,7 @@ TEST_F(CashFlowTest, EmptyRangeAndLongLists) {
     for (int i = 0; i < 101; ++i) codes << QString::number(5000 + i);
     const lg::FormulaResult r = lg::EvaluateFormula("本年本月现金流入(" + codes.join(",") + ")");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(lg::FormulaCellText(r), QString("(公式错误)"));
+    EXPECT_EQ(lg::FormulaCellText(r), QStringLiteral("(公式错误)"));
 }
 
 TEST_F(CashFlowTest, YearAndMonthMustBeWholeNumbers) {

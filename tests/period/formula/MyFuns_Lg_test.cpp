@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "period/formula/MyFormula.h"
-#include "tests/period/formula/FmlTestCases.h"
 #include "tests/period/formula/FmlBooks.h"
+#include "tests/period/formula/FmlTestCases.h"
 
 namespace {
 
@@ -156,11 +156,11 @@ TEST_F(LgTest, AuxiliarySubjectFunctions) {
 TEST_F(LgTest, OpeningTheCachesAgainReadsNewVouchers) {
     books.Period(2024, 4, 2, 3);
     const QString f = "lg(1002,6,2)+lg(1002,6)*0.001";
-    EXPECT_EQ(lg::EvaluateFormula(f).value, QString("8258.63"));
+    EXPECT_EQ(lg::EvaluateFormula(f).value, QStringLiteral("8258.63"));
     lgtest::FmlBooks::Exec("insert into pzGL(year, month, pzh, kjdm, jfje) values(2024, 2, 9, '100201', 10)", {});
-    EXPECT_EQ(lg::EvaluateFormula(f).value, QString("8258.63"));
+    EXPECT_EQ(lg::EvaluateFormula(f).value, QStringLiteral("8258.63"));
     ASSERT_TRUE(lg::OpenLgCache().ok);
-    EXPECT_EQ(lg::EvaluateFormula(f).value, QString("8268.64"));
+    EXPECT_EQ(lg::EvaluateFormula(f).value, QStringLiteral("8268.64"));
 }
 
 TEST_F(LgTest, EmptyCodeOrAStarAloneGivesZero) {
@@ -175,14 +175,14 @@ TEST_F(LgTest, KindWithoutAFieldFailsTheFormula) {
     for (const char* f : {"lg(1002,20)", "lg(1122,150)", "辅助金额(1122,甲公司,20)", "lg(1002,6)+lg(1002,99)"}) {
         const lg::FormulaResult r = lg::EvaluateFormula(QString::fromUtf8(f));
         EXPECT_FALSE(r.ok) << f;
-        EXPECT_EQ(lg::FormulaCellText(r), QString("(公式错误)")) << f;
+        EXPECT_EQ(lg::FormulaCellText(r), QStringLiteral("(公式错误)")) << f;
     }
 }
 
 TEST_F(LgTest, ListOfMoreThanAHundredCodesFails) {
     books.Period(2024, 4, 2, 3);
     QStringList codes;
-    for (int i = 0; i < 100; ++i) codes << QString("1%1").arg(i, 3, 10, QChar('0'));
+    for (int i = 0; i < 100; ++i) codes << QStringLiteral("1%1").arg(i, 3, 10, QChar('0'));
     lg::FormulaResult r = lg::EvaluateFormula("lg(" + codes.join("或") + ",6)");
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     codes << "1001";
@@ -197,7 +197,7 @@ TEST_F(LgTest, FormulaTextNeverBecomesSql) {
     for (const char* f : {"YE1(1002' or '1'='1,2)", "lg(1002 or 1=1,6,-1)", "辅助金额(1122,x' or 1=1 --,6,-1)"}) {
         const lg::FormulaResult r = lg::EvaluateFormula(QString::fromUtf8(f));
         EXPECT_TRUE(r.ok) << f << ": " << r.error.toStdString();
-        EXPECT_EQ(r.value, QString("0")) << f;
+        EXPECT_EQ(r.value, QStringLiteral("0")) << f;
     }
 }
 

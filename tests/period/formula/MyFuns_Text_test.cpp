@@ -59,7 +59,7 @@ TEST(TextFunctions, TextsOfThePeriodAndTheOrganisation) {
         EXPECT_EQ(r.value, QString::fromUtf8(c.value)) << c.name;
     }
     lg::FmlMonth = 13;
-    EXPECT_EQ(lg::QuarterText(), QString("2007年第季度"));
+    EXPECT_EQ(lg::QuarterText(), QStringLiteral("2007年第季度"));
 }
 
 TEST(TextFunctions, AccountNames) {
@@ -71,17 +71,23 @@ TEST(TextFunctions, AccountNames) {
         const char* code;
         const char* mode;
         const char* name;
-    } cases[] = {{"100201", "", "工行"},          {"100201", "0", "工行"},
-                 {"100201", "1", "银行存款"},     {"100201", "2", "银行存款"},
-                 {"100201", "3", "银行存款－工行"}, {"1002", "2", "银行存款"},
-                 {"1002", "3", "银行存款"},       {"100201", "4", ""},
-                 {" 100201 ", "3", "银行存款－工行"}, {"9999", "3", ""},
-                 {"", "3", ""},                   {"10020301", "3", "银行存款－－某支行"},
+    } cases[] = {{"100201", "", "工行"},
+                 {"100201", "0", "工行"},
+                 {"100201", "1", "银行存款"},
+                 {"100201", "2", "银行存款"},
+                 {"100201", "3", "银行存款－工行"},
+                 {"1002", "2", "银行存款"},
+                 {"1002", "3", "银行存款"},
+                 {"100201", "4", ""},
+                 {" 100201 ", "3", "银行存款－工行"},
+                 {"9999", "3", ""},
+                 {"", "3", ""},
+                 {"10020301", "3", "银行存款－－某支行"},
                  {"10020301", "2", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(lg::AccountNameText(QString::fromUtf8(c.code), c.mode), QString::fromUtf8(c.name))
             << c.code << " mode " << c.mode;
-    EXPECT_EQ(lg::EvaluateFormula("科目(100201,3)").value, QString("银行存款－工行"));
+    EXPECT_EQ(lg::EvaluateFormula("科目(100201,3)").value, QStringLiteral("银行存款－工行"));
 }
 
 }  // namespace

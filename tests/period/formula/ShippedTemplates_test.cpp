@@ -30,8 +30,8 @@ struct System {
     std::map<QString, QList<double>> balanceLines;
     std::map<QString, QList<double>> incomeLines;  // the same for the income statement
     const char* capital;
-    const char* profit;   // the account the income and expenses are carried to
-    const char* income;   // a prefix; its first leaf is used
+    const char* profit;  // the account the income and expenses are carried to
+    const char* income;  // a prefix; its first leaf is used
     const char* expense;
     const char* assetsTotal;
     const char* otherTotal;
@@ -41,47 +41,92 @@ struct System {
 const QList<double> kAssets{10000, 13800};
 const System kSystems[] = {
     {1,
-     {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"实收资本（或股本）", {10000, 10000}},
-      {"未分配利润", {3800}}, {"所有者权益（或股东权益）合计", kAssets}, {"负债和所有者权益（或股东权益）总计", kAssets}},
+     {{"货币资金", kAssets},
+      {"流动资产合计", kAssets},
+      {"资产总计", kAssets},
+      {"实收资本（或股本）", {10000, 10000}},
+      {"未分配利润", {3800}},
+      {"所有者权益（或股东权益）合计", kAssets},
+      {"负债和所有者权益（或股东权益）总计", kAssets}},
      // The year to date and the month: the same in January. The expense account is 开办费.
-     {{"一、营业收入", {5000, 5000}}, {"管理费用", {1200, 1200}}, {"其中：开办费", {1200, 1200}},
-      {"二、营业利润（亏损以“-”号填列）", {3800, 3800}}, {"三、利润总额（亏损总额以“-”号填列）", {3800, 3800}},
+     {{"一、营业收入", {5000, 5000}},
+      {"管理费用", {1200, 1200}},
+      {"其中：开办费", {1200, 1200}},
+      {"二、营业利润（亏损以“-”号填列）", {3800, 3800}},
+      {"三、利润总额（亏损总额以“-”号填列）", {3800, 3800}},
       {"四、净利润（净亏损以“-”号填列）", {3800, 3800}}},
-     "3001", "3103", "5001", "5602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
+     "3001",
+     "3103",
+     "5001",
+     "5602",
+     "资产总计",
+     "负债和所有者权益（或股东权益）总计",
+     "四、净利润（净亏损以“-”号填列）"},
     {3,
-     {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"实收资本（或股本）", {10000, 10000}},
-      {"未分配利润", {3800}}, {"所有者权益（或股东权益）合计", kAssets}, {"负债和所有者权益（或股东权益）总计", kAssets}},
+     {{"货币资金", kAssets},
+      {"流动资产合计", kAssets},
+      {"资产总计", kAssets},
+      {"实收资本（或股本）", {10000, 10000}},
+      {"未分配利润", {3800}},
+      {"所有者权益（或股东权益）合计", kAssets},
+      {"负债和所有者权益（或股东权益）总计", kAssets}},
      // This period only: the year before has no vouchers.
-     {{"一、营业收入", {5000}}, {"管理费用", {1200}}, {"二、营业利润（亏损以“-”号填列）", {3800}},
-      {"三、利润总额（亏损总额以“-”号填列）", {3800}}, {"四、净利润（净亏损以“-”号填列）", {3800}},
-      {"（一）持续经营净利润（净亏损以“-”号填列）", {3800}}, {"六、综合收益总额", {3800}}},
-     "4001", "4103", "6001", "6602", "资产总计", "负债和所有者权益（或股东权益）总计", "四、净利润（净亏损以“-”号填列）"},
+     {{"一、营业收入", {5000}},
+      {"管理费用", {1200}},
+      {"二、营业利润（亏损以“-”号填列）", {3800}},
+      {"三、利润总额（亏损总额以“-”号填列）", {3800}},
+      {"四、净利润（净亏损以“-”号填列）", {3800}},
+      {"（一）持续经营净利润（净亏损以“-”号填列）", {3800}},
+      {"六、综合收益总额", {3800}}},
+     "4001",
+     "4103",
+     "6001",
+     "6602",
+     "资产总计",
+     "负债和所有者权益（或股东权益）总计",
+     "四、净利润（净亏损以“-”号填列）"},
     {51,
-     {{"货币资金", kAssets}, {"流动资产合计", kAssets}, {"资产总计", kAssets}, {"非限定性净资产", kAssets},
-      {"净资产合计", kAssets}, {"负债和净资产总计", kAssets}},
+     {{"货币资金", kAssets},
+      {"流动资产合计", kAssets},
+      {"资产总计", kAssets},
+      {"非限定性净资产", kAssets},
+      {"净资产合计", kAssets},
+      {"负债和净资产总计", kAssets}},
      // The unrestricted column and the total, of the month and of the year.
-     {{"其中：捐赠收入", {5000, 5000, 5000, 5000}}, {"收入合计", {5000, 5000, 5000, 5000}},
-      {"（二）管理费用", {1200, 1200, 1200, 1200}}, {"费用合计", {1200, 1200, 1200, 1200}},
+     {{"其中：捐赠收入", {5000, 5000, 5000, 5000}},
+      {"收入合计", {5000, 5000, 5000, 5000}},
+      {"（二）管理费用", {1200, 1200, 1200, 1200}},
+      {"费用合计", {1200, 1200, 1200, 1200}},
       {"四、净资产变动额（若为净资产减少额，以“-”号填列）", {3800, 3800, 3800, 3800}}},
-     "3101", "3101", "4101", "5201", "资产总计", "负债和净资产总计", "四、净资产变动额（若为净资产减少额，以“-”号填列）"},
+     "3101",
+     "3101",
+     "4101",
+     "5201",
+     "资产总计",
+     "负债和净资产总计",
+     "四、净资产变动额（若为净资产减少额，以“-”号填列）"},
 };
 
 constexpr const char* kDb = "lg1.mdb";
 
 QString FirstLeaf(const QString& prefix) {
     plat::Dataset ds;
-    EXPECT_TRUE(lg::OpenFormulaDataset(ds, kDb, "select dm from kjkmGL where mj <> 0 and dm like ? order by dm",
-                                       {prefix + "%"})
-                    .ok);
+    EXPECT_TRUE(
+        lg::OpenFormulaDataset(ds, kDb, "select dm from kjkmGL where mj <> 0 and dm like ? order by dm", {prefix + "%"})
+            .ok);
     ds.First();
     return ds.Eof() ? QString() : ds.AsString("dm");
 }
 
-void Exec(const QString& sql, const QVariantList& binds) { ASSERT_TRUE(lg::ExecSqlArgs(kDb, sql, binds)) << sql.toStdString(); }
+void Exec(const QString& sql, const QVariantList& binds) {
+    ASSERT_TRUE(lg::ExecSqlArgs(kDb, sql, binds)) << sql.toStdString();
+}
 
 void Line(int pzh, int xh, const QString& kjdm, double jf, double df) {
-    Exec("insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) values(2024, 1, 31, ?, ?, '摘要', ?, ?, ?)",
-         {pzh, xh, kjdm, jf, df});
+    Exec(
+        "insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) values(2024, 1, 31, ?, ?, '摘要', ?, "
+        "?, ?)",
+        {pzh, xh, kjdm, jf, df});
 }
 
 // The figures of a line of a sheet: the report's values at the places where the definition holds
@@ -167,7 +212,7 @@ TEST(ShippedTemplates, BalanceSheetBalancesAndProfitIsTheProfitAccountsMovement)
 
         const QString def = lg::SysDataDir + "报表定义_帐套1.xlsx";
         const QString report = lg::ReportDir + "报表_帐套1_202401.xlsx";
-        ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + QString("/bbdy_zd%1.xlsx").arg(s.zdbh), def));
+        ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + QStringLiteral("/bbdy_zd%1.xlsx").arg(s.zdbh), def));
         lg::FmlRunInput in;
         in.dbName = kDb;
         in.dwmc = "某某单位";
@@ -177,7 +222,8 @@ TEST(ShippedTemplates, BalanceSheetBalancesAndProfitIsTheProfitAccountsMovement)
         in.beginMonth = 1;
         QStringList memo;
         ASSERT_TRUE(lg::PrepareFormulaContext(in, true, memo).ok);
-        const double profitMovement = lg::EvaluateFormula(QString("lg(%1,5)-lg(%1,4)").arg(profit)).value.toDouble();
+        const double profitMovement =
+            lg::EvaluateFormula(QStringLiteral("lg(%1,5)-lg(%1,4)").arg(profit)).value.toDouble();
         const lg::ReportRun run = lg::GenerateReports(def, report, memo);
         ASSERT_TRUE(run.saved) << memo.join("\n").toStdString();
         EXPECT_EQ(run.errorCells, 0) << run.errorPlaces.join(" ").toStdString();
