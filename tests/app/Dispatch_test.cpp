@@ -22,6 +22,8 @@ using namespace Qt::StringLiterals;
 // item says it is not there yet.
 TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
     lgtest::TempInstall inst;
+    // The set's file exists: a window that opens the only set on showing finds it.
+    ASSERT_TRUE(inst.NewAccountSet(u"lg1.mdb"_s));
     ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s,
                             u"insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('01', '测试', 'lg1.mdb', 0, 0)"_s));
     lg::ClearMainRegistry();
