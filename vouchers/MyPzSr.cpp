@@ -446,8 +446,12 @@ void TfrmPzSr::ShowVoucher() {
     PzSrLastYear = edtY->text();
     PzSrLastMonth = edtM->text();
     PzSrLastPzh = edtPzh->text();
-    ClearVoucherGrid();
-    if (PzSrPzRows && PzSrPzRows->Active() && !PzSrPzRows->IsEmpty()) {
+    const bool hasRows = PzSrPzRows && PzSrPzRows->Active() && !PzSrPzRows->IsEmpty();
+    // A voucher overwrites the rows it needs in place (most cells stay as they are after its
+    // save); only an empty one clears the grid down to one row.
+    if (hasRows) ClearVoucherPanels();
+    else ClearVoucherGrid();
+    if (hasRows) {
         plat::Dataset& q = *PzSrPzRows;
         q.First();
         edtY->setText(q.AsString("year"));
@@ -509,6 +513,10 @@ void TfrmPzSr::ClearVoucherGrid() {
     StringGrid1->SetRowCount(2);
     SetRowLine(1, PzLine{});
     Renumber();
+    ClearVoucherPanels();
+}
+
+void TfrmPzSr::ClearVoucherPanels() {
     if (PzSrState != kPzAdding) edtFjs->setText(QStringLiteral("0"));
     for (QLabel* l : {Panel3, Panel4, Panel6, lblZG, lblJZ, lblSH, lblZD, lblModiZD}) l->clear();
     for (QLabel* l : {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
@@ -885,8 +893,8 @@ void TfrmPzSr::btnSaveClick() {
     const bool showMultiJD =
         IniReadString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("ShowMultiJD"), "0") == "0";
     const LineCheck check = ValidateVoucherLines(lines, modifying, showMultiJD);
-    for (int r = 1; r <= lines.size(); ++r) SetRowLine(r, lines[r - 1]);
     if (!check.ok) {
+        for (int r = 1; r <= lines.size(); ++r) SetRowLine(r, lines[r - 1]);  // the amounts as rounded
         if (!check.message.isEmpty()) plat::ShowMessage(check.message);
         if (check.row > 0) StringGrid1->SetCurrent(check.col > 0 ? check.col : kPzZy, check.row);
         StringGrid1->setFocus();

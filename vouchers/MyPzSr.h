@@ -118,6 +118,8 @@ protected:
 
 private:
     void InitVoucherGrid();
+    // The header's attachments, the totals, the hint, the signatories and the line information.
+    void ClearVoucherPanels();
     void CommitGridEditor();
     bool HeaderExit(QLineEdit* e);
     void HeaderKeyUp(QLineEdit* e, int key);

@@ -293,11 +293,14 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
 }
 
 bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int insertFrom) {
+    // After the pending insertion the number itself is free, and a later number is held by the
+    // voucher one below it today.
+    int held = pzh;
+    if (insertFrom > 0 && pzh == insertFrom) return false;
+    if (insertFrom > 0 && pzh > insertFrom) held = pzh - 1;
     Query q;
-    if (!OpenQueryArgs(q, db,
-                       QStringLiteral("select count(*) from pzGL where year = ? and month = ? and "
-                                      "(case when ? > 0 and pzh >= ? then pzh + 1 else pzh end) = ?"),
-                       {year, month, insertFrom, insertFrom, pzh}))
+    if (!OpenQueryArgs(q, db, QStringLiteral("select count(*) from pzGL where year = ? and month = ? and pzh = ?"),
+                       {year, month, held}))
         return false;
     return q->AsInteger(0) > 0;
 }
@@ -378,11 +381,31 @@ TxResult SaveVoucher(const PzSave& s) {
             if (!kept.contains(id)) steps << SqlStep{QStringLiteral("DELETE FROM pzGL WHERE id = ?"), {id}};
     }
     const PzSigners* signers = s.keepSigners && !s.adding ? nullptr : &s.signers;
+    // The new rows go in as one statement of many rows (a few hundred at most per statement):
+    // one statement to run, not one per line.
+    SqlStep inserts;
+    int inserted = 0;
     for (int i = 0; i < s.lines.size(); ++i) {
         const PzLine& l = s.lines[i];
         const bool stored = !l[kPzId].trimmed().isEmpty();
-        if (!stored || l[kPzMark] == QLatin1String("*")) steps << WriteVoucherRow(s.h, l, i + 1, signers);
+        if (stored && l[kPzMark] != QLatin1String("*")) continue;
+        SqlStep row = WriteVoucherRow(s.h, l, i + 1, signers);
+        if (stored) {
+            steps << row;
+            continue;
+        }
+        if (inserted == 0) {
+            inserts = row;
+        } else {
+            inserts.sql += QStringLiteral(", (") + QStringList(row.binds.size(), QStringLiteral("?")).join(", ") + ")";
+            inserts.binds += row.binds;
+        }
+        if (++inserted == 200) {
+            steps << inserts;
+            inserted = 0;
+        }
     }
+    if (inserted > 0) steps << inserts;
     if (steps.isEmpty()) return TxResult{{}, true};
     return RunSteps(s.db, steps);
 }
