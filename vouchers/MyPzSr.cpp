@@ -1352,6 +1352,7 @@ void TfrmPzSr::Calculator() {
         PzSrModified = true;
     };
     frmCalc->ShowModal();
+    StringGrid1->setFocus();
 }
 
 // ---- Keys and focus ------------------------------------------------------------------------------

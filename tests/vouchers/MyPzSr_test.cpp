@@ -18,6 +18,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
+#include "core/ui/MyCalc.h"
+#include "vouchers/MyDspYE.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr_modiZD.h"
 
@@ -64,7 +66,8 @@ protected:
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
             QApplication::sendEvent(QApplication::focusWidget(), &press);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(QApplication::focusWidget(), &release);
+            QWidget* f = QApplication::focusWidget();
+            QApplication::sendEvent(f ? f : w.get(), &release);
         }
     }
     void Key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
@@ -399,6 +402,80 @@ TEST_F(PzSrWindow, TheAuxiliaryDataDialogCancelsAndResolvesACounterpartyTypedByH
     d.btnCancelClick();
     EXPECT_FALSE(lg::Pz2Saved);
     EXPECT_EQ(lg::Pz2Fzmc2, "甲公司");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PzSrWindow, TheBalancePopUpSumsTheAccountOrItsOneSubject) {
+    const qint64 a = set.Fz(3, "商品甲"), b = set.Fz(3, "商品乙");
+    set.Ye("1403", 3, a, 100, 10);
+    set.Ye("1403", 3, b, 40, 4);
+    set.Pz("1403", 3, a, 50, 0);
+    lg::DspYeDbName = lgtest::JcSet::kDb;
+    lg::DspYeYear = "2024";
+    lg::DspYeMonth = "1";
+    lg::DspYeKjdm = "1403";
+    lg::DspYeKjmc = "原材料";
+    lg::DspYeKjsx = "4";
+    lg::DspYeFzsx = "0";
+    const struct {
+        const char* name;
+        QString fzdm1;
+        QString nc, jfyj, ye, ncsl;
+        bool subjectShown;
+    } cases[] = {
+        {"one subject", QString::number(a), "100.00", "50.00", "150.00", "10.00", true},
+        {"every subject of the account", "0", "140.00", "50.00", "190.00", "14.00", false},
+    };
+    lg::TfrmDspYE d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lg::DspYeFzdm1 = c.fzdm1;
+        d.show();
+        EXPECT_EQ(d.lblNCJE->text().trimmed(), c.nc);
+        EXPECT_EQ(d.lblJFJEYJ->text().trimmed(), c.jfyj);
+        EXPECT_EQ(d.lblBYJEYE->text().trimmed(), c.ye);
+        EXPECT_EQ(d.lblNCSL->text().trimmed(), c.ncsl);
+        EXPECT_EQ(d.lblSLTitle->text(), "数量");
+        EXPECT_EQ(d.lblFZ->isVisible(), c.subjectShown);
+        d.hide();
+    }
+    // Without quantities the quantity column goes.
+    lg::DspYeKjsx = "3";
+    d.show();
+    EXPECT_FALSE(d.lblNCSL->isVisible());
+    EXPECT_EQ(d.lblNCJE->text().trimmed(), "140.00");
+}
+
+TEST_F(PzSrWindow, TheCalculatorSendsIntoTheAmountCellAndClosingAsksAboutUnsavedChanges) {
+    Open();
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnAdd1);
+    Cell(4, 1);
+    s.Modal("lg::TfrmCalc", [](plat::Form& f) {
+        auto& c = static_cast<lg::TfrmCalc&>(f);
+        c.StringGrid1->SetCells(1, 1, "(600-10*2)*0.01");
+        c.StringGrid1->SetRowCount(3);
+        c.StringGrid1->SetCells(1, 2, "1/3");
+        c.Recalculate();
+        c.btnSendClick();
+        return int(plat::mrOk);
+    });
+    Type("=");
+    EXPECT_EQ(G().Cells(lg::kPzJfje, 1), "6.13");
+    EXPECT_EQ(G().Cells(lg::kPzMark, 1), "*");
+    EXPECT_EQ(w->Panel3->text().trimmed(), "6.13");
+    EXPECT_TRUE(lg::PzSrModified);
+    // Unsaved: Yes keeps the window open for saving, No closes it.
+    s.Question("你可能修改了数据,要保存吗?", true);
+    lgtest::Click(w->btnClose);
+    EXPECT_TRUE(w->isVisible());
+    s.Question("你可能修改了数据,要保存吗?", false);
+    lgtest::Click(w->btnClose);
+    EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace
