@@ -349,6 +349,39 @@ TEST_F(PzSrWindow, SignatoriesForTheVoucherAndForARange) {
               QStringList({"1|张三|李审|赵管", "2|张三|李审|赵管", "3|张三||"}));
 }
 
+TEST_F(PzSrWindow, ABatchOfSignatoriesAsksBeforeDroppingEditsAndNeedsTheRightForOthersVouchers) {
+    Stored(1, 10, "李四");
+    Open();
+    lgtest::Click(w->btnModi);
+    lg::PzSrModified = true;  // an unsaved edit on screen
+    auto batch = [](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPzSr_modiZD&>(f);
+        d.rdoGrpMode->Click(1);
+        d.edtPzh1->setText("1");
+        d.edtPzh2->setText("1");
+        d.btnYESClick();
+        return int(plat::mrOk);
+    };
+    const QStringList before = set.Snapshot();
+    {
+        Script s;
+        s.Modal("lg::TfrmPzSr_modiZD", batch).Question("修改尚未保存", false);
+        w->lblModiZDClick();
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    lg::InitRightsTable();
+    QString rights(lg::kRightsLength, '1');
+    rights[lg::RightsRowOf(56) - 1] = '0';
+    lg::OperatorRights = rights;
+    {
+        Script s;
+        s.Modal("lg::TfrmPzSr_modiZD", batch).Question("修改尚未保存", true).Message("的权限！");
+        w->lblModiZDClick();
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(set.Snapshot(), before);
+}
+
 TEST(PzSr2, RecalcAmountFields) {
     const struct {
         const char* name;
