@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -1422,6 +1423,20 @@ bool TfrmPzSr::eventFilter(QObject* watched, QEvent* event) {
         if (!SetChosen()) plat::ShowMessage(QStringLiteral("请先选择一个账套！"));
         else if (PzSrState == kPzViewing && DataRows() <= 1) plat::ShowMessage(kGuidance);
         else ShowFirstUseHint();
+        const QModelIndex at = StringGrid1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        m_dragRow = at.isValid() && at.column() == kPzXh && at.row() >= 1 ? at.row() : 0;
+    }
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonRelease && m_dragRow > 0) {
+        // A line number dragged onto another line's number moves the line there.
+        const QModelIndex at = StringGrid1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const int from = m_dragRow;
+        m_dragRow = 0;
+        if (at.isValid() && at.row() >= 1 && at.row() != from && SetChosen()) {
+            PzLines lines = GridLines();
+            lines.move(from - 1, at.row() - 1);
+            for (int r = 1; r <= lines.size(); ++r) SetRowLine(r, lines[r - 1]);
+            StringGrid1RowMoved();
+        }
     }
     return plat::Form::eventFilter(watched, event);
 }

@@ -144,6 +144,7 @@ private:
 
     bool m_hintsShown[8] = {};
     bool m_closing = false;
+    int m_dragRow = 0;  // the line whose number the mouse went down on
 };
 
 }  // namespace lg

@@ -512,3 +512,33 @@ TEST_F(PzSrWindow, TheCalculatorSendsIntoTheAmountCellAndClosingAsksAboutUnsaved
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PzSrWindow, DraggingALineNumberReordersTheLinesForTheNextSave) {
+    Stored(1, 10);
+    Open();
+    auto drag = [&](int from, int to) {
+        QWidget* vp = G().viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, G().visualItemRect(G().item(from, 0)).center());
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, G().visualItemRect(G().item(to, 0)).center());
+    };
+    {
+        Script s;
+        s.Message("●全部拖动排序后，须再点击【修改本笔】及【保存】按钮才能生效！");
+        drag(2, 1);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(G().Cells(lg::kPzKjdm, 1), "22210101");
+    EXPECT_EQ(G().Cells(lg::kPzMark, 2), "*");
+    EXPECT_EQ(set.Str("select kjdm from pzGL where XhInPzh = 1"), "560201");  // nothing stored yet
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnModi);
+    drag(2, 1);
+    drag(2, 1);
+    lgtest::Click(w->btnSave);
+    EXPECT_EQ(set.Rows("select XhInPzh, kjdm from pzGL order by XhInPzh"), QStringList({"1|22210101", "2|560201"}));
+}
+
+}  // namespace
