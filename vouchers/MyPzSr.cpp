@@ -323,6 +323,14 @@ PzLines TfrmPzSr::GridLines() const {
     return out;
 }
 
+plat::Connection* TfrmPzSr::RowsConnection() const {
+    // The voucher's open rows keep their connection on the set's file: the save writes through it.
+    return PzSrPzRows && PzSrPzRows->Active() && PzSrPzRows->GetConnection() &&
+                   PzSrPzRows->GetConnection()->IsOpen()
+               ? PzSrPzRows->GetConnection()
+               : nullptr;
+}
+
 bool TfrmPzSr::SetChosen() const { return cmbZT->currentIndex() >= 0 && !PzSrDbName.isEmpty(); }
 
 void TfrmPzSr::Renumber() {
@@ -862,7 +870,7 @@ void TfrmPzSr::btnSaveClick() {
     const int insertFrom =
         !modifying && PzSrInsertFrom > 0 && PzSrInsertYear == h.year && PzSrInsertMonth == h.month ? PzSrInsertFrom : 0;
     if (!stored || keyChanged) {
-        if (VoucherNumberTaken(PzSrDbName, h.year, h.month, h.pzh, insertFrom)) {
+        if (VoucherNumberTaken(PzSrDbName, h.year, h.month, h.pzh, insertFrom, RowsConnection())) {
             plat::ShowMessage(kPzNumberTaken);
             return;
         }
@@ -918,7 +926,7 @@ void TfrmPzSr::btnSaveClick() {
     s.insertFrom = insertFrom;
     if (!stored)
         for (PzLine& l : s.lines) l[kPzId].clear();  // an empty number modified: every line is new
-    const TxResult r = SaveVoucher(s);
+    const TxResult r = SaveVoucher(s, RowsConnection());
     if (!ShowTxError(r)) return;
     ModiZdApply = 0;
     SetState(kPzViewing);

@@ -17,6 +17,7 @@ class QSpinBox;
 class QWidget;
 
 namespace plat {
+class Connection;
 class StringGrid;
 }
 
@@ -108,6 +109,8 @@ public:
     PzLines GridLines() const;
     int DataRows() const;
     bool SetChosen() const;
+    // The connection of the open voucher rows, or nullptr.
+    plat::Connection* RowsConnection() const;
 
 protected:
     void FormShow() override;

@@ -292,17 +292,16 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
     return Check::Ok();
 }
 
-bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int insertFrom) {
+bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int insertFrom, plat::Connection* on) {
     // After the pending insertion the number itself is free, and a later number is held by the
     // voucher one below it today.
     int held = pzh;
     if (insertFrom > 0 && pzh == insertFrom) return false;
     if (insertFrom > 0 && pzh > insertFrom) held = pzh - 1;
     Query q;
-    if (!OpenQueryArgs(q, db, QStringLiteral("select count(*) from pzGL where year = ? and month = ? and pzh = ?"),
-                       {year, month, held}))
-        return false;
-    return q->AsInteger(0) > 0;
+    const QString sql = QStringLiteral("select count(*) from pzGL where year = ? and month = ? and pzh = ?");
+    const bool opened = on ? OpenQueryOn(q, *on, sql, {year, month, held}) : OpenQueryArgs(q, db, sql, {year, month, held});
+    return opened && q->AsInteger(0) > 0;
 }
 
 int VoucherPzhMax(const QString& db, int year, int month) {
@@ -370,7 +369,7 @@ SqlStep ShiftVoucherNumbersStep(int year, int month, int from, bool up) {
             {year, month, from}};
 }
 
-TxResult SaveVoucher(const PzSave& s) {
+TxResult SaveVoucher(const PzSave& s, plat::Connection* on) {
     SqlSteps steps;
     if (s.adding && s.insertFrom > 0) steps << ShiftVoucherNumbersStep(s.insertYear, s.insertMonth, s.insertFrom, true);
     if (!s.adding) {
@@ -407,7 +406,7 @@ TxResult SaveVoucher(const PzSave& s) {
     }
     if (inserted > 0) steps << inserts;
     if (steps.isEmpty()) return TxResult{{}, true};
-    return RunSteps(s.db, steps);
+    return on ? RunStepsOn(*on, steps) : RunSteps(s.db, steps);
 }
 
 TxResult DeleteVoucher(const QString& db, int year, int month, int pzh) {

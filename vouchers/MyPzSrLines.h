@@ -11,6 +11,7 @@
 #include "core/MyDBUtils.h"
 
 namespace plat {
+class Connection;
 class Dataset;
 }
 
@@ -124,7 +125,9 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p);
 
 // Whether another voucher has the number in that month. insertFrom > 0 is a pending insertion
 // at that number: the vouchers from it on count with their number + 1, as they will after it.
-bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int insertFrom = 0);
+// On `on` when given (a connection the caller holds on the file), else on a connection of its own.
+bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int insertFrom = 0,
+                        plat::Connection* on = nullptr);
 // The highest voucher number of the month (saved query Pzh_YMPzhSum), -1 when it has none.
 int VoucherPzhMax(const QString& db, int year, int month);
 
@@ -162,8 +165,9 @@ struct PzSave {
     int insertYear = 0, insertMonth = 0, insertFrom = 0;
 };
 // The whole save in one transaction: the insertion's shift, the removed rows deleted, the marked
-// rows rewritten, the new rows written. On failure the file is as it was.
-TxResult SaveVoucher(const PzSave& s);
+// rows rewritten, the new rows written. On failure the file is as it was. On `on` when given (the
+// connection of the voucher's open rows, which the save writes through).
+TxResult SaveVoucher(const PzSave& s, plat::Connection* on = nullptr);
 // Deletes every line of the voucher, in one transaction.
 TxResult DeleteVoucher(const QString& db, int year, int month, int pzh);
 // Shifts the numbers at once (a gap closed); the number of rows moved, -1 after a failure (its
