@@ -271,6 +271,9 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     bool ok = false;
     const int ime = IniReadString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("IME_chn"), "0").toInt(&ok);
     PzSrImeIndex = ok ? ime : 0;
+    // Run parameters change only in their own window, never while this one is open.
+    m_pzOrderByLine = IniReadString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("PZOrder"), "0") == "0";
+    m_showMultiJD = IniReadString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("ShowMultiJD"), "0") == "0";
     EnsurePzSrQueries(QStringLiteral("lgWrk.mdb"));
     InitVoucherGrid();
     UpdateVoucherButtons();
@@ -438,7 +441,7 @@ void TfrmPzSr::cmbZTSelect() {
 void TfrmPzSr::LoadVoucher(const QString& year, const QString& month, bool force, const QString& pzh) {
     if (PzSrDbName.isEmpty()) return;
     if (!force && year == PzSrLastYear && month == PzSrLastMonth && pzh == PzSrLastPzh && PzSrPzRows) return;
-    const bool byLine = IniReadString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("PZOrder"), "0") == "0";
+    const bool byLine = m_pzOrderByLine;
     OpenQueryArgs(PzSrPzRows, PzSrDbName,
                   QStringLiteral("select * from pzGL where year = ? and month = ? and pzh = ?") +
                       (byLine ? QStringLiteral(" order by XhInPzh,id") : QStringLiteral(" order by dfje,jfje,id")),
@@ -477,7 +480,7 @@ void TfrmPzSr::ShowVoucher() {
         lblZD->setText(QStringLiteral("制单：") + q.AsString("zdRen"));
         lblModiZD->setText(QStringLiteral("『←修改本行』"));
         lblIsAuto->setVisible(q.AsBoolean("IsAuto"));
-        StringGrid1->SetRowCount(q.RecordCount() + 1);
+        if (StringGrid1->RowCount() != q.RecordCount() + 1) StringGrid1->SetRowCount(q.RecordCount() + 1);
         int r = 1;
         for (q.First(); !q.Eof(); q.Next(), ++r) {
             PzLine l;
@@ -519,7 +522,7 @@ void TfrmPzSr::ShowVoucher() {
 }
 
 void TfrmPzSr::ClearVoucherGrid() {
-    StringGrid1->SetRowCount(2);
+    if (StringGrid1->RowCount() != 2) StringGrid1->SetRowCount(2);
     SetRowLine(1, PzLine{});
     Renumber();
     ClearVoucherPanels();
@@ -547,7 +550,8 @@ void TfrmPzSr::UpdateVoucherButtons() {
     for (QWidget* w : std::initializer_list<QWidget*>{edtY, edtM, edtPzh, UpDownY, UpDownM}) w->setEnabled(chosen);
     edtD->setEnabled(editing);
     edtFjs->setEnabled(editing);
-    StringGrid1->SetEditable(editing);
+    // Switching touches every cell: only when it changes.
+    if ((StringGrid1->editTriggers() != QAbstractItemView::NoEditTriggers) != editing) StringGrid1->SetEditable(editing);
     for (QPushButton* b : {btnFirst, btnPre, btnNext, btnLast, btnAdd1, btnModi}) b->setEnabled(viewing);
     btnDel1->setEnabled(chosen);
     for (QPushButton* b : {btnAdd2, btnDel2, btnSave, btnCancel}) b->setEnabled(editing);
@@ -899,8 +903,7 @@ void TfrmPzSr::btnSaveClick() {
         return;
     }
     if (!stored && !HasRight(50, 52)) return;
-    const bool showMultiJD =
-        IniReadString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("ShowMultiJD"), "0") == "0";
+    const bool showMultiJD = m_showMultiJD;
     const LineCheck check = ValidateVoucherLines(lines, modifying, showMultiJD);
     if (!check.ok) {
         for (int r = 1; r <= lines.size(); ++r) SetRowLine(r, lines[r - 1]);  // the amounts as rounded

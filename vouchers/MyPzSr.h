@@ -147,7 +147,9 @@ private:
 
     bool m_hintsShown[8] = {};
     bool m_closing = false;
-    int m_dragRow = 0;  // the line whose number the mouse went down on
+    int m_dragRow = 0;
+    bool m_pzOrderByLine = true;  // PZOrder "0": lines in their order, else debits first
+    bool m_showMultiJD = true;  // the line whose number the mouse went down on
 };
 
 }  // namespace lg
