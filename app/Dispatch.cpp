@@ -3,6 +3,7 @@
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
+#include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
 #include "vouchers/MyPzSr.h"
 
@@ -18,6 +19,8 @@ void RegisterMainItems() {
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();
+    // 初始余额录入 (2, 2).
+    RegisterMainItem(2, 2, RunJcYe2);
 }
 
 }  // namespace lg

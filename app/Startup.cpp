@@ -10,14 +10,31 @@
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
+#include "setup/MyZtAdd.h"
 
 namespace lg {
 namespace {
 
+const char* const kSystemDatabases[] = {"lgFrm.mdb", "lgSys.mdb", "lgWrk.mdb"};
+
 // Creates each missing data sub-folder; a folder that cannot be made is left to the fallback of
-// InitDataSubDirs.
+// InitDataSubDirs. A data root that keeps the system databases directly and has no "sysdata"
+// (an older installation, all in one folder) gets none: an empty new folder would hide the
+// files that the fallback finds in the data root.
 void CreateDataSubFolders() {
-    for (const char* name : {"sysdata", "报表", "快捷报表", "其他"}) QDir(DataRootDir).mkpath(QString::fromUtf8(name));
+    const QDir root(DataRootDir);
+    if (!QFileInfo(DataRootDir + "sysdata").isDir())
+        for (const char* db : kSystemDatabases)
+            if (QFileInfo::exists(DataRootDir + db)) return;
+    for (const char* name : {"sysdata", "报表", "快捷报表", "其他"}) root.mkpath(QString::fromUtf8(name));
+}
+
+// False, after the message naming it, when a file the program needs beside it is missing.
+bool FileBesideExeExists(const QString& name) {
+    if (QFileInfo::exists(ExeDir + name)) return true;
+    plat::ShowMessage(QStringLiteral("系统运行所必须的文件丢失，请确保：\n\n与  myLg  同在一个文件夹中有个  ") + name +
+                      QStringLiteral(" 文件！\n\n注：用新版的安装升级程序进行升级即可自动恢复该文件。"));
+    return false;
 }
 
 }  // namespace
@@ -25,16 +42,15 @@ void CreateDataSubFolders() {
 bool PrepareStartup(const QString& exeFolder) {
     plat::SetAppTitle(kAppTitle);
     InitExeDir(exeFolder);
-    if (!QFileInfo::exists(ExeDir + "lg.ini")) {
-        plat::ShowMessage(QStringLiteral("系统运行所必须的文件丢失，请确保：\n\n与  myLg  同在一个文件夹中有个  lg.ini "
-                                         "文件！\n\n注：用新版的安装升级程序进行升级即可自动恢复该文件。"));
-        return false;
-    }
+    // "lgset.ini" holds the database passwords: without it no database opens, and the login
+    // would only say that the password is not valid.
+    if (!FileBesideExeExists(QStringLiteral("lg.ini")) || !FileBesideExeExists(QStringLiteral("lgset.ini"))) return false;
     ReadDataRootDir();
-    if (!CheckFolderName(DataRootDir)) return false;
+    // No character of the data root is refused: every path reaches SQLite and Qt as a value, and
+    // a program the system starts as an argument of its own.
     CreateDataSubFolders();
     InitDataSubDirs();
-    for (const char* f : {"lgFrm.mdb", "lgSys.mdb", "lgWrk.mdb"}) {
+    for (const char* f : kSystemDatabases) {
         if (QFileInfo::exists(SysDataDir + f)) continue;
         plat::ShowMessage(QStringLiteral("系统运行所必须的文件丢失，请确保\n\n文件夹 ") + SysDataDir +
                           QStringLiteral(" 下存在以下全部文件：") + "\n" + "\n" +
@@ -78,6 +94,7 @@ bool LoginAndShowMain() {
 
 int RunProgram() {
     if (!PrepareStartup()) return 0;
+    FinishInterruptedZtAdds();
     LoadImeList();
     RegisterMainItems();
     if (!LoginAndShowMain()) return 0;

@@ -22,11 +22,12 @@ void ReadDataRootDir() {
     if (!QFileInfo::exists(ini)) return;
     QString value = IniReadString(ini, "DATA", "DataRootDir", ExeDir).trimmed();
     if (value.isEmpty()) return;
-    QFileInfo fi(value);
+    // A relative name is relative to the folder of "lg.ini", not to wherever the program was
+    // started from (a desktop launcher starts it in the home folder). It is kept full: a
+    // database path made from SysDataDir must start with "/", or it would get SysDataDir put in
+    // front of it a second time.
+    QFileInfo fi(QDir(ExeDir).filePath(value));
     if (fi.isDir()) {
-        // A relative name is the folder the test above found, taken whole: every path built on
-        // the data root must stay full, or a database path made from SysDataDir would get
-        // SysDataDir put in front of it a second time.
         DataRootDir = WithSlash(QDir::cleanPath(fi.absoluteFilePath()));
         if (DataRootDir == "//") DataRootDir = "/";
         return;
@@ -37,23 +38,6 @@ void ReadDataRootDir() {
                       QStringLiteral("而这里的 DataRootDir= 右边所代表的文件夹却不存在！") + "\n" +
                       QStringLiteral("系统将用 ") + ExeDir + QStringLiteral(" 作为主文件夹") + "\n" + "\n" +
                       QStringLiteral("注：如果主文件夹和程序 myLg 是在同一个位置，则上述两行可以没有"));
-}
-
-bool CheckFolderName(const QString& path) {
-    // A POSIX path has no drive part: everything after the leading "/" is tested.
-    const QString tail = path.startsWith('/') ? path.mid(1) : path;
-    for (QChar c : kForbiddenFolderChars) {
-        if (c == '/') continue;  // the separator of POSIX paths, never a fault here
-        if (!tail.contains(c)) continue;
-        plat::ShowMessage(QStringLiteral("你把软件安装在以下的文件夹里：\n\n") + path + "\n\n\n" +
-                          QStringLiteral("文件夹名称只允许包含：汉字、英文字母、数字，") + "\n" +
-                          QStringLiteral("而不能包含以下奇怪的字符：") + "\n\n" + kForbiddenFolderChars + "\n\n\n" +
-                          QStringLiteral("但你的文件夹名称中有一个奇怪字符是  ") + c + "\n\n\n" +
-                          QStringLiteral("请先将你的文件夹名称中奇怪的字符删除后，再运行软件。") + "\n" +
-                          QStringLiteral("　　不删除的话，以后将产生错误！"));
-        return false;
-    }
-    return true;
 }
 
 void InitDataSubDirs() {

@@ -28,15 +28,10 @@ inline QList<RightsRow> RightsTable;
 void InitExeDir(const QString& exeFolder = {});
 // DataRootDir from "lg.ini" [DATA] DataRootDir; may show one message; never fails.
 void ReadDataRootDir();
-// False, after a message, when the path holds a forbidden character (tested after the leading "/").
-bool CheckFolderName(const QString& path);
 // The four sub-folder paths; each falls back to DataRootDir when its folder is missing.
 void InitDataSubDirs();
 
 // Appends "/" when missing.
 QString WithSlash(const QString& path);
-
-// The forbidden characters of a data-root path, in the order they are tested.
-inline const QString kForbiddenFolderChars = QStringLiteral("~#$%^&*()+-*/=,`\";!?[]<>{}|:'");
 
 }  // namespace lg

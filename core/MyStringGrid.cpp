@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <random>
+#include <algorithm>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -16,58 +18,39 @@ namespace lg {
 
 namespace {
 
-// The keys read as numbers of type T (0 where a key is not one), compared; negative, 0 or positive.
+// A key of the sort column read as a number of type T; 0 where the text is not one.
 template <class T>
-int CompareNumbers(const QString& a, const QString& b) {
-    auto read = [](const QString& s) {
-        bool ok = false;
-        T v;
-        // Numbers in the usual notation only: "nan" or "inf" is no number and counts as 0.
-        if constexpr (std::is_same_v<T, double>) ok = TryStrToFloat(s, v);
-        else v = s.trimmed().toLongLong(&ok);
-        return ok ? v : T(0);
-    };
-    const T x = read(a), y = read(b);
-    return x < y ? -1 : x > y ? 1 : 0;
+T NumberKey(const QString& s) {
+    bool ok = false;
+    T v;
+    // Numbers in the usual notation only: "nan" or "inf" is no number and counts as 0.
+    if constexpr (std::is_same_v<T, double>) ok = TryStrToFloat(s, v);
+    else v = s.trimmed().toLongLong(&ok);
+    return ok ? v : T(0);
 }
 
-// Compares two keys of the sort column by kind; negative, 0 or positive.
-int CompareKeys(const QString& a, const QString& b, int kind) {
+// Orders the row numbers by their keys, rows of equal keys keeping their order. Each key is made
+// once, before sorting, so a comparison is cheap.
+template <class K>
+void StableOrder(std::vector<int>& idx, const std::vector<QString>& texts, K (*key)(const QString&)) {
+    std::vector<K> keys;
+    keys.reserve(texts.size());
+    for (const QString& t : texts) keys.push_back(key(t));
+    std::stable_sort(idx.begin(), idx.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+}
+
+std::string TextKey(const QString& s) {
+    const QByteArray u = s.toUtf8();
+    return plat::LgSortKey(u.constData(), static_cast<int>(u.size()));
+}
+
+// Sorts the row numbers by the kind of the column; any other kind keeps every key equal.
+void Sort(std::vector<int>& idx, const std::vector<QString>& texts, int kind) {
     switch (kind) {
-    case 0: return plat::LgCompare(a, b);
-    case 1: return CompareNumbers<qlonglong>(a, b);
-    case 2: return CompareNumbers<double>(a, b);
-    default: return 0;
-    }
-}
-
-// Quicksort of row numbers with a pivot drawn at random from the range, partitioned by moving a
-// hole: the pivot leaves its place, which the first entry fills; from the right, entries not
-// below the pivot are passed and the first smaller one moves into the hole; from the left,
-// entries below it are passed and the first other one moves into the hole; until the ends meet.
-void Sort(std::vector<int>& idx, int lo, int hi, const std::vector<QString>& keys, int kind, std::mt19937& rng) {
-    while (lo < hi) {
-        std::uniform_int_distribution<int> pick(lo, hi);
-        const int p = pick(rng);
-        const int pivot = idx[size_t(p)];
-        idx[size_t(p)] = idx[size_t(lo)];
-        int i = lo, j = hi;
-        auto below = [&](int row) { return CompareKeys(keys[size_t(row)], keys[size_t(pivot)], kind) < 0; };
-        while (i < j) {
-            while (i < j && !below(idx[size_t(j)])) --j;
-            if (i < j) idx[size_t(i++)] = idx[size_t(j)];
-            while (i < j && below(idx[size_t(i)])) ++i;
-            if (i < j) idx[size_t(j--)] = idx[size_t(i)];
-        }
-        idx[size_t(i)] = pivot;
-        // The smaller side by recursion, the larger by the loop, so the depth stays small.
-        if (i - lo < hi - i) {
-            Sort(idx, lo, i - 1, keys, kind, rng);
-            lo = i + 1;
-        } else {
-            Sort(idx, i + 1, hi, keys, kind, rng);
-            hi = i - 1;
-        }
+    case 0: StableOrder(idx, texts, &TextKey); break;
+    case 1: StableOrder(idx, texts, &NumberKey<qlonglong>); break;
+    case 2: StableOrder(idx, texts, &NumberKey<double>); break;
+    default: break;
     }
 }
 
@@ -91,8 +74,7 @@ void SortGridByColumn(plat::StringGrid* grid, int col, int kind) {
             keys[size_t(r)] = line[col];
             idx[size_t(r)] = r;
         }
-        std::mt19937 rng(std::random_device{}());
-        Sort(idx, 0, n - 1, keys, kind, rng);
+        Sort(idx, keys, kind);
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < cols; ++c) grid->SetCells(c, first + r, scratch[size_t(idx[size_t(r)])][c]);
     }
@@ -101,6 +83,17 @@ void SortGridByColumn(plat::StringGrid* grid, int col, int kind) {
 }
 
 // ---- Filling from a dataset -------------------------------------------------------------------
+
+void SetGridHeader(plat::StringGrid* g, const QStringList& titles) {
+    g->SetColCount(titles.size());
+    if (g->RowCount() < 2) g->SetRowCount(2);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    for (int c = 0; c < titles.size(); ++c) {
+        g->SetCells(c, 0, titles[c]);
+        g->item(0, c)->setTextAlignment(Qt::AlignCenter);
+    }
+}
 
 void FillGridFromDataset(plat::StringGrid* g, plat::Dataset* ds,
                          const std::function<QStringList(const plat::Dataset&)>& rowTexts) {

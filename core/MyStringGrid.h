@@ -16,8 +16,12 @@ namespace lg {
 // collation: ASCII letters without case, Chinese in GBK order, which is pinyin order for the
 // common characters); 1 whole numbers; 2 plain decimal numbers (a text that is not one counts as
 // 0, also one with thousands separators); any other kind keeps every key equal. Rows with equal
-// keys may change their order.
+// keys keep their order.
 void SortGridByColumn(plat::StringGrid* grid, int col, int kind);
+
+// The header row of a grid: as many columns as titles, one fixed row and one fixed column, the
+// titles centred, and at least one data row.
+void SetGridHeader(plat::StringGrid* g, const QStringList& titles);
 
 // Fills the data rows of a grid from the dataset's rows (from its first), one row per record;
 // the grid keeps at least one (empty) data row. The grid is hidden while it fills.

@@ -167,12 +167,7 @@ QString SpreadsheetInstallHint() {
                           "　（或虽有安装但因某种原因无法检测出来）\n\n"
                           "请至少安装其中一个，具体方法[以下二选一即可]：\n"
                           "　1)安装 LibreOffice（内含：Calc），如：sudo apt install libreoffice-calc；\n"
-                          "　2)可上 https://www.wps.cn/product/wpslinux 下载并安装 WPS Office for Linux 个人版即可。\n\n"
-                          "若还无法解决，按以下步骤可彻底解决：\n"
-                          "　1)卸载 LibreOffice（不可省略！）\n"
-                          "　2)卸载 WPS      （不可省略！）\n"
-                          "　3)安装 WPS（不能是抢鲜版的！）\n\n"
-                          "　4)重启电脑");
+                          "　2)可上 https://www.wps.cn/product/wpslinux 下载并安装 WPS Office for Linux 个人版即可。");
 }
 
 bool CheckSpreadsheetApp(bool showHint, bool withDetails) {

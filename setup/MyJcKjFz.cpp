@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,7 +25,10 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
+#include "setup/MyJcFz2FrmQtZT.h"
 #include "setup/MyJcFz2S.h"
+#include "setup/MyJcFz2S_set_zj.h"
+#include "setup/MyJcKjFzFilt.h"
 #include "setup/MyJcKjFzHow.h"
 
 namespace lg {
@@ -86,21 +90,10 @@ const QStringList kGdzcTitles = {"行号", "名称", "计量单位", "起止折�
                                  "折旧费计入辅助科目", "购买年月", "生产厂商", "预计使用年限", "预计净残值",
                                  "使用部门", "备注", "ID"};
 
-void SetHeader(plat::StringGrid* g, const QStringList& titles) {
-    g->SetColCount(titles.size());
-    if (g->RowCount() < 2) g->SetRowCount(2);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    for (int c = 0; c < titles.size(); ++c) {
-        g->SetCells(c, 0, titles[c]);
-        g->item(0, c)->setTextAlignment(Qt::AlignCenter);
-    }
-}
-
 }  // namespace
 
 void SetKmGridLayout(plat::StringGrid* g) {
-    SetHeader(g, kKmTitles);
+    SetGridHeader(g, kKmTitles);
     for (int c = 0; c < kKmWidths.size(); ++c) g->SetColWidths(c, kKmWidths[c]);
     g->SetDefaultRowHeight(30);
 }
@@ -127,14 +120,14 @@ void FillKmGrid(plat::StringGrid* g, plat::Dataset* list) {
 
 void SetFzGridLayout(plat::StringGrid* g, int kind) {
     if (kind == 5) {
-        SetHeader(g, kGdzcTitles);
+        SetGridHeader(g, kGdzcTitles);
         for (int c = 0; c < kGdzcTitles.size(); ++c) g->SetColWidths(c, 100);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
         g->SetColWidths(2, 60);
         g->SetColWidths(13, 0);
     } else {
-        SetHeader(g, kFzTitles);
+        SetGridHeader(g, kFzTitles);
         for (int c = 0; c < kFzTitles.size(); ++c) g->SetColWidths(c, 0);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
@@ -858,13 +851,41 @@ void TfrmJcKjFz::OtherMenuAction(int item) {
         if (sgKm->RowCount() > 2) ExportStringGridToXls(sgKm, ZtName() + "_会计科目.xlsx", "会计科目表");
         break;
     case 1: ExportStringGridToXls(sgFz, ZtName() + "_辅助科目.xlsx", "辅助科目表"); break;
-    case 3:
+    case 3: {
+        if (!HasRight(30, 35)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcFz2FrmQtZT dialog;
+        JcFz2FrmQtZTToDb = JcKjFzDbName;
+        dialog.lblToZt->setText(ZtName());
+        dialog.ShowModal();
+        if (JcFz2FrmQtZTDone) ResetRight(m_shownKind);
+        break;
+    }
     case 4:
     case 6:
         if (!HasRight(30, 35)) return;
         if (!Usable("请先选择一个有效账套！")) return;
         JcKjFzNotYet();
         break;
+    case 9:
+        // Batch entry writes the cards: the right to change auxiliary subjects.
+        if (!HasRight(30, 37)) return;
+        RunJcFz2S_set_zj();
+        if (m_shownKind == 5) ShowFzKind(5);  // the list shows the cards' columns
+        break;
+    case 11: {
+        if (!HasRight(30, 37)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcKjFzFilt dialog;
+        for (const KmRow& r : ReadKmRows(JcKjFzKjkmList.get()))
+            if (r.sx > 0) dialog.cmbKm->addItem(FiltAccountItem(r.dm, r.mc, r.sx));
+        dialog.cmbKm->setCurrentIndex(-1);
+        dialog.chkFz->clear();
+        JcKjFzFiltSaved = false;
+        dialog.ShowModal();
+        if (JcKjFzFiltSaved && JcKjFzFiltKind >= 0) ResetRight(JcKjFzFiltKind);
+        break;
+    }
     default: JcKjFzNotYet(); break;
     }
 }

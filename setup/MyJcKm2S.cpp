@@ -109,6 +109,8 @@ QString FxCaption(int fx) { return fx == 0 ? QString("借方") : QString("贷方
 
 Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows) {
     if (in.dm.isEmpty()) return Check::Refuse("代码不能为空！");
+    // The key filter of the code edit misses pasted and dropped text.
+    if (!IsOfCharKind(in.dm, kCharDigit)) return Check::Refuse("科目代码 [" + in.dm + "] 只能输入数字!");
     if (in.mc.isEmpty()) return Check::Refuse("名称不能为空！");
     if (in.lb < 0) return Check::Refuse("科目类别必须确定！");
     if (in.fx < 0) return Check::Refuse("科目方向必须确定！");

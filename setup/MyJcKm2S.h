@@ -75,8 +75,8 @@ struct KmInput {
     int Sx() const;
 };
 
-// The input checks in their order; the first refusal, or ok. The level-1 account of a detail code
-// is looked up in rows.
+// The input checks in their order; the first refusal, or ok. The code must be digits 0 to 9 only
+// (whatever reached the edit). The level-1 account of a detail code is looked up in rows.
 Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows);
 // The pinyin search code of an account name: "yh" and the initials of characters 3 to 6 when the
 // name begins with 银行 (whose 行 would otherwise read xing), else the initials of characters 1 to 6.

@@ -17,8 +17,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "core/MyCheckInput.h"
@@ -159,19 +162,133 @@ void AppendRowSteps(plat::Dataset& src, const QString& target, SqlSteps& steps) 
     }
 }
 
-// A copy takes the permissions of its source; the set's own files must be writable.
-void MakeWritable(const QString& path) {
-    QFile f(path);
-    f.setPermissions(f.permissions() | QFile::ReadOwner | QFile::WriteOwner);
+// Makes the renames in SysDataDir durable.
+void SyncDataFolder() {
+    const int fd = ::open(QFile::encodeName(SysDataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A file of a set being created. It is made exclusively under a name of its own with the suffix
+// ".creating", and stays held with an exclusive flock until the creation ends, renames included,
+// so that another program's start-up leaves it alone. Renames are synced to disk with the folder.
+class NewSetFile {
+public:
+    NewSetFile() = default;
+    NewSetFile(const NewSetFile&) = delete;
+    NewSetFile& operator=(const NewSetFile&) = delete;
+    ~NewSetFile() { Release(); }
+
+    bool Made() const { return m_fd >= 0; }
+    QString Path() const { return m_path; }
+
+    // A new file in SysDataDir named "ZtAdd_<process>_<n>" + suffix + ".creating", holding a copy
+    // of source written through to the disk; false (nothing left) when that cannot be done.
+    bool CopyFrom(const QString& source, const QString& suffix) {
+        for (int n = 1; n <= 100 && m_fd < 0; ++n) {
+            m_path = SysDataDir + u"ZtAdd_%1_%2"_s.arg(::getpid()).arg(n) + suffix + kZtAddCreating;
+            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        }
+        if (m_fd < 0) return false;
+        ::flock(m_fd, LOCK_EX);
+        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        bool ok = in >= 0;
+        qint64 copied = 0;
+        char block[16384];
+        while (ok) {
+            const ssize_t n = ::read(in, block, sizeof block);
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::write(m_fd, block + done, size_t(n - done));
+                ok = w > 0;
+                done += qMax<ssize_t>(w, 0);
+            }
+            copied += n;
+            if (ok && ZtAddAfterBlock) ZtAddAfterBlock(m_path, copied);
+        }
+        if (in >= 0) ::close(in);
+        ok = ok && ::fsync(m_fd) == 0;
+        if (!ok) Remove();
+        return ok;
+    }
+    // Renames the file, keeping it held.
+    bool MoveTo(const QString& path) {
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) != 0) return false;
+        m_path = path;
+        SyncDataFolder();
+        return true;
+    }
+    // Removes the file under its present name, with what the database layer kept beside it.
+    void Remove() {
+        if (m_path.isEmpty()) return;
+        plat::db::RemoveDbFile(m_path);
+        SyncDataFolder();
+        m_path.clear();
+        Release();
+    }
+    void Release() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+void AfterWrite(ZtAddStep step) {
+    if (ZtAddAfterWrite) ZtAddAfterWrite(step);
+}
+
+// The registry's names of the sets' files (dbname and bbXls of every row, trimmed), read without
+// a message; false when the registry cannot be read.
+bool RegisteredFileNames(QSet<QString>& names) {
+    plat::Connection c;
+    const QString path = NormalizeDbPath(u"lgSys.mdb"_s);
+    if (!c.Open(path, DbPasswordFor(path))) return false;
+    plat::Dataset rows;
+    if (!rows.Open(c, u"select dbname, bbXls from ztGL"_s)) return false;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        names.insert(rows.AsString("dbname").trimmed());
+        names.insert(rows.AsString("bbXls").trimmed());
+    }
+    names.remove(QString());
+    return true;
+}
+
+// Puts a staged file of a registered set in place; a file already in place stays and the staged
+// one goes. False when the staged file is still there.
+bool PutInPlace(const QString& staged) {
+    const QString target = staged.chopped(kZtAddCreating.size());
+    if (QFile::exists(target)) {
+        plat::db::RemoveDbFile(staged);
+    } else if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        return false;
+    }
+    SyncDataFolder();
+    return !QFile::exists(staged);
 }
 
 }  // namespace
 
+// Creation builds the complete books (and the report definition) under names of their own first.
+// One registry transaction then gives the set its id, stages the files under their final names
+// with ".creating" behind, and commits; the files are then put in place. Whenever it stops, the
+// registry holds either no row or a committed row whose files are complete, staged or in place;
+// start-up (FinishInterruptedZtAdds) takes it from there.
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress, int* newId) {
     int done = 0;
     auto step = [&] {
         done = qMin(100, done + 10);
         if (progress) progress(done);
+    };
+    auto failed = [] {
+        plat::ShowMessage(u"创建失败！请检查。"_s);
+        return false;
     };
     Connection sys;
     if (!OpenConnection(sys, u"lgSys.mdb"_s)) {
@@ -179,85 +296,129 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         return false;
     }
     step();
-    const QString name = in.name.trimmed();
     const bool noSystem = in.NoSystem();
+
+    NewSetFile books;
+    if (!books.CopyFrom(SysDataDir + u"lgWrk.mdb"_s, u".mdb"_s)) return failed();
+    AfterWrite(kZtAddCopied);
+    step();
+
+    NewSetFile report;
+    if (!noSystem) {
+        const QString number = ZtAddEntryNumber(in.entry);
+        SqlSteps steps;
+        for (const TableCopy& t : kTemplateTables) {
+            Query src;
+            if (!OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()})) {
+                books.Remove();
+                return failed();
+            }
+            AppendRowSteps(*src, QString::fromLatin1(t.target), steps);
+            step();
+        }
+        step();
+        if (!ShowTxError(RunSteps(books.Path(), steps))) {
+            books.Remove();
+            return failed();
+        }
+        AfterWrite(kZtAddFilled);
+        step();
+        // The report definition starts as a copy of the system's template; a missing template is
+        // simply not copied.
+        if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) &&
+            report.CopyFrom(SysDataDir + in.templateXls, u".xlsx"_s))
+            AfterWrite(kZtAddTemplateCopied);
+    }
+    auto dropFiles = [&] {
+        books.Remove();
+        report.Remove();
+    };
+
+    plat::Transaction tx(*sys);
+    if (!tx.Active()) {
+        ShowDbError(tx.Commit().error);
+        dropFiles();
+        return failed();
+    }
+    const QString name = in.name.trimmed();
     const QString eMail = u"ZD="_s + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
-    const plat::Result inserted = sys->Exec(
+    plat::Result r = sys->Exec(
         u"INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
         "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"_s,
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
          in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
-    if (!inserted) {
-        ShowDbError(inserted.error);
-        plat::ShowMessage(u"创建失败！请检查。"_s);
-        return false;
-    }
-    const qint64 id = sys->LastInsertId();
-    step();
-    auto dropRow = [&] { sys->Exec(u"DELETE FROM ztGL WHERE id=?"_s, {id}); };
+    const qint64 id = r ? sys->LastInsertId() : 0;
     const QString dbFile = u"lg%1.mdb"_s.arg(id);
     const QString bbXls = u"报表定义_帐套%1.xlsx"_s.arg(id);
-    if (plat::Result r = sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id}); !r) {
+    if (r) r = sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id});
+    if (!r) {
         ShowDbError(r.error);
-        dropRow();
-        plat::ShowMessage(u"创建失败！请检查。"_s);
-        return false;
+        dropFiles();
+        return failed();
     }
+    AfterWrite(kZtAddRegistered);
     step();
-    const QString dbPath = SysDataDir + dbFile;
-    if (QFile::exists(dbPath)) {
+    if (QFile::exists(SysDataDir + dbFile)) {
         plat::ShowMessage(u"系统要产生的文件 "_s + dbFile +
                           u" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"_s);
-        dropRow();
+        dropFiles();
         return false;
     }
-    // A copy that did not come about would leave a registered set without books.
-    if (!QFile::copy(SysDataDir + u"lgWrk.mdb"_s, dbPath)) {
-        QFile::remove(dbPath);
-        dropRow();
-        plat::ShowMessage(u"创建失败！请检查。"_s);
-        return false;
+    if (!books.MoveTo(SysDataDir + dbFile + kZtAddCreating)) {
+        dropFiles();
+        return failed();
     }
-    MakeWritable(dbPath);
+    AfterWrite(kZtAddBooksStaged);
+    // A report definition already there is left as it is.
+    if (report.Made()) {
+        if (QFile::exists(SysDataDir + bbXls) || !report.MoveTo(SysDataDir + bbXls + kZtAddCreating))
+            report.Remove();
+        else
+            AfterWrite(kZtAddTemplateStaged);
+    }
+    if (r = tx.Commit(); !r) {
+        ShowDbError(r.error);
+        dropFiles();
+        return failed();
+    }
+    AfterWrite(kZtAddCommitted);
     step();
-
-    if (!noSystem) {
-        // The report definition starts as a copy of the system's template; a missing template is
-        // simply not copied, and a file already there is left as it is.
-        const QString xlsPath = SysDataDir + bbXls;
-        bool xlsCopied = false;
-        if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) && !QFile::exists(xlsPath)) {
-            xlsCopied = QFile::copy(SysDataDir + in.templateXls, xlsPath);
-            if (xlsCopied) MakeWritable(xlsPath);
-        }
-        const QString number = ZtAddEntryNumber(in.entry);
-        bool ok = true;
-        SqlSteps steps;
-        for (const TableCopy& t : kTemplateTables) {
-            Query src;
-            ok = OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()});
-            if (!ok) break;
-            AppendRowSteps(*src, QString::fromLatin1(t.target), steps);
-            step();
-        }
-        if (ok) {
-            step();
-            ok = ShowTxError(RunSteps(dbPath, steps));
-            step();
-        }
-        if (!ok) {
-            plat::db::RemoveDbFile(dbPath);
-            if (xlsCopied) QFile::remove(xlsPath);
-            dropRow();
-            plat::ShowMessage(u"创建失败！请检查。"_s);
-            return false;
-        }
+    // From here on the set exists; a file that cannot be put in place now is put there at the next
+    // start-up.
+    if (!PutInPlace(books.Path())) return failed();
+    AfterWrite(kZtAddBooksInPlace);
+    if (report.Made()) {
+        if (!PutInPlace(report.Path())) return failed();
+        AfterWrite(kZtAddTemplateInPlace);
     }
     if (newId) *newId = int(id);
     if (progress) progress(100);
     plat::ShowMessage(u"创建完成！请按照系统的说明进行后续的建账工作。"_s);
     return true;
+}
+
+void FinishInterruptedZtAdds() {
+    if (SysDataDir.isEmpty()) return;
+    QSet<QString> registered;
+    if (!RegisteredFileNames(registered)) return;
+    // A registry row still naming the placeholder was never given its files.
+    if (registered.contains(u"tmp.mdb"_s)) ExecCommand(u"lgSys.mdb"_s, u"DELETE FROM ztGL WHERE trim(dbname) = 'tmp.mdb'"_s);
+    const QStringList staged =
+        QDir(SysDataDir).entryList({u"*"_s + kZtAddCreating}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QString& name : staged) {
+        const QString path = SysDataDir + name;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A creation that still runs holds its files.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (registered.contains(name.chopped(kZtAddCreating.size())))
+                PutInPlace(path);
+            else
+                plat::db::RemoveDbFile(path);
+        }
+        ::close(fd);
+    }
 }
 
 }  // namespace lg

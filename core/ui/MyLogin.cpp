@@ -9,6 +9,7 @@
 #include "core/ui/MyLoginPwd.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/StarEcho.h"
 
 namespace lg {
 
@@ -16,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kNoOperator = u"系统中没有操作员，请点击[操作员管理]增加。"_s;
+const QString kOperatorsUnread = u"无法读取操作员表，不能登录，也不能管理操作员。"_s;
 }
 
 OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode) {
@@ -46,7 +48,11 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
                               OperatorRecord* found) {
     OperatorRecord r;
     LoginCheck out;
-    if (!operators.Active() || operators.RecordCount() == 0) {
+    if (!operators.Active()) {
+        // Not read is not empty: nothing may act as if there were no operator. The reading
+        // itself has shown the database's reason.
+        out.message = kOperatorsUnread;
+    } else if (operators.RecordCount() == 0) {
         out.message = kNoOperator;
     } else if (NormalizeOperatorText(typedCode).isEmpty()) {
         out.message = u"请输入操作员代号。"_s;
@@ -134,13 +140,19 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
 
     OpenOperators();
     const int n = OperatorCount();
-    if (n == 0) {
+    if (n < 0) {
+        pnlHint->setText(kOperatorsUnread);
+    } else if (n == 0) {
         pnlHint->setText(kNoOperator);
     } else if (n == 1) {
         qryOperators->First();
         edtBH->setText(qryOperators->AsString("bh").trimmed());
         edtMC->setText(qryOperators->AsString("mc").trimmed());
-        pnlHint->setText(u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s);
+        // The shipped operator's password is a build setting: the hint calls it empty only when
+        // it is.
+        pnlHint->setText(PasswordMatches(qryOperators->AsString("mm"), QString())
+                             ? u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s
+                             : u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s);
     }
     InitRightsTable();
     plat::CenterOnScreen(this);
@@ -154,7 +166,13 @@ TfrmLogin::~TfrmLogin() {
 
 void TfrmLogin::OpenOperators() { OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL"_s); }
 
-int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : 0; }
+int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : -1; }
+
+bool TfrmLogin::OperatorsRead() {
+    if (OperatorCount() >= 0) return true;
+    OpenOperators();
+    return OperatorCount() >= 0;
+}
 
 void TfrmLogin::LookUpOperator() {
     if (!qryOperators) return;
@@ -164,7 +182,7 @@ void TfrmLogin::LookUpOperator() {
 }
 
 bool TfrmLogin::CheckLogin() {
-    if (!qryOperators) OpenOperators();
+    if (!OperatorsRead()) return false;
     const LoginCheck check = CheckOperatorLogin(*qryOperators, edtBH->text(), edtMM->text(), &m_found);
     if (m_found.found) edtMC->setText(m_found.name);
     if (!check.ok) {
@@ -210,6 +228,9 @@ void TfrmLogin::btnPwdClick() {
 }
 
 void TfrmLogin::btnAdmClick() {
+    // Operator management opens without a login only when the operators were read and there
+    // are none; a table that cannot be read (the file locked, damaged or gone) opens nothing.
+    if (!OperatorsRead()) return;
     const int n = OperatorCount();
     if (n >= 1) {
         if (!CheckLogin()) return;

@@ -34,8 +34,8 @@ OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typed
 struct LoginCheck : Check {
     bool replaced = false;  // a plain password was replaced by its hash record
 };
-// The rules of the login check on an operator query: operators exist, a code is typed, it is
-// found, the password fits. A matching plain password is replaced by its hash record in
+// The rules of the login check on an operator query: it was read, operators exist, a code is
+// typed, it is found, the password fits. A matching plain password is replaced by its hash record in
 // "lgSys.mdb" before the check succeeds.
 LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode, const QString& typedPassword,
                               OperatorRecord* found = nullptr);
@@ -79,7 +79,11 @@ protected:
 
 private:
     void OpenOperators();
+    // The number of operators read; -1 when the table could not be read.
     int OperatorCount() const;
+    // Reads the operators again when they could not be read before; false when they still
+    // cannot be (the database error message has named the cause).
+    bool OperatorsRead();
     OperatorRecord m_found;
 };
 

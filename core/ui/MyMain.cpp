@@ -298,7 +298,7 @@ TfrmMain::TfrmMain(QWidget* parent) : plat::Form(parent) {
         LinkEnter(lblUDisk, kLinkPointed2,
                   {u"●Ｕ盘使用的说明："_s, {},
                    u"●软件 [包括程序、所有的数据] 都在所安装的某个文件夹里面；默认的安装文件夹是 D:\\Tarnel财务\\ "_s, {},
-                   u"●可以将该文件夹拷贝到Ｕ盘中，然后插入到任何电脑使用 [ 双击里面的 myLg.exe 即可运行软件 ]。"_s, {},
+                   u"●可以将该文件夹拷贝到Ｕ盘中，然后插入到任何电脑使用 [ 双击里面的 myLg 即可运行软件 ]。"_s, {},
                    u"●可以先安装在电脑中使用一段时间，然后拷贝到Ｕ盘中使用；也可以反过来。"_s},
                   false);
     });

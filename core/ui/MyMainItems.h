@@ -2,43 +2,9 @@
 // The functions of the main window's six groups and the registry through which each function's
 // window is opened.
 //
-// How to register a window for an item (for the engineer who builds that window):
-//
-//   The main window never names a function window itself: core/ may not include the folders
-//   above it. app/Dispatch.cpp fills the registry in RegisterMainItems(), which start-up calls
-//   before the main window is made. To open your window from item (group, slot), add one line
-//   there, e.g. for voucher entry (group 3, slot 1):
-//
-//       RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
-//
-//   - The rights check of the item runs before your runner; do not repeat it.
-//   - RunItemWindow clears your form variable, creates the window without an owner (its
-//     constructor is the creation handler: fill your account-set dataset there through the
-//     account-set list fillers, which tell the operator when no set qualifies), asks the test you
-//     pass whether the window may be shown, shows it modally, frees it and clears the variable.
-//     Pass the test only for the items whose MainItems() entry names a dataset; the others are
-//     shown without it.
-//   - A window that needs something set between creation and showing passes a third argument,
-//     the preparation. The general ledger (group 4, slot 5) is the one that does:
-//
-//       RegisterMainItem(4, 5, [] {
-//           RunItemWindow<TfrmScZz2>(frmScZz2, [](TfrmScZz2&) { return HasRecords(dsZtScZz2); },
-//                                    [](TfrmScZz2& w) {
-//                                        w.lblTitle->setText(QStringLiteral("总分类账"));
-//                                        ScZz2BookQuery = QStringLiteral("zbzz13");
-//                                        ScZz2AccountTable = QStringLiteral("kjkmGL");
-//                                    });
-//       });
-//   - What runs after every item (the pickers freed, the header timer restarted) is the main
-//     window's business; a module that keeps a shared dialog alive between items frees it with
-//     AddAfterItemHook.
-//   - Until an item is registered, clicking it runs the account-set test its window would run
-//     and then shows "该功能尚未完成。".
-//
-//   The self-demo window is registered in the same place; the main window places it, sets
-//   DemoLeft, DemoTop and DemoRunning and shows it modeless, and never frees it:
-//
-//       RegisterDemoWindow([] { return frmDemo = new TfrmDemo(); });
+// Windows are registered for their items in app/Dispatch.cpp, as CONTRIBUTING.md
+// ("Registering a window for a main-window item") describes; core never names a subsystem's
+// window.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -16,6 +16,8 @@ namespace {
 
 int g_busyMs = 5000;
 
+const QString kNulInSql = QStringLiteral("无效的 SQL 语句：其中含有空字符（NUL）。");
+
 // The engine's text, in the words Jet used where the cause is the file rather than the SQL.
 QString EngineText(sqlite3* db, int rc, const QString& path) {
     switch (rc & 0xff) {
@@ -200,6 +202,11 @@ Result Connection::ExpandSavedQueries(const QString& sql, QString& expanded) {
 Result Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos,
                              const QStringList& params, sqlite3_stmt** stmt, const char** tail) {
     *stmt = nullptr;
+    // The engine reads a statement only up to a NUL, and a caller that goes on after it would
+    // never get past it: such a text is refused whole rather than run in part.
+    if (sql.contains('\0')) {
+        return Result::Fail(kNulInSql);
+    }
     const int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), stmt, tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(*stmt);
@@ -273,6 +280,8 @@ Result Connection::Prepare(const QString& sql, const QVariantList& binds, const 
 
 Result Connection::Exec(const QString& sql, const QVariantList& binds, const QStringList& params) {
     if (!m_db) return Result::Fail(QStringLiteral("连接未打开。"));
+    // Checked before the text is split, so that no statement in front of the NUL runs.
+    if (sql.contains(QChar(0))) return Result::Fail(kNulInSql);
     int bindPos = 0;
     const QStringList statements = m_saved.isEmpty() ? QStringList{sql} : db::SplitStatements(sql);
     for (const QString& one : statements) {

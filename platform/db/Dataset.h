@@ -294,7 +294,8 @@ private:
     Result ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values);
     // Reports the text (SetDatasetErrorReporter) and gives it as the failure.
     Result Fail(const QString& text);
-    bool ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out) const;
+    // tooDeep: set when the text nests deeper than the parser goes.
+    bool ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out, bool* tooDeep = nullptr) const;
     bool Matches(const FilterNode& node, uint32_t row) const;
     static int CompareVals(const Val& a, const Val& b);
 

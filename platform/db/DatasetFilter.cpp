@@ -4,7 +4,9 @@
 // to case); a number literal against a text field compares the field's number.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/db/Dataset.h"
 #include "platform/text/Gbk.h"
@@ -13,7 +15,8 @@ namespace plat {
 
 struct Dataset::FilterNode {
     enum Kind { And, Or, Not, Cmp } kind = Cmp;
-    std::shared_ptr<FilterNode> a, b;
+    std::shared_ptr<FilterNode> a;                    // the operand of Not
+    std::vector<std::shared_ptr<FilterNode>> items;  // the operands of And and Or, in order
     enum Op { Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike, IsNull, NotNull } op = Eq;
     int field = -1;
     bool valueNull = false;
@@ -24,6 +27,11 @@ struct Dataset::FilterNode {
 };
 
 namespace {
+
+// Parentheses and NOT nest at most this deep: each level is a call of the parser and of the
+// matcher, and a filter nested thousands deep would overflow the stack. Chains of AND and OR
+// are lists and cost no depth.
+constexpr int kMaxFilterNesting = 100;
 
 struct Lexer {
     const QString& s;
@@ -96,17 +104,30 @@ QString FoldAscii(QString s) {
 
 }  // namespace
 
-bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out) const {
+bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out, bool* tooDeep) const {
     Lexer lx{text, 0, {}};
     std::function<std::shared_ptr<FilterNode>()> expr, term, factor;
     auto fail = [&](const QString& why) -> std::shared_ptr<FilterNode> {
         if (lx.error.isEmpty()) lx.error = why;
         return nullptr;
     };
+    int nesting = 0;
+    bool deep = false;
+    // One level deeper for the parse inside; false (and nothing parsed) beyond the limit.
+    auto deeper = [&](const std::function<std::shared_ptr<FilterNode>()>& inside) -> std::shared_ptr<FilterNode> {
+        if (nesting >= kMaxFilterNesting) {
+            deep = true;
+            return fail(QStringLiteral("嵌套过深"));
+        }
+        ++nesting;
+        auto n = inside();
+        --nesting;
+        return n;
+    };
     factor = [&]() -> std::shared_ptr<FilterNode> {
         if (lx.Peek('(')) {
             ++lx.i;
-            auto e = expr();
+            auto e = deeper(expr);
             if (!e) return nullptr;
             if (!lx.Peek(')')) return fail(QStringLiteral("缺少右括号"));
             ++lx.i;
@@ -115,7 +136,7 @@ bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out)
         if (lx.Word("not")) {
             auto n = std::make_shared<FilterNode>();
             n->kind = FilterNode::Not;
-            n->a = factor();
+            n->a = deeper(factor);
             return n->a ? n : nullptr;
         }
         auto n = std::make_shared<FilterNode>();
@@ -195,24 +216,26 @@ bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out)
         if (n->op == FilterNode::Like || n->op == FilterNode::NotLike) n->text = FoldAscii(n->text);
         return n;
     };
-    // Operands joined by the word, grouped from the left ("a and b and c" is "(a and b) and c").
+    // Operands joined by the word, as one list ("a and b and c" is true when all three are).
     auto chain = [&](const std::function<std::shared_ptr<FilterNode>()>& operand, const char* word,
                      FilterNode::Kind kind) -> std::shared_ptr<FilterNode> {
-        auto left = operand();
-        while (left && lx.Word(word)) {
-            auto n = std::make_shared<FilterNode>();
-            n->kind = kind;
-            n->a = left;
-            n->b = operand();
-            if (!n->b) return nullptr;
-            left = n;
-        }
-        return left;
+        auto first = operand();
+        if (!first || !lx.Word(word)) return first;
+        auto n = std::make_shared<FilterNode>();
+        n->kind = kind;
+        n->items.push_back(first);
+        do {
+            auto next = operand();
+            if (!next) return nullptr;
+            n->items.push_back(next);
+        } while (lx.Word(word));
+        return n;
     };
     term = [&] { return chain(factor, "and", FilterNode::And); };
     expr = [&] { return chain(term, "or", FilterNode::Or); };
     auto tree = expr();
     if (tree && !lx.AtEnd()) tree = fail(QStringLiteral("多余的文字"));
+    if (tooDeep) *tooDeep = deep;
     if (!tree) return false;
     out = tree;
     return true;
@@ -220,8 +243,10 @@ bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out)
 
 bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
     switch (n.kind) {
-        case FilterNode::And: return Matches(*n.a, row) && Matches(*n.b, row);
-        case FilterNode::Or: return Matches(*n.a, row) || Matches(*n.b, row);
+        case FilterNode::And:
+            return std::all_of(n.items.begin(), n.items.end(), [&](const auto& i) { return Matches(*i, row); });
+        case FilterNode::Or:
+            return std::any_of(n.items.begin(), n.items.end(), [&](const auto& i) { return Matches(*i, row); });
         case FilterNode::Not: return !Matches(*n.a, row);
         case FilterNode::Cmp: break;
     }
@@ -271,8 +296,12 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
 
 bool Dataset::SetFilter(const QString& filter) {
     std::shared_ptr<FilterNode> tree;
-    if (!filter.trimmed().isEmpty() && Active() && !ParseFilter(filter, tree))
+    bool tooDeep = false;
+    if (!filter.trimmed().isEmpty() && Active() && !ParseFilter(filter, tree, &tooDeep)) {
+        if (tooDeep)
+            return Fail(QStringLiteral("筛选条件中的括号和 NOT 嵌套超过 %1 层，无法筛选。").arg(kMaxFilterNesting)).ok;
         return Fail(QStringLiteral("参数类型不正确，或不在可以接受的范围之内，或与其他参数冲突。（筛选条件：%1）").arg(filter)).ok;
+    }
     if (!CheckBrowse()) return false;
     m_filter = filter;
     m_filterTree = tree;

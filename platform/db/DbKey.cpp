@@ -8,15 +8,18 @@
 namespace plat::db {
 namespace {
 
+// The keyed hash of the password; empty when the salt is not one the hash takes as its key.
 QByteArray Hash(const QByteArray& salt, const QString& password) {
+    if (salt.size() != crypto_generichash_KEYBYTES) return {};
     QByteArray pw = password.toUtf8();
     QByteArray out(crypto_generichash_BYTES, '\0');
     crypto_generichash_state st;
-    crypto_generichash_init(&st, reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(), out.size());
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(pw.constData()), pw.size());
-    crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(out.data()), out.size());
+    const auto* key = reinterpret_cast<const unsigned char*>(salt.constData());
+    const bool ok = crypto_generichash_init(&st, key, salt.size(), out.size()) == 0 &&
+                    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(pw.constData()), pw.size()) == 0 &&
+                    crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(out.data()), out.size()) == 0;
     sodium_memzero(pw.data(), pw.size());
-    return out;
+    return ok ? out : QByteArray();
 }
 
 void SetError(QString* error, sqlite3* db) {
@@ -66,8 +69,10 @@ bool CheckDbKey(sqlite3* db, const QString& password, QString* error) {
     if (sqlite3_step(st) == SQLITE_ROW) {
         QByteArray salt(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
         QByteArray stored(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+        // A key row of another form (a salt or hash of another length, a received file's
+        // damage) is a wrong password, never a hash over a key the hash cannot take.
         QByteArray h = Hash(salt, password);
-        ok = stored.size() == h.size() &&
+        ok = !h.isEmpty() && stored.size() == h.size() &&
              sodium_memcmp(stored.constData(), h.constData(), static_cast<size_t>(h.size())) == 0;
     }
     sqlite3_finalize(st);

@@ -1,5 +1,7 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/forms/StarEcho.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,7 +68,7 @@ QLineEdit* PasswordEdit(QWidget* parent, const QString& name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setMaxLength(maxLength);
-    e->setEchoMode(QLineEdit::Password);
+    SetStarEcho(e);
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "platform/forms/Seam.h"
+#include "platform/forms/StarEcho.h"
 
 namespace plat {
 namespace {
@@ -71,11 +72,17 @@ static bool Input(seam::Kind kind, const QString& caption, const QString& prompt
         s->Record(kind, prompt, ok ? (kind == seam::Kind::Password ? QString("***") : e.answer) : QString("<cancel>"));
         return ok;
     }
-    bool ok = false;
-    QString r = QInputDialog::getText(ActiveParent(), caption.isEmpty() ? g_title : caption, prompt,
-                                      kind == seam::Kind::Password ? QLineEdit::Password : QLineEdit::Normal,
-                                      kind == seam::Kind::Password ? QString() : value, &ok);
-    if (ok) value = r;
+    QInputDialog dlg(ActiveParent());
+    dlg.setWindowTitle(caption.isEmpty() ? g_title : caption);
+    dlg.setLabelText(prompt);
+    if (kind == seam::Kind::Password) {
+        dlg.setTextEchoMode(QLineEdit::Password);
+        SetStarEcho(dlg.findChild<QLineEdit*>());
+    } else {
+        dlg.setTextValue(value);
+    }
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (ok) value = dlg.textValue();
     return ok;
 }
 

@@ -117,6 +117,10 @@ void StyleTable::InitNew() {
 }
 
 bool StyleTable::Load(std::string_view xml, QString& error) {
+    if (!WellFormed(xml)) {
+        error = QStringLiteral("样式部分不是有效的 XML");
+        return false;
+    }
     pugi::xml_parse_result r = m_doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r || LocalName(m_doc.document_element().name()) != "styleSheet") {
         error = QStringLiteral("样式部分无法读取");

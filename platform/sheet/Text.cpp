@@ -130,6 +130,14 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
                 HexDigit(text[i + 3]) >= 0 && HexDigit(text[i + 4]) >= 0 && HexDigit(text[i + 5]) >= 0)
                 rep = "_x005F_";
             break;
+        case 0xEF:
+            // U+FFFE and U+FFFF are no characters to XML, and no escape carries them: left out.
+            if (text.size() - i >= 3 && (unsigned char)text[i + 1] == 0xBF && ((unsigned char)text[i + 2] & 0xFE) == 0xBE) {
+                out.append(text.data() + start, i - start);
+                i += 2;
+                start = i + 1;
+            }
+            break;
         default:
             if (c < 0x20) {
                 // Control characters other than tab and line breaks cannot stand in XML 1.0;
@@ -180,7 +188,8 @@ static void AppendUnescapedX(std::string& out, std::string_view s) {
                 }
                 v = v * 16 + h;
             }
-            if (ok) {
+            // A surrogate half is no character on its own; such an escape stays as written.
+            if (ok && (v < 0xD800 || v > 0xDFFF)) {
                 AppendUtf8(out, uint32_t(v));
                 i += 7;
                 continue;

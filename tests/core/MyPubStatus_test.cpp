@@ -58,22 +58,25 @@ TEST_F(PubStatusTest, NothingIsLowerCased) {
 }
 
 // A relative DataRootDir gave relative folder paths; a database path built from SysDataDir then
-// did not start with "/" and got SysDataDir put in front of it a second time.
-TEST_F(PubStatusTest, RelativeDataRootBecomesAFullPath) {
+// did not start with "/" and got SysDataDir put in front of it a second time. It also followed
+// the working folder: it is relative to the folder of "lg.ini".
+TEST_F(PubStatusTest, RelativeDataRootIsAFullPathBesideTheIni) {
     ASSERT_TRUE(QDir(exe.path()).mkpath("Books/sysdata"));
-    const QString base = QFileInfo(exe.path()).canonicalFilePath();
+    QTemporaryDir elsewhere{QDir::tempPath() + "/lgtestXXXXXX"};
+    ASSERT_TRUE(QDir(elsewhere.path()).mkpath("Books/sysdata"));
     const QString cwd = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(exe.path()));
-    ini("Books");
-    {
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    for (const char* value : {"Books", "./Books", "Books/", "Books/sysdata/.."}) {
+        SCOPED_TRACE(value);
+        ini(value);
         plat::seam::Script s;  // no message expected
         lg::ReadDataRootDir();
+        EXPECT_EQ(lg::DataRootDir, lg::ExeDir + "Books/");
     }
     QDir::setCurrent(cwd);
     lg::InitDataSubDirs();
-    EXPECT_EQ(lg::DataRootDir, base + "/Books/");
-    EXPECT_EQ(lg::SysDataDir, base + "/Books/sysdata/");
-    EXPECT_EQ(lg::NormalizeDbPath(lg::SysDataDir + "lg5.mdb"), base + "/Books/sysdata/lg5.mdb");
+    EXPECT_EQ(lg::SysDataDir, lg::ExeDir + "Books/sysdata/");
+    EXPECT_EQ(lg::NormalizeDbPath(lg::SysDataDir + "lg5.mdb"), lg::ExeDir + "Books/sysdata/lg5.mdb");
     lg::SysDataDir.clear();
 }
 
@@ -84,32 +87,6 @@ TEST_F(PubStatusTest, MissingDataRootFallsBackWithMessage) {
     lg::ReadDataRootDir();
     EXPECT_EQ(lg::DataRootDir, lg::ExeDir);
     EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("配置文件:") + lg::ExeDir + "lg.ini  内容有误！"));
-}
-
-TEST(CheckFolderName, ForbiddenCharacters) {
-    struct Case {
-        const char* name;
-        QString path;
-        QString found;  // empty: accepted
-    };
-    const Case cases[] = {
-        {"plain Chinese path", QStringLiteral("/home/用户/财务/"), ""},
-        {"opening parenthesis decides before closing", QStringLiteral("/home/财务(2016)/"), "("},
-        {"hyphen", "/opt/my-books/", "-"},
-        {"space is allowed", "/home/a b/", ""},
-        {"tilde tested first", "/a~b#/", "~"},
-        {"double quote", "/a\"b/", "\""},
-        {"colon", "/a:b/", ":"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        plat::seam::Script s;
-        if (!c.found.isEmpty()) s.Message(QStringLiteral("但你的文件夹名称中有一个奇怪字符是  ") + c.found + "\n");
-        EXPECT_EQ(lg::CheckFolderName(c.path), c.found.isEmpty());
-        if (!c.found.isEmpty()) {
-            EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("你把软件安装在以下的文件夹里：\n\n") + c.path));
-        }
-    }
 }
 
 TEST_F(PubStatusTest, SubDirsFallBackToDataRoot) {

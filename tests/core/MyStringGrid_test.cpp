@@ -76,6 +76,45 @@ TEST(SortGridByColumn, ManyRowsWithRepeatedKeysEndInOrder) {
     EXPECT_EQ(got, want);
 }
 
+// Rows whose keys compare equal keep their order: column 0 numbers the rows as they were.
+TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        int kind;
+        QStringList keys;
+        QStringList order;  // column 0 after sorting
+    } cases[] = {
+        {"text equal without case", 0, {"b", "A", "a", "B", "a"}, {"2", "3", "5", "1", "4"}},
+        {"whole numbers, text and empty count 0", 1, {"1", "x", "0", "", "1"}, {"2", "3", "4", "1", "5"}},
+        {"reals, equal values in other forms", 2, {"1.50", "0", "1.5", "abc", "01.5"}, {"2", "4", "1", "3", "5"}},
+        {"another kind keeps every row", 7, {"c", "a", "b"}, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::StringGrid g;
+        Fill(g, c.keys);
+        SortGridByColumn(&g, 1, c.kind);
+        EXPECT_EQ(lgtest::ColumnTexts(g, 0), c.order);
+    }
+}
+
+// The sort used to be quadratic when many rows shared a key; the order of equal keys is now the
+// order they had, also over many rows.
+TEST(SortGridByColumn, ManyRowsWithRepeatedKeysAreStable) {
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i) keys << QString::number((i * 7919) % 50);
+    plat::StringGrid g;
+    Fill(g, keys);
+    SortGridByColumn(&g, 1, 1);
+    for (int r = 2; r < g.RowCount(); ++r) {
+        const int k0 = g.Cells(1, r - 1).toInt(), k1 = g.Cells(1, r).toInt();
+        ASSERT_LE(k0, k1) << "row " << r;
+        if (k0 == k1) {
+            ASSERT_LT(g.Cells(0, r - 1).toInt(), g.Cells(0, r).toInt()) << "row " << r;
+        }
+    }
+}
+
 TEST(SortGridByColumn, NothingToSort) {
     plat::StringGrid g;
     Fill(g, {});
@@ -83,6 +122,26 @@ TEST(SortGridByColumn, NothingToSort) {
     EXPECT_EQ(g.RowCount(), 1);
     SortGridByColumn(&g, 9, 0);  // no such column
     SortGridByColumn(nullptr, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetGridHeader, TitlesTheFixedRowAndKeepsTheDataRows) {
+    plat::StringGrid g;
+    SetGridHeader(&g, {"行号", "名称", "ID"});
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.Cells(1, 0), "名称");
+    EXPECT_EQ(g.item(0, 2)->textAlignment(), int(Qt::AlignCenter));
+    g.SetRowCount(5);
+    g.SetCells(1, 4, "x");
+    SetGridHeader(&g, {"行号", "名称"});
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(g.Cells(1, 4), "x");
 }
 
 }  // namespace

@@ -119,6 +119,18 @@ TEST_F(ToXlsTest, CheckWarnsOnlyAsAskedAndAlwaysGoesOn) {
     }
 }
 
+// The hint once ended with steps to uninstall both programs, reinstall one and restart the
+// computer: they fix nothing here. It says what to install and how, and nothing more.
+TEST(SpreadsheetInstallHint, NamesTheTwoInstallsOnly) {
+    const QStringList lines = SpreadsheetInstallHint().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].contains("sudo apt install libreoffice-calc"))
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines.last().contains("https://www.wps.cn/product/wpslinux")) << lines.last().toStdString();
+    for (const char* step : {"卸载", "重启", "彻底解决"})
+        EXPECT_FALSE(SpreadsheetInstallHint().contains(QString::fromUtf8(step))) << step;
+}
+
 TEST_F(ToXlsTest, TheOtherProgramIsTakenWhenThePreferredOneIsMissing) {
     IniWriteString(GetIniPath(), "RunParams", "XLS_WPS", "1");
     auto calcOnly = Programs({"localc"});

@@ -5,9 +5,11 @@
 
 namespace lgtest {
 
-// A fresh installation in a temporary folder: "lg.ini", the data sub-folders and the built
+// Writes the settings file "lgset.ini" with the database passwords into the folder (ending in "/").
+void WriteSettingsFile(const QString& folder);
+
+// A fresh installation in a temporary folder: "lg.ini", "lgset.ini", the data sub-folders and the built
 // system databases, with MyPubStatus's folders and the database settings pointing at it.
-// The folder name holds only letters and digits, so the data-root check accepts it.
 class TempInstall {
 public:
     explicit TempInstall(bool withDatabases = true);
@@ -18,6 +20,9 @@ public:
     // An account-set file made the way new sets are: SysData() + name, a copy of the empty
     // account-set database "lgWrk.mdb". True when it was made.
     bool NewAccountSet(const QString& name) const;
+    // MyPubStatus's folders and the database settings pointed at the installation in root (ending
+    // with "/"), as the constructor does for its own; for a child process working in a parent's.
+    static void Use(const QString& root);
 
 private:
     QTemporaryDir m_dir;

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "core/MyPyWb.h"
+#include "core/ui/MyRights.h"
 #include "platform/text/Gbk.h"
 #include "platform/forms/Seam.h"
 #include "tests/resources/SqlTestDb.h"
 #include "tests/core/TempInstall.h"
+#include "tests/support/Fixtures.h"
 
 using lgtest::SqlRows;
 using lgtest::SqlTestDb;
@@ -177,6 +181,41 @@ TEST_F(SystemDatabases, AnEmptyAccountSetDatabaseWithItsMarker) {
         EXPECT_TRUE(names.contains(QString(n).toLower())) << n;
 }
 
+// The build's initial password went into the database as plain text, and one longer than 10
+// characters then read as a hash record and locked the shipped operator out. mkdb writes the
+// record the login makes, of the password as the login normalises it.
+TEST_F(SystemDatabases, TheInitialPasswordIsWrittenAsTheRecordTheLoginChecks) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString value;
+        QString typed;  // what the operator types at the login
+    } cases[] = {
+        {"empty", "", ""},
+        {"letters without case, blanks trimmed", "  AbC12  ", "abc12"},
+        {"ten characters", "1234567890", "1234567890"},
+        {"ten Chinese characters", QStringLiteral("密码密码密码密码密码"), QStringLiteral("密码密码密码密码密码")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath("lgSys.mdb");
+        QProcess mkdb;
+        mkdb.start(LG_MKDB, {"--out", out, "--password", LG_DB_PWD_SYS, "--dir", lgtest::SourcePath("resources/sql/lgSys"),
+                             "--define-password", "ADMIN_INITIAL_PWD=" + c.value});
+        ASSERT_TRUE(mkdb.waitForFinished(60000));
+        ASSERT_EQ(mkdb.exitCode(), 0) << mkdb.readAllStandardError().toStdString();
+        SqlTestDb db(out);
+        ASSERT_TRUE(db.Ok());
+        const QString mm = db.Open("SELECT mm FROM urGL WHERE bh = '1'").Text(0, "mm");
+        EXPECT_TRUE(lg::IsPasswordHashRecord(mm)) << mm.toStdString();
+        EXPECT_TRUE(lg::PasswordMatches(mm, c.typed));
+        EXPECT_FALSE(lg::PasswordMatches(mm, c.typed + "x"));
+        if (!c.typed.isEmpty()) {
+            EXPECT_FALSE(mm.contains(c.typed, Qt::CaseInsensitive));
+        }
+    }
+}
+
 TEST_F(SystemDatabases, ANewInstallationStartsWithItsOperatorPhrasesBillsAndCurrencies) {
     SqlTestDb& sys = Db("lgSys.mdb");
     const SqlRows op = sys.Open("SELECT bh, mc, mm, IsAdmin, qx FROM urGL");
@@ -185,8 +224,9 @@ TEST_F(SystemDatabases, ANewInstallationStartsWithItsOperatorPhrasesBillsAndCurr
     EXPECT_EQ(op.Text(0, "IsAdmin"), "1");
     EXPECT_EQ(op.Text(0, "qx"), "");  // every right
     EXPECT_LE(plat::GbkLength(op.Text(0, "mc")), 8);
-    EXPECT_FALSE(op.Text(0, "mm").contains('@'));  // the build filled in its initial password
-    EXPECT_LE(op.Text(0, "mm").size(), 10);         // a plain value, replaced by its hash at the first login
+    // The build's initial password, only as the record the login checks.
+    EXPECT_TRUE(lg::IsPasswordHashRecord(op.Text(0, "mm"))) << op.Text(0, "mm").toStdString();
+    EXPECT_TRUE(lg::PasswordMatches(op.Text(0, "mm"), QStringLiteral(LG_ADMIN_INITIAL_PWD)));
 
     const SqlRows zy = sys.Open("select py,wb,mc from zyGL order by py");
     EXPECT_GE(zy.Count(), 20);

@@ -14,6 +14,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FormulaText.h"
 
 namespace {
 
@@ -96,14 +97,20 @@ protected:
     Rows systems = db.Select("select * from zdGL0 order by xh,zdbh");
 };
 
+// 企业会计准则 is shipped as it stands in force; the system of the firms that had not adopted the
+// financial-instrument, revenue and lease standards stays, discontinued, for the sets made from
+// it. 小企业会计准则 stays first: the self-demo picks the first system.
 TEST_F(ShippedCharts, SystemsAreListedInOrderWithTheirStructureAndTemplate) {
-    ASSERT_EQ(systems.size(), 3);
+    ASSERT_EQ(systems.size(), 4);
     EXPECT_EQ(systems[0]["zdbh"], "1");
     EXPECT_TRUE(systems[0]["mc"].startsWith("小企业会计准则"));
-    EXPECT_EQ(systems[1]["zdbh"], "3");
+    EXPECT_EQ(systems[1]["zdbh"], "5");
     EXPECT_EQ(systems[1]["mc"], "企业会计准则");
     EXPECT_EQ(systems[2]["zdbh"], "51");
     EXPECT_EQ(systems[2]["mc"], "民间非营利组织会计制度");
+    EXPECT_EQ(systems[3]["zdbh"], "3");
+    EXPECT_TRUE(systems[3]["mc"].startsWith("企业会计准则（未执行"));
+    QSet<QString> numbers;
     for (const auto& s : systems) {
         SCOPED_TRACE(s["mc"].toStdString());
         const QString kjgs = s["kjgs"];
@@ -111,11 +118,54 @@ TEST_F(ShippedCharts, SystemsAreListedInOrderWithTheirStructureAndTemplate) {
         // The preview opens bbdy_zd<n> and reads the files of 1, 3 and 51 for 2, 4 and 52, so a
         // shipped system must not carry one of those numbers.
         EXPECT_FALSE(QStringList({"2", "4", "52"}).contains(s["zdbh"]));
+        EXPECT_FALSE(numbers.contains(s["zdbh"]));
+        numbers.insert(s["zdbh"]);
         EXPECT_EQ(s["bbXls"], "bbdy_zd" + s["zdbh"] + ".xlsx");
-        EXPECT_FALSE(s["xh"].startsWith("999"));
+        EXPECT_EQ(s["xh"].startsWith("999"), s["zdbh"] == "3");
+        EXPECT_LE(plat::GbkLength(s["mc"]), 50);
+        EXPECT_LE((s["zdbh"] + "    " + s["mc"]).size(), 50);  // the part of the entry a set shows
         EXPECT_FALSE(s["memo"].trimmed().isEmpty());
         EXPECT_TRUE(s["memo"].contains("[\\]"));
     }
+}
+
+// The accounts that the financial-instrument, revenue and lease standards brought, and the
+// disposal gains that left 营业外收入 and 营业外支出, in the current chart and not in the old one.
+TEST_F(ShippedCharts, EnterpriseChartHoldsTheAccountsOfTheStandardsInForce) {
+    const QMap<QString, Account> now = Chart(db, 5), old = Chart(db, 3);
+    ASSERT_FALSE(now.isEmpty());
+    ASSERT_FALSE(old.isEmpty());
+    QSet<QString> names, oldNames;
+    for (const Account& a : now) names.insert(a.mc);
+    for (const Account& a : old) oldNames.insert(a.mc);
+    for (const char* added : {"合同资产", "合同资产减值准备", "合同负债", "合同履约成本", "合同取得成本", "应收退货成本",
+                              "应收款项融资", "债权投资", "债权投资减值准备", "其他债权投资", "其他权益工具投资",
+                              "使用权资产", "使用权资产累计折旧", "租赁负债", "应收融资租赁款", "信用减值损失",
+                              "持有待售资产", "持有待售负债", "净敞口套期损益", "其他权益工具", "专项储备"}) {
+        SCOPED_TRACE(added);
+        EXPECT_TRUE(names.contains(QString::fromUtf8(added)));
+        EXPECT_FALSE(oldNames.contains(QString::fromUtf8(added)));
+    }
+    QSet<QString> level1;
+    for (const Account& a : now)
+        if (a.jc == 1) level1.insert(a.mc);
+    for (const char* gone : {"持有至到期投资", "持有至到期投资减值准备", "可供出售金融资产", "工程施工", "工程结算", "未担保余值"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_FALSE(level1.contains(QString::fromUtf8(gone)));
+    }
+    // A cash discount granted is variable consideration now, not a finance cost.
+    for (const Account& a : now) EXPECT_FALSE(a.dm.startsWith("6603") && a.mc == QStringLiteral("现金折扣"));
+    // Disposals go to 资产处置损益, debt restructurings to 其他收益 or 投资收益; what stays is
+    // what has nothing to do with the firm's activities.
+    for (const Account& a : now) {
+        if (!(a.dm.startsWith("6301") || a.dm.startsWith("6711")) || a.jc == 1) continue;
+        SCOPED_TRACE(a.mc.toStdString());
+        EXPECT_FALSE(a.mc.contains(QStringLiteral("处置")) || a.mc.contains(QStringLiteral("债务重组")) ||
+                     a.mc.contains(QStringLiteral("非货币性资产交换")));
+    }
+    EXPECT_EQ(now.value("6115").lb, 3);
+    EXPECT_EQ(now.value("6702").lb, 5);
+    EXPECT_EQ(now.value("3101").mc, "衍生工具");
 }
 
 TEST_F(ShippedCharts, EveryAccountKeepsTheChartRules) {
@@ -296,13 +346,7 @@ namespace {
 
 // The report formula language's syntax rules for a formula after its "?" mark.
 QString SyntaxFault(const QString& f) {
-    int depth = 0;
-    for (QChar c : f) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-    if (depth != 0) return "括号不匹配";
-    for (const char* pair : {"(*", "(/", "*)", "/)", "+)", "-)", "+*", "+/", "-*", "-/", "*+", "*-", "*/", "/+", "/-", "/*"})
-        if (f.contains(QLatin1String(pair))) return QString("pair ") + pair;
-    for (int i = 0; i + 1 < f.size(); ++i)
-        if (f[i] == ')' && !QString(")*+-/").contains(f[i + 1])) return "after ) " + QString(f[i + 1]);
+    if (QString fault = lgtest::FormulaSyntaxFault(f); !fault.isEmpty()) return fault;
     // A call's value may be negative: "-lg(...)" at the start would not compute.
     if (f.startsWith('-')) return "leading minus";
     return {};
@@ -346,18 +390,29 @@ bool Special(const Account& a) {
     return a.mc == QStringLiteral("费用化支出") && a.dm.startsWith("5301");
 }
 
+// The figures of the books, per leaf, kind and auxiliary subject: lg(code, kind) adds the rows
+// of the kind; the per-subject kinds 1xx, 2xx and 3xx take the rows of kind xx by their sign
+// (1xx the positive rows, 2xx the negative ones, 3xx the negative ones as a positive amount).
 struct Figures {
-    QMap<QString, QMap<int, double>> byLeaf;  // leaf -> kind -> figure
+    QMap<QString, QMap<int, QVector<double>>> byLeaf;  // leaf -> kind -> one figure per subject
     double Of(const Call& c, const QMap<QString, Account>& chart) const {
+        const int kind = c.kind < 100 ? c.kind : c.kind % 100, cls = c.kind / 100;
         double sum = 0;
         for (const Account& a : chart) {
             if (!a.mj) continue;
             for (const QString& code : c.codes)
                 if (a.dm.startsWith(code)) {
-                    sum += byLeaf.value(a.dm).value(c.kind);
+                    for (double v : byLeaf.value(a.dm).value(kind))
+                        sum += cls == 0 ? v : cls == 1 ? qMax(v, 0.0) : cls == 2 ? qMin(v, 0.0) : -qMin(v, 0.0);
                     break;
                 }
         }
+        return sum;
+    }
+    // The leaf's figure of the kind, all its subjects together.
+    double Total(const QString& leaf, int kind) const {
+        double sum = 0;
+        for (double v : byLeaf.value(leaf).value(kind)) sum += v;
         return sum;
     }
 };
@@ -370,32 +425,43 @@ double Evaluate(const QString& formula, const Figures& fig, const QMap<QString, 
     return value;
 }
 
-// Figures that balance: random balances (kinds 1 and 6) on every balance-sheet leaf, with the
-// plug account making debits equal credits, and random movements of the income (credit kinds
-// 3, 5, 11) and expense leaves (debit kinds 2, 4, 10) and of restricted net assets.
-Figures RandomFigures(const QMap<QString, Account>& chart, const QString& plug, quint32 seed) {
+// Figures that balance: random balances (kinds 1 and 6) of one to three auxiliary subjects on
+// every balance-sheet leaf, some against the leaf's normal side, with the plug account making
+// debits equal credits, and random movements of the income (credit kinds 3, 5, 11) and expense
+// leaves (debit kinds 2, 4, 10) and of restricted net assets. The leaves of the special trades
+// take part when the balance sheet names them (named: the codes of its formulas).
+Figures RandomFigures(const QMap<QString, Account>& chart, const QString& plug, quint32 seed,
+                      const QSet<QString>& named = {}) {
     Figures fig;
     quint32 state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return double((state >> 8) % 100000) / 100.0;
     };
+    auto isNamed = [&named](const Account& a) {
+        for (const QString& code : named)
+            if (a.dm.startsWith(code)) return true;
+        return false;
+    };
     for (int kind : {1, 6}) {
         double debit = 0, credit = 0;
         for (const Account& a : chart) {
-            if (!a.mj || Special(a) || a.lb == 3 || a.lb == 5 || a.dm == plug) continue;
-            const double v = next();
-            fig.byLeaf[a.dm][kind] = v;
-            (a.fx == 0 ? debit : credit) += v;
+            if (!a.mj || (Special(a) && !isNamed(a)) || a.lb == 3 || a.lb == 5 || a.dm == plug) continue;
+            const int subjects = 1 + int(next()) % 3;
+            for (int k = 0; k < subjects; ++k) {
+                const double v = int(next()) % 4 == 0 ? -next() : next();
+                fig.byLeaf[a.dm][kind].append(v);
+                (a.fx == 0 ? debit : credit) += v;
+            }
         }
-        fig.byLeaf[plug][kind] = debit - credit;
+        fig.byLeaf[plug][kind] = {debit - credit};
     }
     for (const Account& a : chart) {
         if (!a.mj || Special(a) || a.mc == QStringLiteral("以前年度损益调整")) continue;
         if (a.lb == 3)
-            for (int kind : {3, 5, 11}) fig.byLeaf[a.dm][kind] = next();
+            for (int kind : {3, 5, 11}) fig.byLeaf[a.dm][kind] = {next()};
         if (a.lb == 5 || (a.lb == 2 && a.mc == QStringLiteral("限定性净资产")))
-            for (int kind : {2, 4, 10}) fig.byLeaf[a.dm][kind] = next();
+            for (int kind : {2, 4, 10}) fig.byLeaf[a.dm][kind] = {next()};
     }
     return fig;
 }
@@ -418,6 +484,64 @@ QStringList RowFormulas(const plat::sheet::Sheet& sh, const std::function<bool(c
     return {};
 }
 
+// One line of a statement's table: its label as written (indent included) and the formulas of
+// its figure columns, left to right (empty where the line has no figure).
+struct StatementLine {
+    QString label;
+    QStringList formulas;
+};
+
+// The tables of a sheet, left to right, from their first heading (a label ending in "：") down to
+// the last row before one without a label. A table's figure columns are those between its label
+// column and the next table's that hold formulas in those rows.
+QVector<QVector<StatementLine>> StatementTables(const plat::sheet::Sheet& sh) {
+    const auto used = sh.Used();
+    int top = 0;
+    QVector<int> labelCols;
+    for (int r = used.firstRow; r <= used.lastRow && labelCols.isEmpty(); ++r)
+        for (int c = used.firstCol; c <= used.lastCol; ++c)
+            if (sh.Text(r, c).endsWith(QStringLiteral("："))) {
+                top = r;
+                labelCols.append(c);
+            }
+    QVector<QVector<StatementLine>> tables;
+    for (int t = 0; t < labelCols.size(); ++t) {
+        const int first = labelCols[t], last = t + 1 < labelCols.size() ? labelCols[t + 1] - 1 : used.lastCol;
+        int bottom = top;
+        while (bottom < used.lastRow && !sh.Text(bottom + 1, first).isEmpty()) ++bottom;
+        QVector<int> figCols;
+        for (int c = first + 1; c <= last; ++c)
+            for (int r = top; r <= bottom; ++r)
+                if (sh.Text(r, c).startsWith('?')) {
+                    figCols.append(c);
+                    break;
+                }
+        QVector<StatementLine> lines;
+        for (int r = top; r <= bottom; ++r) {
+            StatementLine line{sh.Text(r, first), {}};
+            for (int c : figCols) line.formulas.append(sh.Text(r, c).mid(1));
+            lines.append(line);
+        }
+        tables.append(lines);
+    }
+    return tables;
+}
+
+// The account codes that the formulas of a sheet name.
+QSet<QString> NamedCodes(const plat::sheet::Sheet& sh) {
+    QSet<QString> codes;
+    for (const auto& table : StatementTables(sh))
+        for (const StatementLine& line : table)
+            for (const QString& f : line.formulas) {
+                QVector<QPair<int, Call>> calls;
+                double constant = 0;
+                if (Terms(f, calls, constant))
+                    for (const auto& call : calls)
+                        for (const QString& code : call.second.codes) codes.insert(code);
+            }
+    return codes;
+}
+
 class ShippedTemplates : public ShippedCharts {
 protected:
     bool Load(plat::sheet::Workbook& book, const QMap<QString, QString>& system) {
@@ -425,6 +549,23 @@ protected:
         const auto r = book.Load(path);
         EXPECT_TRUE(r.ok) << path.toStdString() << ": " << r.error.toStdString();
         return r.ok;
+    }
+
+    // Runs the check on the balance sheet of every system, with its chart and the account that
+    // takes up the difference of random books (so that they balance).
+    using BalanceSheetCheck = std::function<void(const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet,
+                                                 const QString& plug)>;
+    void ForEachBalanceSheet(const BalanceSheetCheck& check) {
+        const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"5", "4001"}, {"51", "3101"}};
+        for (const auto& s : systems) {
+            SCOPED_TRACE(s["mc"].toStdString());
+            plat::sheet::Workbook book;
+            if (!Load(book, s)) continue;
+            const auto* sheet = book.FindSheet("资产负债表");
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(plugs.contains(s["zdbh"]));
+            check(Chart(db, s["zdbh"].toInt()), *sheet, plugs[s["zdbh"]]);
+        }
     }
 };
 
@@ -464,25 +605,121 @@ TEST_F(ShippedTemplates, FormulasParseAndNameAccountsOfTheirSystem) {
 }
 
 TEST_F(ShippedTemplates, BalanceSheetsBalanceForAnyBalancedBooks) {
-    const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"51", "3101"}};
-    for (const auto& s : systems) {
-        SCOPED_TRACE(s["mc"].toStdString());
-        plat::sheet::Workbook book;
-        if (!Load(book, s)) continue;
-        const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
-        const auto* sheet = book.FindSheet("资产负债表");
-        ASSERT_NE(sheet, nullptr);
-        const QStringList assets = RowFormulas(*sheet, [](const QString& l) { return l == "资产总计"; });
+    ForEachBalanceSheet([](const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet, const QString& plug) {
+        const QStringList assets = RowFormulas(sheet, [](const QString& l) { return l == "资产总计"; });
         const QStringList claims =
-            RowFormulas(*sheet, [](const QString& l) { return l.endsWith("总计") && l != "资产总计"; });
+            RowFormulas(sheet, [](const QString& l) { return l.endsWith("总计") && l != "资产总计"; });
         ASSERT_EQ(assets.size(), 2);
         ASSERT_EQ(claims.size(), 2);
         for (quint32 seed : {1u, 7u, 2024u}) {
-            const Figures fig = RandomFigures(chart, plugs[s["zdbh"]], seed);
+            const Figures fig = RandomFigures(chart, plug, seed, NamedCodes(sheet));
             for (int k = 0; k < 2; ++k)
                 EXPECT_NEAR(Evaluate(assets[k], fig, chart), Evaluate(claims[k], fig, chart), 0.005) << assets[k].toStdString();
         }
+    });
+}
+
+// Each section total of a balance sheet (流动资产合计 under 流动资产：) is the sum of the items of
+// its section, and each other total the sum of the sections before it, whatever the signs of
+// the subjects' balances: so the totals take the items as reclassified by sign, not the
+// accounts' net balances. An item "减：…" is subtracted; the parts of a net item (固定资产原价,
+// 减：累计折旧) and the lines under an item ("其中：…") are not added.
+TEST_F(ShippedTemplates, BalanceSheetTotalsAddTheirItems) {
+    const QStringList parts = {QStringLiteral("固定资产原价"), QStringLiteral("减：累计折旧")};
+    ForEachBalanceSheet([&](const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet, const QString& plug) {
+        const auto tables = StatementTables(sheet);
+        ASSERT_EQ(tables.size(), 2);
+        const Figures fig = RandomFigures(chart, plug, 11, NamedCodes(sheet));
+        int totals = 0;
+        for (const auto& table : tables)
+            for (int k = 0; k < table.first().formulas.size(); ++k) {
+                auto value = [&](const StatementLine& l) {
+                    return l.formulas[k].isEmpty() ? 0.0 : Evaluate(l.formulas[k], fig, chart);
+                };
+                double items = 0, sections = 0;
+                bool pending = false;
+                QString heading;
+                for (const StatementLine& line : table) {
+                    SCOPED_TRACE(line.label.toStdString());
+                    const QString label = line.label.trimmed();
+                    if (label.endsWith(QStringLiteral("："))) {
+                        if (pending) sections += items;
+                        heading = label.chopped(1);
+                        items = 0;
+                        pending = false;
+                    } else if (pending && label == heading + QStringLiteral("合计")) {
+                        EXPECT_NEAR(value(line), items, 0.005);
+                        ++totals;
+                        sections += value(line);
+                        items = 0;
+                        pending = false;
+                    } else if (label.endsWith(QStringLiteral("合计")) || label.endsWith(QStringLiteral("总计"))) {
+                        if (pending) sections += items;
+                        EXPECT_NEAR(value(line), sections, 0.005);
+                        ++totals;
+                        sections = value(line);
+                        items = 0;
+                        pending = false;
+                    } else if (!line.label.startsWith(QStringLiteral("　　")) && !parts.contains(label)) {
+                        items += label.startsWith(QStringLiteral("减：")) ? -value(line) : value(line);
+                        pending = true;
+                    }
+                }
+            }
+        EXPECT_GE(totals, 12);
+    });
+}
+
+// Receivables and payables show by the side of each subject's balance: a customer who paid in
+// advance stands under 预收 and a supplier paid in advance under 预付, one balance against the
+// other never netted. Each case books 300 on the account's normal side for one subject and 100
+// against it for another, in both columns, and reads the two items.
+TEST_F(ShippedTemplates, OppositeBalancesShowUnderTheirPartnerItem) {
+    struct Case {
+        const char* zdbh;
+        const char* account;
+        const char* normal;    // the item of a balance on the account's normal side
+        const char* opposite;  // the item of a balance against it
+    } cases[] = {
+        {"1", "1122", "应收账款", "预收账款"},       {"1", "2203", "预收账款", "应收账款"},
+        {"1", "1123", "预付账款", "应付账款"},       {"1", "2202", "应付账款", "预付账款"},
+        {"3", "1122", "应收账款", "预收款项"},       {"3", "2203", "预收款项", "应收账款"},
+        {"3", "1123", "预付款项", "应付账款"},       {"3", "2202", "应付账款", "预付款项"},
+        {"3", "1221", "其他应收款", "其他应付款"},   {"3", "2241", "其他应付款", "其他应收款"},
+        {"3", "3101", "衍生金融资产", "衍生金融负债"},
+        {"5", "1122", "应收账款", "预收款项"},       {"5", "2203", "预收款项", "应收账款"},
+        {"5", "1123", "预付款项", "应付账款"},       {"5", "2202", "应付账款", "预付款项"},
+        {"5", "1221", "其他应收款", "其他应付款"},   {"5", "2241", "其他应付款", "其他应收款"},
+        {"5", "1141", "合同资产", "合同负债"},       {"5", "2204", "合同负债", "合同资产"},
+        {"5", "3101", "衍生金融资产", "衍生金融负债"},
+    };
+    QSet<QString> tried;
+    for (const Case& c : cases) {
+        const auto system =
+            std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s["zdbh"] == c.zdbh; });
+        if (system == systems.end()) continue;
+        SCOPED_TRACE(((*system)["mc"] + " " + c.account).toStdString());
+        tried.insert(c.zdbh);
+        plat::sheet::Workbook book;
+        if (!Load(book, *system)) continue;
+        const QMap<QString, Account> chart = Chart(db, QString(c.zdbh).toInt());
+        ASSERT_TRUE(chart.contains(c.account) && chart[c.account].mj);
+        const auto* sheet = book.FindSheet("资产负债表");
+        ASSERT_NE(sheet, nullptr);
+        Figures fig;
+        for (int kind : {1, 6}) fig.byLeaf[c.account][kind] = {300, -100};
+        const QStringList normal =
+            RowFormulas(*sheet, [&](const QString& l) { return l == QString::fromUtf8(c.normal); });
+        const QStringList opposite =
+            RowFormulas(*sheet, [&](const QString& l) { return l == QString::fromUtf8(c.opposite); });
+        ASSERT_EQ(normal.size(), 2);
+        ASSERT_EQ(opposite.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(Evaluate(normal[k], fig, chart), 300, 0.005) << normal[k].toStdString();
+            EXPECT_NEAR(Evaluate(opposite[k], fig, chart), 100, 0.005) << opposite[k].toStdString();
+        }
     }
+    EXPECT_TRUE(tried.contains("1") && tried.contains("3") && tried.contains("5"));
 }
 
 TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
@@ -510,8 +747,8 @@ TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
             double expected = 0;
             for (const Account& a : chart) {
                 if (!a.mj) continue;
-                if (a.lb == 3) expected += fig.byLeaf.value(a.dm).value(credit);
-                if (a.lb == 5) expected -= fig.byLeaf.value(a.dm).value(debit);
+                if (a.lb == 3) expected += fig.Total(a.dm, credit);
+                if (a.lb == 5) expected -= fig.Total(a.dm, debit);
             }
             if (nonProfit && k % 3 != 2) continue;  // the restricted split is checked below
             EXPECT_NEAR(Evaluate(cells[k], fig, chart), expected, 0.005);

@@ -1,8 +1,8 @@
 #pragma once
 // An account set for the tests of the chart of accounts, the auxiliary subjects and the pickers:
 // a fresh installation with one set "lg1.mdb" created without an accounting system (an empty
-// chart), filled by SQL with what a test needs, and the editors' and window's module variables
-// pointed at it.
+// chart; it starts in the given month of 2024), filled by SQL with what a test needs, and the
+// editors' and window's module variables pointed at it.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -27,22 +27,8 @@ public:
     static constexpr const char* kDb = "lg1.mdb";
     static constexpr const char* kZtName = "测试账套";
 
-    explicit JcSet(const QString& kjgs = "4222") : m_kjgs(kjgs) {
-        // A new set without an accounting system: an empty chart on the given structure.
-        lg::NewZtInput in;
-        in.name = kZtName;
-        in.year = "2024";
-        in.month = "1";
-        in.dwmc = "某某商贸有限公司";
-        in.entry = lg::kZtAddNoSystem;
-        in.kjgs = kjgs;
-        int id = 0;
-        {
-            plat::seam::Script s;
-            s.AllowAny(plat::seam::Kind::Message);
-            EXPECT_TRUE(lg::CreateNewZt(in, {}, &id));
-        }
-        EXPECT_EQ(QString("lg%1.mdb").arg(id), QString(kDb));
+    explicit JcSet(const QString& kjgs = "4222", const QString& month = "1") : m_kjgs(kjgs) {
+        EXPECT_EQ(NewSet(kZtName, kjgs, month), QString(kDb));
         ResetModules();
     }
     ~JcSet() {
@@ -50,6 +36,23 @@ public:
         lg::CloseQuery(lg::JcKjFzFzkmList);
         lg::CloseQuery(lg::dsZtJcKjFz);
         lg::FreeJcKm2SDialogs();
+    }
+
+    // A new set without an accounting system, an empty chart on the given structure starting
+    // in the given month of 2024, made as the operator makes one; its file.
+    static QString NewSet(const QString& name, const QString& kjgs = "4222", const QString& month = "1") {
+        lg::NewZtInput in;
+        in.name = name;
+        in.year = "2024";
+        in.month = month;
+        in.dwmc = "某某商贸有限公司";
+        in.entry = lg::kZtAddNoSystem;
+        in.kjgs = kjgs;
+        int id = 0;
+        plat::seam::Script s;
+        s.AllowAny(plat::seam::Kind::Message);
+        EXPECT_TRUE(lg::CreateNewZt(in, {}, &id));
+        return QString("lg%1.mdb").arg(id);
     }
 
     QString Root() const { return m_inst.Root(); }
@@ -184,7 +187,7 @@ public:
         all << Rows("select dm, mc, lb, fx, sx, hb, jc, mj, py, wb from kjkmGL order by id");
         all << Rows("select kjdm, kjsx, fzdm1, fzsx, JE, SL, ncJE, ncSL, jfslLJ, dfslLJ from yeGL order by id");
         all << Rows("select kjdm, kjsx, fzdm1, fzsx, jfsl, jfdj, jfje, dfsl, dfdj, dfje from pzGL order by id");
-        all << Rows("select id, bh, mc from fzkmGL order by id");
+        all << Rows("select id, bh, mc, flMC, f_kjdm from fzkmGL order by id");
         return all;
     }
 

@@ -361,7 +361,7 @@ TEST_F(JcKjFzWindow, LinksOpenTheHowToAndTheHelpTopics) {
         w.lblGdzcHowClick();
         // The items whose windows are not part of the system yet say so.
         s.Message("该功能尚未完成。");
-        w.OtherMenuAction(9);
+        w.OtherMenuAction(5);
     });
     EXPECT_EQ(lg::frmHelp, nullptr);  // freed with the window
 }

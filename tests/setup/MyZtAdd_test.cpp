@@ -15,8 +15,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QInputMethodEvent>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -54,7 +60,38 @@ QVector<QMap<QString, QString>> Rows(const QString& file, const QString& sql, co
 
 struct System {
     QString entry, number, kjgs, bbXls;
+    bool discontinued = false;  // its xh begins "999": listed only when asked for
 };
+
+// The accounting systems of the installation's "lgFrm.mdb", in the order of the list.
+QVector<System> ShippedSystems() {
+    QVector<System> systems;
+    for (const auto& r : Rows("lgFrm.mdb", "select * from zdGL0 order by xh,zdbh"))
+        systems.append({r["zdbh"] + "    " + r["mc"], r["zdbh"], r["kjgs"], r["bbXls"], r["xh"].startsWith("999")});
+    return systems;
+}
+
+// A valid input of the wizard for the system of that position, or without a system.
+NewZtInput ValidFor(const QString& name, const QVector<System>& systems, int system) {
+    NewZtInput in;
+    in.name = name;
+    in.year = "2024";
+    in.month = "3";
+    in.dwmc = QStringLiteral("某某商贸有限公司");
+    in.dwzg = QStringLiteral("赵主管");
+    in.dwkj = QStringLiteral("钱会计");
+    in.dwsh = QStringLiteral("孙审核");
+    in.dwjz = QStringLiteral("李记账");
+    if (system >= 0 && system < systems.size()) {
+        in.entry = systems[system].entry;
+        in.kjgs = systems[system].kjgs;
+        in.templateXls = systems[system].bbXls;
+    } else {
+        in.entry = lg::kZtAddNoSystem;
+        in.kjgs = "422";
+    }
+    return in;
+}
 
 class ZtAdd : public ::testing::Test {
 protected:
@@ -63,30 +100,12 @@ protected:
         // The report templates are staged beside the databases.
         for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
             QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
-        for (const auto& r : Rows("lgFrm.mdb", "select * from zdGL0 order by xh,zdbh"))
-            systems.append({r["zdbh"] + "    " + r["mc"], r["zdbh"], r["kjgs"], r["bbXls"]});
+        systems = ShippedSystems();
+        for (const System& sys : systems)
+            if (!sys.discontinued) listed.append(sys);
     }
 
-    NewZtInput Valid(const QString& name, int system = 0) const {
-        NewZtInput in;
-        in.name = name;
-        in.year = "2024";
-        in.month = "3";
-        in.dwmc = QStringLiteral("某某商贸有限公司");
-        in.dwzg = QStringLiteral("赵主管");
-        in.dwkj = QStringLiteral("钱会计");
-        in.dwsh = QStringLiteral("孙审核");
-        in.dwjz = QStringLiteral("李记账");
-        if (system >= 0 && system < systems.size()) {
-            in.entry = systems[system].entry;
-            in.kjgs = systems[system].kjgs;
-            in.templateXls = systems[system].bbXls;
-        } else {
-            in.entry = lg::kZtAddNoSystem;
-            in.kjgs = "422";
-        }
-        return in;
-    }
+    NewZtInput Valid(const QString& name, int system = 0) const { return ValidFor(name, systems, system); }
 
     int RegistryRows() const { return lg::GetRecordCount("lgSys.mdb", "select id from ztGL"); }
     // The files of the data folder; lock files come and go with the queries that are open.
@@ -106,7 +125,8 @@ protected:
     }
 
     lgtest::TempInstall inst;
-    QVector<System> systems;
+    QVector<System> systems;  // every system of the template database, in list order
+    QVector<System> listed;   // those the system list shows without "显示已停用的会计制度"
 };
 
 TEST_F(ZtAdd, CodeStructureRulesShowEachFailingRule) {
@@ -144,6 +164,9 @@ TEST_F(ZtAdd, EntriesGiveTheirSystemAndTemplateNumbers) {
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("4    某制度")), "3");
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("52    某制度")), "51");
     EXPECT_EQ(lg::ZtAddTemplateNumber(QStringLiteral("51    民间非营利组织会计制度")), "51");
+    // The preview of every shipped system opens the workbook that a set made from it receives.
+    for (const System& sys : systems)
+        EXPECT_EQ("bbdy_zd" + lg::ZtAddTemplateNumber(sys.entry) + ".xlsx", sys.bbXls) << sys.entry.toStdString();
 }
 
 // Every refusal of "确定", through the window: its message, the page it turns to, and nothing
@@ -239,7 +262,7 @@ TEST_F(ZtAdd, LeftoverDatabaseFileStopsCreationAndStays) {
 }
 
 TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
-    ASSERT_EQ(systems.size(), 3);
+    ASSERT_EQ(systems.size(), 4);  // the discontinued one included
     for (int k = 0; k < systems.size(); ++k) {
         const System& sys = systems[k];
         SCOPED_TRACE(sys.entry.toStdString());
@@ -357,9 +380,9 @@ TEST_F(ZtAdd, WindowListsSystemsAndPreviewsTheChosenChart) {
     EXPECT_EQ(f.EditA2->text(), QString::number(plat::shell::Today().year()));
     EXPECT_EQ(f.EditA3->text(), QString::number(plat::shell::Today().month()));
     EXPECT_EQ(f.EditC1->text(), "4333");
-    ASSERT_EQ(f.lstZD->count(), systems.size() + 1);
+    ASSERT_EQ(f.lstZD->count(), listed.size() + 1);
     EXPECT_EQ(f.lstZD->item(0)->text(), lg::kZtAddNoSystem);
-    for (int k = 0; k < systems.size(); ++k) EXPECT_EQ(f.lstZD->item(k + 1)->text(), systems[k].entry);
+    for (int k = 0; k < listed.size(); ++k) EXPECT_EQ(f.lstZD->item(k + 1)->text(), listed[k].entry);
     EXPECT_EQ(f.lstZD->currentRow(), -1);
     EXPECT_TRUE(f.MemoZD->toPlainText().contains(QStringLiteral("所以强烈推荐选择一个会计科目体系！")));
 
@@ -396,16 +419,27 @@ TEST_F(ZtAdd, WindowListsSystemsAndPreviewsTheChosenChart) {
 TEST_F(ZtAdd, DiscontinuedSystemsAppearOnlyWhenAsked) {
     ASSERT_TRUE(lg::ExecSqlArgs("lgFrm.mdb", "INSERT INTO zdGL0(xh,zdbh,mc,kjgs,bbXls,memo) VALUES(?,?,?,?,?,?)",
                                 {"99901", 9, QStringLiteral("旧制度"), "422", "", ""}));
+    const int shipped = int(systems.size() - listed.size());
+    ASSERT_EQ(shipped, 1);
     lg::TfrmZtAdd f;
-    EXPECT_EQ(f.lstZD->count(), systems.size() + 1);
+    EXPECT_EQ(f.lstZD->count(), listed.size() + 1);
     f.chkPause_zd->setChecked(true);
     f.chkPause_zdClick();
     ASSERT_EQ(f.lstZD->count(), systems.size() + 2);
-    EXPECT_EQ(f.lstZD->item(systems.size() + 1)->text(), QStringLiteral("9    旧制度"));
+    // In the order of xh: the new row 99901 before the shipped 99902.
+    const int inserted = int(listed.size()) + 1;
+    EXPECT_EQ(f.lstZD->item(inserted)->text(), QStringLiteral("9    旧制度"));
+    EXPECT_EQ(f.lstZD->item(inserted + 1)->text(), systems.last().entry);
     EXPECT_EQ(f.lstZD->currentRow(), -1);
-    f.lstZD->setCurrentRow(systems.size() + 1);
+    f.lstZD->setCurrentRow(inserted);
     f.lstZDClick();
     EXPECT_EQ(f.EditC1->text(), "422");
+    f.lstZD->setCurrentRow(inserted + 1);
+    f.lstZDClick();
+    EXPECT_EQ(f.TemplateXls(), "bbdy_zd3.xlsx");
+    f.chkPause_zd->setChecked(false);
+    f.chkPause_zdClick();
+    EXPECT_EQ(f.lstZD->count(), listed.size() + 1);
 }
 
 TEST_F(ZtAdd, LeavingInputsChecksThem) {
@@ -479,6 +513,75 @@ TEST_F(ZtAdd, WizardCreatesTheSetAndCloses) {
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0]["kjgs"], systems[0].kjgs);
     EXPECT_TRUE(QFile::exists(inst.SysData() + r[0]["dbname"]));
+}
+
+// 企业会计准则 as it stands in force: a set made from it through the wizard gets the chart of the
+// financial-instrument, revenue and lease standards and the statements of the firms that have
+// adopted them; the system that came before is listed only as discontinued, and a set made from
+// it still gets its own chart and template.
+TEST_F(ZtAdd, TheEnterpriseSystemInForceGivesItsChartAndStatements) {
+    auto create = [&](const QString& name, bool discontinued) {
+        lg::TfrmZtAdd f;
+        f.show();
+        f.EditA1->setText(name);
+        lgtest::Click(f.ButtonA1);
+        f.EditB1->setText(QStringLiteral("某某制造股份有限公司"));
+        lgtest::Click(f.ButtonB2);
+        f.chkPause_zd->setChecked(discontinued);
+        f.chkPause_zdClick();
+        int row = -1;
+        for (int k = 0; k < f.lstZD->count(); ++k)
+            if (f.lstZD->item(k)->text().startsWith(discontinued ? QStringLiteral("3    企业会计准则（")
+                                                                 : QStringLiteral("5    企业会计准则")))
+                row = k;
+        EXPECT_GT(row, 0);
+        f.lstZD->setCurrentRow(row);
+        f.lstZDClick();
+        lgtest::Click(f.ButtonC2);
+        Script s;
+        s.Message(kDone);
+        lgtest::Click(f.ButtonD2);
+        EXPECT_TRUE(s.Done());
+        const auto r = Rows("lgSys.mdb", "select * from ztGL where mc=?", {name});
+        return r.isEmpty() ? QMap<QString, QString>() : r[0];
+    };
+    const auto now = create(QStringLiteral("新准则账套"), false);
+    ASSERT_FALSE(now.isEmpty());
+    EXPECT_EQ(now["eMail"], QStringLiteral("ZD=5    企业会计准则"));
+    EXPECT_EQ(now["kjgs"], "4333");
+    const QString db = inst.SysData() + now["dbname"];
+    QMap<QString, QString> chart;
+    for (const auto& a : Rows(db, "select dm,mc from kjkmGL")) chart.insert(a["dm"], a["mc"]);
+    const QMap<QString, QString> accounts = {
+        {"1124", "应收款项融资"}, {"1141", "合同资产"},   {"1501", "债权投资"},   {"1503", "其他债权投资"},
+        {"1504", "其他权益工具投资"}, {"1641", "使用权资产"}, {"2204", "合同负债"}, {"2721", "租赁负债"},
+        {"3101", "衍生工具"},     {"6702", "信用减值损失"}, {"6115", "资产处置损益"}};
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) EXPECT_EQ(chart.value(it.key()), it.value());
+    plat::sheet::Workbook book;
+    ASSERT_TRUE(book.Load(inst.SysData() + now["bbXls"]).ok);
+    const auto* sheet = book.FindSheet(QStringLiteral("资产负债表"));
+    ASSERT_NE(sheet, nullptr);
+    QStringList labels, derivatives;
+    const auto used = sheet->Used();
+    for (int r = used.firstRow; r <= used.lastRow; ++r)
+        for (int c = used.firstCol; c <= used.lastCol; ++c) {
+            const QString t = sheet->Text(r, c).trimmed();
+            labels.append(t);
+            if (t.startsWith(QStringLiteral("衍生金融")) && c + 1 <= used.lastCol)
+                derivatives.append(sheet->Text(r, c + 1));
+        }
+    for (const char* item : {"合同资产", "合同负债", "债权投资", "其他权益工具投资", "使用权资产", "租赁负债", "应收款项融资"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(item))) << item;
+    EXPECT_FALSE(labels.contains(QStringLiteral("持有至到期投资")));
+    EXPECT_EQ(derivatives, QStringList({"?lg(3101,106)", "?lg(3101,306)"}));
+
+    const auto old = create(QStringLiteral("旧准则账套"), true);
+    ASSERT_FALSE(old.isEmpty());
+    EXPECT_TRUE(old["eMail"].startsWith(QStringLiteral("ZD=3    企业会计准则（")));
+    EXPECT_EQ(lg::GetRecordCount(inst.SysData() + old["dbname"], "select id from kjkmGL where mc='可供出售金融资产'"), 1);
+    QFile a(inst.SysData() + old["bbXls"]), b(inst.SysData() + "bbdy_zd3.xlsx");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
 
 }  // namespace
@@ -559,6 +662,205 @@ TEST_F(ZtAdd, EnterWalksThePagesFromInputToInput) {
     EXPECT_EQ(f.PageControl1->currentIndex(), 1);
     EXPECT_TRUE(f.EditB1->hasFocus());
     EXPECT_TRUE(s.Log().isEmpty());
+}
+
+// ---- Creation that dies half-way -----------------------------------------------------------
+
+// A creation killed half-way left a registered but incomplete set (an empty copy, a row naming
+// "tmp.mdb", a row without a file) that blocked its name: the registry row was committed first and
+// the files were made after it.
+//
+// The crash tests run this program again as a child, filtered to the test below, which creates the
+// set in the parent's installation and kills itself where kKillAt says: "step:<k>" after write
+// step k, "copy:<fraction>" once that fraction of the books has been copied.
+const char* const kKillAt = "LG_TEST_ZTADD_KILL_AT";
+const char* const kKillRoot = "LG_TEST_ZTADD_ROOT";
+const char* const kKillSystem = "LG_TEST_ZTADD_SYSTEM";
+const QString kKilledName = QStringLiteral("中断账套");
+
+TEST(ZtAddKilledChild, CreatesTheSetAndDiesWhereTold) {
+    const QString at = qEnvironmentVariable(kKillAt);
+    if (at.isEmpty()) return;  // only as the child of the crash tests
+    lgtest::TempInstall::Use(qEnvironmentVariable(kKillRoot));
+    const NewZtInput in = ValidFor(kKilledName, ShippedSystems(), qEnvironmentVariable(kKillSystem) == "1" ? 0 : -1);
+    const QString where = at.section(':', 0, 0), value = at.section(':', 1);
+    if (where == "step") {
+        lg::ZtAddAfterWrite = [k = value.toInt()](lg::ZtAddStep step) {
+            if (step == k) ::raise(SIGKILL);
+        };
+    } else {
+        const qint64 bytes = qint64(value.toDouble() * double(QFileInfo(lg::SysDataDir + "lgWrk.mdb").size()));
+        lg::ZtAddAfterBlock = [bytes](const QString& path, qint64 copied) {
+            if (path.endsWith(".mdb" + lg::kZtAddCreating) && copied >= bytes) ::raise(SIGKILL);
+        };
+    }
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    EXPECT_TRUE(lg::CreateNewZt(in));
+}
+
+struct Kill {
+    std::string name;
+    QString at;
+    bool withSystem;
+    bool complete;  // once the registry row was committed, the set must come out complete
+};
+
+void PrintTo(const Kill& kill, std::ostream* os) { *os << kill.name; }
+
+std::vector<Kill> Kills() {
+    std::vector<Kill> kills;
+    for (int k = lg::kZtAddCopied; k <= lg::kZtAddTemplateInPlace; ++k)
+        kills.push_back({"system_step" + std::to_string(k), QString("step:%1").arg(k), true, k >= lg::kZtAddCommitted});
+    // Without a system there are no template rows and no report definition.
+    for (int k : {lg::kZtAddCopied, lg::kZtAddRegistered, lg::kZtAddBooksStaged, lg::kZtAddCommitted, lg::kZtAddBooksInPlace})
+        kills.push_back({"nosystem_step" + std::to_string(k), QString("step:%1").arg(k), false, k >= lg::kZtAddCommitted});
+    std::mt19937 random(20261226);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    for (int i = 1; i <= 8; ++i)
+        kills.push_back({"copy" + std::to_string(i), "copy:" + QString::number(fraction(random), 'f', 6), true, false});
+    return kills;
+}
+
+class ZtAddKilled : public ZtAdd, public ::testing::WithParamInterface<Kill> {
+protected:
+    // The set as the registry names it is whole: its books hold everything "lgWrk.mdb" holds and
+    // the system's rows, its report definition is the system's template, and nothing is staged.
+    void ExpectComplete(const QMap<QString, QString>& row, bool withSystem) {
+        const QString db = inst.SysData() + row["dbname"];
+        ASSERT_TRUE(QFile::exists(db)) << db.toStdString();
+        EXPECT_EQ(Rows(db, "PRAGMA integrity_check").value(0).first(), "ok");
+        const QString schema = "select type, name, sql from sqlite_master order by type, name";
+        EXPECT_EQ(Rows(db, schema), Rows("lgWrk.mdb", schema));
+        const QVariantList zd = {withSystem ? systems[0].number.toInt() : -1};
+        const QString cols = "dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz";
+        EXPECT_EQ(Rows(db, "select " + cols + " from kjkmGL order by dm"),
+                  Rows("lgFrm.mdb", "select " + cols + " from kjkmGL0 where zdbh=? order by dm", zd));
+        for (const auto& [target, source] : {std::pair{"fzkmGL", "fzkmGL0"}, {"pzAutoMcGL2", "pzAutoMcGL2_0"},
+                                             {"pzAutoDyGL2", "pzAutoDyGL2_0"}})
+            EXPECT_EQ(lg::GetRecordCount(db, QString("select * from ") + target),
+                      Rows("lgFrm.mdb", QString("select count(*) as n from %1 where zdbh=?").arg(source), zd)
+                          .value(0)["n"]
+                          .toInt())
+                << target;
+        const QString xls = inst.SysData() + row["bbXls"];
+        ASSERT_EQ(QFile::exists(xls), withSystem);
+        if (!withSystem) return;
+        QFile a(xls), b(inst.SysData() + systems[0].bbXls);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
+};
+
+TEST_P(ZtAddKilled, LeavesNoTraceOrACompleteSet) {
+    const Kill& kill = GetParam();
+    const int rows = RegistryRows();
+    const QStringList files = SysDataFiles();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kKillAt, kill.at);
+    env.insert(kKillRoot, inst.Root());
+    env.insert(kKillSystem, kill.withSystem ? "1" : "0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ZtAddKilledChild.*"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+
+    lg::FinishInterruptedZtAdds();
+    // The registry's engine may keep the journal of a transaction that died: never synced, it
+    // holds nothing to play back, and the registry's next write removes it.
+    const QString coldJournal = "lgSys.mdb-journal";
+    for (const QString& f : QDir(inst.SysData()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(!f.endsWith(lg::kZtAddCreating) && (!f.contains("-journal") || f == coldJournal) &&
+                    !f.startsWith("ZtAdd_"))
+            << f.toStdString();
+    const auto reg = Rows("lgSys.mdb", "select * from ztGL where mc=?", {kKilledName});
+    if (kill.complete) {
+        ASSERT_EQ(reg.size(), 1);
+        EXPECT_EQ(reg[0]["dbname"], "lg" + reg[0]["id"] + ".mdb");
+        ExpectComplete(reg[0], kill.withSystem);
+        return;
+    }
+    EXPECT_TRUE(reg.isEmpty());
+    EXPECT_EQ(RegistryRows(), rows);
+    QStringList after = SysDataFiles();
+    after.removeOne(coldJournal);
+    EXPECT_EQ(after, files);
+    // The name is free again.
+    EXPECT_GT(Create(Valid(kKilledName, kill.withSystem ? 0 : -1)), 0);
+    EXPECT_FALSE(QFile::exists(inst.SysData() + coldJournal));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStepAndInsideTheCopy, ZtAddKilled, ::testing::ValuesIn(Kills()),
+                         [](const ::testing::TestParamInfo<Kill>& info) { return info.param.name; });
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// What start-up makes of the files and rows that creations can leave behind.
+TEST_F(ZtAdd, StartUpFinishesOrRemovesWhatCreationsLeft) {
+    const QString sys = inst.SysData();
+    for (const auto& [id, db, xls] : {std::tuple{7, "lg7.mdb", "报表定义_帐套7.xlsx"}, {8, "lg8.mdb", "报表定义_帐套8.xlsx"},
+                                      {9, "tmp.mdb", ""}})
+        ASSERT_TRUE(lg::ExecSqlArgs("lgSys.mdb", "INSERT INTO ztGL(id, mc, dbname, bbXls) VALUES (?, ?, ?, ?)",
+                                    {id, QString("账套%1").arg(id), db, QString::fromUtf8(xls)}));
+    struct File {
+        const char* name;
+        const char* before;  // nullptr: not there
+        const char* after;   // nullptr: gone
+    } cases[] = {
+        {"ZtAdd_99_1.mdb.creating", "books being built", nullptr},
+        {"ZtAdd_99_1.mdb.creating-journal", "their journal", nullptr},
+        {"lg6.mdb.creating", "staged, the row never committed", nullptr},
+        {"lg7.mdb.creating", "staged, the row committed", nullptr},
+        {"lg7.mdb", nullptr, "staged, the row committed"},
+        {"报表定义_帐套7.xlsx.creating", "its report definition", nullptr},
+        {"报表定义_帐套7.xlsx", nullptr, "its report definition"},
+        {"lg8.mdb.creating", "staged over books in place", nullptr},
+        {"lg8.mdb", "books in place", "books in place"},
+        {"ZtAdd_98_1.xlsx.creating", "held by a creation that runs", "held by a creation that runs"},
+        {"lg3.mdb", "books of no set", "books of no set"},
+        {"notes.txt", "anything else", "anything else"},
+    };
+    for (const File& f : cases)
+        if (f.before) WriteFile(sys + QString::fromUtf8(f.name), f.before);
+    const int held = ::open(QFile::encodeName(sys + "ZtAdd_98_1.xlsx.creating").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    lg::FinishInterruptedZtAdds();
+    ::close(held);
+    for (const File& f : cases) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(ReadFile(sys + QString::fromUtf8(f.name)), QByteArray(f.after ? f.after : "<none>"));
+    }
+    // The row that never got its files is gone; the others stay.
+    EXPECT_EQ(Rows("lgSys.mdb", "select id from ztGL where id >= 7 order by id").size(), 2);
+    EXPECT_EQ(lg::GetRecordCount("lgSys.mdb", "select id from ztGL where dbname = 'tmp.mdb'"), 0);
+}
+
+// Another program starting while a creation runs leaves that creation's files alone.
+TEST_F(ZtAdd, StartUpLeavesACreationThatRunsAlone) {
+    QStringList staged;
+    lg::ZtAddAfterWrite = [&](lg::ZtAddStep step) {
+        if (step != lg::kZtAddCommitted) return;
+        lg::FinishInterruptedZtAdds();
+        staged = QDir(inst.SysData()).entryList({"*" + lg::kZtAddCreating}, QDir::Files);
+    };
+    const int id = Create(Valid(QStringLiteral("新账套")));
+    lg::ZtAddAfterWrite = nullptr;
+    EXPECT_EQ(staged, (QStringList{QString("lg%1.mdb.creating").arg(id), QStringLiteral("报表定义_帐套%1.xlsx.creating").arg(id)}));
+    EXPECT_TRUE(QFile::exists(inst.SysData() + QString("lg%1.mdb").arg(id)));
+    EXPECT_TRUE(QFile::exists(inst.SysData() + QStringLiteral("报表定义_帐套%1.xlsx").arg(id)));
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ const QMap<QString, QStringList> kBuildsOn = {
     {"platform/forms", {"platform/text"}},
     {"platform/db", {"platform/text"}},
     {"platform/sheet", {"platform/text"}},
+    {"platform/sheet/xlsread", {}},  // the legacy .xls reader, a program of its own over FreeXL
     {"platform/print", {"platform/forms"}},
     {"platform/shell", {"platform/forms"}},
     {"core", {"platform/forms", "platform/db", "platform/sheet", "platform/print", "platform/shell"}},
@@ -93,7 +94,7 @@ QSet<QString> MayInclude(const QString& folder) {
         return out;
     }
     QString mirrored = folder.mid(kTests.size());
-    if (mirrored == "resources") mirrored = "core";  // the built databases, read through core
+    if (mirrored == "resources") mirrored = "core/ui";  // the built databases, read through core and the login
     if (mirrored == "tree") return {folder, "tests/support"};
     if (!folder.startsWith(kTests) || !kBuildsOn.contains(mirrored)) return {};
     QSet<QString> out = MayInclude("tests/support");

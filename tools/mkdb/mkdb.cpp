@@ -1,8 +1,10 @@
 // Makes one system database from its texts: every *.sql file of the folder in name order
 // (schema and seed rows), then each queries/NAME.sql as the saved query NAME in lgQueries, whose
 // first line may declare its parameters as "-- params: a, b". Finally the file's password key.
-// Each --define KEY=VALUE replaces @KEY@ in the texts (settings such as an initial password).
-//   mkdb --out FILE --password PWD --dir FOLDER [--define KEY=VALUE]...
+// Each --define KEY=VALUE replaces @KEY@ in the texts (settings); each --define-password
+// KEY=VALUE replaces it with the password record of VALUE as the login stores one (a salted
+// hash of the password as the login normalises it), so no password is kept as plain text.
+//   mkdb --out FILE --password PWD --dir FOLDER [--define KEY=VALUE]... [--define-password KEY=VALUE]...
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "core/ui/MyRights.h"
 #include "platform/db/DbKey.h"
 #include "platform/db/SqlFunctions.h"
 
@@ -43,10 +46,19 @@ int main(int argc, char** argv) {
         if (args[i] == "--out") out = args[i + 1];
         else if (args[i] == "--password") password = args[i + 1];
         else if (args[i] == "--dir") dir = args[i + 1];
-        else if (args[i] == "--define") {
+        else if (args[i] == "--define" || args[i] == "--define-password") {
             QString d = args[i + 1];
             int eq = d.indexOf('=');
-            if (eq > 0) defines.append({"@" + d.left(eq).toUtf8() + "@", d.mid(eq + 1).toUtf8()});
+            if (eq <= 0) continue;
+            QString value = d.mid(eq + 1);
+            if (args[i] == "--define-password") {
+                value = lg::MakePasswordRecord(lg::NormalizeOperatorText(value));
+                if (value.isEmpty()) {
+                    std::fprintf(stderr, "mkdb: cannot make the password record of %s\n", d.left(eq).toUtf8().constData());
+                    return 1;
+                }
+            }
+            defines.append({"@" + d.left(eq).toUtf8() + "@", value.toUtf8()});
         }
     }
     auto expand = [&defines](QByteArray text) {

@@ -1,7 +1,7 @@
 -- The rows a new installation starts with.
 
--- The shipped operator. Its initial password is a build setting (empty by default); the login
--- accepts the plain value once and replaces it by a salted hash.
+-- The shipped operator. Its initial password is a build setting (empty by default), written
+-- here as its salted hash, the record the login checks.
 INSERT INTO urGL (bh, mc, xh, mm, IsAdmin, qx) VALUES ('1', '管理员', 1, '@ADMIN_INITIAL_PWD@', 1, '');
 
 -- Common summary phrases with the search codes of their first 6 characters.

@@ -1,12 +1,16 @@
 // The help window: each topic's caption and opening line as the callers expect them, the caption
-// emptied between topics, an unknown topic empty, and the text pane filling the window.
+// emptied between topics, an unknown topic empty, and the text pane filling the window. The
+// texts agree with the system: formulas are of the formula language, keys are the buttons'.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include "core/ui/MyHelp.h"
 #include "platform/forms/Seam.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FormulaText.h"
 
 using namespace lg;
 
@@ -58,6 +62,103 @@ TEST(HelpTexts, CaptionsAndFirstLines) {
         EXPECT_TRUE(HelpTextOf(none).lines.isEmpty());
     }
     EXPECT_EQ(HelpTopics().size(), 17);
+}
+
+// The formulas a topic shows: each "?" up to the blank, stop or bracketed remark after it.
+QStringList FormulasOf(const HelpText& t) {
+    QStringList out;
+    static const QRegularExpression formula(QStringLiteral("\\?([^\\s　（。，]+)"));
+    for (const QString& line : t.lines)
+        for (const auto& m : formula.globalMatch(line)) out.append(m.captured(1));
+    return out;
+}
+
+bool IsCodeList(const QString& text) {
+    static const QRegularExpression codes(QStringLiteral("^\\d+(或\\d+)*$"));
+    return codes.match(text).hasMatch();
+}
+
+// Help topics 203 and 411 once gave kind 4 as the closing balance and proposed lg(1122,4) for a
+// balance sheet; kind 4 is the year's debit. Every example must be a formula the engine computes.
+TEST(HelpTexts, FormulaExamplesAreOfTheFormulaLanguage) {
+    for (int topic : {203, 411}) {
+        SCOPED_TRACE(topic);
+        const HelpText text = HelpTextOf(topic);
+        const QStringList formulas = FormulasOf(text);
+        EXPECT_FALSE(formulas.isEmpty());
+        // Every call the text shows stands in a formula (the pattern lg(科目代码,项目号) aside).
+        const QString all = text.lines.join('\n');
+        int lgCalls = 0;
+        for (const QString& f : formulas) lgCalls += int(f.count(QStringLiteral("lg(")));
+        EXPECT_EQ(all.count(QStringLiteral("lg(")) - all.count(QStringLiteral("lg(科目代码")), lgCalls);
+        for (const QString& f : formulas) {
+            SCOPED_TRACE(f.toStdString());
+            EXPECT_EQ(lgtest::FormulaSyntaxFault(f), "");
+            const auto calls = lgtest::FormulaCalls(f);
+            EXPECT_FALSE(calls.isEmpty());
+            for (const auto& call : calls) {
+                const QString name = call.name.toUpper();
+                if (name == "LG") {
+                    EXPECT_GE(call.args.size(), 2);
+                    if (call.args.size() < 2) continue;
+                    EXPECT_TRUE(IsCodeList(call.args[0])) << call.args[0].toStdString();
+                    EXPECT_TRUE(lgtest::IsBalanceFunctionKind(call.args[1].toInt())) << call.args[1].toStdString();
+                    // A balance sheet takes balances: the year's start (1) and the month's end (6).
+                    if (topic == 411) {
+                        EXPECT_TRUE(call.args[1] == "1" || call.args[1] == "6");
+                    }
+                } else {
+                    // Automatic vouchers know lg and the three auxiliary-subject functions only.
+                    EXPECT_TRUE(name == QStringLiteral("辅助金额") || name == QStringLiteral("辅助数量") ||
+                                name == QStringLiteral("辅助单价"))
+                        << name.toStdString();
+                    EXPECT_GE(call.args.size(), 3);
+                    if (call.args.size() < 3) continue;
+                    EXPECT_TRUE(IsCodeList(call.args[0]));
+                    bool number = false;
+                    call.args[1].toDouble(&number);
+                    EXPECT_TRUE(!call.args[1].isEmpty() && !number) << "the subject's name";
+                    EXPECT_TRUE(lgtest::IsBalanceFunctionKind(call.args[2].toInt()));
+                }
+            }
+        }
+    }
+}
+
+TEST(HelpTexts, ItemNumbersOfLgAreTheEngines) {
+    const HelpText t = HelpTextOf(203);
+    QMap<int, QString> told;
+    bool in = false;
+    static const QRegularExpression item(QStringLiteral("([1-9])　+([^\\s　]+)"));
+    for (const QString& line : t.lines) {
+        if (line.contains(QStringLiteral("项目号的含义"))) in = true;
+        else if (in && line.trimmed().isEmpty()) break;
+        else if (in)
+            for (const auto& m : item.globalMatch(line)) told.insert(m.captured(1).toInt(), m.captured(2));
+    }
+    const QMap<int, QString> engine = {{1, "年初余额"},     {2, "本月借方发生额"}, {3, "本月贷方发生额"},
+                                       {4, "本年借方累计"}, {5, "本年贷方累计"},   {6, "期末余额"}};
+    for (auto it = engine.cbegin(); it != engine.cend(); ++it)
+        EXPECT_EQ(told.value(it.key()).toStdString(), it.value().toStdString()) << it.key();
+    EXPECT_EQ(told.size(), engine.size());
+}
+
+// Help topic 5 once called Alt+1 "插入凭证" and Alt+X "删除凭证", keys of the buttons that add and
+// delete a line. Every Alt key the topic names is followed by the caption of its button.
+TEST(HelpTexts, VoucherEntryKeysNameTheirButtons) {
+    const QMap<QString, QString> buttons = {{"A", "新增一笔&A"}, {"M", "修改本笔&M"}, {"1", "新增一行&1"},
+                                            {"X", "删当前行&X"}, {"S", "保存&S"},     {"Q", "放弃&Q"},
+                                            {"Z", "退出&Z"},     {"K", "其他快捷&K"}};
+    QMap<QString, QString> told;
+    static const QRegularExpression key(QStringLiteral("Alt\\+(\\w)　+([^\\s　]+)"));
+    for (const QString& line : HelpTextOf(5).lines)
+        for (const auto& m : key.globalMatch(line)) told.insert(m.captured(1), m.captured(2));
+    EXPECT_GE(told.size(), 7);
+    for (auto it = told.cbegin(); it != told.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(buttons.contains(it.key()));
+        EXPECT_EQ((it.value() + "&" + it.key()).toStdString(), buttons[it.key()].toStdString());
+    }
 }
 
 TEST(HelpWindow, ShowsTopicsOneAfterAnother) {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QTest>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
 #include "core/ui/MyLogin.h"
+#include "core/ui/MyLoginAdm.h"
 #include "core/ui/MyLoginPwd.h"
 #include "core/ui/MyRights.h"
+#include "platform/db/LockFile.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/ui/UiTestPrint.h"
 #include "tests/core/TempInstall.h"
@@ -48,8 +55,11 @@ protected:
     }
 };
 
-TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPasswordWhichBecomesAHash) {
-    ASSERT_FALSE(lg::IsPasswordHashRecord(StoredPassword(u"1"_s)));
+// The shipped operator's empty password is a hash record from the build on; logging in writes
+// nothing (an old file's plain password is the next test's case).
+TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPassword) {
+    const QString shipped = StoredPassword(u"1"_s);
+    ASSERT_TRUE(lg::IsPasswordHashRecord(shipped));
     {
         plat::seam::Script s;
         lg::TfrmLogin frm;
@@ -67,8 +77,7 @@ TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPasswordWhichBecomesAHash) {
     EXPECT_TRUE(lg::OperatorIsAdmin);
     EXPECT_EQ(lg::OperatorPassword, u""_s);
     const QString mm = StoredPassword(u"1"_s);
-    EXPECT_TRUE(lg::IsPasswordHashRecord(mm));
-    EXPECT_TRUE(lg::PasswordMatches(mm, u""_s));
+    EXPECT_EQ(mm, shipped);
 
     // The next login checks the hash.
     lg::OperatorName.clear();
@@ -77,6 +86,50 @@ TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPasswordWhichBecomesAHash) {
     lgtest::Click(frm->btnLogin);
     EXPECT_EQ(lg::OperatorName, u"管理员"_s);
     EXPECT_EQ(StoredPassword(u"1"_s), mm);
+}
+
+// Password fields echo "*" for each character, as the windows always did; Qt's style drew a
+// bullet ("●").
+TEST_F(LoginTest, PasswordFieldsEchoStars) {
+    plat::seam::Script s;
+    lg::TfrmLogin login;
+    lg::TfrmLoginPwd pwd;
+    lg::TfrmLoginAdm adm;
+    const std::pair<const char*, QLineEdit*> fields[] = {
+        {"login", login.edtMM}, {"new password", pwd.edtNew}, {"new password again", pwd.edtNew2},
+        {"operator password", adm.edtMM}, {"operator password again", adm.edtMM2},
+    };
+    for (const auto& [name, edit] : fields) {
+        SCOPED_TRACE(name);
+        edit->setText(u"ab1 中"_s);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->displayText(), u"*****"_s);
+        EXPECT_EQ(edit->text(), u"ab1 中"_s);
+    }
+}
+
+// The hint said the default password was empty whatever the build had set it to.
+TEST_F(LoginTest, TheHintCallsTheOnlyOperatorsPasswordEmptyOnlyWhenItIs) {
+    const QString empty = u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s;
+    const QString set = u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s;
+    struct Case {
+        const char* name;
+        QString mm;
+        QString hint;
+    } cases[] = {
+        {"hash of the empty password", lg::MakePasswordRecord(u""_s), empty},
+        {"hash of a password", lg::MakePasswordRecord(u"abc"_s), set},
+        {"old file, plain empty password", u""_s, empty},
+        {"old file, plain password", u"abc"_s, set},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(lg::ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set mm = ?"_s, {c.mm}));
+        plat::seam::Script s;
+        lg::TfrmLogin frm;
+        EXPECT_EQ(frm.pnlHint->text(), c.hint);
+        EXPECT_EQ(StoredPassword(u"1"_s), c.mm);  // showing the hint writes nothing
+    }
 }
 
 TEST_F(LoginTest, CodesAndPasswordsMatchWithoutRegardToCaseAndBlanks) {
@@ -267,6 +320,63 @@ TEST_F(LoginTest, OperatorManagementEntryRules) {
             EXPECT_TRUE(frm->pnlHint->text().isEmpty());
         }
     }
+}
+
+// With the operator table unreadable when the window opened (the file held by another
+// process), the window counted no operator, and operator management opened without a login: a
+// new administrator was saved. Not read is not empty: each use reads again, and while that
+// fails the database message names the cause and nothing opens.
+TEST_F(LoginTest, AnUnreadableOperatorTableOpensNothing) {
+    const int busy = plat::BusyTimeout();
+    plat::SetBusyTimeout(50);
+    const QString inUse = u"文件已在使用中"_s;
+    // Another process holding the file exclusively, as compaction does.
+    const int other = ::open(QFile::encodeName(plat::LockFilePath(inst.SysData() + u"lgSys.mdb"_s)).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    {
+        plat::seam::Script s;
+        s.Message(inUse);
+        auto frm = Typed(u"1"_s, u""_s);
+        EXPECT_EQ(frm->pnlHint->text(), u"无法读取操作员表，不能登录，也不能管理操作员。"_s);
+        s.Message(inUse);
+        lgtest::Click(frm->btnAdm);  // no modal window is scripted: management must not open
+        s.Message(inUse);
+        lgtest::Click(frm->btnLogin);
+        s.Message(inUse);
+        lgtest::Click(frm->btnPwd);
+        EXPECT_TRUE(lg::OperatorName.isEmpty());
+        EXPECT_EQ(s.Messages().size(), 4);
+
+        // Once the file is free again the same window reads the operators and the usual rules hold.
+        ::flock(other, LOCK_UN);
+        bool opened = false;
+        s.Modal(u"lg::TfrmLoginAdm"_s, [&](plat::Form&) {
+            opened = true;
+            return int(plat::mrCancel);
+        });
+        lgtest::Click(frm->btnAdm);
+        EXPECT_TRUE(opened);
+    }
+    ::close(other);
+    plat::SetBusyTimeout(busy);
+
+    // A table that is not there is no empty table either.
+    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"drop table urGL"_s));
+    plat::seam::Script s;
+    s.Message(u"no such table: urGL"_s);
+    auto frm = Typed(u""_s, u""_s);
+    s.Message(u"no such table: urGL"_s);
+    lgtest::Click(frm->btnAdm);
+}
+
+// The check itself on a query that was never read.
+TEST_F(LoginTest, TheLoginCheckOfAnUnreadQueryNamesIt) {
+    plat::Dataset never;
+    const lg::LoginCheck c = lg::CheckOperatorLogin(never, u"1"_s, u""_s);
+    EXPECT_FALSE(c.ok);
+    EXPECT_TRUE(c.message.startsWith(u"无法读取操作员表"_s)) << c.message.toStdString();
 }
 
 }  // namespace

@@ -338,6 +338,15 @@ TEST_F(MainTest, HelpLinkOpensTheFileOrSaysWhereToPutIt) {
     EXPECT_EQ(opened, QStringList{lg::OtherDir + u"tarnelhelp.chm"_s});
 }
 
+// The program is "myLg" here, as every other text names it; the U盘 note said "myLg.exe".
+TEST_F(MainTest, TheUsbStickNoteNamesTheProgram) {
+    emit frm->lblUDisk->Entered();
+    const QString text = frm->memDesc->toPlainText();
+    EXPECT_TRUE(text.startsWith(u"●Ｕ盘使用的说明："_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"[ 双击里面的 myLg 即可运行软件 ]"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u".exe"_s)) << text.toStdString();
+}
+
 TEST_F(MainTest, HomePageOpensOnlyWhenConnected) {
     plat::seam::Script s;
     frm->HomePageClick();

@@ -77,6 +77,81 @@ TEST_F(ConnectionTest, OpeningFailsWithTheEngineLikeTextAndCreatesNothing) {
     EXPECT_FALSE(QFileInfo::exists(tmp.File("none.mdb")));
 }
 
+// A received file whose key row has a salt longer than the hash takes as its key crashed the
+// program on opening: the hash was run over a state its start had refused. Every key row of
+// another form is a wrong password.
+TEST_F(ConnectionTest, AKeyRowOfAnotherFormIsAWrongPasswordNeverACrash) {
+    struct Case {
+        const char* name;
+        const char* update;
+    } cases[] = {
+        {"salt of 65 bytes", "UPDATE lgDbKey SET salt = zeroblob(65)"},
+        {"salt of 4,000 bytes", "UPDATE lgDbKey SET salt = randomblob(4000)"},
+        {"salt of 16 bytes", "UPDATE lgDbKey SET salt = substr(salt, 1, 16)"},
+        {"empty salt", "UPDATE lgDbKey SET salt = x''"},
+        {"salt is NULL", "UPDATE lgDbKey SET salt = NULL"},
+        {"salt is text", "UPDATE lgDbKey SET salt = 'abc'"},
+        {"hash one byte short", "UPDATE lgDbKey SET hash = substr(hash, 1, 31)"},
+        {"hash is NULL", "UPDATE lgDbKey SET hash = NULL"},
+        {"no key row", "DELETE FROM lgDbKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tmp.File(QStringLiteral("key.mdb"));
+        QFile::remove(file);
+        ASSERT_TRUE(dbtest::MakeDb(file, QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY)")));
+        {
+            plat::Connection good;
+            const plat::Result opened = good.Open(file, kPwd);
+            ASSERT_TRUE(opened) << opened.error.toStdString();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        // The good row in a table without the NOT NULL of ours: a foreign file need not have it.
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TEMP TABLE k AS SELECT salt, hash FROM lgDbKey; DROP TABLE lgDbKey;"
+                               "CREATE TABLE lgDbKey(salt BLOB, hash BLOB); INSERT INTO lgDbKey SELECT * FROM k;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.update, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        plat::Connection conn;
+        const plat::Result opened = conn.Open(file, kPwd);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(opened.error, QStringLiteral("不是有效的密码。"));
+        EXPECT_FALSE(conn.IsOpen());
+    }
+}
+
+// SQL text holding a NUL made Exec loop for ever: the engine stopped at the NUL and the rest of
+// the text began with it again. Such a text is refused whole, with or without saved queries.
+TEST_F(ConnectionTest, SqlTextHoldingANulIsRefusedWhole) {
+    const QString plain = tmp.File(QStringLiteral("plain.mdb"));
+    ASSERT_TRUE(dbtest::MakeDb(plain, kSchema));
+    const QString refused = QStringLiteral("无效的 SQL 语句：其中含有空字符（NUL）。");
+    for (const QString& file : {path, plain}) {
+        SCOPED_TRACE(file.toStdString());
+        plat::Connection conn;
+        ASSERT_TRUE(conn.Open(file, kPwd));
+        const QString texts[] = {
+            QStringLiteral("insert into t(year) values (1);") + QChar(0) + QStringLiteral("insert into t(year) values (2)"),
+            QStringLiteral("delete from t") + QChar(0) + QStringLiteral(" where id = 1"),
+            QString(QChar(0)),
+            QStringLiteral("select 1") + QChar(0),
+        };
+        for (const QString& sql : texts) {
+            const plat::Result ran = conn.Exec(sql);
+            EXPECT_FALSE(ran);
+            EXPECT_EQ(ran.error, refused);
+            plat::Dataset d;
+            const plat::Result opened = d.Open(conn, sql);
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(opened.error, refused);
+        }
+        EXPECT_EQ(Column(conn, "select count(*) from t"), QStringList{"4"});
+    }
+}
+
 TEST_F(ConnectionTest, JetFunctionsAndTheCollation) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));

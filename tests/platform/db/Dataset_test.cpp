@@ -229,6 +229,47 @@ TEST_F(DatasetTest, FiltersInAdoSyntaxOnTheFetchedRows) {
     }
 }
 
+// Filters nested or chained 100,000 deep overflowed the stack, in the parser, the matcher and
+// the tree's release. Chains are lists now; nesting stops at a limit with its own message.
+TEST_F(DatasetTest, DeepFiltersAreRefusedWithAMessageAndLongChainsWork) {
+    plat::Dataset d;
+    ASSERT_TRUE(d.Open(c, "select * from kj order by id"));
+    auto repeat = [](const QString& s, int n) { return s.repeated(n); };
+    const QString deep = QStringLiteral("筛选条件中的括号和 NOT 嵌套超过 100 层，无法筛选。");
+    struct Case {
+        const char* name;
+        QString filter;
+        QList<int> ids;  // empty with a message: refused
+        QString message;
+    } cases[] = {
+        {"100 parentheses", repeat("(", 100) + "n = 2" + repeat(")", 100), {2, 4}, {}},
+        {"101 parentheses", repeat("(", 101) + "n = 2" + repeat(")", 101), {}, deep},
+        {"100,000 parentheses", repeat("(", 100000) + "n = 2" + repeat(")", 100000), {}, deep},
+        {"100,000 parentheses never closed", repeat("(", 100000), {}, deep},
+        {"100 NOTs", repeat("not ", 100) + "n = 2", {2, 4}, {}},
+        {"100,000 NOTs", repeat("not ", 100000) + "n = 2", {}, deep},
+        {"NOT and parentheses count together", repeat("not (", 51) + "n = 2" + repeat(")", 51), {}, deep},
+        {"100,000 ORs", repeat("n = 9 or ", 100000) + "n = 3", {3}, {}},
+        {"100,000 ANDs", repeat("je >= 0 and ", 100000) + "n < 3", {1, 2}, {}},
+        {"ORs of ANDs", repeat("n = 9 and je = 0 or ", 50000) + "n = 1 and je > 0 or n = 6", {1, 6}, {}},
+    };
+    static QStringList reported;
+    plat::SetDatasetErrorReporter([](const QString& t) { reported << t; });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reported.clear();
+        ASSERT_TRUE(d.SetFilter(QString()));
+        EXPECT_EQ(d.SetFilter(k.filter), k.message.isEmpty());
+        if (k.message.isEmpty()) {
+            EXPECT_EQ(Ids(d), k.ids);
+        } else {
+            EXPECT_EQ(reported, QStringList{k.message});
+            EXPECT_EQ(d.RecordCount(), 6);  // the filter before stays
+        }
+    }
+    plat::SetDatasetErrorReporter(nullptr);
+}
+
 TEST_F(DatasetTest, SortsOnTheFetchedRowsWithTheCollation) {
     plat::Dataset d;
     ASSERT_TRUE(d.Open(c, "select * from kj order by id"));

@@ -227,6 +227,19 @@ TEST(Controls, ByteEditKeepsWithinItsGbkBytes) {
     EXPECT_EQ(e->text(), u"一二三四五"_s);
 }
 
+// Pasted or dropped text never passes a key filter, so the limit holds on every edit.
+TEST(Controls, ByteEditCutsPastedText) {
+    QWidget w;
+    QLineEdit* e = plat::ByteEdit(&w, u"edtTel"_s, 8);
+    w.show();
+    e->setFocus();
+    e->insert(u"020-88886666"_s);  // what a paste or a drop does
+    EXPECT_EQ(e->text(), u"020-8888"_s);
+    e->clear();
+    e->insert(u"电话号码是"_s);
+    EXPECT_EQ(e->text(), u"电话号码"_s);
+}
+
 TEST(Controls, MakersNameTheirControls) {
     QWidget w;
     QPushButton* b = plat::NamedButton(&w, u"btnSave"_s, u"保存"_s);

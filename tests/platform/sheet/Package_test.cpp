@@ -38,6 +38,7 @@ QByteArray ReadAll(const QString& path) {
 class PackageTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    seam::ScopedXlsReader reader{QStringLiteral(LG_STAGE_DIR "/lgxlsread")};
     QString Path(const QString& name) const { return dir.path() + "/" + name; }
 
     // A workbook that openpyxl makes with `make` (Python, on `wb` and its sheet `ws`), whose first

@@ -1,4 +1,4 @@
--- 企业会计准则: chart of accounts, auxiliary subjects and period-end transfers.
+-- 企业会计准则（未执行新金融、收入、租赁准则）: chart of accounts, auxiliary subjects and period-end transfers.
 -- Made by mkcharts from resources/charts/zd3.*; edit those texts, not this file.
 INSERT INTO kjkmGL0(zdbh,dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz) VALUES(3,'1001','库存现金','kcxj','ydgq',1,1,0,0,0,1,'');
 INSERT INTO kjkmGL0(zdbh,dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz) VALUES(3,'1002','银行存款','yhck','qtdf',1,1,0,0,0,1,'');
