@@ -12,13 +12,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
+#include "bench/PzGLFill.h"
 #include "core/MyDBUtils.h"
 #include "platform/db/SqlFunctions.h"
-#include "bench/PzGLFill.h"
 #include "tests/core/TempInstall.h"
 
 namespace {
@@ -30,10 +30,11 @@ bool Fill(const QString& path) {
     if (!lgbench::FillPzGL(path, kRows, kLinesPerVoucher)) return false;
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
-    const bool ok = sqlite3_exec(db,
-                                 "INSERT INTO lgQueries(name, params, sql) VALUES ('bench_PzLines', 'year, month, pzh', "
-                                 "'SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3')",
-                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        sqlite3_exec(db,
+                     "INSERT INTO lgQueries(name, params, sql) VALUES ('bench_PzLines', 'year, month, pzh', "
+                     "'SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3')",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }

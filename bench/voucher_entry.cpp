@@ -81,10 +81,12 @@ int main(int argc, char** argv) {
     lgtest::TempInstall inst;
     const QString file = inst.SysData() + "lg5.mdb";
     if (!inst.NewAccountSet("lg5.mdb") || !lgbench::FillPzGL(file, kRows, kLinesPerVoucher) ||
-        !lg::ExecSql("lg5.mdb", "INSERT INTO kjkmGL (dm, mc, lb, fx, sx, jc, mj) VALUES ('1002', '银行存款', 0, 0, 0, 1, 1), "
-                                "('6602', '管理费用', 5, 0, 0, 1, 1)") ||
-        !lg::ExecSql("lgSys.mdb", "INSERT INTO ztGL (xh, mc, dbname, beginYear, beginMonth, jzYear, jzMonth, IsSelect, Pause) "
-                                  "VALUES ('01', '基准账套', 'lg5.mdb', 2024, 1, 2024, 1, 0, 0)")) {
+        !lg::ExecSql("lg5.mdb",
+                     "INSERT INTO kjkmGL (dm, mc, lb, fx, sx, jc, mj) VALUES ('1002', '银行存款', 0, 0, 0, 1, 1), "
+                     "('6602', '管理费用', 5, 0, 0, 1, 1)") ||
+        !lg::ExecSql("lgSys.mdb",
+                     "INSERT INTO ztGL (xh, mc, dbname, beginYear, beginMonth, jzYear, jzMonth, IsSelect, Pause) "
+                     "VALUES ('01', '基准账套', 'lg5.mdb', 2024, 1, 2024, 1, 0, 0)")) {
         std::fprintf(stderr, "voucher_entry: cannot make the test file\n");
         return 1;
     }
@@ -164,8 +166,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kLoads; ++i) {
             sqlite3* db = OpenBare(file);
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "select * from pzGL where year = ? and month = ? and pzh = ? order by XhInPzh,id", -1,
-                               &st, nullptr);
+            sqlite3_prepare_v2(db, "select * from pzGL where year = ? and month = ? and pzh = ? order by XhInPzh,id",
+                               -1, &st, nullptr);
             sqlite3_bind_int(st, 1, 2024);
             sqlite3_bind_int(st, 2, i % 12 + 1);
             sqlite3_bind_int(st, 3, i % 1000 + 1);

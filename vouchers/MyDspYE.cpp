@@ -58,7 +58,8 @@ TfrmDspYE::TfrmDspYE(QWidget* parent) : plat::Form(parent) {
 }
 
 void TfrmDspYE::ShowQuantityColumn(bool visible) {
-    for (QLabel* l : {lblSLTitle, lblNCSL, lblJFSLYJ, lblDFSLYJ, lblJFSLLJ, lblDFSLLJ, lblBYSLYE}) l->setVisible(visible);
+    for (QLabel* l : {lblSLTitle, lblNCSL, lblJFSLYJ, lblDFSLYJ, lblJFSLLJ, lblDFSLLJ, lblBYSLYE})
+        l->setVisible(visible);
 }
 
 void TfrmDspYE::FormShow() {
@@ -73,10 +74,10 @@ void TfrmDspYE::FormShow() {
     lblYM->setText(QStringLiteral("至") + DspYeYear + QStringLiteral("年") + DspYeMonth + QStringLiteral("月"));
     lblKM->setText(QStringLiteral("会计科目：") + DspYeKjdm + " " + DspYeKjmc);
     lblFZ->setText(QStringLiteral("辅助科目：") + DspYeFzmc);
-    const bool withFz = DspYeFzdm1.trimmed() > QLatin1String("0");
+    const bool withFz = DspYeFzdm1.trimmed() > QStringLiteral("0");
     if (!withFz) lblFZ->hide();
-    const bool qty = DspYeKjsx == QLatin1String("4") || DspYeKjsx == QLatin1String("14");
-    const bool foreign = DspYeFzsx == QLatin1String("1");
+    const bool qty = DspYeKjsx == QStringLiteral("4") || DspYeKjsx == QStringLiteral("14");
+    const bool foreign = DspYeFzsx == QStringLiteral("1");
     if (qty) lblSLTitle->setText(QStringLiteral("数量"));
     if (foreign) lblSLTitle->setText(QStringLiteral("外币"));
     const QString sql = withFz ? QStringLiteral("select * from JDY_YM_kmfz5 where (fzdm1 = ?)")

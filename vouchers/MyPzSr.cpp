@@ -65,15 +65,17 @@ struct Hint {
     const char* section;
     const char* key;
 };
-const Hint kHints[8] = {{"RunParams", "IME_chn"},       {"First", "First_pz_Add_kj"},  {"First", "First_pz_Add_fz"},
-                        {"First", "First_pz_Add_je"},   {"First", "First_pz_Modi_zy"}, {"First", "First_pz_Modi_kj"},
-                        {"First", "First_pz_Modi_fz"},  {"First", "First_pz_Modi_je"}};
+const Hint kHints[8] = {{"RunParams", "IME_chn"},      {"First", "First_pz_Add_kj"},  {"First", "First_pz_Add_fz"},
+                        {"First", "First_pz_Add_je"},  {"First", "First_pz_Modi_zy"}, {"First", "First_pz_Modi_kj"},
+                        {"First", "First_pz_Modi_fz"}, {"First", "First_pz_Modi_je"}};
 
 const QString kGuidance = QStringLiteral(
-    "若要查询一笔　凭证，直接输入：年、月、凭证号，再回车即可。\n\n若要输入新的　凭证，需要先点击【新增一笔】按钮。\n\n若要修改、删除凭证，"
+    "若要查询一笔　凭证，直接输入：年、月、凭证号，再回车即可。\n\n若要输入新的　凭证，需要先点击【新增一笔】按钮。\n\n"
+    "若要修改、删除凭证，"
     "需要先输入要修改或删除的：年、月、凭证号，\n　　　　　　　　　　再点击【修改本笔】或【删除本笔】按钮。");
 const QString kAutoNote = QStringLiteral(
-    "在运行[日常业务]-[期末处理]时，系统将：\n    1)自动删除这些自动产生的凭证，\n      同时重新产生新的自动凭证；\n    "
+    "在运行[日常业务]-[期末处理]时，系统将：\n    1)自动删除这些自动产生的凭证，\n      同时重新产生新的自动凭证；\n   "
+    " "
     "2)对自动凭证重新编号。");
 
 }  // namespace
@@ -167,8 +169,8 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     h->addWidget(lblTitle, 0, 2, 1, 2, Qt::AlignCenter);
     h->addWidget(lblJzYM, 1, 1);
     auto* date = new QHBoxLayout;
-    for (auto [e, text] : {std::pair{static_cast<QWidget*>(edtY), "年"}, {UpDownY, ""}, {edtM, "月"}, {UpDownM, ""},
-                           {edtD, "日"}}) {
+    for (auto [e, text] :
+         {std::pair{static_cast<QWidget*>(edtY), "年"}, {UpDownY, ""}, {edtM, "月"}, {UpDownM, ""}, {edtD, "日"}}) {
         date->addWidget(e);
         if (*text) date->addWidget(new QLabel(QString::fromUtf8(text), header));
     }
@@ -188,7 +190,8 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     auto* signers = new QHBoxLayout;
     for (QLabel* w : {Panel9, lblZG, lblJZ, lblSH, lblZD, lblModiZD}) signers->addWidget(w, 1);
     auto* info = new QHBoxLayout(Panel5);
-    for (QLabel* l : {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
+    for (QLabel* l :
+         {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
         info->addWidget(l);
     info->addStretch();
     auto* hint = new QHBoxLayout;
@@ -202,7 +205,8 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     all->addLayout(signers);
     all->addWidget(Panel5);
     all->addLayout(hint);
-    all->addLayout(plat::ButtonRow({btnAdd1, btnDel1, btnModi, btnAdd2, btnDel2, btnSave, btnCancel, btnHelp, btnClose}));
+    all->addLayout(
+        plat::ButtonRow({btnAdd1, btnDel1, btnModi, btnAdd2, btnDel2, btnSave, btnCancel, btnHelp, btnClose}));
     resize(1060, 620);
 
     // ---- handlers
@@ -328,8 +332,7 @@ PzLines TfrmPzSr::GridLines() const {
 
 plat::Connection* TfrmPzSr::RowsConnection() const {
     // The voucher's open rows keep their connection on the set's file: the save writes through it.
-    return PzSrPzRows && PzSrPzRows->Active() && PzSrPzRows->GetConnection() &&
-                   PzSrPzRows->GetConnection()->IsOpen()
+    return PzSrPzRows && PzSrPzRows->Active() && PzSrPzRows->GetConnection() && PzSrPzRows->GetConnection()->IsOpen()
                ? PzSrPzRows->GetConnection()
                : nullptr;
 }
@@ -381,7 +384,8 @@ void TfrmPzSr::CommitGridEditor() {
 
 void TfrmPzSr::FormShow() {
     for (int i = 0; i < 8; ++i)
-        m_hintsShown[i] = IniValueExists(PzSrIniPath, QString::fromUtf8(kHints[i].section), QString::fromUtf8(kHints[i].key));
+        m_hintsShown[i] =
+            IniValueExists(PzSrIniPath, QString::fromUtf8(kHints[i].section), QString::fromUtf8(kHints[i].key));
     if (!PzSrDemoMode && cmbZT->count() == 1 && cmbZT->currentIndex() < 0) {
         cmbZT->setCurrentIndex(0);
         cmbZTSelect();
@@ -531,7 +535,8 @@ void TfrmPzSr::ClearVoucherGrid() {
 void TfrmPzSr::ClearVoucherPanels() {
     if (PzSrState != kPzAdding) edtFjs->setText(QStringLiteral("0"));
     for (QLabel* l : {Panel3, Panel4, Panel6, lblZG, lblJZ, lblSH, lblZD, lblModiZD}) l->clear();
-    for (QLabel* l : {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
+    for (QLabel* l :
+         {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
         l->hide();
 }
 
@@ -551,14 +556,16 @@ void TfrmPzSr::UpdateVoucherButtons() {
     edtD->setEnabled(editing);
     edtFjs->setEnabled(editing);
     // Switching touches every cell: only when it changes.
-    if ((StringGrid1->editTriggers() != QAbstractItemView::NoEditTriggers) != editing) StringGrid1->SetEditable(editing);
+    if ((StringGrid1->editTriggers() != QAbstractItemView::NoEditTriggers) != editing)
+        StringGrid1->SetEditable(editing);
     for (QPushButton* b : {btnFirst, btnPre, btnNext, btnLast, btnAdd1, btnModi}) b->setEnabled(viewing);
     btnDel1->setEnabled(chosen);
     for (QPushButton* b : {btnAdd2, btnDel2, btnSave, btnCancel}) b->setEnabled(editing);
 }
 
 void TfrmPzSr::ShowLineInfo() {
-    for (QLabel* l : {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
+    for (QLabel* l :
+         {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
         l->hide();
     const int r = StringGrid1->Row();
     if (!SetChosen() || r < 1 || StringGrid1->Cells(kPzKjdm, r).isEmpty()) return;
@@ -570,8 +577,8 @@ void TfrmPzSr::ShowLineInfo() {
     lblKjsx->setText(QStringLiteral("科目属性：") + GetKjsxName(l[kPzKjsx].toInt(), false));
     lblKjdm->show();
     lblKjsx->show();
-    const bool foreign = l[kPzFzsx] == QLatin1String("1");
-    if (foreign || l[kPzKjsx] == QLatin1String("4") || l[kPzKjsx] == QLatin1String("14")) {
+    const bool foreign = l[kPzFzsx] == QStringLiteral("1");
+    if (foreign || l[kPzKjsx] == QStringLiteral("4") || l[kPzKjsx] == QStringLiteral("14")) {
         const QStringList words = foreign ? QStringList{"借方外币：", "借方汇率：", "贷方外币：", "贷方汇率："}
                                           : QStringList{"借方数量：", "借方单价：", "贷方数量：", "贷方单价："};
         const QLabel* labels[] = {lblJfsl, lblJfdj, lblDfsl, lblDfdj};
@@ -581,7 +588,7 @@ void TfrmPzSr::ShowLineInfo() {
             lab->show();
         }
     }
-    if (l[kPzKjsx] == QLatin1String("2")) {
+    if (l[kPzKjsx] == QStringLiteral("2")) {
         lblRjz1->setText(QStringLiteral("对方单位：") + l[kPzFzmc2]);
         lblRjz2->setText(QStringLiteral("票据类型：") + l[kPzQtxx1]);
         lblRjz3->setText(QStringLiteral("票据号码：") + l[kPzQtxx2]);
@@ -616,10 +623,11 @@ void TfrmPzSr::ShowCellHint() {
     switch (c) {
     case kPzZy: Panel6->setText(QStringLiteral("直接输入或按 F5 调出选择摘要的界面")); break;
     case kPzKjmc:
-        Panel6->setText(QStringLiteral("直接输入代码/拼音码/五笔码，或 回车 或 F5 调出会计科目选择界面(回车仅新增时有效)"));
+        Panel6->setText(
+            QStringLiteral("直接输入代码/拼音码/五笔码，或 回车 或 F5 调出会计科目选择界面(回车仅新增时有效)"));
         break;
     case kPzFzmc:
-        if (l[kPzKjsx] > QLatin1String("0"))
+        if (l[kPzKjsx] > QStringLiteral("0"))
             Panel6->setText(QStringLiteral("按回车 或 F5 调出辅助科目选择界面(回车仅新增时有效)"));
         break;
     case kPzJfje:
@@ -642,7 +650,8 @@ void TfrmPzSr::LoadHeaderVoucher() {
 
 bool TfrmPzSr::HeaderExit(QLineEdit* e) {
     bool ok = true;
-    if (e == edtY) ok = CheckTextRange(QStringLiteral("年"), e->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
+    if (e == edtY)
+        ok = CheckTextRange(QStringLiteral("年"), e->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
     else if (e == edtM) ok = CheckFloatRange(QStringLiteral("月"), e->text(), 1, 12);
     else if (e == edtPzh) ok = CheckFloatRange(QStringLiteral("凭证号"), e->text(), 0, -1);
     else if (e == edtFjs) ok = CheckFloatRange(QStringLiteral("附件数"), e->text(), 0, -1);
@@ -698,8 +707,8 @@ int TfrmPzSr::PzhMaxBeyond() const {
     }
     // The number compared as text for equality only: above the highest, "下笔" keeps counting.
     if (edtPzh->text() == QString::number(max)) {
-        plat::ShowMessage(edtPzh->text() + QStringLiteral("# 已经是") + edtY->text() + QStringLiteral("年") + edtM->text() +
-                          QStringLiteral("月的最大凭证号！"));
+        plat::ShowMessage(edtPzh->text() + QStringLiteral("# 已经是") + edtY->text() + QStringLiteral("年") +
+                          edtM->text() + QStringLiteral("月的最大凭证号！"));
         return -1;
     }
     return max;
@@ -743,8 +752,9 @@ void TfrmPzSr::btnAdd1Click() {
     if (max >= 0) {
         const int n = edtPzh->text().toInt();
         if (n < max) {
-            if (plat::Ask(QStringLiteral("选择 Yes，则：在当前号：") + edtPzh->text() + QStringLiteral("号前插入新凭证，") +
-                          "\n\n" + QStringLiteral("　　　　　　　并将所有后续凭证号后移一位；") + "\n\n" +
+            if (plat::Ask(QStringLiteral("选择 Yes，则：在当前号：") + edtPzh->text() +
+                          QStringLiteral("号前插入新凭证，") + "\n\n" +
+                          QStringLiteral("　　　　　　　并将所有后续凭证号后移一位；") + "\n\n" +
                           QStringLiteral("选择 No ，则：自己输入所要增加的凭证号。"))) {
                 // Remembered only: the save moves the later vouchers inside its own transaction.
                 PzSrInsertYear = edtY->text().toInt();
@@ -763,7 +773,8 @@ void TfrmPzSr::btnAdd1Click() {
 void TfrmPzSr::btnModiClick() {
     if (!PzSrPzRows) return;
     if (PzSrState == kPzViewing && DataRows() <= 1)
-        plat::ShowMessage(QStringLiteral("若要修改凭证，需要先输入：年、月、凭证号，\n找到要修改的凭证，再点击【修改本笔】按钮。"));
+        plat::ShowMessage(
+            QStringLiteral("若要修改凭证，需要先输入：年、月、凭证号，\n找到要修改的凭证，再点击【修改本笔】按钮。"));
     if (!PzSrPzRows->IsEmpty()) {
         if (!HasRight(50, ModifyRightItem(CurrentMaker()))) return;
         PzSrPzRows->First();
@@ -789,7 +800,8 @@ void TfrmPzSr::btnDel1Click() {
     if (hasRows) {
         PzSrPzRows->First();
         if (PzSrPzRows->AsBoolean("IsAuto"))
-            plat::ShowMessage(QStringLiteral("提醒：本号凭证为系统自动产生，即使需要重新结账，\n      即重做[期末处理]，也不必手工删除。\n\n      ") +
+            plat::ShowMessage(QStringLiteral("提醒：本号凭证为系统自动产生，即使需要重新结账，\n      "
+                                             "即重做[期末处理]，也不必手工删除。\n\n      ") +
                               kAutoNote);
     }
     ClearVoucherGrid();
@@ -800,9 +812,11 @@ void TfrmPzSr::btnDel1Click() {
             if (ShowTxError(DeleteVoucher(PzSrDbName, y, m, n))) plat::ShowMessage(QStringLiteral("删除完毕！"));
         } else if (plat::Ask(QStringLiteral("当前凭证号 #") + edtPzh->text() + QStringLiteral(" 为空 ") + "\n" + "\n" +
                              QStringLiteral("是否要将本号之后的所有凭证号都前移一位？"))) {
-            const int moved = ShiftVoucherNumbers(PzSrDbName, edtY->text().toInt(), edtM->text().toInt(), edtPzh->text().toInt(), false);
+            const int moved = ShiftVoucherNumbers(PzSrDbName, edtY->text().toInt(), edtM->text().toInt(),
+                                                  edtPzh->text().toInt(), false);
             if (moved >= 0)
-                plat::ShowMessage(moved > 0 ? QStringLiteral("凭证号移动成功！") : QStringLiteral("凭证号没有被移动！"));
+                plat::ShowMessage(moved > 0 ? QStringLiteral("凭证号移动成功！")
+                                            : QStringLiteral("凭证号没有被移动！"));
         }
         LoadVoucher(edtY->text(), edtM->text(), true, edtPzh->text());
     } else {
@@ -856,8 +870,9 @@ void TfrmPzSr::btnSaveClick() {
     CommitGridEditor();
     PzHeader h = Header();
     const bool modifying = PzSrState == kPzModifying;
-    if (modifying && (edtY->text().trimmed() != PzSrLastYear.trimmed() || edtM->text().trimmed() != PzSrLastMonth.trimmed() ||
-                      edtD->text().trimmed() != PzSrOrigDay.trimmed() || edtPzh->text().trimmed() != PzSrLastPzh.trimmed()))
+    if (modifying &&
+        (edtY->text().trimmed() != PzSrLastYear.trimmed() || edtM->text().trimmed() != PzSrLastMonth.trimmed() ||
+         edtD->text().trimmed() != PzSrOrigDay.trimmed() || edtPzh->text().trimmed() != PzSrLastPzh.trimmed()))
         PzSrModified = true;
     if (!modifying && !PzSrModified) {
         plat::ShowMessage(kPzNothingToSave);
@@ -870,7 +885,8 @@ void TfrmPzSr::btnSaveClick() {
     }
     // A voucher stored before: modifying one with rows. Modifying an empty number adds one.
     const bool stored = modifying && PzSrPzRows && !PzSrPzRows->IsEmpty();
-    const bool keyChanged = h.year != PzSrLastYear.toInt() || h.month != PzSrLastMonth.toInt() || h.pzh != PzSrLastPzh.toInt();
+    const bool keyChanged =
+        h.year != PzSrLastYear.toInt() || h.month != PzSrLastMonth.toInt() || h.pzh != PzSrLastPzh.toInt();
     const int insertFrom =
         !modifying && PzSrInsertFrom > 0 && PzSrInsertYear == h.year && PzSrInsertMonth == h.month ? PzSrInsertFrom : 0;
     if (!stored || keyChanged) {
@@ -887,9 +903,11 @@ void TfrmPzSr::btnSaveClick() {
         if (stored) {
             // Deleting the stored voucher this way asks and needs the delete right of its maker.
             if (!HasRight(50, DeleteRightItem(CurrentMaker()))) return;
-            if (!plat::Ask(QStringLiteral("凭证不完整：只有一行，没有保存！") + "\n\n" + QStringLiteral("确实要删除本笔凭证吗？")))
+            if (!plat::Ask(QStringLiteral("凭证不完整：只有一行，没有保存！") + "\n\n" +
+                           QStringLiteral("确实要删除本笔凭证吗？")))
                 return;
-            if (!ShowTxError(DeleteVoucher(PzSrDbName, PzSrLastYear.toInt(), PzSrLastMonth.toInt(), PzSrLastPzh.toInt())))
+            if (!ShowTxError(
+                    DeleteVoucher(PzSrDbName, PzSrLastYear.toInt(), PzSrLastMonth.toInt(), PzSrLastPzh.toInt())))
                 return;
             ClearVoucherGrid();
             SetState(kPzViewing);
@@ -1024,7 +1042,8 @@ void TfrmPzSr::lblModiZDClick() {
         return;
     }
     // The batch change reloads the voucher on screen: its unsaved edits would be lost.
-    if (wasModified && !plat::Ask(QStringLiteral("当前凭证的修改尚未保存，批量修改后这些修改将被放弃，继续吗？"))) return;
+    if (wasModified && !plat::Ask(QStringLiteral("当前凭证的修改尚未保存，批量修改后这些修改将被放弃，继续吗？")))
+        return;
     const int y = frmPzSr_modiZD->edtY->text().toInt(), m = frmPzSr_modiZD->edtM->text().toInt();
     const int first = frmPzSr_modiZD->edtPzh1->text().toInt(), last = frmPzSr_modiZD->edtPzh2->text().toInt();
     if (RangeHasOthersVouchers(PzSrDbName, y, m, first, last) && !HasRight(50, 56)) return;
@@ -1047,43 +1066,61 @@ void TfrmPzSr::ShowFirstUseHint() {
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (r < 1) return;
     const QString sx = StringGrid1->Cells(kPzKjsx, r);
-    const bool qty = sx == QLatin1String("4") || sx == QLatin1String("14") || StringGrid1->Cells(kPzFzsx, r) == QLatin1String("1");
+    const bool qty = sx == QStringLiteral("4") || sx == QStringLiteral("14") ||
+                     StringGrid1->Cells(kPzFzsx, r) == QStringLiteral("1");
     int hint = -1;
     QString text;
     const QString once = QStringLiteral("\n\n-------- 本提示只出现这一次 --------");
     if (PzSrState == kPzAdding) {
         if (c == 1) {
             hint = 0;
-            text = QStringLiteral("如果需要在摘要处自动出现一种固定的输入法，\n\n可从软件的主界面进入【其他功能－－运行参数设置】，\n\n在那里可以选定一种输入法");
+            text = QStringLiteral(
+                "如果需要在摘要处自动出现一种固定的输入法，\n\n可从软件的主界面进入【其他功能－－运行参数设置】，\n\n在"
+                "那里可以选定一种输入法");
         } else if (c == 2) {
             hint = 1;
-            text = QStringLiteral("输入会计科目的方法：\n\n当光标处于 [会计科目] 列时，\n\n按回车键、或　按F5键　就会弹出【会计科目选择】窗口来选择");
-        } else if (c == 3 && sx > QLatin1String("0")) {
+            text = QStringLiteral(
+                "输入会计科目的方法：\n\n当光标处于 [会计科目] "
+                "列时，\n\n按回车键、或　按F5键　就会弹出【会计科目选择】窗口来选择");
+        } else if (c == 3 && sx > QStringLiteral("0")) {
             hint = 2;
-            text = QStringLiteral("输入辅助科目的方法：\n\n当光标处于 [辅助科目] 列时，\n\n按回车键、或　按F5键　就会弹出【辅助科目选择】窗口来选择");
+            text = QStringLiteral(
+                "输入辅助科目的方法：\n\n当光标处于 [辅助科目] "
+                "列时，\n\n按回车键、或　按F5键　就会弹出【辅助科目选择】窗口来选择");
         } else if (c == 4 && qty) {
             hint = 3;
-            text = QStringLiteral("输入【数量、单价】[或外币、汇率]的方法：\n\n当光标处于 [借方]或[贷方] 列时，\n\n按F5键，或　先输入金额再回车，就会弹出输入窗口");
+            text = QStringLiteral(
+                "输入【数量、单价】[或外币、汇率]的方法：\n\n当光标处于 [借方]或[贷方] "
+                "列时，\n\n按F5键，或　先输入金额再回车，就会弹出输入窗口");
         }
     } else {
         if (c == 1) {
             hint = 4;
-            text = QStringLiteral("如果要保存常用的 [摘要]，\n\n可以点击下方的【其他快捷－－保存当前行摘要】，\n\n以后就可以在 [摘要]列 按F5键　调出该摘要");
+            text = QStringLiteral(
+                "如果要保存常用的 [摘要]，\n\n可以点击下方的【其他快捷－－保存当前行摘要】，\n\n以后就可以在 [摘要]列 "
+                "按F5键　调出该摘要");
         } else if (c == 2) {
             hint = 5;
-            text = QStringLiteral("若要修改会计科目，\n\n当光标处于 [会计科目] 列时，\n\n按F5键　就会弹出【会计科目选择】窗口，即可重新选择一个");
-        } else if (c == 3 && sx > QLatin1String("0")) {
+            text = QStringLiteral(
+                "若要修改会计科目，\n\n当光标处于 [会计科目] "
+                "列时，\n\n按F5键　就会弹出【会计科目选择】窗口，即可重新选择一个");
+        } else if (c == 3 && sx > QStringLiteral("0")) {
             hint = 6;
-            text = QStringLiteral("若要修改辅助科目，\n\n当光标处于 [辅助科目] 列时，\n\n按F5键　就会弹出【辅助科目选择】窗口，即可重新选择一个");
+            text = QStringLiteral(
+                "若要修改辅助科目，\n\n当光标处于 [辅助科目] "
+                "列时，\n\n按F5键　就会弹出【辅助科目选择】窗口，即可重新选择一个");
         } else if ((c == 4 || c == 5) && qty) {
             hint = 7;
-            text = QStringLiteral("若要修改【数量、单价】[或外币、汇率]，\n\n当光标处于 [借方]或[贷方] 列时，\n\n按F5键，就会弹出修改窗口");
+            text = QStringLiteral(
+                "若要修改【数量、单价】[或外币、汇率]，\n\n当光标处于 [借方]或[贷方] "
+                "列时，\n\n按F5键，就会弹出修改窗口");
         }
     }
     if (hint < 0 || m_hintsShown[hint]) return;
     m_hintsShown[hint] = true;
     plat::ShowMessage(text + once);
-    if (hint == 0) IniWriteString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("IME_chn"), QStringLiteral("0"));
+    if (hint == 0)
+        IniWriteString(PzSrIniPath, QStringLiteral("RunParams"), QStringLiteral("IME_chn"), QStringLiteral("0"));
     else IniWriteString(PzSrIniPath, QStringLiteral("First"), QString::fromUtf8(kHints[hint].key), QStringLiteral("1"));
 }
 
@@ -1140,7 +1177,7 @@ void TfrmPzSr::StringGrid1KeyDown(int key) {
         return;
     }
     if (c == kPzFzmc && (key == Qt::Key_F5 || IsEnter(key))) {
-        if (l[kPzKjsxOld] > QLatin1String("0") && (l[kPzKjsx] == QLatin1String("0") || l[kPzKjsx].isEmpty())) {
+        if (l[kPzKjsxOld] > QStringLiteral("0") && (l[kPzKjsx] == QStringLiteral("0") || l[kPzKjsx].isEmpty())) {
             l[kPzFzdm1] = l[kPzFzsx] = QStringLiteral("0");
             l[kPzFzmc].clear();
             for (int k = kPzJfsl; k <= kPzDfdj; ++k) l[k] = QStringLiteral("0");
@@ -1153,13 +1190,16 @@ void TfrmPzSr::StringGrid1KeyDown(int key) {
             plat::ShowMessage(QStringLiteral("请先在会计科目栏选择一个会计科目，才能选择辅助科目。"));
             return;
         }
-        if (key == Qt::Key_F5 && (l[kPzKjsx] == QLatin1String("0") || l[kPzKjsx].isEmpty())) {
-            plat::ShowMessage(QStringLiteral(
-                "对应的会计科目没有属性，所以无法选择辅助科目。\r\r\r如果需要核算到辅助科目，\r需先在 [基础设置]－[会计科目设置] "
-                "里对会计科目设置某种属性，\r\r　　如：[单位]，\r\r才能在辅助科目栏选择一个具体的辅助科目，\r\r　　如：甲公司"));
+        if (key == Qt::Key_F5 && (l[kPzKjsx] == QStringLiteral("0") || l[kPzKjsx].isEmpty())) {
+            plat::ShowMessage(
+                QStringLiteral("对应的会计科目没有属性，所以无法选择辅助科目。\r\r\r如果需要核算到辅助科目，\r需先在 "
+                               "[基础设置]－[会计科目设置] "
+                               "里对会计科目设置某种属性，\r\r　　如：[单位]"
+                               "，\r\r才能在辅助科目栏选择一个具体的辅助科目，\r\r　　如：甲公司"));
             return;
         }
-        if ((key == Qt::Key_F5 && l[kPzKjsx] > QLatin1String("0")) || (IsEnter(key) && !IsLineCellComplete(l, kPzFzmc)))
+        if ((key == Qt::Key_F5 && l[kPzKjsx] > QStringLiteral("0")) ||
+            (IsEnter(key) && !IsLineCellComplete(l, kPzFzmc)))
             AuxPicker();
         return;
     }
@@ -1222,10 +1262,12 @@ void TfrmPzSr::StringGrid1RowMoved() {
     Renumber();
     for (int r = 1; r <= DataRows(); ++r) StringGrid1->SetCells(kPzMark, r, QStringLiteral("*"));
     if (PzSrState == kPzViewing)
-        plat::ShowMessage(QStringLiteral(
-            "●全部拖动排序后，须再点击【修改本笔】及【保存】按钮才能生效！\r\r●或者采用另一种方法：\r　先点击【修改本笔】、再全部拖动排序后、"
-            "最后再点击【保存】，\r　采用本方法就不会每次拖动都进行提示。\r\r●注：\r　上述方法仅对 [原始排序] 有效，而对 [先借后贷排序] "
-            "无效，详见：\r　[其他功能]－[运行参数设置] 之凭证排序部分。"));
+        plat::ShowMessage(
+            QStringLiteral("●全部拖动排序后，须再点击【修改本笔】及【保存】按钮才能生效！\r\r●或者采用另一种方法：\r　"
+                           "先点击【修改本笔】、再全部拖动排序后、"
+                           "最后再点击【保存】，\r　采用本方法就不会每次拖动都进行提示。\r\r●注：\r　上述方法仅对 "
+                           "[原始排序] 有效，而对 [先借后贷排序] "
+                           "无效，详见：\r　[其他功能]－[运行参数设置] 之凭证排序部分。"));
 }
 
 // ---- The dialogs the grid opens ------------------------------------------------------------------
@@ -1304,7 +1346,7 @@ void TfrmPzSr::AuxDataDialog(int col) {
     Pz2Pzh = edtPzh->text();
     Pz2Kjdm = l[kPzKjdm];
     Pz2Fzdm1 = l[kPzFzdm1];
-    Pz2Bz = l[kPzBz] == QLatin1String("1");
+    Pz2Bz = l[kPzBz] == QStringLiteral("1");
     Pz2Kjfx = l[kPzFx].toInt();
     Pz2Side = debit ? 0 : 1;
     Pz2SL = CellNumber(l[debit ? kPzJfsl : kPzDfsl]);
@@ -1375,8 +1417,8 @@ bool TfrmPzSr::PreviewKey(QKeyEvent* e) {
     if (f == StringGrid1 || (f && StringGrid1->isAncestorOf(f))) {
         const int key = e->key();
         if (press) {
-            const bool own = IsEnter(key) || key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_Space ||
-                             key == Qt::Key_Delete;
+            const bool own =
+                IsEnter(key) || key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_Space || key == Qt::Key_Delete;
             if (own) {
                 CommitGridEditor();
                 StringGrid1KeyDown(key);

@@ -19,7 +19,7 @@ class QWidget;
 namespace plat {
 class Connection;
 class StringGrid;
-}
+}  // namespace plat
 
 namespace lg {
 
@@ -65,7 +65,8 @@ public:
     QLabel *Panel3, *Panel4, *Panel9;
     QLabel *lblZG, *lblJZ, *lblSH, *lblZD, *lblModiZD;
     QWidget* Panel5;
-    QLabel *lblCurLn, *lblKjdm, *lblKjsx, *lblJfsl, *lblJfdj, *lblDfsl, *lblDfdj, *lblRjz0, *lblRjz1, *lblRjz2, *lblRjz3;
+    QLabel *lblCurLn, *lblKjdm, *lblKjsx, *lblJfsl, *lblJfdj, *lblDfsl, *lblDfdj, *lblRjz0, *lblRjz1, *lblRjz2,
+        *lblRjz3;
     QLabel* Panel6;
     QPushButton *btnOther, *btnPrint;
     QPushButton *btnAdd1, *btnDel1, *btnModi, *btnAdd2, *btnDel2, *btnSave, *btnCancel, *btnHelp, *btnClose;
@@ -149,7 +150,7 @@ private:
     bool m_closing = false;
     int m_dragRow = 0;
     bool m_pzOrderByLine = true;  // PZOrder "0": lines in their order, else debits first
-    bool m_showMultiJD = true;  // the line whose number the mouse went down on
+    bool m_showMultiJD = true;    // the line whose number the mouse went down on
 };
 
 }  // namespace lg

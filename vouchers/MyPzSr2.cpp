@@ -73,10 +73,11 @@ Pz2Figures LoadPriceFigures(bool withBalance) {
     if (!withBalance) return g;
     Query s;
     double jfSL = 0, jfJE = 0, dfSL = 0, dfJE = 0;
-    if (OpenQueryArgs(s, Pz2DbName,
-                      QStringLiteral("select sum(jfSL) as jfSL1, sum(jfJE) as jfJE1, sum(dfSL) as dfSL1, sum(dfJE) as dfJE1 "
-                                     "from pzGL where kjdm = ? and fzdm1 = ? and year = ? and month = ? and pzh < ?"),
-                      {Pz2Kjdm, Pz2Fzdm1.toLongLong(), y, m, Pz2Pzh.toInt()}) &&
+    if (OpenQueryArgs(
+            s, Pz2DbName,
+            QStringLiteral("select sum(jfSL) as jfSL1, sum(jfJE) as jfJE1, sum(dfSL) as dfSL1, sum(dfJE) as dfJE1 "
+                           "from pzGL where kjdm = ? and fzdm1 = ? and year = ? and month = ? and pzh < ?"),
+            {Pz2Kjdm, Pz2Fzdm1.toLongLong(), y, m, Pz2Pzh.toInt()}) &&
         !s->IsEmpty()) {
         jfSL = s->AsFloat("jfSL1");
         jfJE = s->AsFloat("jfJE1");
@@ -187,15 +188,16 @@ TfrmPzSr2::TfrmPzSr2(QWidget* parent) : plat::Form(parent) {
     KeyPreview = true;
 
     // FormCreate
-    lblDJSM->setText(QStringLiteral("在数量栏按等号调出计算器\n光标处于单价栏时：\nF5 自动提取上  月末单价\nF6 自动提取移动平均单价\nF7 "
-                                    "提取本次操作最后单价"));
+    lblDJSM->setText(QStringLiteral(
+        "在数量栏按等号调出计算器\n光标处于单价栏时：\nF5 自动提取上  月末单价\nF6 自动提取移动平均单价\nF7 "
+        "提取本次操作最后单价"));
     Query bills;
     if (OpenQuery(bills, QStringLiteral("lgSys.mdb"), QStringLiteral("select mc from billGL")))
         for (bills->First(); !bills->Eof(); bills->Next()) cmbQtxx1->addItem(bills->AsString("mc"));
 }
 
-bool TfrmPzSr2::QuantityMode() const { return Pz2Kjsx == QLatin1String("4") || Pz2Kjsx == QLatin1String("14"); }
-bool TfrmPzSr2::ForeignMode() const { return Pz2Fzsx == QLatin1String("1"); }
+bool TfrmPzSr2::QuantityMode() const { return Pz2Kjsx == QStringLiteral("4") || Pz2Kjsx == QStringLiteral("14"); }
+bool TfrmPzSr2::ForeignMode() const { return Pz2Fzsx == QStringLiteral("1"); }
 
 void TfrmPzSr2::FormShow() {
     lblBYSLYE->clear();
@@ -203,7 +205,8 @@ void TfrmPzSr2::FormShow() {
     const bool qty = QuantityMode(), foreign = ForeignMode();
     chkQmth->setVisible(qty || foreign);
     chkQmth->setChecked((qty || foreign) && Pz2Bz);
-    chkQmth->setText(qty ? QStringLiteral("这是调账处理，允许数量或单价为0") : QStringLiteral("这是调汇处理，允许外币或汇率为0"));
+    chkQmth->setText(qty ? QStringLiteral("这是调账处理，允许数量或单价为0")
+                         : QStringLiteral("这是调汇处理，允许外币或汇率为0"));
     edtJE->setText(FloatToStr(Pz2JE));
     edtSL->setText(FloatToStr(Pz2SL));
     edtDJ->setText(FloatToStr(Pz2DJ));
@@ -220,7 +223,7 @@ void TfrmPzSr2::FormShow() {
         lblSL->setText(side + QStringLiteral("数量"));
         lblDJ->setText(side + QStringLiteral("单价"));
     }
-    const bool journal = Pz2Kjsx == QLatin1String("2");
+    const bool journal = Pz2Kjsx == QStringLiteral("2");
     Panel1->setVisible(qty || foreign);
     Panel2->setVisible(journal);
     (Panel1->isVisibleTo(this) ? edtSL : edtFzmc2)->setFocus();
@@ -240,11 +243,12 @@ void TfrmPzSr2::edtDJExit() { Recalc(3); }
 void TfrmPzSr2::edtSLExit() {
     Recalc(2);
     lblBYSLYE->clear();
-    if (Pz2Kjsx == QLatin1String("2") && Pz2Fzsx == QLatin1String("0")) return;
+    if (Pz2Kjsx == QStringLiteral("2") && Pz2Fzsx == QStringLiteral("0")) return;
     const Pz2Figures g = LoadPriceFigures(true);
     double sl = 0;
     if (TryStrToFloat(edtSL->text(), sl)) Pz2SL = RoundTo(sl, kQuantityPlaces);
-    lblBYSLYE->setText((QuantityMode() ? QStringLiteral("【本笔凭证之前的数量余额为：") : QStringLiteral("【本笔凭证之前的外币余额为：")) +
+    lblBYSLYE->setText((QuantityMode() ? QStringLiteral("【本笔凭证之前的数量余额为：")
+                                       : QStringLiteral("【本笔凭证之前的外币余额为：")) +
                        Format12_2n(g.beforeSL).trimmed() + QStringLiteral("】"));
     const double after = g.beforeSL + ((Pz2Kjfx == 0) == (Pz2Side == 0) ? Pz2SL : -Pz2SL);
     lblBYSLYE->setStyleSheet(after < 0 ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
@@ -281,8 +285,8 @@ void TfrmPzSr2::btnCancelClick() {
 }
 
 void TfrmPzSr2::CounterpartyPicker() {
-    PrepareSelect2(this, QStringLiteral("pzsr_rjz"), Pz2DbName, QStringLiteral(" select py,wb,mc,id,sx from fzkmGL where bh = 7 "),
-                   QString());
+    PrepareSelect2(this, QStringLiteral("pzsr_rjz"), Pz2DbName,
+                   QStringLiteral(" select py,wb,mc,id,sx from fzkmGL where bh = 7 "), QString());
     frmSelect2->ShowModal();
     if (!Sel2OK || !Sel2DataSet) return;
     Pz2Fzdm2 = Sel2DataSet->AsInteger("id");
@@ -317,7 +321,10 @@ bool TfrmPzSr2::PreviewKey(QKeyEvent* e) {
         QWidget* to = nullptr;
         if (f == edtSL && key != Qt::Key_Up) to = edtDJ;
         else if (f == edtDJ) to = key == Qt::Key_Up ? edtSL : edtJE;
-        else if (f == edtJE) to = key == Qt::Key_Up ? static_cast<QWidget*>(edtDJ) : Panel2->isVisibleTo(this) ? static_cast<QWidget*>(edtFzmc2) : btnSave;
+        else if (f == edtJE)
+            to = key == Qt::Key_Up           ? static_cast<QWidget*>(edtDJ)
+                 : Panel2->isVisibleTo(this) ? static_cast<QWidget*>(edtFzmc2)
+                                             : btnSave;
         else if (f == edtFzmc2 && enter) to = cmbQtxx1;
         else if (f == cmbQtxx1 && enter) to = edtQtxx2;
         else if (f == edtQtxx2 && enter) to = btnSave;

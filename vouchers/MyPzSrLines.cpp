@@ -17,7 +17,7 @@ namespace {
 
 const int kNumberCells[] = {kPzJfje, kPzDfje, kPzKjsx, kPzFzdm1, kPzFzsx, kPzFzdm2, kPzJfsl, kPzJfdj, kPzDfsl, kPzDfdj};
 
-bool IsZeroText(const QString& s) { return s.trimmed() == QLatin1String("0"); }
+bool IsZeroText(const QString& s) { return s.trimmed() == QStringLiteral("0"); }
 qint64 CellInt(const QString& s) { return static_cast<qint64>(std::llround(CellNumber(s))); }
 void Mark(PzLine& line) { line[kPzMark] = QStringLiteral("*"); }
 
@@ -63,28 +63,28 @@ void FillEmptyNumberCells(PzLine& line) {
 bool LineNeedsAuxData(PzLine& line) {
     FillEmptyNumberCells(line);
     const QString sx = line[kPzKjsx].trimmed();
-    return sx == QLatin1String("14") || sx == QLatin1String("4") || sx == QLatin1String("2") ||
-           line[kPzFzsx].trimmed() == QLatin1String("1");
+    return sx == QStringLiteral("14") || sx == QStringLiteral("4") || sx == QStringLiteral("2") ||
+           line[kPzFzsx].trimmed() == QStringLiteral("1");
 }
 
 bool IsLineCellComplete(PzLine& line, int col) {
     FillEmptyNumberCells(line);
     const double d = CellNumber(line[kPzJfje]), c = CellNumber(line[kPzDfje]);
     const bool journalWithCounterparty =
-        line[kPzKjsx] == QLatin1String("2") && IsZeroText(line[kPzFzsx]) && !IsZeroText(line[kPzFzdm2]);
+        line[kPzKjsx] == QStringLiteral("2") && IsZeroText(line[kPzFzsx]) && !IsZeroText(line[kPzFzdm2]);
     switch (col) {
     case kPzZy: return true;
     case kPzKjmc: return !line[kPzKjmc].trimmed().isEmpty() && !line[kPzKjdm].trimmed().isEmpty();
     case kPzFzmc:
-        return line[kPzKjsx] == QLatin1String("0") ||
-               (line[kPzKjsx] > QLatin1String("0") && !IsZeroText(line[kPzFzdm1]) &&
+        return line[kPzKjsx] == QStringLiteral("0") ||
+               (line[kPzKjsx] > QStringLiteral("0") && !IsZeroText(line[kPzFzdm1]) &&
                 !line[kPzFzmc].trimmed().isEmpty());
     case kPzJfje:
         return !LineNeedsAuxData(line) || journalWithCounterparty || (d == 0 && IsZeroText(line[kPzJfsl])) ||
-               (d != 0 && !IsZeroText(line[kPzJfsl])) || (d != 0 && line[kPzBz] == QLatin1String("1"));
+               (d != 0 && !IsZeroText(line[kPzJfsl])) || (d != 0 && line[kPzBz] == QStringLiteral("1"));
     case kPzDfje:
-        return !LineNeedsAuxData(line) || journalWithCounterparty || d != 0 ||
-               (c != 0 && !IsZeroText(line[kPzDfsl])) || (c != 0 && line[kPzBz] == QLatin1String("1"));
+        return !LineNeedsAuxData(line) || journalWithCounterparty || d != 0 || (c != 0 && !IsZeroText(line[kPzDfsl])) ||
+               (c != 0 && line[kPzBz] == QStringLiteral("1"));
     default: return false;
     }
 }
@@ -177,14 +177,18 @@ LineCheck ValidateVoucherLines(PzLines& lines, bool modifying, bool showMultiJD)
         c = RoundTo(c, kAmountPlaces);
         l[kPzJfje] = FloatToStr(d);
         l[kPzDfje] = FloatToStr(c);
-        if (d == 0 && (!IsZeroText(l[kPzJfsl]) || !IsZeroText(l[kPzJfdj]))) l[kPzJfsl] = l[kPzJfdj] = QStringLiteral("0");
-        if (c == 0 && (!IsZeroText(l[kPzDfsl]) || !IsZeroText(l[kPzDfdj]))) l[kPzDfsl] = l[kPzDfdj] = QStringLiteral("0");
+        if (d == 0 && (!IsZeroText(l[kPzJfsl]) || !IsZeroText(l[kPzJfdj])))
+            l[kPzJfsl] = l[kPzJfdj] = QStringLiteral("0");
+        if (c == 0 && (!IsZeroText(l[kPzDfsl]) || !IsZeroText(l[kPzDfdj])))
+            l[kPzDfsl] = l[kPzDfdj] = QStringLiteral("0");
         debit += d;
         credit += c;
-        if (d == 0 && c == 0) return LineCheck::Refuse(RemindWord(r) + QStringLiteral("不允许借贷方都为 0 ！"), r, kPzJfje);
+        if (d == 0 && c == 0)
+            return LineCheck::Refuse(RemindWord(r) + QStringLiteral("不允许借贷方都为 0 ！"), r, kPzJfje);
         const QString head = LeftText(l[kPzKjmc], 8);
-        if (head != QStringLiteral("生产成本") && head != QStringLiteral("制造费用") && l[kPzLb] >= QLatin1String("3") &&
-            ((l[kPzFx] == QLatin1String("1") && d != 0) || (l[kPzFx] == QLatin1String("0") && c != 0))) {
+        if (head != QStringLiteral("生产成本") && head != QStringLiteral("制造费用") &&
+            l[kPzLb] >= QStringLiteral("3") &&
+            ((l[kPzFx] == QStringLiteral("1") && d != 0) || (l[kPzFx] == QStringLiteral("0") && c != 0))) {
             if (!plat::Ask(RemindWord(r) + QStringLiteral("对于收支类科目，要求： ") + "\n" + "\n" +
                            QStringLiteral("除了期末结转凭证外，   ") + "\n" +
                            QStringLiteral("其他的凭证所记入的方向必须与正常余额方向一致，") + "\n" +
@@ -194,25 +198,29 @@ LineCheck ValidateVoucherLines(PzLines& lines, bool modifying, bool showMultiJD)
                 return LineCheck::Refuse({}, r, d != 0 ? kPzJfje : kPzDfje);
         }
         if (modifying && l[kPzKjsx] != l[kPzKjsxOld])
-            return LineCheck::Refuse(QStringLiteral("[第 ") + QString::number(r) + QStringLiteral(" 行]") + "\n" + "\n" +
-                                         QStringLiteral("原来对该会计科目设置了某种属性，并且已经使用，后来又改成另一种属性，") +
-                                         "\n" + QStringLiteral("导致非法！") + "\n" + "\n" +
-                                         QStringLiteral("请在会计科目栏按 F5 重新选择，系统将自动纠正该错误！"),
-                                     r, kPzKjmc);
+            return LineCheck::Refuse(
+                QStringLiteral("[第 ") + QString::number(r) + QStringLiteral(" 行]") + "\n" + "\n" +
+                    QStringLiteral("原来对该会计科目设置了某种属性，并且已经使用，后来又改成另一种属性，") + "\n" +
+                    QStringLiteral("导致非法！") + "\n" + "\n" +
+                    QStringLiteral("请在会计科目栏按 F5 重新选择，系统将自动纠正该错误！"),
+                r, kPzKjmc);
         if (modifying && IsZeroText(l[kPzFzsx]) && !l[kPzFzsxOld].trimmed().isEmpty() && !IsZeroText(l[kPzFzsxOld]))
-            return LineCheck::Refuse(QStringLiteral("[第 ") + QString::number(r) + QStringLiteral(" 行]") + "\n" + "\n" +
-                                         QStringLiteral("原来对该辅助科目设置了币种属性，并且已经使用，后来又改变了设置，") +
-                                         "\n" + QStringLiteral("导致非法！") + "\n" + "\n" +
-                                         QStringLiteral("请在辅助科目栏按 F5 重新选择，系统将自动纠正该错误！"),
-                                     r, kPzFzmc);
+            return LineCheck::Refuse(
+                QStringLiteral("[第 ") + QString::number(r) + QStringLiteral(" 行]") + "\n" + "\n" +
+                    QStringLiteral("原来对该辅助科目设置了币种属性，并且已经使用，后来又改变了设置，") + "\n" +
+                    QStringLiteral("导致非法！") + "\n" + "\n" +
+                    QStringLiteral("请在辅助科目栏按 F5 重新选择，系统将自动纠正该错误！"),
+                r, kPzFzmc);
     }
     if (RoundTo(debit, kAmountPlaces) != RoundTo(credit, kAmountPlaces))
         return LineCheck::Refuse(QStringLiteral("借贷方不平衡 ！"));
     if (showMultiJD && SideChanges(lines, kPzJfje) > 1 && SideChanges(lines, kPzDfje) > 1)
-        plat::ShowMessage(QStringLiteral(
-            "提示：该凭证为多借多贷！\n\n为了计算现金流量表的需要，应尽量少用多借多贷。\n没有多借多贷的凭证，会使得计算结果更加准确。\n\n注："
-            "同一明细会计科目在同一方向的只算一个，\n    "
-            "同一会计科目下有多个辅助科目的也只算一个。\n\n★★★ 若不需要该提示的，可在[其他功能]-[运行参数设置]中去掉 ★★★"));
+        plat::ShowMessage(
+            QStringLiteral("提示：该凭证为多借多贷！\n\n为了计算现金流量表的需要，应尽量少用多借多贷。\n没有多借多贷的"
+                           "凭证，会使得计算结果更加准确。\n\n注："
+                           "同一明细会计科目在同一方向的只算一个，\n    "
+                           "同一会计科目下有多个辅助科目的也只算一个。\n\n★★★ "
+                           "若不需要该提示的，可在[其他功能]-[运行参数设置]中去掉 ★★★"));
     const QString auxData = QStringLiteral("该行的会计科目需要额外的辅助账数据，") + "\n" +
                             QStringLiteral("所以，请在该行的借方或贷方金额栏处按 F5 回车，") + "\n" +
                             QStringLiteral("以便输入相应的辅助账数据！");
@@ -277,16 +285,18 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
     const int vsBooking = -CompareYM(h.year, h.month, p.jzYear, p.jzMonth, false);
     if (vsBooking > 0 &&
         !plat::Ask(QStringLiteral(
-            "你所输入的日期不是记账年月[即：默认输入凭证的年月]，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。  "
+            "你所输入的日期不是记账年月[即：默认输入凭证的年月]"
+            "，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。  "
             "\n\n\n　　记账年月的变化规律是：\n\n　　在【期末处理】处处理了 4月份后，这里就会默认处在 "
             "5月份，\n\n　　　　　　　　　　处理了 5月份后，这里就会默认处在 6月份，\n\n　　　　　　　　　　...... "
             "以此类推。\n\n　　　　　　　　　　再去处理了 4月份后，这里又会处在 5月份。")))
         return Check::Refuse({});
     if (vsBooking < 0 &&
-        !plat::Ask(QStringLiteral(
-            "该凭证是已经结账(即【期末处理】)过的月份，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。\n\n    "
-            "但是，对已结账(即[期末处理])过的月份的凭证再变动，\n    在全部完成后，还应再去运行[期末处理]，以确保正确。\n   "
-            "(从变动的月份开始，一直运行到最近的月份)。")))
+        !plat::Ask(QStringLiteral("该凭证是已经结账(即【期末处理】)"
+                                  "过的月份，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。\n\n    "
+                                  "但是，对已结账(即[期末处理])过的月份的凭证再变动，\n    "
+                                  "在全部完成后，还应再去运行[期末处理]，以确保正确。\n   "
+                                  "(从变动的月份开始，一直运行到最近的月份)。")))
         return Check::Refuse({});
     if (h.pzh <= 0) return Check::Refuse(QStringLiteral("非法凭证号，请更换！"));
     return Check::Ok();
@@ -300,7 +310,8 @@ bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int ins
     if (insertFrom > 0 && pzh > insertFrom) held = pzh - 1;
     Query q;
     const QString sql = QStringLiteral("select count(*) from pzGL where year = ? and month = ? and pzh = ?");
-    const bool opened = on ? OpenQueryOn(q, *on, sql, {year, month, held}) : OpenQueryArgs(q, db, sql, {year, month, held});
+    const bool opened =
+        on ? OpenQueryOn(q, *on, sql, {year, month, held}) : OpenQueryArgs(q, db, sql, {year, month, held});
     return opened && q->AsInteger(0) > 0;
 }
 
@@ -324,9 +335,8 @@ int DeleteRightItem(const QString& maker) {
 }
 
 SqlStep WriteVoucherRow(const PzHeader& h, const PzLine& l, int r, const PzSigners* signers) {
-    QStringList cols = {"year",  "month", "day",   "pzh",   "XhInPzh", "fjs",  "zy",   "kjdm",
-                        "kjsx",  "fzdm1", "fzsx",  "fzdm2", "qtxx1",   "qtxx2", "jfje", "dfje",
-                        "jfsl",  "jfdj",  "dfsl",  "dfdj",  "bz"};
+    QStringList cols = {"year",  "month", "day",   "pzh",  "XhInPzh", "fjs",  "zy",   "kjdm", "kjsx", "fzdm1", "fzsx",
+                        "fzdm2", "qtxx1", "qtxx2", "jfje", "dfje",    "jfsl", "jfdj", "dfsl", "dfdj", "bz"};
     QVariantList v = {h.year,
                       h.month,
                       h.day,
@@ -349,7 +359,10 @@ SqlStep WriteVoucherRow(const PzHeader& h, const PzLine& l, int r, const PzSigne
                       RoundTo(CellNumber(l[kPzDfdj]), kQuantityPlaces),
                       l[kPzBz].trimmed()};
     if (signers) {
-        cols << "zdRen" << "shRen" << "jzRen" << "zgRen";
+        cols << "zdRen"
+             << "shRen"
+             << "jzRen"
+             << "zgRen";
         v << signers->zd << signers->sh << signers->jz << signers->zg;
     }
     const QString id = l[kPzId].trimmed();
@@ -387,7 +400,7 @@ TxResult SaveVoucher(const PzSave& s, plat::Connection* on) {
     for (int i = 0; i < s.lines.size(); ++i) {
         const PzLine& l = s.lines[i];
         const bool stored = !l[kPzId].trimmed().isEmpty();
-        if (stored && l[kPzMark] != QLatin1String("*")) continue;
+        if (stored && l[kPzMark] != QStringLiteral("*")) continue;
         SqlStep row = WriteVoucherRow(s.h, l, i + 1, signers);
         if (stored) {
             steps << row;
@@ -410,7 +423,8 @@ TxResult SaveVoucher(const PzSave& s, plat::Connection* on) {
 }
 
 TxResult DeleteVoucher(const QString& db, int year, int month, int pzh) {
-    return RunSteps(db, {{QStringLiteral("DELETE FROM pzGL WHERE year = ? AND month = ? AND pzh = ?"), {year, month, pzh}}});
+    return RunSteps(
+        db, {{QStringLiteral("DELETE FROM pzGL WHERE year = ? AND month = ? AND pzh = ?"), {year, month, pzh}}});
 }
 
 int ShiftVoucherNumbers(const QString& db, int year, int month, int from, bool up) {
@@ -428,7 +442,8 @@ int ShiftVoucherNumbers(const QString& db, int year, int month, int from, bool u
 bool EnsurePzSrQueries(const QString& db) {
     SqlSteps steps;
     const QString insert = QStringLiteral("INSERT OR IGNORE INTO lgQueries (name, params, sql) VALUES (?, '', ?)");
-    if (!TableExists(db, QStringLiteral("kjkmEndALL"))) steps << SqlStep{insert, {QStringLiteral("kjkmEndALL"), kKjkmEndAllSql}};
+    if (!TableExists(db, QStringLiteral("kjkmEndALL")))
+        steps << SqlStep{insert, {QStringLiteral("kjkmEndALL"), kKjkmEndAllSql}};
     if (!TableExists(db, QStringLiteral("Pzh_YMPzhSum")))
         steps << SqlStep{insert, {QStringLiteral("Pzh_YMPzhSum"), kPzhYMPzhSumSql}};
     return steps.isEmpty() || ShowTxError(RunSteps(db, steps));

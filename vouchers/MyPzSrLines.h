@@ -13,7 +13,7 @@
 namespace plat {
 class Connection;
 class Dataset;
-}
+}  // namespace plat
 
 namespace lg {
 
@@ -21,31 +21,31 @@ namespace lg {
 
 // Columns of the voucher grid: 0 to 5 shown, 6 to 24 carry the line's data.
 enum PzCol : int {
-    kPzXh = 0,       // line number
-    kPzZy = 1,       // summary
-    kPzKjmc = 2,     // account name
-    kPzFzmc = 3,     // auxiliary subject name
-    kPzJfje = 4,     // debit amount
-    kPzDfje = 5,     // credit amount
-    kPzKjdm = 6,     // account code
-    kPzKjsx = 7,     // the account's attribute
-    kPzFzdm1 = 8,    // auxiliary subject id, "0" none
-    kPzFzsx = 9,     // the subject's currency attribute, "1" foreign currency
-    kPzFzdm2 = 10,   // counterparty id, "0" none
-    kPzQtxx1 = 11,   // bill type
-    kPzQtxx2 = 12,   // bill number
-    kPzJfsl = 13,    // debit quantity or foreign amount
-    kPzJfdj = 14,    // debit unit price or rate
-    kPzDfsl = 15,    // credit quantity or foreign amount
-    kPzDfdj = 16,    // credit unit price or rate
-    kPzBz = 17,      // "1": an adjustment line
-    kPzId = 18,      // id of the stored row, empty for a new line
-    kPzMark = 19,    // "*": the next save writes the line
-    kPzFzmc2 = 20,   // counterparty name
-    kPzKjsxOld = 21, // attribute the line carries
-    kPzFzsxOld = 22, // currency attribute the line carries
-    kPzLb = 23,      // account category
-    kPzFx = 24,      // normal side, "0" debit, "1" credit
+    kPzXh = 0,        // line number
+    kPzZy = 1,        // summary
+    kPzKjmc = 2,      // account name
+    kPzFzmc = 3,      // auxiliary subject name
+    kPzJfje = 4,      // debit amount
+    kPzDfje = 5,      // credit amount
+    kPzKjdm = 6,      // account code
+    kPzKjsx = 7,      // the account's attribute
+    kPzFzdm1 = 8,     // auxiliary subject id, "0" none
+    kPzFzsx = 9,      // the subject's currency attribute, "1" foreign currency
+    kPzFzdm2 = 10,    // counterparty id, "0" none
+    kPzQtxx1 = 11,    // bill type
+    kPzQtxx2 = 12,    // bill number
+    kPzJfsl = 13,     // debit quantity or foreign amount
+    kPzJfdj = 14,     // debit unit price or rate
+    kPzDfsl = 15,     // credit quantity or foreign amount
+    kPzDfdj = 16,     // credit unit price or rate
+    kPzBz = 17,       // "1": an adjustment line
+    kPzId = 18,       // id of the stored row, empty for a new line
+    kPzMark = 19,     // "*": the next save writes the line
+    kPzFzmc2 = 20,    // counterparty name
+    kPzKjsxOld = 21,  // attribute the line carries
+    kPzFzsxOld = 22,  // currency attribute the line carries
+    kPzLb = 23,       // account category
+    kPzFx = 24,       // normal side, "0" debit, "1" credit
 };
 inline constexpr int kPzCols = 25;
 using PzLine = std::array<QString, kPzCols>;

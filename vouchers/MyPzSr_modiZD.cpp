@@ -25,8 +25,10 @@ const QString kRange = QStringLiteral("year = ? AND month = ? AND pzh >= ? AND p
 
 bool RangeHasOthersVouchers(const QString& db, int year, int month, int first, int last) {
     Query q;
-    return OpenQueryArgs(q, db, QStringLiteral("select count(*) from pzGL where ") + kRange + QStringLiteral(" and trim(zdRen) <> ?"),
-                         {year, month, first, last, OperatorName.trimmed()}) &&
+    return OpenQueryArgs(
+               q, db,
+               QStringLiteral("select count(*) from pzGL where ") + kRange + QStringLiteral(" and trim(zdRen) <> ?"),
+               {year, month, first, last, OperatorName.trimmed()}) &&
            q->AsInteger(0) > 0;
 }
 
@@ -38,8 +40,9 @@ ModiZdBatch ApplyBatchSignatories(const QString& db, int year, int month, int fi
         return b;
     const int vouchers = q->AsInteger(0);
     CloseQuery(q);
-    const TxResult r = RunSteps(db, {{QStringLiteral("UPDATE pzGL SET zgRen = ?, jzRen = ?, shRen = ?, zdRen = ? WHERE ") + kRange,
-                                      {ModiZdZg, ModiZdJz, ModiZdSh, ModiZdOperator, year, month, first, last}}});
+    const TxResult r =
+        RunSteps(db, {{QStringLiteral("UPDATE pzGL SET zgRen = ?, jzRen = ?, shRen = ?, zdRen = ? WHERE ") + kRange,
+                       {ModiZdZg, ModiZdJz, ModiZdSh, ModiZdOperator, year, month, first, last}}});
     b.changed = r.ok ? vouchers : -1;
     return b;
 }
@@ -92,21 +95,23 @@ TfrmPzSr_modiZD::TfrmPzSr_modiZD(QWidget* parent) : plat::Form(parent) {
     connect(btnNO, &QPushButton::clicked, this, &TfrmPzSr_modiZD::btnNOClick);
     for (QLineEdit* e : {edtY, edtM, edtPzh1, edtPzh2}) e->installEventFilter(this);
     KeyPreview = true;
-    Memo1->setPlainText(QStringList{QStringLiteral("说明："), QString(), QStringLiteral("●当新增一笔凭证并保存时，"),
-                                    QStringLiteral("　会自动从〖账套管理－－修改账套信息〗处取得主管、记账、审核人填入凭证；"),
-                                    QStringLiteral("　同时，将当前操作员作为制单人填入凭证。"), QString(),
-                                    QStringLiteral("●修改主管、记账、审核人的办法："),
-                                    QStringLiteral("　先去〖账套管理－－修改账套信息〗中修改，再在本处修改。"), QString(),
-                                    QStringLiteral("●修改制单人的办法："), QStringLiteral("　若凭证原制单人为〖张三〗，要改为〖李四〗，"),
-                                    QStringLiteral("　则须以〖李四〗登录本软件，再在本处修改。")}
+    Memo1->setPlainText(QStringList{
+        QStringLiteral("说明："), QString(), QStringLiteral("●当新增一笔凭证并保存时，"),
+        QStringLiteral("　会自动从〖账套管理－－修改账套信息〗处取得主管、记账、审核人填入凭证；"),
+        QStringLiteral("　同时，将当前操作员作为制单人填入凭证。"), QString(),
+        QStringLiteral("●修改主管、记账、审核人的办法："),
+        QStringLiteral("　先去〖账套管理－－修改账套信息〗中修改，再在本处修改。"), QString(),
+        QStringLiteral("●修改制单人的办法："), QStringLiteral("　若凭证原制单人为〖张三〗，要改为〖李四〗，"),
+        QStringLiteral("　则须以〖李四〗登录本软件，再在本处修改。")}
                             .join('\n'));
 }
 
 void TfrmPzSr_modiZD::FormShow() {
     auto orNone = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("（无）") : s; };
     lblNewZG->setText(QStringLiteral("〖账套管理－修改账套信息〗中的主管、记账、审核人分别为："));
-    lblNewZD->setText(orNone(ModiZdZg) + QStringLiteral("、") + orNone(ModiZdJz) + QStringLiteral("、") + orNone(ModiZdSh) +
-                      QStringLiteral("；　　当前操作员为：〖") + ModiZdOperator + QStringLiteral("〗"));
+    lblNewZD->setText(orNone(ModiZdZg) + QStringLiteral("、") + orNone(ModiZdJz) + QStringLiteral("、") +
+                      orNone(ModiZdSh) + QStringLiteral("；　　当前操作员为：〖") + ModiZdOperator +
+                      QStringLiteral("〗"));
 }
 
 void TfrmPzSr_modiZD::rdoGrpModeClick() { Panel1->setVisible(rdoGrpMode->ItemIndex() == 1); }

@@ -27,7 +27,7 @@ inline int ModiZdApply = 0;
 
 // The batch change over the vouchers first..last of a month, automatic vouchers left alone.
 struct ModiZdBatch {
-    int changed = -1;  // vouchers changed, -1 when the update failed
+    int changed = -1;      // vouchers changed, -1 when the update failed
     bool refused = false;  // right 56 was missing for another operator's voucher
 };
 // Whether another operator made a voucher of the range (then right 56 is needed).

@@ -146,7 +146,8 @@ QString CalcNormalize(const QString& expression) {
         else if (u >= u'０' && u <= u'９') c = QChar(u'0' + (u - u'０'));
         s += c;
     }
-    static const char* const pairs[][2] = {{"++", "+"}, {"--", "-"}, {"+-", "-"}, {"-+", "-"}, {"**", "*"}, {"//", "/"}};
+    static const char* const pairs[][2] = {{"++", "+"}, {"--", "-"}, {"+-", "-"},
+                                           {"-+", "-"}, {"**", "*"}, {"//", "/"}};
     for (const auto& p : pairs)
         while (s.contains(QLatin1String(p[0]))) s.replace(QLatin1String(p[0]), QLatin1String(p[1]));
     return s;

@@ -42,7 +42,7 @@ struct ValidateCase {
     bool modifying;
     QList<bool> answers;  // the direction questions, in order
     bool ok;
-    QString message;      // a part of the refusal; empty: the refusal has no message
+    QString message;  // a part of the refusal; empty: the refusal has no message
     int row, col;
 };
 
@@ -53,33 +53,100 @@ TEST(ValidateVoucherLines, ChecksTheLinesInOrder) {
         With(Line("1405", "库存商品", "4", "100", "0"), {{lg::kPzFzdm1, "3"}, {lg::kPzFzmc, "商品甲"}});
     const ValidateCase cases[] = {
         {"balanced", {kCashIn, kBankOut}, false, {}, true, "", 0, 0},
-        {"both amounts zero", {With(kCashIn, {{lg::kPzJfje, "0"}}), kBankOut}, false, {}, false, "不允许借贷方都为 0 ！", 1, 4},
+        {"both amounts zero",
+         {With(kCashIn, {{lg::kPzJfje, "0"}}), kBankOut},
+         false,
+         {},
+         false,
+         "不允许借贷方都为 0 ！",
+         1,
+         4},
         {"unbalanced", {kCashIn, With(kBankOut, {{lg::kPzDfje, "99.99"}})}, false, {}, false, "借贷方不平衡 ！", 0, 0},
         {"a third decimal is rounded before the balance",
-         {With(kCashIn, {{lg::kPzJfje, "100.005"}}), kBankOut}, false, {}, true, "", 0, 0},
-        {"an amount that is no number", {With(kCashIn, {{lg::kPzJfje, "1.2.3"}}), kBankOut}, false, {}, false,
-         "借方金额「1.2.3」不是一个数字", 1, 4},
+         {With(kCashIn, {{lg::kPzJfje, "100.005"}}), kBankOut},
+         false,
+         {},
+         true,
+         "",
+         0,
+         0},
+        {"an amount that is no number",
+         {With(kCashIn, {{lg::kPzJfje, "1.2.3"}}), kBankOut},
+         false,
+         {},
+         false,
+         "借方金额「1.2.3」不是一个数字",
+         1,
+         4},
         {"expense on its credit side, answered yes", {kCashIn, expenseCredit}, false, {true}, true, "", 0, 0},
         {"expense on its credit side, answered no", {kCashIn, expenseCredit}, false, {false}, false, "", 2, 5},
         {"manufacturing overhead asks nothing", {kCashIn, costCredit}, false, {}, true, "", 0, 0},
         {"attribute changed since the line was stored",
-         {With(kCashIn, {{lg::kPzKjsxOld, "7"}}), kBankOut}, true, {}, false, "原来对该会计科目设置了某种属性", 1, 2},
-        {"the attribute check is for modifying only", {With(kCashIn, {{lg::kPzKjsxOld, "7"}}), kBankOut}, false, {},
-         true, "", 0, 0},
-        {"currency attribute dropped", {With(kCashIn, {{lg::kPzFzsxOld, "1"}}), kBankOut}, true, {}, false,
-         "原来对该辅助科目设置了币种属性", 1, 3},
-        {"name typed without its code", {With(kCashIn, {{lg::kPzKjdm, ""}}), kBankOut}, false, {}, false,
-         "输入会计科目代码(或拼音码/五笔码)后请回车", 1, 2},
-        {"no account at all", {With(kCashIn, {{lg::kPzKjdm, ""}, {lg::kPzKjmc, ""}}), kBankOut}, false, {}, false,
-         "[会计科目]栏不能为空", 1, 2},
-        {"auxiliary subject missing", {With(kCashIn, {{lg::kPzKjsx, "7"}, {lg::kPzKjsxOld, "7"}}), kBankOut}, false,
-         {}, false, "该行的会计科目已设置了辅助核算", 1, 3},
+         {With(kCashIn, {{lg::kPzKjsxOld, "7"}}), kBankOut},
+         true,
+         {},
+         false,
+         "原来对该会计科目设置了某种属性",
+         1,
+         2},
+        {"the attribute check is for modifying only",
+         {With(kCashIn, {{lg::kPzKjsxOld, "7"}}), kBankOut},
+         false,
+         {},
+         true,
+         "",
+         0,
+         0},
+        {"currency attribute dropped",
+         {With(kCashIn, {{lg::kPzFzsxOld, "1"}}), kBankOut},
+         true,
+         {},
+         false,
+         "原来对该辅助科目设置了币种属性",
+         1,
+         3},
+        {"name typed without its code",
+         {With(kCashIn, {{lg::kPzKjdm, ""}}), kBankOut},
+         false,
+         {},
+         false,
+         "输入会计科目代码(或拼音码/五笔码)后请回车",
+         1,
+         2},
+        {"no account at all",
+         {With(kCashIn, {{lg::kPzKjdm, ""}, {lg::kPzKjmc, ""}}), kBankOut},
+         false,
+         {},
+         false,
+         "[会计科目]栏不能为空",
+         1,
+         2},
+        {"auxiliary subject missing",
+         {With(kCashIn, {{lg::kPzKjsx, "7"}, {lg::kPzKjsxOld, "7"}}), kBankOut},
+         false,
+         {},
+         false,
+         "该行的会计科目已设置了辅助核算",
+         1,
+         3},
         {"goods without a quantity", {goods, kBankOut}, false, {}, false, "需要额外的辅助账数据", 1, 4},
         {"goods marked as an adjustment", {With(goods, {{lg::kPzBz, "1"}}), kBankOut}, false, {}, true, "", 0, 0},
         {"quantity times price within the tolerance",
-         {With(goods, {{lg::kPzJfsl, "3"}, {lg::kPzJfdj, "33.3333"}}), kBankOut}, false, {}, true, "", 0, 0},
-        {"quantity times price beyond it", {With(goods, {{lg::kPzJfsl, "3"}, {lg::kPzJfdj, "33.35"}}), kBankOut},
-         false, {}, false, "借方金额 ≠借方数量(或外币) ×借方单价(或汇率)\n100≠3×33.35", 1, 4},
+         {With(goods, {{lg::kPzJfsl, "3"}, {lg::kPzJfdj, "33.3333"}}), kBankOut},
+         false,
+         {},
+         true,
+         "",
+         0,
+         0},
+        {"quantity times price beyond it",
+         {With(goods, {{lg::kPzJfsl, "3"}, {lg::kPzJfdj, "33.35"}}), kBankOut},
+         false,
+         {},
+         false,
+         "借方金额 ≠借方数量(或外币) ×借方单价(或汇率)\n100≠3×33.35",
+         1,
+         4},
     };
     for (const ValidateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,10 +155,8 @@ TEST(ValidateVoucherLines, ChecksTheLinesInOrder) {
         PzLines lines = c.lines;
         const lg::LineCheck r = lg::ValidateVoucherLines(lines, c.modifying, false);
         EXPECT_EQ(r.ok, c.ok) << r.message.toStdString();
-        if (c.message.isEmpty())
-            EXPECT_EQ(r.message, "");
-        else
-            EXPECT_TRUE(r.message.contains(c.message)) << r.message.toStdString();
+        if (c.message.isEmpty()) EXPECT_EQ(r.message, "");
+        else EXPECT_TRUE(r.message.contains(c.message)) << r.message.toStdString();
         EXPECT_EQ(r.row, c.row);
         EXPECT_EQ(r.col, c.col);
         EXPECT_TRUE(s.Done());
@@ -132,7 +197,8 @@ TEST(PzLine, CompletenessByColumn) {
         {"account with code and name", kCashIn, 2, true},
         {"account name alone", With(kCashIn, {{lg::kPzKjdm, " "}}), 2, false},
         {"no attribute needs no subject", kCashIn, 3, true},
-        {"attribute with a subject", With(kCashIn, {{lg::kPzKjsx, "7"}, {lg::kPzFzdm1, "3"}, {lg::kPzFzmc, "甲"}}), 3, true},
+        {"attribute with a subject", With(kCashIn, {{lg::kPzKjsx, "7"}, {lg::kPzFzdm1, "3"}, {lg::kPzFzmc, "甲"}}), 3,
+         true},
         {"attribute without a subject", With(kCashIn, {{lg::kPzKjsx, "7"}}), 3, false},
         {"journal debit without counterparty", journal, 4, false},
         {"journal debit with a counterparty", With(journal, {{lg::kPzFzdm2, "9"}}), 4, true},
@@ -149,7 +215,8 @@ TEST(PzLine, CompletenessByColumn) {
 
 TEST(PzLine, AutoBalance) {
     const lg::PzTotals totals{300, 120.5};
-    const PzLine debitWithQty = With(Line("1405", "库存商品", "4", "100", "0"), {{lg::kPzJfsl, "4"}, {lg::kPzJfdj, "25"}});
+    const PzLine debitWithQty =
+        With(Line("1405", "库存商品", "4", "100", "0"), {{lg::kPzJfsl, "4"}, {lg::kPzJfdj, "25"}});
     const struct {
         const char* name;
         PzLine line;
@@ -159,10 +226,13 @@ TEST(PzLine, AutoBalance) {
     } cases[] = {
         {"debit moves to credit with quantity and price", debitWithQty, 4, 5, "0", "100", "0", "4", "25"},
         {"credit moves to debit", Line("1001", "库存现金", "0", "0", "7"), 5, 4, "7", "0", "0", "0", "0"},
-        {"empty debit takes the difference", Line("1001", "库存现金", "0", "0", "0"), 4, 4, "-179.5", "0", "0", "0", "0"},
-        {"empty credit takes the difference", Line("1001", "库存现金", "0", "0", "0"), 5, 5, "0", "179.5", "0", "0", "0"},
+        {"empty debit takes the difference", Line("1001", "库存现金", "0", "0", "0"), 4, 4, "-179.5", "0", "0", "0",
+         "0"},
+        {"empty credit takes the difference", Line("1001", "库存现金", "0", "0", "0"), 5, 5, "0", "179.5", "0", "0",
+         "0"},
         {"a two-sided line stays", Line("1001", "库存现金", "0", "3", "4"), 4, -1, "3", "4", "0", "0", "0"},
-        {"space in the debit of a credit line stays", Line("1001", "库存现金", "0", "0", "4"), 4, -1, "0", "4", "0", "0", "0"},
+        {"space in the debit of a credit line stays", Line("1001", "库存现金", "0", "0", "4"), 4, -1, "0", "4", "0",
+         "0", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,8 +248,8 @@ TEST(PzLine, AutoBalance) {
 }
 
 TEST(PzLine, TotalsRoundEachRunningSum) {
-    const lg::PzTotals t =
-        lg::VoucherTotals({Line("1", "a", "0", "0.005", "x"), Line("1", "a", "0", "0.005", "2"), Line("1", "a", "0", "", "")});
+    const lg::PzTotals t = lg::VoucherTotals(
+        {Line("1", "a", "0", "0.005", "x"), Line("1", "a", "0", "0.005", "2"), Line("1", "a", "0", "", "")});
     EXPECT_DOUBLE_EQ(t.debit, 0);  // each running sum 0.005 halves to 0.00
     EXPECT_DOUBLE_EQ(t.credit, 2);
 }
@@ -202,9 +272,9 @@ struct PzSet : ::testing::Test {
         PzLines out;
         for (int i = 0; i < n; ++i) {
             const bool debit = i % 2 == 0;
-            PzLine l = Line(debit ? "1001" : "100201", debit ? "库存现金" : "工商银行", "0", debit ? QString::number(each) : "0",
-                            debit ? "0" : QString::number(each));
-            l[lg::kPzZy] = QString("第%1行").arg(i + 1);
+            PzLine l = Line(debit ? "1001" : "100201", debit ? "库存现金" : "工商银行", "0",
+                            debit ? QString::number(each) : "0", debit ? "0" : QString::number(each));
+            l[lg::kPzZy] = QStringLiteral("第%1行").arg(i + 1);
             out << l;
         }
         return out;
@@ -252,8 +322,9 @@ TEST_F(PzSet, FillingALineFromAnAccountKeepsOnlyItsSummaryIdAndMark) {
     lg::Query list;
     ASSERT_TRUE(lg::OpenQuery(list, Db(), "select dm,py,wb,mc,lb,fx,sx,jc from kjkmEndALL"));
     ASSERT_TRUE(lg::FindLeafAccount(*list, "5001"));
-    PzLine l = With(Line("1405", "库存商品", "4", "100", "0"),
-                    {{lg::kPzFzdm1, "7"}, {lg::kPzFzmc, "甲"}, {lg::kPzJfsl, "4"}, {lg::kPzId, "12"}, {lg::kPzFzmc2, "乙"}});
+    PzLine l =
+        With(Line("1405", "库存商品", "4", "100", "0"),
+             {{lg::kPzFzdm1, "7"}, {lg::kPzFzmc, "甲"}, {lg::kPzJfsl, "4"}, {lg::kPzId, "12"}, {lg::kPzFzmc2, "乙"}});
     lg::FillLineFromAccount(l, lg::KmEntryOf(*list));
     EXPECT_EQ(l[lg::kPzZy], "摘要");
     EXPECT_EQ(l[lg::kPzId], "12");
@@ -262,7 +333,8 @@ TEST_F(PzSet, FillingALineFromAnAccountKeepsOnlyItsSummaryIdAndMark) {
     EXPECT_EQ(l[lg::kPzKjmc], "主营业务收入");
     EXPECT_EQ(l[lg::kPzLb], "3");
     EXPECT_EQ(l[lg::kPzFx], "1");
-    for (int c : {lg::kPzFzmc, lg::kPzJfje, lg::kPzDfje, lg::kPzFzdm1, lg::kPzJfsl, lg::kPzFzmc2}) EXPECT_EQ(l[c], "") << c;
+    for (int c : {lg::kPzFzmc, lg::kPzJfje, lg::kPzDfje, lg::kPzFzdm1, lg::kPzJfsl, lg::kPzFzmc2})
+        EXPECT_EQ(l[c], "") << c;
 }
 
 // ---- Numbering and the writes -----------------------------------------------------------------
@@ -334,7 +406,7 @@ TEST_F(PzSet, ModifyingRewritesMarkedLinesDeletesRemovedOnesAndAddsNewOnes) {
     lines[0][lg::kPzJfje] = "25";  // changed and marked
     lines[0][lg::kPzMark] = "*";
     lines[1][lg::kPzZy] = "未标记的改动";  // not marked: left as stored
-    lines.removeAt(3);                      // removed
+    lines.removeAt(3);                     // removed
     PzLine added = Line("100201", "工商银行", "0", "0", "15");
     added[lg::kPzZy] = "新行";
     lines << added;

@@ -13,12 +13,12 @@
 #include <QTest>
 
 #include "core/MyPubStatus.h"
+#include "core/ui/MyCalc.h"
 #include "core/ui/MyRights.h"
-#include "platform/forms/Seam.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
-#include "core/ui/MyCalc.h"
 #include "vouchers/MyDspYE.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr_modiZD.h"
@@ -94,7 +94,7 @@ protected:
         s.db = lgtest::JcSet::kDb;
         s.h = {2024, 1, 3, pzh, 0};
         lg::PzLine a, b;
-        a[lg::kPzZy] = b[lg::kPzZy] = QString("凭证%1").arg(pzh);
+        a[lg::kPzZy] = b[lg::kPzZy] = QStringLiteral("凭证%1").arg(pzh);
         a[lg::kPzKjdm] = "560201";
         a[lg::kPzJfje] = QString::number(amount);
         b[lg::kPzKjdm] = "22210101";
@@ -392,7 +392,12 @@ TEST(PzSr2, RecalcAmountFields) {
     } cases[] = {
         {"quantity times price gives the amount", 2, {"0", "3", "2.5"}, false, true, {"7.5", "3", "2.5"}},
         {"the price from amount and quantity", 2, {"100", "3", ""}, false, true, {"100", "3", "33.3333"}},
-        {"a price within the tolerance keeps the quantity", 3, {"100", "3", "33.34"}, false, true, {"100", "3", "33.34"}},
+        {"a price within the tolerance keeps the quantity",
+         3,
+         {"100", "3", "33.34"},
+         false,
+         true,
+         {"100", "3", "33.34"}},
         {"another price gives the quantity", 3, {"100", "3", "40"}, false, true, {"100", "2.5", "40"}},
         {"a foreign amount has 2 decimals", 3, {"100", "0", "3"}, false, false, {"100", "33.33", "3"}},
         {"a quantity has 4", 3, {"100", "0", "3"}, false, true, {"100", "33.3333", "3"}},
