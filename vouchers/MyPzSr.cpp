@@ -35,6 +35,7 @@
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Outside.h"
 #include "vouchers/MyDspYE.h"
+#include "vouchers/MyPrintSet2.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr_modiZD.h"
 
@@ -985,7 +986,9 @@ void TfrmPzSr::btnPrintClick() {
         plat::ShowMessage(QStringLiteral("请先选择一个账套！"));
         return;
     }
-    plat::ShowMessage(kNotYetBuilt);
+    const int pzh = edtPzh->text().trimmed().toInt();
+    ShowVoucherPrintSettings(this, PzSrDbName, cmbZT->currentText(), PzSrDwmc, edtY->text().trimmed().toInt(),
+                             edtM->text().trimmed().toInt(), pzh, pzh);
 }
 
 void TfrmPzSr::btnHelpClick() { ShowHelpTopic(5); }

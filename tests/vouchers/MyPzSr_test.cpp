@@ -20,6 +20,7 @@
 #include "platform/forms/StringGrid.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 #include "vouchers/MyDspYE.h"
+#include "vouchers/MyPrintSet2.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr_modiZD.h"
 
@@ -347,6 +348,25 @@ TEST_F(PzSrWindow, SignatoriesForTheVoucherAndForARange) {
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
     EXPECT_EQ(set.Rows("select distinct pzh, zdRen, shRen, zgRen from pzGL order by pzh"),
               QStringList({"1|张三|李审|赵管", "2|张三|李审|赵管", "3|张三||"}));
+}
+
+// "打印凭证" hands the voucher on screen to the print settings: its set, month and number.
+TEST_F(PzSrWindow, PrintingOpensTheSettingsForTheVoucherOnScreen) {
+    Stored(1, 10, "张三");
+    Open();
+    const QString shown = w->edtPzh->text();
+    ASSERT_FALSE(shown.isEmpty());
+    Script s;
+    s.Modal("lg::TfrmPrintSet2", [&](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPrintSet2&>(f);
+        EXPECT_EQ(d.edtPzh1->text(), shown);
+        EXPECT_EQ(d.edtPzh2->text(), shown);
+        EXPECT_EQ(d.edtM->text(), w->edtM->text());
+        EXPECT_EQ(lg::PrintPzDbName, lg::PzSrDbName);
+        return int(plat::mrCancel);
+    });
+    lgtest::Click(w->btnPrint);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
 }
 
 TEST_F(PzSrWindow, ABatchOfSignatoriesAsksBeforeDroppingEditsAndNeedsTheRightForOthersVouchers) {
