@@ -85,18 +85,42 @@ TEST(Startup, RelativeDataRootIsBesideTheIniWhereverTheProgramStarts) {
 }
 
 // A data root holding the system databases directly (an older installation, all in one folder)
-// got an empty "sysdata" made, which then hid them, and start-up stopped.
-TEST(Startup, FlatDataRootIsUsedAsItIsAndGetsNoFolders) {
+// once got an empty "sysdata" made, which then hid them, and start-up stopped. Now its data files
+// move into the sub-folders, and only they: the program's own files and unknown files stay.
+TEST(Startup, FlatDataRootMovesItsDataFilesIntoFolders) {
     lgtest::TempInstall inst(false);
     for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"}) QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
     for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"})
         ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + "/" + db, inst.Root() + db));
+    const QStringList stay = {"myLg", "notes.txt", "lg.ini", "lgset.ini"};
+    const QList<QPair<QString, QString>> moved = {{QStringLiteral("报表定义_帐套3.xls"), "sysdata"},
+                                                  {QStringLiteral("报表_帐套3_2016_05.xls"), QStringLiteral("报表")},
+                                                  {QStringLiteral("快捷表_资产.xls"), QStringLiteral("快捷报表")},
+                                                  {"tarnelhelp.chm", QStringLiteral("其他")}};
+    for (const QString& f : stay + QStringList{moved[0].first, moved[1].first, moved[2].first, moved[3].first}) {
+        QFile file(inst.Root() + f);
+        if (!file.exists()) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f.toStdString();
+        }
+    }
     plat::seam::Script s;  // no message expected
     EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
-    EXPECT_EQ(lg::SysDataDir, inst.Root());
-    EXPECT_EQ(lg::ReportDir, inst.Root());
-    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"})
-        EXPECT_FALSE(QFileInfo::exists(inst.Root() + QString::fromUtf8(sub))) << sub;
+    EXPECT_EQ(lg::SysDataDir, inst.SysData());
+    for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"}) {
+        EXPECT_TRUE(QFileInfo::exists(inst.SysData() + db)) << db;
+        EXPECT_FALSE(QFileInfo::exists(inst.Root() + db)) << db;
+    }
+    for (const auto& [name, folder] : moved) {
+        EXPECT_TRUE(QFileInfo::exists(inst.Root() + folder + "/" + name)) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(inst.Root() + name)) << name.toStdString();
+    }
+    for (const QString& f : stay) EXPECT_TRUE(QFileInfo::exists(inst.Root() + f)) << f.toStdString();
+    // A second start finds the folders and moves nothing.
+    QFile late(inst.Root() + QStringLiteral("报表定义_帐套4.xls"));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.close();
+    EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
+    EXPECT_TRUE(QFileInfo::exists(late.fileName()));
 }
 
 TEST(Startup, MissingSystemDatabasesNamedInOneMessage) {

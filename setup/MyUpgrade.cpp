@@ -1,0 +1,391 @@
+#include "setup/MyUpgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSet>
+
+#include "core/MyIniFile.h"
+#include "core/MyPubStatus.h"
+#include "platform/db/DbFile.h"
+#include "platform/db/LockFile.h"
+#include "platform/forms/Dialogs.h"
+#include "setup/MyProgress.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lg {
+
+QString DataFormatIniPath() { return DataRootDir + u"lg.ini"_s; }
+
+// ---- The folder move ----------------------------------------------------------------------
+
+namespace {
+
+struct FolderFiles {
+    const char* folder;
+    QStringList patterns;
+};
+
+// The files of each sub-folder, in the order of the move. "其他" comes last and takes only the
+// known kinds that the earlier patterns left: the help file, the batch files and workbooks.
+const QList<FolderFiles>& MoveTable() {
+    static const QList<FolderFiles> table = {
+        {"sysdata", {u"*.mdb"_s, u"*.ldb"_s, u"bbdy_zd*.xls"_s, u"bbdy_zd*.xlsx"_s, u"报表定义_*.xls"_s, u"报表定义_*.xlsx"_s}},
+        {"报表", {u"报表_帐套*.xls"_s, u"报表_帐套*.xlsx"_s}},
+        {"快捷报表", {u"快捷表_*.xls"_s, u"快捷表_*.xlsx"_s}},
+        {"其他", {u"*.chm"_s, u"tnlg_*.bat"_s, u"*.xls"_s, u"*.xlsx"_s}},
+    };
+    return table;
+}
+
+// A lock file that a running program holds says its database is open: it stays with it.
+bool IsLiveLockFile(const QString& path) {
+    if (!path.endsWith(u".ldb"_s, Qt::CaseInsensitive)) return false;
+    return plat::IsDbFileInUse(path.left(path.size() - 4) + u".mdb"_s);
+}
+
+void MoveFileInto(const QString& from, const QString& to) {
+    const bool db = from.endsWith(u".mdb"_s, Qt::CaseInsensitive) && plat::db::IsDbFile(from);
+    // An open database is copied as one consistent state; the original goes only once the copy
+    // is complete, and never while someone has it open.
+    if (db && plat::IsDbFileInUse(from)) return;
+    const plat::Result r = db ? plat::db::CopyDbFile(from, to, true) : plat::db::CopyPlainFile(from, to, true);
+    if (r) QFile::remove(from);
+}
+
+}  // namespace
+
+void MoveOldDataFilesIntoFolders() {
+    const QDir root(DataRootDir);
+    for (const FolderFiles& f : MoveTable()) {
+        const QString folder = QString::fromUtf8(f.folder);
+        if (QFileInfo(DataRootDir + folder).isDir()) continue;
+        if (!root.mkpath(folder)) continue;
+        for (const QString& pattern : f.patterns) {
+            for (const QString& name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+                const QString path = DataRootDir + name;
+                if (!QFileInfo::exists(path) || IsLiveLockFile(path)) continue;
+                MoveFileInto(path, DataRootDir + folder + u"/"_s + name);
+            }
+        }
+    }
+}
+
+// ---- The passes ---------------------------------------------------------------------------
+
+// The account-set tables that the rebuild carries over, in this order.
+static const char* const kCarriedTables[] = {"kjkmGL",      "fzkmGL",      "yeGL",       "pzGL",
+                                             "pzmodelMcGL", "pzmodelDyGL", "pzjzMcGL",   "pzjzDyGL",
+                                             "pzautoMcGL2", "pzautoDyGL2", "flGL",       "pzautoMcGL",
+                                             "pzautoDyGL",  "bbmcGL",      "bbdyGL",     "bbnrGL"};
+
+bool DbHasStoredProcedure(const QString& file, const QString& name) {
+    Connection c;
+    if (!OpenConnection(c, file)) return false;
+    return c->SavedQueries().contains(name.toLower());
+}
+
+namespace {
+
+void Report(const StepProgress& progress, int position, int maximum) {
+    if (progress) progress(position, maximum);
+}
+
+// Names of a schema's real tables, lower-cased.
+QSet<QString> TablesOf(plat::Connection& c, const QString& schema) {
+    QSet<QString> out;
+    plat::Dataset q;
+    if (q.Open(c, u"SELECT name FROM %1.sqlite_master WHERE type='table'"_s.arg(schema)))
+        for (q.First(); !q.Eof(); q.Next()) out.insert(q.AsString(0).toLower());
+    return out;
+}
+
+struct Column {
+    QString name, type;
+};
+QList<Column> ColumnsOf(plat::Connection& c, const QString& schema, const QString& table) {
+    QList<Column> out;
+    plat::Dataset q;
+    if (q.Open(c, u"SELECT name, type FROM pragma_table_info(?, ?)"_s, {table, schema}))
+        for (q.First(); !q.Eof(); q.Next()) out.append({q.AsString(0), q.AsString(1)});
+    return out;
+}
+
+QString Ident(const QString& name) { return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s; }
+
+// Fills the copy of "lgWrk.mdb", attached as "rebuilt", with the set's tables (main): a table
+// the set lacks is dropped from the copy, as the set had none; a table both have keeps the
+// current definition (its indexes and triggers, which fill what they keep as the rows arrive)
+// with any column of the old one it lacks added; a table only the set has comes as it is.
+plat::Result CarryTables(plat::Connection& c, const StepProgress& progress) {
+    const QSet<QString> old = TablesOf(c, u"main"_s), fresh = TablesOf(c, u"rebuilt"_s);
+    plat::Transaction tx(c);
+    int step = 1;
+    for (const char* t : kCarriedTables) {
+        const QString table = QString::fromLatin1(t);
+        const QString key = table.toLower();
+        plat::Result r;
+        if (!old.contains(key)) {
+            if (fresh.contains(key)) r = c.Exec(u"DROP TABLE rebuilt."_s + Ident(table));
+        } else if (!fresh.contains(key)) {
+            r = c.Exec(u"CREATE TABLE rebuilt.%1 AS SELECT * FROM main.%1"_s.arg(Ident(table)));
+        } else {
+            QSet<QString> have;
+            for (const Column& col : ColumnsOf(c, u"rebuilt"_s, table)) have.insert(col.name.toLower());
+            QStringList names;
+            for (const Column& col : ColumnsOf(c, u"main"_s, table)) {
+                names.append(Ident(col.name));
+                if (r && !have.contains(col.name.toLower()))
+                    r = c.Exec(u"ALTER TABLE rebuilt.%1 ADD COLUMN %2 %3"_s.arg(Ident(table), Ident(col.name), col.type));
+            }
+            if (r && !names.isEmpty())
+                r = c.Exec(u"INSERT INTO rebuilt.%1(%2) SELECT %2 FROM main.%1"_s.arg(Ident(table), names.join(',')));
+        }
+        if (!r) return r;
+        Report(progress, ++step, 17);
+    }
+    return tx.Commit();
+}
+
+// The statements that create a table as "lgWrk.mdb" has it, with its indexes.
+bool TemplateTableSteps(const QString& table, SqlSteps& steps) {
+    Query q;
+    if (!OpenQueryArgs(q, u"lgWrk.mdb"_s,
+                       u"SELECT type, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL "
+                       "ORDER BY type = 'table' DESC"_s,
+                       {table}))
+        return false;
+    if (q->IsEmpty()) return false;
+    for (q->First(); !q->Eof(); q->Next()) steps << SqlStep{q->AsString(1), {}};
+    return true;
+}
+
+// A trimmed text as a number, 0 when it is not one.
+int IntOf(const QString& text) { return text.trimmed().toInt(); }
+
+}  // namespace
+
+bool RebuildZtDb(const QString& dbName, const StepProgress& progress) {
+    const QString path = NormalizeDbPath(dbName.trimmed());
+    if (!QFileInfo::exists(path)) return true;
+    const QString work = SysDataDir + u"lgTmp.mdb"_s;
+    plat::db::RemoveDbFile(work);
+    Report(progress, 0, 17);
+    bool ok = false;
+    if (plat::db::CopyDbFile(SysDataDir + u"lgWrk.mdb"_s, work, true)) {
+        // Nobody may use the file while its tables are read and its name goes to the new one.
+        const int lock = plat::db::AcquireExclusiveDbLock(path);
+        if (lock != -1) {
+            plat::Connection c;
+            plat::Result r = c.Open(path, DbPasswordFor(path), false);
+            if (r) r = c.Exec(u"ATTACH DATABASE ? AS rebuilt"_s, {work});
+            if (r) r = CarryTables(c, progress);
+            c.Close();
+            ok = r && plat::db::ReplaceDbFile(path, work);
+        }
+        plat::db::ReleaseExclusiveDbLock(path, lock);
+    }
+    plat::db::RemoveDbFile(work);
+    Report(progress, 17, 17);
+    return ok;
+}
+
+bool ConvertOldTransferDefinitions(const QString& dbPath, SqlSteps& steps) {
+    Query mc, dy;
+    if (!OpenQuery(mc, dbPath, u"select * from pzjzMcGL"_s) || !OpenQuery(dy, dbPath, u"select * from pzjzDyGL"_s))
+        return false;
+    for (const char* f : {"xh", "bh", "zy", "bz", "toDM", "toFX"})
+        if (!mc->HasField(QString::fromLatin1(f))) return false;
+    for (const char* f : {"bh", "fromDM", "fromFX"})
+        if (!dy->HasField(QString::fromLatin1(f))) return false;
+    for (mc->First(); !mc->Eof(); mc->Next()) {
+        steps << SqlStep{u"INSERT INTO pzAutoMcGL2(xh,bh,LB,zy0,fjs,iWhere,iWhen,beginY,beginM,endY,endM,toKjdm,toKjfx,"
+                         "toFzdm1,toUseYe) VALUES(?,?,'2',?,0,0,?,0,0,0,0,?,?,0,0)"_s,
+                         {mc->AsInteger("xh"), mc->AsInteger("bh"), mc->AsString("zy"), IntOf(mc->AsString("bz")),
+                          mc->AsString("toDM"), IntOf(mc->AsString("toFX"))}};
+    }
+    for (dy->First(); !dy->Eof(); dy->Next()) {
+        steps << SqlStep{u"INSERT INTO pzAutoDyGL2(bh,fromKjdm,fromKjfx,fromFzdm1) VALUES(?,?,?,0)"_s,
+                         {dy->AsInteger("bh"), dy->AsString("fromDM"), IntOf(dy->AsString("fromFX"))}};
+    }
+    return true;
+}
+
+bool MigrateAutoVoucherTables(const QString& dbName, const StepProgress& progress) {
+    const QString path = NormalizeDbPath(dbName.trimmed());
+    if (!QFileInfo::exists(path)) return true;
+    Report(progress, 0, 5);
+    const bool mc2 = TableExists(path, u"pzautoMcGL2"_s), dy2 = TableExists(path, u"pzautoDyGL2"_s);
+    const bool jzMc = TableExists(path, u"pzjzMcGL"_s), jzDy = TableExists(path, u"pzjzDyGL"_s);
+    SqlSteps steps;
+    for (const QString& t : {u"pzautoMcGL"_s, u"pzautoDyGL"_s})
+        if (TableExists(path, t)) steps << SqlStep{u"DROP TABLE "_s + t, {}};
+    Report(progress, 1, 5);
+    if (!mc2 && !TemplateTableSteps(u"pzAutoMcGL2"_s, steps)) return false;
+    if (!dy2 && !TemplateTableSteps(u"pzAutoDyGL2"_s, steps)) return false;
+    Report(progress, 2, 5);
+    // The old definitions are converted only into new tables made here; the old tables go only
+    // in the transaction that converted them (or beside new tables that were there already).
+    if (!mc2 && !dy2 && jzMc && jzDy && !ConvertOldTransferDefinitions(path, steps)) return false;
+    Report(progress, 3, 5);
+    if (jzMc) steps << SqlStep{u"DROP TABLE pzjzMcGL"_s, {}};
+    if (jzDy) steps << SqlStep{u"DROP TABLE pzjzDyGL"_s, {}};
+    const bool ok = steps.isEmpty() || RunSteps(path, steps).ok;
+    Report(progress, 5, 5);
+    return ok;
+}
+
+namespace {
+
+// The fixed-asset columns of fzkmGL in the order they are added; f_y1 last, so that its
+// presence means the whole group is there.
+struct NewColumn {
+    const char* name;
+    const char* type;
+};
+constexpr NewColumn kAssetColumns[] = {
+    {"f_m1", "INTEGER DEFAULT 0"},       {"f_y2", "INTEGER DEFAULT 0"},       {"f_m2", "INTEGER DEFAULT 0"},
+    {"f_per_per", "REAL DEFAULT 0"},     {"f_kjdm", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_fzdm1", "INTEGER DEFAULT 0"},    {"f_no", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_lb", "TEXT COLLATE lg DEFAULT ''"}, {"f_firm", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_buy_y", "INTEGER DEFAULT 0"},    {"f_buy_m", "INTEGER DEFAULT 0"},    {"f_use_y", "INTEGER DEFAULT 0"},
+    {"f_resi_v", "REAL DEFAULT 0"},      {"f_fzdm0", "INTEGER DEFAULT 0"},
+    {"f_depart", "TEXT COLLATE lg DEFAULT ''"}, {"f_deprmode", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_addmode", "TEXT COLLATE lg DEFAULT ''"}, {"f_status", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_tmp", "TEXT COLLATE lg DEFAULT ''"}, {"f_y1", "INTEGER DEFAULT 0"},
+};
+
+}  // namespace
+
+bool AlterZtDbColumns(const QString& dbName, const StepProgress& progress) {
+    const QString path = NormalizeDbPath(dbName.trimmed());
+    if (!QFileInfo::exists(path)) return true;
+    // The widths that Jet files had to widen (account codes of 20 bytes) mean nothing to SQLite,
+    // which keeps any text whole; only missing columns need adding.
+    Report(progress, 0, 5);
+    Connection c;
+    if (!OpenConnection(c, path)) return false;
+    SqlSteps steps;
+    if (!FieldExists(c, path, u"fzkmGL"_s, u"wbMC"_s))
+        steps << SqlStep{u"ALTER TABLE fzkmGL ADD COLUMN wbMC TEXT COLLATE lg DEFAULT ''"_s, {}};
+    if (!FieldExists(c, path, u"fzkmGL"_s, u"f_y1"_s)) {
+        for (const NewColumn& col : kAssetColumns)
+            if (!FieldExists(c, path, u"fzkmGL"_s, QString::fromLatin1(col.name)))
+                steps << SqlStep{u"ALTER TABLE fzkmGL ADD COLUMN %1 %2"_s.arg(col.name, col.type), {}};
+    }
+    CloseConnection(c);
+    Report(progress, 4, 5);
+    const bool ok = steps.isEmpty() || RunSteps(path, steps).ok;
+    Report(progress, 5, 5);
+    return ok;
+}
+
+QString WidenedKjgs(const QString& kjgs) {
+    if (kjgs == u"4222"_s || kjgs == u"42222"_s) return u"42222222"_s;
+    if (kjgs == u"4333"_s) return u"433333"_s;
+    if (kjgs == u"32222"_s) return u"32222222"_s;
+    if (kjgs == u"33333"_s) return u"333333"_s;
+    return kjgs;
+}
+
+// ---- The upgrade --------------------------------------------------------------------------
+
+namespace {
+
+using SetStep = bool (*)(const QString&, const StepProgress&);
+
+struct Pass {
+    bool treatAll = false;     // `upgrade` "9": every set, whatever its bbMode
+    QSet<qint64> failed;       // sets for which a pass failed: they keep their bbMode
+};
+
+// One pass over the registry: the step on every set below the current format (or every set),
+// a message for each that fails. The ids it treated successfully go to *done.
+bool RunPass(Pass& state, SetStep step, QList<qint64>* done) {
+    Query zt;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select id,mc,dbname,bbMode from ztGL"_s)) return false;
+    TfrmProgress* w = ShowProgressWindow(u"正在完成升级的后续工作，请勿中断！"_s);
+    w->SetBar(w->pBar1, 0, zt->RecordCount() + 1);
+    bool ok = true;
+    int n = 0;
+    const StepProgress bar2 = [w](int position, int maximum) { w->SetBar(w->pBar2, position, maximum); };
+    for (zt->First(); !zt->Eof(); zt->Next()) {
+        w->SetBar(w->pBar1, ++n);
+        if (!state.treatAll && zt->AsInteger("bbMode") >= kDataFormat) continue;
+        const qint64 id = zt->AsLargeInt("id");
+        if (step(zt->AsString("dbname"), bar2)) {
+            if (done) done->append(id);
+            continue;
+        }
+        plat::ShowMessage(u"账套【"_s + zt->AsString("mc") + u"】升级失败！"_s);
+        state.failed.insert(id);
+        ok = false;
+    }
+    w->SetBar(w->pBar1, w->pBar1->maximum());
+    FreeProgressWindow();
+    return ok;
+}
+
+const QString kWbGL2 =
+    u"CREATE TABLE wbGL2 (id INTEGER PRIMARY KEY, mc TEXT COLLATE lg DEFAULT '', year INTEGER DEFAULT 0, "
+    "m1 REAL DEFAULT 0.0, m2 REAL DEFAULT 0.0, m3 REAL DEFAULT 0.0, m4 REAL DEFAULT 0.0, m5 REAL DEFAULT 0.0, "
+    "m6 REAL DEFAULT 0.0, m7 REAL DEFAULT 0.0, m8 REAL DEFAULT 0.0, m9 REAL DEFAULT 0.0, m10 REAL DEFAULT 0.0, "
+    "m11 REAL DEFAULT 0.0, m12 REAL DEFAULT 0.0, bz TEXT COLLATE lg DEFAULT '')"_s;
+
+// Pass 2's change of the system database: the currency table of the current format.
+bool UpgradeSystemTables() {
+    SqlSteps steps;
+    if (TableExists(u"lgSys.mdb"_s, u"wbGL"_s)) steps << SqlStep{u"DROP TABLE wbGL"_s, {}};
+    if (!TableExists(u"lgSys.mdb"_s, u"wbGL2"_s)) steps << SqlStep{kWbGL2, {}};
+    return steps.isEmpty() || ShowTxError(RunSteps(u"lgSys.mdb"_s, steps));
+}
+
+// Pass 3's change of the registry: bbMode 86 for the sets that every pass treated, and the
+// widened code structures, in one transaction.
+bool MarkUpgraded(const QList<qint64>& done, const QSet<qint64>& failed) {
+    SqlSteps steps;
+    for (qint64 id : done)
+        if (!failed.contains(id)) steps << SqlStep{u"UPDATE ztGL SET bbMode=? WHERE id=?"_s, {kDataFormat, id}};
+    Query zt;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select id,kjgs from ztGL"_s)) return false;
+    for (zt->First(); !zt->Eof(); zt->Next()) {
+        const QString kjgs = zt->AsString("kjgs");
+        if (WidenedKjgs(kjgs) != kjgs)
+            steps << SqlStep{u"UPDATE ztGL SET kjgs=? WHERE id=?"_s, {WidenedKjgs(kjgs), zt->AsLargeInt("id")}};
+    }
+    return steps.isEmpty() || ShowTxError(RunSteps(u"lgSys.mdb"_s, steps));
+}
+
+}  // namespace
+
+bool UpgradeDataFormatIfNeeded() {
+    const QString ini = DataFormatIniPath();
+    const QString upgrade = IniReadString(ini, u"general"_s, u"upgrade"_s, u"0"_s).trimmed();
+    const QString ver = IniReadString(ini, u"general"_s, u"ver"_s, u"0"_s).trimmed();
+    if (upgrade == u"0"_s && ver == kDataFormatVer) return true;
+    if (!DbHasStoredProcedure(u"lgWrk.mdb"_s, u"kmj8"_s)) {
+        plat::ShowMessage(u"您的系统数据[lgWrk.mdb]不正确（可能是由不正确的升级导致的），"_s + "\n\n" + u"处理方法："_s +
+                          "\n\n" + u"先用新版本再次升级（将自动解决该问题）。"_s + "\n" + u"然后再运行财务软件。"_s);
+        return false;
+    }
+    if (GetRecordCount(u"lgSys.mdb"_s, u"select id from ztGL"_s) == 0) {
+        IniDeleteKey(ini, u"general"_s, u"upgrade"_s);
+        return true;
+    }
+    Pass state;
+    state.treatAll = upgrade == u"9"_s;
+    const bool p1 = RunPass(state, RebuildZtDb, nullptr);
+    bool p2 = RunPass(state, MigrateAutoVoucherTables, nullptr);
+    p2 = UpgradeSystemTables() && p2;
+    QList<qint64> done;
+    bool p3 = RunPass(state, AlterZtDbColumns, &done);
+    p3 = MarkUpgraded(done, state.failed) && p3;
+    IniDeleteKey(ini, u"general"_s, u"upgrade"_s);
+    const bool ok = p1 && p2 && p3;
+    if (ok) IniWriteString(ini, u"general"_s, u"ver"_s, kDataFormatVer);
+    return ok;
+}
+
+}  // namespace lg
