@@ -4,6 +4,7 @@
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyZtAdd.h"
+#include "setup/MyZTModiYM.h"
 #include "setup/MyZtDel.h"
 
 namespace lg {
@@ -14,6 +15,7 @@ void RegisterMainItems() {
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
     RegisterMainItem(1, 3, RunZtDel);
+    RegisterMainItem(1, 4, RunZTModiYM);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
