@@ -6,6 +6,7 @@
 #include "setup/MyZtAdd.h"
 #include "setup/MyZTModiYM.h"
 #include "setup/MyZtDel.h"
+#include "setup/MyZtModi.h"
 
 namespace lg {
 
@@ -16,6 +17,7 @@ void RegisterMainItems() {
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
     RegisterMainItem(1, 3, RunZtDel);
     RegisterMainItem(1, 4, RunZTModiYM);
+    RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
