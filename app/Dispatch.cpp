@@ -4,6 +4,7 @@
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyZtAdd.h"
+#include "setup/MyZTCopy.h"
 #include "setup/MyZTModiYM.h"
 #include "setup/MyZtDel.h"
 #include "setup/MyZtModi.h"
@@ -15,6 +16,7 @@ void RegisterMainItems() {
     // core/ui/MyMainItems.h shows; an item without one runs its account-set test and says
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
+    RegisterMainItem(1, 2, RunZTCopy);
     RegisterMainItem(1, 3, RunZtDel);
     RegisterMainItem(1, 4, RunZTModiYM);
     RegisterMainItem(1, 5, RunZtModi);

@@ -13,16 +13,13 @@
 #include "platform/forms/Seam.h"
 #include "setup/MyUpgrade.h"
 #include "tests/core/TempInstall.h"
+#include "tests/setup/Value_fixture.h"
 
 namespace {
 
 using plat::seam::Script;
 
-QString One(const QString& file, const QString& sql, const QVariantList& binds = {}) {
-    lg::Query q;
-    if (!lg::OpenQueryArgs(q, file, sql, binds) || q->IsEmpty()) return "<none>";
-    return q->AsString(0);
-}
+QString One(const QString& file, const QString& sql, const QVariantList& binds = {}) { return lgtest::Value(file, sql, binds); }
 
 void Exec(const QString& file, const QString& sql) {
     lg::Connection c;

@@ -19,17 +19,14 @@
 #include "platform/forms/Seam.h"
 #include "setup/MyZtDel.h"
 #include "tests/core/TempInstall.h"
+#include "tests/setup/Value_fixture.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
 
 using plat::seam::Script;
 
-QString One(const QString& sql, const QVariantList& binds = {}) {
-    lg::Query q;
-    if (!lg::OpenQueryArgs(q, "lgSys.mdb", sql, binds) || q->IsEmpty()) return "<none>";
-    return q->AsString(0);
-}
+QString One(const QString& sql, const QVariantList& binds = {}) { return lgtest::Value("lgSys.mdb", sql, binds); }
 
 void Touch(const QString& path) {
     QFile f(path);

@@ -1,0 +1,574 @@
+#include "setup/MyZTCopy.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/MyCheckInput.h"
+#include "core/MyIniFile.h"
+#include "core/MyPubFuns.h"
+#include "core/MyPubStatus.h"
+#include "core/MyPyWb.h"
+#include "core/ui/MyHelp.h"
+#include "core/ui/MyMainItems.h"
+#include "core/ui/MyRights.h"
+#include "platform/db/DbFile.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/Outside.h"
+#include "setup/MyUpgrade.h"
+#include "setup/MyZtFiles.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lg {
+
+// ---- Copy ---------------------------------------------------------------------------------
+
+Check ValidateZtCopy(ZtCopyInput& in, qint64 sourceId) {
+    if (in.noYeNoCopy) in.csye = true;
+    if (in.csye) in.fzkm = true;
+    in.name = in.name.trimmed();
+    if (!CheckChars(u"新账套的名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return Check::Refuse({});
+    Query zt;
+    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return Check::Refuse({});
+    for (zt->First(); !zt->Eof(); zt->Next())
+        if (zt->AsString("mc").trimmed().compare(in.name, Qt::CaseInsensitive) == 0)
+            return Check::Refuse(u"已存在同名账套!"_s + "\n\n" + u"请另起一个账套名称。"_s);
+    if (!in.full) {
+        if (in.year.trimmed().isEmpty() || in.month.trimmed().isEmpty())
+            return Check::Refuse(u"请输入新账套的启用年月！"_s);
+        // A click can get past the checks of leaving the boxes.
+        const int thisYear = plat::shell::Today().year();
+        if (!CheckFloatRange(u"新账套的启用年"_s, in.year.trimmed(), thisYear - 100, thisYear + 100) ||
+            !CheckFloatRange(u"新账套的启用月"_s, in.month.trimmed(), 1, 12))
+            return Check::Refuse({});
+    }
+    if (sourceId <= 0) return Check::Refuse(u"请选择一个源账套！"_s);
+    if (!zt->Locate(u"id"_s, sourceId) || !QFileInfo::exists(NormalizeDbPath(zt->AsString("dbname").trimmed())))
+        return Check::Refuse(u"源账套所对应的数据库不存在，无法复制！"_s);
+    return Check::Ok();
+}
+
+bool PartialCopyBalanceSteps(const QString& sourceDb, int beginYear, int beginMonth, int year, int month,
+                             SqlSteps& steps) {
+    const bool afterStart = year > beginYear || (year == beginYear && month > beginMonth);
+    Query q;
+    if (!afterStart) {
+        // A start not after the source's: its own opening rows, as they are.
+        if (!OpenQueryArgs(q, sourceDb,
+                           u"SELECT e.kjdm, e.fzdm1, e.kjsx, e.fzsx, e.ncJE, e.ncSL, e.JE, e.SL, e.jfjeLJ, e.jfslLJ, "
+                           "e.dfjeLJ, e.dfslLJ FROM yeGL e WHERE e.year = ? AND e.month = ? ORDER BY e.id"_s,
+                           {beginYear, beginMonth}))
+            return false;
+    } else {
+        // Later: everything from the source's opening rows and its vouchers since, so that the new
+        // set starts where the source's books stand, also in a year the source has not carried
+        // forward into. The year-start balance is the balance at the end of the year before; the
+        // month-start balance the one at the end of the month before; the totals the movements of
+        // the new year before its start month.
+        if (!OpenQueryArgs(q, sourceDb, uR"(
+WITH o AS (
+    SELECT kjdm, fzdm1, max(kjsx) AS kjsx, sum(ncJE) AS ncJE, sum(ncSL) AS ncSL, sum(JE) AS JE, sum(SL) AS SL,
+           sum(jfjeLJ) AS jfjeLJ, sum(jfslLJ) AS jfslLJ, sum(dfjeLJ) AS dfjeLJ, sum(dfslLJ) AS dfslLJ
+    FROM yeGL WHERE year = ?1 AND month = ?2 GROUP BY kjdm, fzdm1),
+v AS (
+    SELECT kjdm, fzdm1, max(kjsx) AS kjsx,
+           sum(CASE WHEN year < ?3 THEN jfje - dfje ELSE 0 END) AS je0,
+           sum(CASE WHEN year < ?3 THEN jfsl - dfsl ELSE 0 END) AS sl0,
+           sum(CASE WHEN year = ?3 THEN jfje ELSE 0 END) AS jfje, sum(CASE WHEN year = ?3 THEN dfje ELSE 0 END) AS dfje,
+           sum(CASE WHEN year = ?3 THEN jfsl ELSE 0 END) AS jfsl, sum(CASE WHEN year = ?3 THEN dfsl ELSE 0 END) AS dfsl
+    FROM pzGL WHERE (year > ?1 OR (year = ?1 AND month >= ?2)) AND (year < ?3 OR (year = ?3 AND month < ?4))
+    GROUP BY kjdm, fzdm1),
+k AS (SELECT kjdm, fzdm1 FROM o UNION SELECT kjdm, fzdm1 FROM v),
+r AS (
+    SELECT k.kjdm, k.fzdm1, coalesce(o.kjsx, v.kjsx, 0) AS kjsx,
+           CASE WHEN coalesce((SELECT min(fx) FROM kjkmGL WHERE dm = k.kjdm), 0) = 0 THEN 1 ELSE -1 END AS s,
+           coalesce(o.ncJE, 0) AS ncJE, coalesce(o.ncSL, 0) AS ncSL, coalesce(o.JE, 0) AS JE, coalesce(o.SL, 0) AS SL,
+           coalesce(o.jfjeLJ, 0) AS jfjeLJ, coalesce(o.jfslLJ, 0) AS jfslLJ,
+           coalesce(o.dfjeLJ, 0) AS dfjeLJ, coalesce(o.dfslLJ, 0) AS dfslLJ,
+           coalesce(v.je0, 0) AS je0, coalesce(v.sl0, 0) AS sl0, coalesce(v.jfje, 0) AS jfje, coalesce(v.dfje, 0) AS dfje,
+           coalesce(v.jfsl, 0) AS jfsl, coalesce(v.dfsl, 0) AS dfsl
+    FROM k LEFT JOIN o ON o.kjdm = k.kjdm AND o.fzdm1 = k.fzdm1 LEFT JOIN v ON v.kjdm = k.kjdm AND v.fzdm1 = k.fzdm1)
+SELECT r.kjdm, r.fzdm1, r.kjsx, coalesce(f.sx, 0) AS fzsx,
+       round(CASE WHEN ?3 = ?1 THEN r.ncJE ELSE r.JE + r.s * r.je0 END, 2) AS ncJE,
+       round(CASE WHEN ?3 = ?1 THEN r.ncSL ELSE r.SL + r.s * r.sl0 END, 4) AS ncSL,
+       round(r.JE + r.s * (r.je0 + r.jfje - r.dfje), 2) AS JE,
+       round(r.SL + r.s * (r.sl0 + r.jfsl - r.dfsl), 4) AS SL,
+       round(CASE WHEN ?3 = ?1 THEN r.jfjeLJ ELSE 0 END + r.jfje, 2) AS jfjeLJ,
+       round(CASE WHEN ?3 = ?1 THEN r.jfslLJ ELSE 0 END + r.jfsl, 4) AS jfslLJ,
+       round(CASE WHEN ?3 = ?1 THEN r.dfjeLJ ELSE 0 END + r.dfje, 2) AS dfjeLJ,
+       round(CASE WHEN ?3 = ?1 THEN r.dfslLJ ELSE 0 END + r.dfsl, 4) AS dfslLJ
+FROM r LEFT JOIN fzkmGL f ON f.id = r.fzdm1
+ORDER BY r.kjdm, r.fzdm1)"_s,
+                           {beginYear, beginMonth, year, month}))
+            return false;
+    }
+    for (q->First(); !q->Eof(); q->Next()) {
+        const bool january = month == 1;
+        steps << SqlStep{u"INSERT INTO yeGL(year, month, kjdm, fzdm1, kjsx, fzsx, ncJE, ncSL, JE, SL, jfjeLJ, jfslLJ, "
+                         "dfjeLJ, dfslLJ) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+                         {year, month, q->AsString("kjdm"), q->AsLargeInt("fzdm1"), q->AsInteger("kjsx"),
+                          q->AsInteger("fzsx"), q->AsFloat("ncJE"), q->AsFloat("ncSL"),
+                          january ? q->AsFloat("ncJE") : q->AsFloat("JE"), january ? q->AsFloat("ncSL") : q->AsFloat("SL"),
+                          january ? 0.0 : q->AsFloat("jfjeLJ"), january ? 0.0 : q->AsFloat("jfslLJ"),
+                          january ? 0.0 : q->AsFloat("dfjeLJ"), january ? 0.0 : q->AsFloat("dfslLJ")}};
+    }
+    return true;
+}
+
+namespace {
+
+// What a new set has made so far, removed again when a later step fails.
+struct NewZtFiles {
+    qint64 id = 0;
+    QStringList files;
+    void Undo() {
+        for (const QString& f : files) plat::db::RemoveDbFile(f);
+        if (id > 0) RunSteps(u"lgSys.mdb"_s, {{u"DELETE FROM ztGL WHERE id=?"_s, {id}}});
+    }
+};
+
+// Copies a set's report definition and generated reports to those of another id (never over a
+// file that is there); the files made go to made. False when one could not be copied.
+bool CopyZtReports(const QString& fromSysData, const QString& fromReports, qint64 oldId, qint64 newId,
+                   const QString& newBbXls, NewZtFiles& made) {
+    for (const QString& def : ZtReportDefinitions(fromSysData, oldId)) {
+        const QString to = SysDataDir + (def.endsWith(u".xls"_s) ? u"报表定义_帐套%1.xls"_s.arg(newId) : newBbXls);
+        if (QFileInfo::exists(to)) continue;
+        if (!plat::db::CopyPlainFile(def, to, false)) return false;
+        made.files << to;
+    }
+    for (const QString& report : ZtGeneratedReports(fromReports, oldId)) {
+        const QString to = ReportDir + RenamedForZt(QFileInfo(report).fileName(), oldId, newId);
+        if (QFileInfo::exists(to)) continue;
+        if (!plat::db::CopyPlainFile(report, to, false)) return false;
+        made.files << to;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int)>& progress, qint64* newId) {
+    int done = 0;
+    auto step = [&] {
+        done = qMin(100, done + 10);
+        if (progress) progress(done);
+    };
+    Query src;
+    if (!OpenQueryArgs(src, u"lgSys.mdb"_s, u"select * from ztGL where id=?"_s, {sourceId}) || src->IsEmpty()) {
+        plat::ShowMessage(u"复制失败！"_s);
+        return false;
+    }
+    const plat::Dataset& s = *src;
+    const bool withBase = in.full || in.base;
+    const QString name = in.name.trimmed();
+    const QVariant by = in.full ? s.Value("beginYear") : QVariant(in.year.trimmed().toInt());
+    const QVariant bm = in.full ? s.Value("beginMonth") : QVariant(in.month.trimmed().toInt());
+    Connection sys;
+    if (!OpenConnection(sys, u"lgSys.mdb"_s)) return false;
+    const plat::Result inserted = sys->Exec(
+        u"INSERT INTO ztGL(dbname, mc, py, wb, dwmc, dwzg, dwkj, dwsh, dwjz, kjgs, bbMode, beginYear, beginMonth, "
+        "jzYear, jzMonth, eMail) VALUES('tmp.mdb',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+        {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), withBase ? s.AsString("dwmc") : u"(单位名称)"_s,
+         withBase ? s.AsString("dwzg") : QString(), withBase ? s.AsString("dwkj") : QString(),
+         withBase ? s.AsString("dwsh") : QString(), withBase ? s.AsString("dwjz") : QString(), s.AsString("kjgs"),
+         s.AsInteger("bbMode"), by, bm, in.full ? s.Value("jzYear") : by, in.full ? s.Value("jzMonth") : bm,
+         s.AsString("eMail")});
+    if (!inserted) {
+        plat::ShowMessage(u"复制失败！"_s);
+        return false;
+    }
+    NewZtFiles made;
+    made.id = sys->LastInsertId();
+    CloseConnection(sys);
+    step();
+    const QString dbFile = u"lg%1.mdb"_s.arg(made.id), bbXls = u"报表定义_帐套%1.xlsx"_s.arg(made.id);
+    if (!ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, made.id}}}))) {
+        made.Undo();
+        return false;
+    }
+    step();
+    const QString dbPath = SysDataDir + dbFile;
+    if (QFileInfo::exists(dbPath)) {
+        plat::ShowMessage(u"系统要产生的文件："_s + dbFile + u"已存在同名文件，无法创建！"_s);
+        made.Undo();
+        return false;
+    }
+    // A registered set always has its books: a copy that did not come about takes its row along.
+    const QString srcDb = NormalizeDbPath(s.AsString("dbname").trimmed());
+    if (!plat::db::CopyDbFile(srcDb, dbPath, false)) {
+        plat::ShowMessage(u"复制失败！"_s);
+        made.Undo();
+        return false;
+    }
+    made.files << dbPath;
+    step();
+    if (!in.full) {
+        // What a partial copy leaves out, and its opening balances, in one transaction.
+        SqlSteps steps;
+        if (!in.fzkm) steps << SqlStep{u"DELETE FROM fzkmGL"_s, {}};
+        steps << SqlStep{u"DELETE FROM yeGL"_s, {}};
+        bool ok = !in.csye || PartialCopyBalanceSteps(srcDb, s.AsInteger("beginYear"), s.AsInteger("beginMonth"),
+                                                      by.toInt(), bm.toInt(), steps);
+        if (in.fzkm && in.noYeNoCopy)
+            steps << SqlStep{u"DELETE FROM fzkmGL WHERE id NOT IN (SELECT fzdm1 FROM yeGL)"_s, {}};
+        if (!in.qmpz) steps << SqlStep{u"DELETE FROM pzAutoMcGL2"_s, {}} << SqlStep{u"DELETE FROM pzAutoDyGL2"_s, {}};
+        steps << SqlStep{u"DELETE FROM pzGL"_s, {}};
+        step();
+        if (!ok || !ShowTxError(RunSteps(dbPath, steps))) {
+            plat::ShowMessage(u"复制失败！"_s);
+            made.Undo();
+            return false;
+        }
+    }
+    step();
+    if ((in.full || in.bbsj) && !CopyZtReports(SysDataDir, ReportDir, sourceId, made.id, bbXls, made)) {
+        plat::ShowMessage(u"复制失败！"_s);
+        made.Undo();
+        return false;
+    }
+    if (newId) *newId = made.id;
+    if (progress) progress(100);
+    plat::ShowMessage(u"复制完毕！"_s);
+    return true;
+}
+
+// ---- Receive ------------------------------------------------------------------------------
+
+QString CheckOtherInstallation(const QString& folder) {
+    const QString root = WithSlash(folder);
+    if (QDir(root).canonicalPath() == QDir(DataRootDir).canonicalPath()) {
+        plat::ShowMessage(u"不能从当前的Tarnel系统中接收！"_s);
+        return {};
+    }
+    if (!QFileInfo::exists(root + u"sysdata/lgSys.mdb"_s)) {
+        plat::ShowMessage(QStringList{u"你所选择的另一Tarnel系统的文件夹："_s + root, QString(), u"　不正确，无法接收！原因可能有："_s,
+                                      QString(), u"●该文件夹里根本没有Tarnel财务软件；"_s, QString(),
+                                      u"●该文件夹只是Tarnel财务软件的子文件夹，"_s, QString(),
+                                      u"　注：必须选择最上层的那个文件夹，如：/home/me/Tarnel财务/　"_s,
+                                      u"　　　类似　/home/me/Tarnel财务/sysdata/"_s, u"　　　　　　/home/me/Tarnel财务/报表/"_s,
+                                      u"　　　　　　/home/me/Tarnel财务/其他/"_s, u"　　　　　　等等，都是无效的！"_s, QString(),
+                                      u"●该文件夹里的Tarnel财务软件版本太旧"_s,
+                                      u"　（必须先升级它，并至少运行一次[这样数据才能统一]，才能被接收）"_s}
+                              .join('\n'));
+        return {};
+    }
+    return root;
+}
+
+bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds) {
+    Query other, here;
+    if (!OpenQuery(other, otherRoot + u"sysdata/lgSys.mdb"_s, u"select * from ztGL order by mc,id"_s)) return false;
+    if (!OpenQuery(here, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return false;
+    // Every chosen set goes by its id: two sets there whose names differ only in case are two
+    // sets here too. A name that a set here has already is refused before anything is received.
+    for (qint64 id : otherIds) {
+        if (!other->Locate(u"id"_s, id)) continue;
+        const QString lower = other->AsString("mc").trimmed().toLower();
+        for (here->First(); !here->Eof(); here->Next()) {
+            if (here->AsString("mc").trimmed().toLower() != lower) continue;
+            plat::ShowMessage(u"所要接收的账套：【"_s + lower + u"】与目前系统中重名。"_s + "\n\n" +
+                              u"请先更改其中一方的该账套名称。"_s);
+            return false;
+        }
+    }
+    QStringList columns;  // this registry's columns that the other's has too
+    for (int i = 0; i < here->FieldCount(); ++i) {
+        const QString c = here->FieldName(i);
+        if (c.compare(u"id"_s, Qt::CaseInsensitive) != 0 && other->HasField(c)) columns << c;
+    }
+    CloseQuery(here);
+    for (qint64 oldId : otherIds) {
+        if (!other->Locate(u"id"_s, oldId)) continue;
+        QStringList marks;
+        QVariantList values;
+        for (const QString& c : columns) {
+            marks << u"?"_s;
+            values << other->Value(c);
+        }
+        Connection sys;
+        if (!OpenConnection(sys, u"lgSys.mdb"_s)) return false;
+        const plat::Result r = sys->Exec(u"INSERT INTO ztGL(%1) VALUES(%2)"_s.arg(columns.join(','), marks.join(',')), values);
+        if (!r) {
+            plat::ShowMessage(r.error);
+            return false;
+        }
+        NewZtFiles made;
+        made.id = sys->LastInsertId();
+        CloseConnection(sys);
+        const QString dbFile = u"lg%1.mdb"_s.arg(made.id), bbXls = u"报表定义_帐套%1.xlsx"_s.arg(made.id);
+        auto fail = [&](const QString& message) {
+            made.Undo();
+            plat::ShowMessage(message);
+            return false;
+        };
+        if (!ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, made.id}}})))
+            return fail(u"接收失败！"_s);
+        const QString from = otherRoot + u"sysdata/"_s + other->AsString("dbname").trimmed();
+        if (!other->AsString("dbname").trimmed().isEmpty() && QFileInfo::exists(from)) {
+            const plat::Result copied = plat::db::CopyDbFile(from, SysDataDir + dbFile, false);
+            if (!copied) return fail(u"账套【"_s + other->AsString("mc") + u"】接收失败！"_s + "\n\n" + copied.error);
+            made.files << SysDataDir + dbFile;
+        }
+        // The reports of an older flat installation lie in its root.
+        const QString reports = QFileInfo(otherRoot + u"报表"_s).isDir() &&
+                                        !ZtGeneratedReports(otherRoot + u"报表/"_s, oldId).isEmpty()
+                                    ? otherRoot + u"报表/"_s
+                                    : otherRoot;
+        if (!CopyZtReports(otherRoot + u"sysdata/"_s, reports, oldId, made.id, bbXls, made))
+            return fail(u"账套【"_s + other->AsString("mc") + u"】的报表文件接收失败！"_s);
+    }
+    CloseQuery(other);
+    for (const QString& name : QDir(otherRoot + u"快捷报表"_s).entryList({u"快捷表_*.xls"_s, u"快捷表_*.xlsx"_s}, QDir::Files))
+        if (!QFileInfo::exists(QuickReportDir + name))
+            plat::db::CopyPlainFile(otherRoot + u"快捷报表/"_s + name, QuickReportDir + name, false);
+    IniDeleteKey(DataFormatIniPath(), u"general"_s, u"upgrade"_s);
+    IniWriteString(DataFormatIniPath(), u"general"_s, u"ver"_s, u"0"_s);
+    UpgradeDataFormatIfNeeded();
+    plat::ShowMessage(u"接收完毕！"_s);
+    return true;
+}
+
+// ---- The window ---------------------------------------------------------------------------
+
+TfrmZTCopy::TfrmZTCopy(QWidget* parent) : plat::Form(parent) {
+    setObjectName(u"frmZTCopy"_s);
+    SetCaption(u"复制与接收账套"_s);
+    PageControl1 = new QTabWidget(this);
+    auto* copyPage = new QWidget;
+    auto* receivePage = new QWidget;
+    PageControl1->addTab(copyPage, u"复制账套"_s);
+    PageControl1->addTab(receivePage, u"接收账套"_s);
+    (new QVBoxLayout(this))->addWidget(PageControl1);
+
+    rdoCopy1 = new QRadioButton(u"完全复制( 除账套名称外其它完全一样，含凭证等 )"_s);
+    rdoCopy1->setObjectName(u"rdoCopy1"_s);
+    rdoCopy2 = new QRadioButton(u"部分复制"_s);
+    rdoCopy2->setObjectName(u"rdoCopy2"_s);
+    rdoCopy2->setChecked(true);
+    edtZtmc0 = plat::ByteEdit(this, u"edtZtmc0"_s, 20);
+    cmbZT = new QComboBox;
+    cmbZT->setObjectName(u"cmbZT"_s);
+    lblBegin = new QLabel;
+    lblJz = new QLabel;
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this);
+    edtBeginY0 = new QLineEdit;
+    edtBeginY0->setObjectName(u"edtBeginY0"_s);
+    edtBeginY0->setMaxLength(4);
+    edtBeginM0 = new QLineEdit;
+    edtBeginM0->setObjectName(u"edtBeginM0"_s);
+    edtBeginM0->setMaxLength(2);
+    for (QLineEdit* e : {edtBeginY0, edtBeginM0}) e->setValidator(digits);
+    auto check = [](const char* name, const QString& text, bool on) {
+        auto* c = new QCheckBox(text);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setChecked(on);
+        return c;
+    };
+    chkBase = check("chkBase", u"基本信息( 如：单位名称、审核人等；可在 [ 修改帐套信息 ] 中更改 )"_s, false);
+    chkKjkm = check("chkKjkm", u"会计科目( 必选 )"_s, true);
+    chkFzkm = check("chkFzkm", u"辅助科目  →"_s, false);
+    chkCsye = check("chkCsye", u"初始余额  →"_s, false);
+    chkQmpz = check("chkQmpz", u"期末结转凭证设置"_s, true);
+    chkBbsj = check("chkBbsj", u"报表设计  →　今后产生报表所必需的 ，建议选中它"_s, true);
+    chkFzkm_NoYeNoCopy = check("chkFzkm_NoYeNoCopy", u"没有余额的辅助科目不复制"_s, false);
+    ProgressBar1 = new QProgressBar;
+    ProgressBar2 = new QProgressBar;
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+    ProgressBar2->hide();
+    btnCopy = plat::NamedButton(nullptr, u"btnCopy"_s, u"开始复制"_s);
+    btnClose1 = plat::NamedButton(nullptr, u"btnClose1"_s, u"退出"_s);
+    btnHelp = plat::NamedButton(nullptr, u"btnHelp"_s, u"操作说明"_s);
+    {
+        auto* v = new QVBoxLayout(copyPage);
+        v->addWidget(new QLabel(u"从现有账套中复制出一个新账套"_s));
+        v->addWidget(rdoCopy1);
+        v->addWidget(rdoCopy2);
+        auto* grid = new QGridLayout;
+        plat::LabeledRow(grid, 0, u"新账套的名称："_s, edtZtmc0);
+        plat::LabeledRow(grid, 1, u"从哪个账套来："_s, cmbZT);
+        grid->addWidget(lblBegin, 1, 2);
+        grid->addWidget(lblJz, 1, 3);
+        auto* ym = new QHBoxLayout;
+        ym->addWidget(edtBeginY0);
+        ym->addWidget(new QLabel(u"年"_s));
+        ym->addWidget(edtBeginM0);
+        ym->addWidget(new QLabel(u"月"_s));
+        auto* ymw = new QWidget;
+        ymw->setLayout(ym);
+        plat::LabeledRow(grid, 2, u"启用年月："_s, ymw);
+        v->addLayout(grid);
+        v->addWidget(new QLabel(u"勾选要复制的内容："_s));
+        for (QCheckBox* c : {chkBase, chkKjkm, chkFzkm, chkCsye, chkFzkm_NoYeNoCopy, chkQmpz, chkBbsj}) v->addWidget(c);
+        v->addWidget(new QLabel(u"新账套初始数据取得规则，请查看本处的操作说明"_s));
+        v->addWidget(ProgressBar1);
+        v->addWidget(ProgressBar2);
+        v->addStretch(1);
+        v->addLayout(plat::ButtonRow({btnCopy, btnClose1, btnHelp}));
+        connect(rdoCopy1, &QRadioButton::toggled, this, [this, ymw] {
+            ShowKind();
+            ymw->setVisible(rdoCopy2->isChecked());
+        });
+    }
+    lstThis = new QListWidget;
+    lstThis->setObjectName(u"lstThis"_s);
+    chkOther = new QListWidget;
+    chkOther->setObjectName(u"chkOther"_s);
+    chkOther->hide();
+    lblOther = new QLabel;
+    btnFolder = plat::NamedButton(nullptr, u"btnFolder"_s, u"..."_s);
+    btnReceive = plat::NamedButton(nullptr, u"btnReceive"_s, u"开始接收"_s);
+    btnClose2 = plat::NamedButton(nullptr, u"btnClose2"_s, u"退出"_s);
+    {
+        auto* v = new QVBoxLayout(receivePage);
+        v->addWidget(new QLabel(u"从另一Tarnel财务系统中接收帐套"_s));
+        v->addWidget(new QLabel(u"当前Tarnel系统所在的文件夹："_s + DataRootDir));
+        v->addWidget(lstThis, 1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(new QLabel(u"请选择要接收的另一Tarnel系统所在的文件夹："_s));
+        h->addWidget(btnFolder);
+        v->addLayout(h);
+        v->addWidget(lblOther);
+        v->addWidget(new QLabel(u"请勾选要接收的帐套："_s));
+        v->addWidget(chkOther, 1);
+        v->addLayout(plat::ButtonRow({btnReceive, btnClose2}));
+    }
+    connect(chkCsye, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chkFzkm->setChecked(true);
+    });
+    connect(chkFzkm_NoYeNoCopy, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chkCsye->setChecked(true);
+    });
+    connect(chkKjkm, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) chkKjkm->setChecked(true);
+    });
+    connect(cmbZT, &QComboBox::activated, this, [this] { cmbZTSelect(); });
+    connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+    connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
+    connect(btnReceive, &QPushButton::clicked, this, [this] { btnReceiveClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(0); });
+    for (QPushButton* b : {btnClose1, btnClose2})
+        connect(b, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+    FillZtComboBox(dsZtZTCopy, cmbZT, true);
+    cmbZT->setCurrentIndex(-1);
+    for (int i = 0; i < cmbZT->count(); ++i) lstThis->addItem(cmbZT->itemText(i));
+    ShowKind();
+}
+
+TfrmZTCopy::~TfrmZTCopy() {
+    CloseQuery(dsZtZTCopy);
+    CloseQuery(m_other);
+}
+
+void TfrmZTCopy::ShowKind() {
+    for (QCheckBox* c : {chkBase, chkKjkm, chkFzkm, chkCsye, chkQmpz, chkBbsj, chkFzkm_NoYeNoCopy})
+        c->setVisible(rdoCopy2->isChecked());
+}
+
+void TfrmZTCopy::cmbZTSelect() {
+    m_sourceId = 0;
+    const int row = cmbZT->currentIndex();
+    if (row < 0 || !dsZtZTCopy || row >= dsZtZTCopy->RecordCount()) return;
+    dsZtZTCopy->SetRecNo(row + 1);
+    const plat::Dataset& z = *dsZtZTCopy;
+    if (ZtDbFileExists(z.AsString("dbname").trimmed(), true)) m_sourceId = z.AsLargeInt("id");
+    lblBegin->setText(u"启用年月："_s + z.AsString("beginYear") + u"年"_s + z.AsString("beginMonth") + u"月"_s);
+    lblJz->setText(u"记账年月："_s + z.AsString("jzYear") + u"年"_s + z.AsString("jzMonth") + u"月"_s);
+}
+
+void TfrmZTCopy::btnCopyClick() {
+    if (!HasRight(10, 13)) return;
+    ZtCopyInput in;
+    in.name = edtZtmc0->text();
+    in.full = rdoCopy1->isChecked();
+    in.year = edtBeginY0->text();
+    in.month = edtBeginM0->text();
+    in.base = chkBase->isChecked();
+    in.fzkm = chkFzkm->isChecked();
+    in.csye = chkCsye->isChecked();
+    in.qmpz = chkQmpz->isChecked();
+    in.bbsj = chkBbsj->isChecked();
+    in.noYeNoCopy = chkFzkm_NoYeNoCopy->isChecked();
+    // A missing source file was said when the source was chosen; the check says it again.
+    qint64 source = m_sourceId;
+    if (!source && cmbZT->currentIndex() >= 0 && dsZtZTCopy) {
+        dsZtZTCopy->SetRecNo(cmbZT->currentIndex() + 1);
+        source = dsZtZTCopy->AsLargeInt("id");
+    }
+    const Check valid = ValidateZtCopy(in, source);
+    edtZtmc0->setText(in.name);
+    chkFzkm->setChecked(in.fzkm);
+    chkCsye->setChecked(in.csye);
+    if (!valid) {
+        if (!valid.message.isEmpty()) plat::ShowMessage(valid.message);
+        if (valid.message.isEmpty() || valid.message.startsWith(u"已存在"_s)) edtZtmc0->setFocus();
+        return;
+    }
+    ProgressBar1->show();
+    ProgressBar2->show();
+    if (CopyZt(in, source, [this](int p) {
+            ProgressBar1->setValue(p);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }))
+        SetModalResult(plat::mrOk);
+}
+
+void TfrmZTCopy::btnFolderClick() {
+    const QString folder = plat::SelectFolder(u"请选择"_s, {});
+    if (folder.isEmpty()) return;
+    chkOther->clear();
+    chkOther->hide();
+    m_otherRoot = CheckOtherInstallation(folder);
+    lblOther->setText(m_otherRoot);
+    if (m_otherRoot.isEmpty()) return;
+    if (!OpenQuery(m_other, m_otherRoot + u"sysdata/lgSys.mdb"_s, u"select * from ztGL order by mc,id"_s)) {
+        plat::ShowMessage(u"另一Tarnel系统的数据不正确，无法接收！"_s);
+        SetModalResult(plat::mrCancel);
+        return;
+    }
+    for (m_other->First(); !m_other->Eof(); m_other->Next()) {
+        auto* it = new QListWidgetItem(m_other->AsString("mc"), chkOther);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+        it->setData(Qt::UserRole, m_other->AsLargeInt("id"));
+    }
+    chkOther->show();
+}
+
+void TfrmZTCopy::btnReceiveClick() {
+    if (!HasRight(10, 14)) return;
+    if (chkOther->count() == 0) {
+        plat::ShowMessage(u"另一Tarnel系统里没有账套，请重新选择！"_s);
+        return;
+    }
+    QList<qint64> ids;
+    for (int i = 0; i < chkOther->count(); ++i)
+        if (chkOther->item(i)->checkState() == Qt::Checked) ids << chkOther->item(i)->data(Qt::UserRole).toLongLong();
+    if (ids.isEmpty()) {
+        plat::ShowMessage(u"请勾选要接收的账套！"_s);
+        return;
+    }
+    CloseQuery(m_other);
+    if (ReceiveZts(m_otherRoot, ids)) SetModalResult(plat::mrOk);
+}
+
+void RunZTCopy() { RunItemWindow<TfrmZTCopy>(frmZTCopy); }
+
+}  // namespace lg
