@@ -1,5 +1,6 @@
 #include "app/Dispatch.h"
 
+#include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "setup/MyJcKjFz.h"
@@ -22,6 +23,7 @@ void RegisterMainItems() {
     RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
+    RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();
 }

@@ -29,8 +29,9 @@ void Refuse(const QString& call) {
 }
 
 // The outside world as each test starts with it: no program on the path, no network, no
-// configuration of the desktop, a fixed day on the clock; starting a program, running a tool or
-// handing a file to the desktop fails the test. A test that needs more installs its own hook.
+// configuration of the desktop, a fixed day (noon) on the clock, an empty process list; starting a
+// program, running a tool or handing a file to the desktop fails the test. A test that needs more
+// installs its own hook.
 class DeniedOutside {
     ScopedFindProgram m_find{[](const QString& name) {
         Record(QStringLiteral("FindProgram ") + name);
@@ -57,6 +58,11 @@ class DeniedOutside {
         return false;
     }};
     ScopedToday m_today{[] { return lgtest::kTestToday; }};
+    ScopedNow m_now{[] { return QDateTime(lgtest::kTestToday, QTime(12, 0)); }};
+    ScopedRunningExecutables m_processes{[] {
+        Record(QStringLiteral("RunningExecutables"));
+        return QStringList();
+    }};
 };
 
 // Fresh denials and a fresh record for each test; a test's own hooks end before it does.
