@@ -13,7 +13,7 @@
 #include "platform/forms/Seam.h"
 #include "setup/MyUpgrade.h"
 #include "tests/core/TempInstall.h"
-#include "tests/setup/Value_fixture.h"
+#include "tests/core/QueryValue.h"
 
 namespace {
 

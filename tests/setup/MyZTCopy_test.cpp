@@ -15,7 +15,7 @@
 #include "setup/MyUpgrade.h"
 #include "setup/MyZTCopy.h"
 #include "tests/core/TempInstall.h"
-#include "tests/setup/Value_fixture.h"
+#include "tests/core/QueryValue.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/forms/Seam.h"
 #include "setup/MyZtDel.h"
 #include "tests/core/TempInstall.h"
-#include "tests/setup/Value_fixture.h"
+#include "tests/core/QueryValue.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/forms/Seam.h"
 #include "setup/MyZtModi.h"
 #include "tests/core/TempInstall.h"
-#include "tests/setup/Value_fixture.h"
+#include "tests/core/QueryValue.h"
 
 namespace {
 
