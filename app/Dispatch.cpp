@@ -3,6 +3,7 @@
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
+#include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
 #include "setup/MyJcKjFz.h"
@@ -26,6 +27,7 @@ void RegisterMainItems() {
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
+    RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });
     RegisterMainItem(6, 7, [] { RunItemWindow<TfrmQtClrDB>(frmQtClrDB, [](TfrmQtClrDB&) { return HasRecords(dsZtQtClrDB); }); });
     RegisterMainItem(6, 8, [] { RunItemWindow<TfrmQtZy>(frmQtZy); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.

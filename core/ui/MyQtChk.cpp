@@ -1,0 +1,87 @@
+#include "core/ui/MyQtChk.h"
+
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/MyToXls.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lg {
+
+namespace {
+
+PrinterInstalledHook& PrinterHook() {
+    static PrinterInstalledHook hook;
+    return hook;
+}
+
+}  // namespace
+
+bool PrinterInstalled() {
+    if (PrinterHook()) return PrinterHook()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+ScopedPrinterInstalled::ScopedPrinterInstalled(PrinterInstalledHook hook) : m_previous(std::move(PrinterHook())) {
+    PrinterHook() = std::move(hook);
+}
+
+ScopedPrinterInstalled::~ScopedPrinterInstalled() { PrinterHook() = std::move(m_previous); }
+
+QStringList EnvironmentFindings(bool spreadsheet, bool printer) {
+    QStringList lines{QString(), QString()};
+    if (!spreadsheet)
+        lines << u"●你的机器里未安装 LibreOffice Calc、或 WPS 表格。"_s << u"　（或虽有安装但因某种原因无法检测出来）"_s
+              << u"　请至少安装其中一个，具体方法[以下二选一即可]："_s << u"　　1)安装 LibreOffice(内含：Calc)；"_s
+              << u"　　2)可上 https://www.wps.cn/ 下载并安装 WPS Office for Linux 即可。"_s << QString();
+    if (!printer) lines << u"●你的机器没有安装打印机。"_s << u"  你无法打印任何东西，也无法进行打印预览。"_s;
+    lines << QString();
+    if (spreadsheet && printer) lines << u"你的机器满足本软件的要求！"_s;
+    return lines;
+}
+
+TfrmQtChk::TfrmQtChk(QWidget* parent) : plat::Form(parent) {
+    setObjectName(u"frmQtChk"_s);
+    SetCaption(u"运行环境检测"_s);
+    Memo1 = plat::ReadOnlyMemo(this, u"Memo1"_s, 460, 300);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->hide();
+    btnCheck = plat::NamedButton(this, u"btnCheck"_s, u"检测"_s);
+    btnClose = plat::NamedButton(this, u"btnClose"_s, u"退出"_s);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Memo1, 1);
+    v->addWidget(ProgressBar1);
+    v->addLayout(plat::ButtonRow({btnCheck, btnClose}));
+    setStyleSheet(u"QDialog { background: rgb(211,211,211); }"_s);
+    Memo1->setPlainText(QStringList{QString(), u"　检测你的机器是否满足本软件的要求："_s, QString(), QString(),
+                                    u"  检测过程中，一些防卫软件可能会误认为是病毒（当然不是！），"_s, QString(), QString(),
+                                    u"　从而会进行阻止，"_s, QString(), QString(),
+                                    u"　请选择【允许】、不要阻止等选项，否则无法成功运行。"_s, QString()}
+                            .join('\n'));
+    connect(btnCheck, &QPushButton::clicked, this, [this] { btnCheckClick(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
+}
+
+void TfrmQtChk::btnCheckClick() {
+    ProgressBar1->setRange(0, 2);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    Memo1->clear();
+    SpreadsheetApp app;
+    CreateSpreadsheetApp(app, true, true);
+    const bool spreadsheet = app.Program().Found();
+    QuitSpreadsheetApp(app);
+    if (!spreadsheet) plat::ShowMessage(SpreadsheetInstallHint());
+    ProgressBar1->setValue(1);
+    const bool printer = PrinterInstalled();
+    ProgressBar1->setValue(2);
+    Memo1->setPlainText(EnvironmentFindings(spreadsheet, printer).join('\n'));
+}
+
+}  // namespace lg
