@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 
 #include "core/MyDBUtils.h"
 #include "core/MyIniFile.h"
@@ -206,6 +212,37 @@ TEST_F(ZTCopy, FailedCopyLeavesNoRowAndNoFile) {
     EXPECT_EQ(QDir(inst.SysData()).entryList(QDir::Files), files);
 }
 
+TEST_F(ZTCopy, WindowInterlocksItsBoxesAndCopies) {
+    Script s;
+    lg::TfrmZTCopy w;
+    w.show();
+    EXPECT_TRUE(w.rdoCopy2->isChecked());
+    w.chkFzkm_NoYeNoCopy->setChecked(true);
+    EXPECT_TRUE(w.chkCsye->isChecked());
+    EXPECT_TRUE(w.chkFzkm->isChecked());
+    w.chkKjkm->setChecked(false);
+    EXPECT_TRUE(w.chkKjkm->isChecked());
+    w.rdoCopy1->setChecked(true);
+    EXPECT_FALSE(w.chkCsye->isVisible());
+    w.rdoCopy2->setChecked(true);
+    EXPECT_TRUE(w.chkCsye->isVisible());
+    w.edtZtmc0->setText(QStringLiteral(" 窗口副本 "));
+    w.edtBeginY0->setText("2016");
+    w.edtBeginM0->setText("4");
+    s.Message(QStringLiteral("请选择一个源账套！"));
+    w.btnCopyClick();
+    ASSERT_EQ(w.cmbZT->count(), 1);
+    w.cmbZT->setCurrentIndex(0);
+    w.cmbZTSelect();
+    EXPECT_EQ(w.lblJz->text(), QStringLiteral("记账年月：2016年6月"));
+    s.Message(QStringLiteral("复制完毕！"));
+    w.btnCopyClick();
+    EXPECT_EQ(w.ModalResult(), plat::mrOk);
+    const QString id = Value("lgSys.mdb", "select id from ztGL where mc=?", {QStringLiteral("窗口副本")});
+    EXPECT_EQ(Value("lg" + id + ".mdb", "select group_concat(id) from fzkmGL"), "7");
+    EXPECT_TRUE(s.Done());
+}
+
 // ---- Receive ------------------------------------------------------------------------------
 
 class ZTReceive : public ::testing::Test {
@@ -257,6 +294,24 @@ TEST_F(ZTReceive, EachChosenSetIsReceivedOnceWithItsFilesAndUpgraded) {
     EXPECT_EQ(def.readAll(), "def2");
     EXPECT_TRUE(QFileInfo::exists(lg::ReportDir + QStringLiteral("报表_帐套%1_2016_02.xlsx").arg(b)));
     EXPECT_TRUE(QFileInfo::exists(lg::QuickReportDir + QStringLiteral("快捷表_资产.xlsx")));
+}
+
+TEST_F(ZTReceive, WindowListsTheOtherInstallationsSetsAndReceivesTheTickedOnes) {
+    Script s;
+    lg::TfrmZTCopy w;
+    s.Message(QStringLiteral("另一Tarnel系统里没有账套，请重新选择！"));
+    w.btnReceiveClick();
+    s.Folder(otherRoot);
+    w.btnFolderClick();
+    ASSERT_EQ(w.chkOther->count(), 2);
+    s.Message(QStringLiteral("请勾选要接收的账套！"));
+    w.btnReceiveClick();
+    w.chkOther->item(1)->setCheckState(Qt::Checked);
+    s.Message(QStringLiteral("接收完毕！"));
+    w.btnReceiveClick();
+    EXPECT_EQ(w.ModalResult(), plat::mrOk);
+    EXPECT_EQ(Value("lgSys.mdb", "select count(*) from ztGL"), "2");
+    EXPECT_TRUE(s.Done());
 }
 
 TEST_F(ZTReceive, ClashingNameReceivesNothing) {
