@@ -460,6 +460,17 @@ TfrmZTCopy::TfrmZTCopy(QWidget* parent) : plat::Form(parent) {
         if (!on) chkKjkm->setChecked(true);
     });
     connect(cmbZT, &QComboBox::activated, this, [this] { cmbZTSelect(); });
+    // Leaving a start box checks it, and a refused value keeps the focus there.
+    const int thisYear = plat::shell::Today().year();
+    connect(edtBeginY0, &QLineEdit::editingFinished, this, [this, thisYear] {
+        if (!edtBeginY0->text().isEmpty() &&
+            !CheckFloatRange(u"新账套的启用年"_s, edtBeginY0->text(), thisYear - 100, thisYear + 100))
+            edtBeginY0->setFocus();
+    });
+    connect(edtBeginM0, &QLineEdit::editingFinished, this, [this] {
+        if (!edtBeginM0->text().isEmpty() && !CheckFloatRange(u"新账套的启用月"_s, edtBeginM0->text(), 1, 12))
+            edtBeginM0->setFocus();
+    });
     connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
     connect(btnFolder, &QPushButton::clicked, this, [this] { btnFolderClick(); });
     connect(btnReceive, &QPushButton::clicked, this, [this] { btnReceiveClick(); });

@@ -9,6 +9,8 @@
 #include "core/MyDBUtils.h"
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
+#include "core/MySettings.h"
+#include "core/ui/MyBackUp.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
@@ -159,6 +161,28 @@ TEST(Startup, DataRootElsewhere) {
     EXPECT_TRUE(lg::PrepareStartup(exe.path()));
     EXPECT_EQ(lg::ExeDir, exe.path() + "/");
     EXPECT_EQ(lg::SysDataDir, data.SysData());
+}
+
+}  // namespace
+
+namespace {
+
+// A backup is an installation: started from its folder, it finds its databases and opens them
+// with the passwords it carried along.
+TEST(Startup, BackupRunsAsAnInstallation) {
+    lgtest::TempInstall inst;
+    ASSERT_TRUE(inst.NewAccountSet("lg5.mdb"));
+    ASSERT_TRUE(lg::ExecSql("lg5.mdb", "INSERT INTO pzGL(year, month, pzh) VALUES(2016, 1, 1)"));
+    QTemporaryDir backup(QDir::tempPath() + "/lgtestXXXXXX");
+    const QString target = backup.path() + "/";
+    ASSERT_TRUE(lg::BackUpInstallation(target).isEmpty());
+    for (const char* key : {lg::kSettingDbPwdSys, lg::kSettingDbPwdFrm, lg::kSettingDbPwdZt}) lg::SetSetting(key, "");
+    plat::seam::Script s;
+    EXPECT_TRUE(lg::PrepareStartup(target));
+    EXPECT_EQ(lg::SysDataDir, target + "sysdata/");
+    EXPECT_EQ(lg::GetRecordCount("lg5.mdb", "select id from pzGL"), 1);
+    EXPECT_GT(lg::GetRecordCount("lgSys.mdb", "select id from urGL"), 0);
+    EXPECT_TRUE(s.Messages().isEmpty());
 }
 
 }  // namespace
