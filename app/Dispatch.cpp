@@ -7,6 +7,7 @@
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
 #include "setup/MyJcKjFz.h"
+#include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
 #include "setup/MyZTCopy.h"
 #include "setup/MyZTModiYM.h"
@@ -32,6 +33,8 @@ void RegisterMainItems() {
     RegisterMainItem(6, 8, [] { RunItemWindow<TfrmQtZy>(frmQtZy); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();
+    // 初始余额录入 (2, 2).
+    RegisterMainItem(2, 2, RunJcYe2);
 }
 
 }  // namespace lg

@@ -54,15 +54,18 @@ int Caret(const QLineEdit* edit) { return edit->hasSelectedText() ? edit->select
 
 }  // namespace
 
+bool IsOfCharKind(const QString& text, int kind) {
+    for (QChar c : text)
+        if (!InCharKind(c, kind)) return false;
+    return true;
+}
+
 bool CheckChars(const QString& caption, const QString& text, int kind, int minLength, int maxLength,
                 const QString& lower, const QString& upper) {
-    if (kind == kCharLetterOrDigit || kind == kCharLetter || kind == kCharDigit) {
-        for (QChar c : text) {
-            if (InCharKind(c, kind)) continue;
-            if (kind == kCharLetterOrDigit) return Fail(caption, caption + QStringLiteral("只能输入字母或数字!"));
-            if (kind == kCharLetter) return Fail(caption, caption + QStringLiteral("只能输入字母!"));
-            return Fail(caption, caption + QStringLiteral("只能输入数字!"));
-        }
+    if (!IsOfCharKind(text, kind)) {
+        if (kind == kCharLetterOrDigit) return Fail(caption, caption + QStringLiteral("只能输入字母或数字!"));
+        if (kind == kCharLetter) return Fail(caption, caption + QStringLiteral("只能输入字母!"));
+        return Fail(caption, caption + QStringLiteral("只能输入数字!"));
     }
     return CheckTextRange(caption, text, minLength, maxLength, lower, upper);
 }

@@ -15,6 +15,9 @@ enum CharKind { kCharAny = 0, kCharLetterOrDigit = 1, kCharLetter = 2, kCharDigi
 // Number kinds of CheckNumber (1, 2, other: decimal) and FilterNumberKey (1, 2, 3).
 enum NumberKind { kNumPositiveInt = 1, kNumInt = 2, kNumDecimal = 3 };
 
+// Whether every character of the text is of the kind: 1 letters or digits, 2 letters, 3 digits
+// (ASCII only); any other kind admits everything. The check behind CheckChars, without a message.
+bool IsOfCharKind(const QString& text, int kind);
 // kind 1 letters or digits, 2 letters, 3 digits (ASCII only), any other value no character
 // test; then CheckTextRange.
 bool CheckChars(const QString& caption, const QString& text, int kind, int minLength, int maxLength,

@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScrollBar>
-#include <random>
 #include <algorithm>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -83,6 +83,17 @@ void SortGridByColumn(plat::StringGrid* grid, int col, int kind) {
 }
 
 // ---- Filling from a dataset -------------------------------------------------------------------
+
+void SetGridHeader(plat::StringGrid* g, const QStringList& titles) {
+    g->SetColCount(titles.size());
+    if (g->RowCount() < 2) g->SetRowCount(2);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    for (int c = 0; c < titles.size(); ++c) {
+        g->SetCells(c, 0, titles[c]);
+        g->item(0, c)->setTextAlignment(Qt::AlignCenter);
+    }
+}
 
 void FillGridFromDataset(plat::StringGrid* g, plat::Dataset* ds,
                          const std::function<QStringList(const plat::Dataset&)>& rowTexts) {

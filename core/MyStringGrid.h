@@ -7,7 +7,7 @@
 namespace plat {
 class Dataset;
 class StringGrid;
-}
+}  // namespace plat
 
 namespace lg {
 
@@ -18,6 +18,10 @@ namespace lg {
 // 0, also one with thousands separators); any other kind keeps every key equal. Rows with equal
 // keys keep their order.
 void SortGridByColumn(plat::StringGrid* grid, int col, int kind);
+
+// The header row of a grid: as many columns as titles, one fixed row and one fixed column, the
+// titles centred, and at least one data row.
+void SetGridHeader(plat::StringGrid* g, const QStringList& titles);
 
 // Fills the data rows of a grid from the dataset's rows (from its first), one row per record;
 // the grid keeps at least one (empty) data row. The grid is hidden while it fills.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,7 +25,10 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
+#include "setup/MyJcFz2FrmQtZT.h"
 #include "setup/MyJcFz2S.h"
+#include "setup/MyJcFz2S_set_zj.h"
+#include "setup/MyJcKjFzFilt.h"
 #include "setup/MyJcKjFzHow.h"
 
 namespace lg {
@@ -80,27 +84,27 @@ namespace {
 
 const QList<int> kKmWidths = {30, 110, 180, 90, 40, 40, 40, 40, 120};
 const QStringList kKmTitles = {"行号", "科目代码", "科目名称", "属性", "类别", "方向", "货币", "末级", "备注"};
-const QStringList kFzTitles = {"行号", "名称", "是否被专用", "币种", "计量单位", "地址", "开户行",
-                               "账号", "联系人", "电话", "传真", "eMAIL", "备注", "ID"};
-const QStringList kGdzcTitles = {"行号", "名称", "计量单位", "起止折旧年月", "月折旧额", "折旧费计入会计科目",
-                                 "折旧费计入辅助科目", "购买年月", "生产厂商", "预计使用年限", "预计净残值",
-                                 "使用部门", "备注", "ID"};
-
-void SetHeader(plat::StringGrid* g, const QStringList& titles) {
-    g->SetColCount(titles.size());
-    if (g->RowCount() < 2) g->SetRowCount(2);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    for (int c = 0; c < titles.size(); ++c) {
-        g->SetCells(c, 0, titles[c]);
-        g->item(0, c)->setTextAlignment(Qt::AlignCenter);
-    }
-}
+const QStringList kFzTitles = {"行号", "名称",   "是否被专用", "币种", "计量单位", "地址", "开户行",
+                               "账号", "联系人", "电话",       "传真", "eMAIL",    "备注", "ID"};
+const QStringList kGdzcTitles = {"行号",
+                                 "名称",
+                                 "计量单位",
+                                 "起止折旧年月",
+                                 "月折旧额",
+                                 "折旧费计入会计科目",
+                                 "折旧费计入辅助科目",
+                                 "购买年月",
+                                 "生产厂商",
+                                 "预计使用年限",
+                                 "预计净残值",
+                                 "使用部门",
+                                 "备注",
+                                 "ID"};
 
 }  // namespace
 
 void SetKmGridLayout(plat::StringGrid* g) {
-    SetHeader(g, kKmTitles);
+    SetGridHeader(g, kKmTitles);
     for (int c = 0; c < kKmWidths.size(); ++c) g->SetColWidths(c, kKmWidths[c]);
     g->SetDefaultRowHeight(30);
 }
@@ -122,19 +126,19 @@ void FillKmGrid(plat::StringGrid* g, plat::Dataset* list) {
         for (int c = 0; c < g->ColCount(); ++c)
             if (auto* it = g->item(r, c))
                 it->setTextAlignment((c == 1 || c == 2 || c == 8) ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                                                   : Qt::AlignCenter);
+                                                                  : Qt::AlignCenter);
 }
 
 void SetFzGridLayout(plat::StringGrid* g, int kind) {
     if (kind == 5) {
-        SetHeader(g, kGdzcTitles);
+        SetGridHeader(g, kGdzcTitles);
         for (int c = 0; c < kGdzcTitles.size(); ++c) g->SetColWidths(c, 100);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
         g->SetColWidths(2, 60);
         g->SetColWidths(13, 0);
     } else {
-        SetHeader(g, kFzTitles);
+        SetGridHeader(g, kFzTitles);
         for (int c = 0; c < kFzTitles.size(); ++c) g->SetColWidths(c, 0);
         g->SetColWidths(0, 35);
         g->SetColWidths(1, 185);
@@ -165,12 +169,13 @@ void FillFzGrid(plat::StringGrid* g, plat::Dataset* list, int kind) {
     if (kind == 5) {
         FillGridFromDataset(g, list, [](const plat::Dataset& d) {
             auto ym = [&d](const char* y, const char* m) { return d.AsString(y) + "." + d.AsString(m); };
-            return QStringList{QString::number(d.RecNo()), d.AsString("mc"),   d.AsString("dwmc"),
-                               ym("f_y1", "f_m1") + "～" + ym("f_y2", "f_m2"),
-                               d.AsString("f_per_per"),     d.AsString("f_kjdm"), d.AsString("f_fzdm1"),
-                               ym("f_buy_y", "f_buy_m"),    d.AsString("f_firm"), d.AsString("f_use_y"),
-                               d.AsString("f_resi_v"),      d.AsString("f_depart"), d.AsString("bz"),
-                               d.AsString("id")};
+            return QStringList{QString::number(d.RecNo()), d.AsString("mc"),
+                               d.AsString("dwmc"),         ym("f_y1", "f_m1") + "～" + ym("f_y2", "f_m2"),
+                               d.AsString("f_per_per"),    d.AsString("f_kjdm"),
+                               d.AsString("f_fzdm1"),      ym("f_buy_y", "f_buy_m"),
+                               d.AsString("f_firm"),       d.AsString("f_use_y"),
+                               d.AsString("f_resi_v"),     d.AsString("f_depart"),
+                               d.AsString("bz"),           d.AsString("id")};
         });
     } else {
         FillGridFromDataset(g, list, [](const plat::Dataset& d) {
@@ -215,12 +220,12 @@ const char* const kUsedHowTo =
 }  // namespace
 
 QString KmUsedMessage() {
-    return QString("非法：该代码或其下级已经使用过，不能删除！\r\r") + kUsedHowTo + "\r\r" +
+    return QStringLiteral("非法：该代码或其下级已经使用过，不能删除！\r\r") + kUsedHowTo + "\r\r" +
            "如果以前运行了第12月份的期末处理，则该代码已进入下年度了，\r" +
            "　　　那么在完成上述步骤后，应再运行第12月份的期末处理，\r" + "　　　才能清除掉该代码的下年度数据！";
 }
 
-QString FzUsedMessage() { return QString("非法：该辅助科目已经使用过，不能删除！\r\r") + kUsedHowTo; }
+QString FzUsedMessage() { return QStringLiteral("非法：该辅助科目已经使用过，不能删除！\r\r") + kUsedHowTo; }
 
 bool JcKjFzDeleteKm(const QString& code, const QString& name, bool leaf) {
     JcKm2SLevels = JcKjFzKjgs;
@@ -256,10 +261,9 @@ bool JcKjFzDeleteFz(qint64 id, const QString& name) {
     if (!plat::Ask(name + "\n\n确实要删除该辅助科目吗？")) return false;
     // Voucher lines and balances carry the subject as fzdm1, journal lines as the counterparty
     // fzdm2, fixed-asset cards as the subject charged with depreciation.
-    const char* const uses[] = {"select fzdm1 from pzGL where fzdm1 = ? limit 1",
-                                "select fzdm1 from yeGL where fzdm1 = ? limit 1",
-                                "select fzdm2 from pzGL where fzdm2 = ? limit 1",
-                                "select f_fzdm1 from fzkmGL where f_fzdm1 = ? limit 1"};
+    const char* const uses[] = {
+        "select fzdm1 from pzGL where fzdm1 = ? limit 1", "select fzdm1 from yeGL where fzdm1 = ? limit 1",
+        "select fzdm2 from pzGL where fzdm2 = ? limit 1", "select f_fzdm1 from fzkmGL where f_fzdm1 = ? limit 1"};
     for (const char* sql : uses) {
         Query q;
         if (!OpenQueryArgs(q, JcKjFzDbName, sql, {id})) {
@@ -611,7 +615,8 @@ void TfrmJcKjFz::sgKmClick(int row) {
             m_shownKind = -1;
             m_kindCondition = FzKindCondition(-1);
             if (!JcKjFzDbName.isEmpty())
-                OpenQuery(JcKjFzFzkmList, JcKjFzDbName, "select * from fzkmGL where " + m_kindCondition + " order by mc");
+                OpenQuery(JcKjFzFzkmList, JcKjFzDbName,
+                          "select * from fzkmGL where " + m_kindCondition + " order by mc");
             SetFzGridLayout(sgFz, -1);
             FillFzGrid(sgFz, nullptr, -1);
         }
@@ -858,13 +863,41 @@ void TfrmJcKjFz::OtherMenuAction(int item) {
         if (sgKm->RowCount() > 2) ExportStringGridToXls(sgKm, ZtName() + "_会计科目.xlsx", "会计科目表");
         break;
     case 1: ExportStringGridToXls(sgFz, ZtName() + "_辅助科目.xlsx", "辅助科目表"); break;
-    case 3:
+    case 3: {
+        if (!HasRight(30, 35)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcFz2FrmQtZT dialog;
+        JcFz2FrmQtZTToDb = JcKjFzDbName;
+        dialog.lblToZt->setText(ZtName());
+        dialog.ShowModal();
+        if (JcFz2FrmQtZTDone) ResetRight(m_shownKind);
+        break;
+    }
     case 4:
     case 6:
         if (!HasRight(30, 35)) return;
         if (!Usable("请先选择一个有效账套！")) return;
         JcKjFzNotYet();
         break;
+    case 9:
+        // Batch entry writes the cards: the right to change auxiliary subjects.
+        if (!HasRight(30, 37)) return;
+        RunJcFz2S_set_zj();
+        if (m_shownKind == 5) ShowFzKind(5);  // the list shows the cards' columns
+        break;
+    case 11: {
+        if (!HasRight(30, 37)) return;
+        if (!Usable("请先选择一个有效账套！")) return;
+        TfrmJcKjFzFilt dialog;
+        for (const KmRow& r : ReadKmRows(JcKjFzKjkmList.get()))
+            if (r.sx > 0) dialog.cmbKm->addItem(FiltAccountItem(r.dm, r.mc, r.sx));
+        dialog.cmbKm->setCurrentIndex(-1);
+        dialog.chkFz->clear();
+        JcKjFzFiltSaved = false;
+        dialog.ShowModal();
+        if (JcKjFzFiltSaved && JcKjFzFiltKind >= 0) ResetRight(JcKjFzFiltKind);
+        break;
+    }
     default: JcKjFzNotYet(); break;
     }
 }

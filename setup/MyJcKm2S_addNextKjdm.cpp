@@ -14,6 +14,17 @@
 
 namespace lg {
 
+namespace {
+
+// The auxiliary subjects that name the account as a leaf: fixed assets whose depreciation is
+// charged to it, and subjects reserved for it.
+SqlSteps MoveSubjectRefsSteps(const QString& from, const QString& to) {
+    return {{"UPDATE fzkmGL SET f_kjdm = ? WHERE trim(f_kjdm) = ?", {to, from}},
+            {"UPDATE fzkmGL SET flMC = ? WHERE trim(flMC) = ?", {to, from}}};
+}
+
+}  // namespace
+
 void MoveRowsToFirstChild() {
     AddNextKjdmResult = 1;
     const QString code = JcKm2SInput.dm.trimmed();
@@ -25,7 +36,7 @@ void MoveRowsToFirstChild() {
         return;
     }
     SqlSteps steps = MoveKjdmRowsSteps(parent, code);
-    steps << JcKm2SAddSteps(JcKm2SInput);
+    steps << MoveSubjectRefsSteps(parent, code) << JcKm2SAddSteps(JcKm2SInput);
     if (ReportTx(RunSteps(JcKm2SDbName, steps))) AddNextKjdmResult = 2;
 }
 

@@ -4,7 +4,8 @@
 // database "lg" + id + ".mdb" copied from "lgWrk.mdb" and filled from the template tables of
 // the chosen accounting system in "lgFrm.mdb", and a copy of the system's report template.
 // Creation is all or nothing: when a step fails, what the steps before it made is removed
-// again, so that the same name can be tried once more.
+// again, so that the same name can be tried once more; when the program dies half-way, the next
+// start-up removes what it left or, once the registry row was committed, puts its files in place.
 #include <QString>
 #include <functional>
 
@@ -48,12 +49,12 @@ QString ZtAddTemplateNumber(const QString& entry);
 
 // What the wizard collected for a new set.
 struct NewZtInput {
-    QString name;                        // 账套名称
-    QString year, month;                 // 启用年, 启用月, as typed
+    QString name;         // 账套名称
+    QString year, month;  // 启用年, 启用月, as typed
     QString dwmc, dwzg, dwkj, dwsh, dwjz;
-    QString kjgs;                        // code structure
-    QString entry;                       // the chosen entry of the system list; empty: none chosen
-    QString templateXls;                 // report template workbook of the chosen system, or empty
+    QString kjgs;         // code structure
+    QString entry;        // the chosen entry of the system list; empty: none chosen
+    QString templateXls;  // report template workbook of the chosen system, or empty
     bool NoSystem() const { return entry.trimmed() == kZtAddNoSystem.trimmed(); }
 };
 
@@ -76,8 +77,37 @@ ZtAddCheck ValidateNewZt(NewZtInput& in);
 // The creation steps for a validated input. progress gets the percentage done (10, 20, ... as the
 // steps advance, and 100 before the closing message of a created set). true when the set was
 // created (its id in *newId), after the message that says so; false after the message of the
-// failure, with nothing of the new set left behind.
+// failure, with nothing of the new set left behind (a file that could not be put in place after
+// the registration was committed is put there by the next start-up).
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress = {}, int* newId = nullptr);
+
+// The suffix of the files of a creation in progress in SysDataDir.
+inline const QString kZtAddCreating = QStringLiteral(".creating");
+// The write steps of CreateNewZt, in their order: the books copied from "lgWrk.mdb" under a name
+// of their own, filled from the system's templates, the report definition copied; the registry
+// row inserted, the books and the report definition staged under their final names (with
+// kZtAddCreating behind); the registry committed; the books and the report definition in place.
+enum ZtAddStep {
+    kZtAddCopied = 1,
+    kZtAddFilled,
+    kZtAddTemplateCopied,
+    kZtAddRegistered,
+    kZtAddBooksStaged,
+    kZtAddTemplateStaged,
+    kZtAddCommitted,
+    kZtAddBooksInPlace,
+    kZtAddTemplateInPlace,
+};
+// Test hooks: called after each write step, and during a file copy after each block written with
+// the file's present path and the bytes copied so far.
+inline std::function<void(ZtAddStep step)> ZtAddAfterWrite;
+inline std::function<void(const QString& path, qint64 copied)> ZtAddAfterBlock;
+
+// Start-up: what an interrupted creation left in SysDataDir. The staged files of a set whose
+// registry row was committed are put in place; every other file of a creation is removed, and so
+// is a registry row that still names the placeholder "tmp.mdb". The files of a creation that still
+// runs (in another program) are left alone. Nothing happens when the registry cannot be read.
+void FinishInterruptedZtAdds();
 
 // The double click of the preview: after its warning, the report template of the entry's system
 // (bbdy_zd<n>.xlsx in sysdata) opened in the desktop's spreadsheet program as a read-only copy,
@@ -139,8 +169,8 @@ private:
     void FillPreview(const QString& number);
 
     QWidget* m_previewPanel = nullptr;  // the preview grid with its caption
-    Query m_systems;  // zdGL0, ordered by xh, zdbh
-    Query m_preview;  // kjkmGL0 of the chosen system
+    Query m_systems;                    // zdGL0, ordered by xh, zdbh
+    Query m_preview;                    // kjkmGL0 of the chosen system
     QString m_templateXls;
     bool m_checking = false;  // a leave check is showing its message
 };

@@ -102,6 +102,12 @@ void PickerForm::AlignListCells() {
                 it->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
 }
 
+void PickerForm::FitListColumns(const QList<int>& statedWidths) {
+    for (int c = 0; c < sgList->ColCount() && c < statedWidths.size(); ++c)
+        if (sgList->ColWidths(c) > 0) sgList->SetColWidths(c, qMax(statedWidths[c], sgList->ColContentWidth(c)));
+    sgList->setMinimumWidth(sgList->FullWidth());
+}
+
 bool PickerForm::PickerPreviewKey(QKeyEvent* event, int gridCol, int firstTextCol,
                                   const std::function<void()>& backToInput) {
     QWidget* f = focusWidget();

@@ -2,6 +2,7 @@
 // What both pickers (the account picker TfrmSelectKm2 and the auxiliary picker TfrmSelect2) share:
 // their window PickerForm with its controls and keys, the help text and its one-time hint, and
 // the button that opens the accounts window.
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -63,6 +64,9 @@ protected:
                           const std::function<void()>& backToInput = {});
     // The data rows' cells: the row number centred, the texts on the left.
     void AlignListCells();
+    // Each shown column as wide as its widest cell, never narrower than its stated width
+    // (statedWidths[col]); the grid, and so the window, wide enough to show every column.
+    void FitListColumns(const QList<int>& statedWidths);
     // Unless the demo runs or the hint key existed when the picker was created, the help text
     // opens in red and the key is written.
     void FirstUseHint(bool demo);

@@ -25,6 +25,9 @@ const char* const kKmHelp =
     " ● 可以使用 ↑、↓、PgUp、PgDn键来移动。\n"
     " ● 回车即确认，Esc即取消。";
 
+// 行号, 代码, 拼音, 五笔, 名称, 属性: the least width of each column.
+const QList<int> kKmWidths = {30, 60, 60, 60, 360, 80};
+
 }  // namespace
 
 QString SelKmFilterText(const QString& typed) {
@@ -32,8 +35,8 @@ QString SelKmFilterText(const QString& typed) {
     const bool withLike = !typed.trimmed().isEmpty();
     QStringList clauses;
     for (const char* f : {"dm", "py", "wb", "mc"}) {
-        QString clause = QString("( %1 >= %2 and %1 <= %3)").arg(f, a, b);
-        if (withLike) clause += QString(" or ( %1 like %2)").arg(f, c);
+        QString clause = QStringLiteral("( %1 >= %2 and %1 <= %3)").arg(f, a, b);
+        if (withLike) clause += QStringLiteral(" or ( %1 like %2)").arg(f, c);
         clauses << clause;
     }
     return "(" + clauses.join(" or ") + ")";
@@ -56,14 +59,14 @@ TfrmSelectKm2::TfrmSelectKm2(QWidget* parent) : PickerForm(parent, "增加、设
     SetCaption("科目选择");
 
     const QStringList titles = {"行号", "代码", "拼音", "五笔", "名称", "属性"};
-    const int widths[] = {30, 60, 60, 60, 360, 80};
     sgList->SetColCount(6);
     sgList->SetRowCount(2);
     for (int i = 0; i < 6; ++i) {
         sgList->SetCells(i, 0, titles[i]);
         sgList->item(0, i)->setTextAlignment(Qt::AlignCenter);
-        sgList->SetColWidths(i, widths[i]);
+        sgList->SetColWidths(i, kKmWidths[i]);
     }
+    FitListColumns(kKmWidths);
     ShowPickerHelp(this, lblHelp, false, false);
 }
 
@@ -79,8 +82,8 @@ void TfrmSelectKm2::FillList() {
     sgList->setWordWrap(tall);
     sgList->SetDefaultRowHeight(tall ? 30 : 20);
     FillGridFromDataset(sgList, SelKmDataSet.get(), [](const plat::Dataset& d) {
-        return QStringList{QString::number(d.RecNo()), d.AsString("dm"), d.AsString("py"), d.AsString("wb"),
-                           d.AsString("mc"), d.AsString("sx1")};
+        return QStringList{QString::number(d.RecNo()), d.AsString("dm"), d.AsString("py"),
+                           d.AsString("wb"),           d.AsString("mc"), d.AsString("sx1")};
     });
     sgList->setRowHeight(0, 20);
     AlignListCells();
@@ -90,6 +93,8 @@ void TfrmSelectKm2::ShowSteps() {
     if (SelKmReload) {
         if (!OpenQuery(SelKmDataSet, SelKmDbName, "SELECT * FROM kjkmEndALL_sx")) return;
         FillList();
+        // Fitted to the whole list, so that filtering never narrows the window.
+        FitListColumns(kKmWidths);
         SelKmReload = false;
         edtInput->clear();
     }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace plat {
@@ -92,13 +93,31 @@ void StringGrid::SetColWidths(int col, int width) {
 
 int StringGrid::ColWidths(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col); }
 
+int StringGrid::ColContentWidth(int col) const {
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    int width = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QModelIndex idx = model()->index(r, col);
+        width = qMax(width, itemDelegateForIndex(idx)->sizeHint(opt, idx).width());
+    }
+    return width + (showGrid() ? 1 : 0);
+}
+
+int StringGrid::FullWidth() const {
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (!verticalHeader()->isHidden()) width += verticalHeader()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) width += ColWidths(c);
+    return width;
+}
+
 void StringGrid::SetDefaultRowHeight(int h) { verticalHeader()->setDefaultSectionSize(h); }
 
 void StringGrid::SetEditable(bool on) {
     m_editable = on;
-    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed)
-                       : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(
+        on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+           : QAbstractItemView::NoEditTriggers);
     RefreshFixedLook();
 }
 

@@ -29,6 +29,12 @@ public:
     // 0 or -1 hides the column; another value shows it that wide.
     void SetColWidths(int col, int width);
     int ColWidths(int col) const;
+    // The width that shows every cell of the column whole as the grid draws it: the widest text
+    // with the style's margins, and the grid line.
+    int ColContentWidth(int col) const;
+    // The width that shows every shown column whole: the columns, the frame and room for the
+    // vertical scroll bar.
+    int FullWidth() const;
     void SetDefaultRowHeight(int h);
 
     // Current cell.

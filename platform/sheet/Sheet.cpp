@@ -18,13 +18,45 @@ double ShownWidth(double stored) {
     return c < 0 ? 0 : c;
 }
 
-const char* const kSheetOrder[] = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
-    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
-    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
-    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
-    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
-    "webPublishItems", "tableParts", "extLst"};
+const char* const kSheetOrder[] = {"sheetPr",
+                                   "dimension",
+                                   "sheetViews",
+                                   "sheetFormatPr",
+                                   "cols",
+                                   "sheetData",
+                                   "sheetCalcPr",
+                                   "sheetProtection",
+                                   "protectedRanges",
+                                   "scenarios",
+                                   "autoFilter",
+                                   "sortState",
+                                   "dataConsolidate",
+                                   "customSheetViews",
+                                   "mergeCells",
+                                   "phoneticPr",
+                                   "conditionalFormatting",
+                                   "dataValidations",
+                                   "hyperlinks",
+                                   "printOptions",
+                                   "pageMargins",
+                                   "pageSetup",
+                                   "headerFooter",
+                                   "rowBreaks",
+                                   "colBreaks",
+                                   "customProperties",
+                                   "cellWatches",
+                                   "ignoredErrors",
+                                   "smartTags",
+                                   "drawing",
+                                   "legacyDrawing",
+                                   "legacyDrawingHF",
+                                   "drawingHF",
+                                   "picture",
+                                   "oleObjects",
+                                   "controls",
+                                   "webPublishItems",
+                                   "tableParts",
+                                   "extLst"};
 constexpr int kSheetOrderCount = int(sizeof(kSheetOrder) / sizeof(kSheetOrder[0]));
 
 int OrderOf(std::string_view local) {
@@ -74,18 +106,27 @@ bool Clamp(int& row, int& col) { return row >= 1 && row <= kMaxRows && col >= 1 
 
 // Every write of one cell: its value, its style, or both in one look-up; the sheet and its
 // workbook are marked changed. A cell outside the sheet is left alone.
-void WriteCell(SheetData& s, int row, int col, const Value* v, const StyleId* style) {
-    if (!Clamp(row, col)) return;
+Result WriteCell(SheetData& s, int row, int col, const Value* v, const StyleId* style) {
+    if (Result w = s.Writable(); !w) return w;
+    if (!Clamp(row, col)) return Result::Ok();
     CellData& c = s.GetCell(row, col);
     if (v) s.Assign(c, *v);
     if (style) c.style = *style;
     s.Touch();
     s.book->saved = false;
+    return Result::Ok();
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- SheetData
+
+Result SheetData::Writable() const {
+    if (readOnly.isEmpty()) return Result::Ok();
+    // Kept for the next save too, so that a caller that wrote many cells learns of it there.
+    if (book->refusedWrite.isEmpty()) book->refusedWrite = readOnly;
+    return Result::Fail(readOnly);
+}
 
 void SheetData::InitNew() {
     doc.load_string(
@@ -144,7 +185,8 @@ RowData& SheetData::GetRow(int r) {
 CellData* SheetData::FindCell(int r, int c) {
     RowData* row = FindRow(r);
     if (!row) return nullptr;
-    auto it = std::lower_bound(row->cells.begin(), row->cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
+    auto it =
+        std::lower_bound(row->cells.begin(), row->cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
     if (it == row->cells.end() || it->col != c) return nullptr;
     return &*it;
 }
@@ -178,7 +220,8 @@ CellData& SheetData::GetCell(int r, int c) {
         row.cells.push_back(cell);
         return row.cells.back();
     }
-    auto it = std::lower_bound(row.cells.begin(), row.cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
+    auto it =
+        std::lower_bound(row.cells.begin(), row.cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
     if (it == row.cells.end() || it->col != c) {
         CellData cell;
         cell.col = uint16_t(c);
@@ -228,7 +271,10 @@ void SheetData::Assign(CellData& cell, const Value& v) {
         return;
     }
     switch (v.type) {
-    case ValueType::Empty: cell.type = kEmpty; cell.v.num = 0; break;
+    case ValueType::Empty:
+        cell.type = kEmpty;
+        cell.v.num = 0;
+        break;
     case ValueType::Number:
         if (std::isfinite(v.number)) {
             cell.type = kNumber;
@@ -246,6 +292,13 @@ void SheetData::Assign(CellData& cell, const Value& v) {
             break;
         }
         cell.type = kString;
+        if (v.text.size() > kMaxTextLength) {
+            // The spreadsheet holds no longer text in a cell; the cut keeps a character whole.
+            QString cut = v.text.left(kMaxTextLength);
+            if (cut.back().isHighSurrogate()) cut.chop(1);
+            cell.v.idx = book->strings.Add(Utf8(cut));
+            break;
+        }
         cell.v.idx = book->strings.Add(Utf8(v.text));
         break;
     case ValueType::Bool:
@@ -293,7 +346,8 @@ std::vector<SheetData::ColSpan> SheetData::ReadCols() const {
         s.style = c.attribute("style").as_uint(0);
         for (pugi::xml_attribute a : c.attributes()) {
             std::string_view n = a.name();
-            if (n == "min" || n == "max" || n == "width" || n == "hidden" || n == "style" || n == "customWidth") continue;
+            if (n == "min" || n == "max" || n == "width" || n == "hidden" || n == "style" || n == "customWidth")
+                continue;
             s.extra.append(" ").append(n).append("=\"");
             AppendEscaped(s.extra, a.value(), true);
             s.extra.append("\"");
@@ -376,6 +430,10 @@ Sheet::Sheet(std::unique_ptr<SheetData> data) : d(std::move(data)) { d->self = t
 Sheet::~Sheet() = default;
 
 Workbook& Sheet::Book() const { return *d->book->self; }
+Result Sheet::Writable() const {
+    if (d->readOnly.isEmpty()) return Result::Ok();
+    return Result::Fail(d->readOnly);
+}
 QString Sheet::Name() const { return d->name; }
 
 Result Sheet::SetName(const QString& name) {
@@ -427,37 +485,38 @@ QString Sheet::Formula(int row, int col) const {
     return QStringLiteral("=") + FromUtf8(d->formulas[c->v.idx].text);
 }
 
-void Sheet::SetValue(int row, int col, const Value& v) { WriteCell(*d, row, col, &v, nullptr); }
+Result Sheet::SetValue(int row, int col, const Value& v) { return WriteCell(*d, row, col, &v, nullptr); }
 
-void Sheet::SetValue(QStringView cellName, const Value& v) {
+Result Sheet::SetValue(QStringView cellName, const Value& v) {
     int r, c;
-    if (ParseCellName(cellName, r, c)) SetValue(r, c, v);
+    if (ParseCellName(cellName, r, c)) return SetValue(r, c, v);
+    return d->Writable();
 }
 
-void Sheet::SetText(int row, int col, const QString& text) { SetValue(row, col, Value::Text(text)); }
-void Sheet::SetNumber(int row, int col, double v) { SetValue(row, col, Value::Number(v)); }
-void Sheet::SetBool(int row, int col, bool v) { SetValue(row, col, Value::Bool(v)); }
+Result Sheet::SetText(int row, int col, const QString& text) { return SetValue(row, col, Value::Text(text)); }
+Result Sheet::SetNumber(int row, int col, double v) { return SetValue(row, col, Value::Number(v)); }
+Result Sheet::SetBool(int row, int col, bool v) { return SetValue(row, col, Value::Bool(v)); }
 
-void Sheet::SetFormula(int row, int col, const QString& formula) {
-    if (!formula.startsWith('=') || formula.size() < 2) {
-        SetText(row, col, formula);
-        return;
-    }
+Result Sheet::SetFormula(int row, int col, const QString& formula) {
+    if (!formula.startsWith('=') || formula.size() < 2) return SetText(row, col, formula);
     Value v;
     v.formula = formula;
-    SetValue(row, col, v);
+    return SetValue(row, col, v);
 }
 
-void Sheet::ClearValue(int row, int col) {
+Result Sheet::ClearValue(int row, int col) {
+    if (Result w = d->Writable(); !w) return w;
     CellData* c = d->FindCell(row, col);
-    if (!c || c->type == kEmpty) return;
+    if (!c || c->type == kEmpty) return Result::Ok();
     c->type = kEmpty;
     c->v.num = 0;
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::ClearValues(const Range& r) {
+Result Sheet::ClearValues(const Range& r) {
+    if (Result w = d->Writable(); !w) return w;
     for (RowData& row : d->rows) {
         if (row.r < r.row1 || row.r > r.row2) continue;
         for (CellData& c : row.cells)
@@ -468,16 +527,21 @@ void Sheet::ClearValues(const Range& r) {
     }
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::SetText(int row, int col, const QString& text, StyleId style) {
+Result Sheet::SetText(int row, int col, const QString& text, StyleId style) {
+    if (Result w = d->Writable(); !w) return w;
     const Value v = Value::Text(text);
     WriteCell(*d, row, col, &v, &style);
+    return Result::Ok();
 }
 
-void Sheet::SetNumber(int row, int col, double v, StyleId style) {
+Result Sheet::SetNumber(int row, int col, double v, StyleId style) {
+    if (Result w = d->Writable(); !w) return w;
     const Value value = Value::Number(v);
     WriteCell(*d, row, col, &value, &style);
+    return Result::Ok();
 }
 
 StyleId Sheet::CellStyleId(int row, int col) const {
@@ -488,12 +552,17 @@ StyleId Sheet::CellStyleId(int row, int col) const {
 
 Style Sheet::CellStyle(int row, int col) const { return d->book->styles.Decode(CellStyleId(row, col)); }
 
-void Sheet::SetCellStyle(int row, int col, const Style& s) { SetCellStyle(row, col, d->book->styles.Intern(s)); }
+Result Sheet::SetCellStyle(int row, int col, const Style& s) {
+    if (Result w = d->Writable(); !w) return w;
+    return SetCellStyle(row, col, d->book->styles.Intern(s));
+}
 
-void Sheet::SetCellStyle(int row, int col, StyleId id) { WriteCell(*d, row, col, nullptr, &id); }
+Result Sheet::SetCellStyle(int row, int col, StyleId id) { return WriteCell(*d, row, col, nullptr, &id); }
 
-void Sheet::ModifyStyle(const Range& r, const std::function<void(Style&)>& change) {
-    if (r.row1 < 1 || r.col1 < 1 || r.row2 > kMaxRows || r.col2 > kMaxCols || r.row1 > r.row2 || r.col1 > r.col2) return;
+Result Sheet::ModifyStyle(const Range& r, const std::function<void(Style&)>& change) {
+    if (Result w = d->Writable(); !w) return w;
+    if (r.row1 < 1 || r.col1 < 1 || r.row2 > kMaxRows || r.col2 > kMaxCols || r.row1 > r.row2 || r.col1 > r.col2)
+        return Result::Ok();
     StyleMapper mapped(d->book->styles, change);
     for (int row = r.row1; row <= r.row2; ++row)
         for (int col = r.col1; col <= r.col2; ++col) {
@@ -502,26 +571,28 @@ void Sheet::ModifyStyle(const Range& r, const std::function<void(Style&)>& chang
         }
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::SetStyle(const Range& r, const Style& s) {
-    ModifyStyle(r, [&](Style& x) { x = s; });
+Result Sheet::SetStyle(const Range& r, const Style& s) {
+    return ModifyStyle(r, [&](Style& x) { x = s; });
 }
 
-void Sheet::SetNumberFormat(const Range& r, const QString& format) {
-    ModifyStyle(r, [&](Style& s) { s.numberFormat = format; });
+Result Sheet::SetNumberFormat(const Range& r, const QString& format) {
+    return ModifyStyle(r, [&](Style& s) { s.numberFormat = format; });
 }
 
-void Sheet::SetFontColor(const Range& r, Color c) {
-    ModifyStyle(r, [&](Style& s) { s.font.color = c; });
+Result Sheet::SetFontColor(const Range& r, Color c) {
+    return ModifyStyle(r, [&](Style& s) { s.font.color = c; });
 }
 
-void Sheet::SetBorders(const Range& r, LineStyle line) {
-    ModifyStyle(r, [&](Style& s) { s.borders = Borders::All(line); });
+Result Sheet::SetBorders(const Range& r, LineStyle line) {
+    return ModifyStyle(r, [&](Style& s) { s.borders = Borders::All(line); });
 }
 
-void Sheet::ModifyRowStyle(int row, const std::function<void(Style&)>& change) {
-    if (row < 1 || row > kMaxRows) return;
+Result Sheet::ModifyRowStyle(int row, const std::function<void(Style&)>& change) {
+    if (Result w = d->Writable(); !w) return w;
+    if (row < 1 || row > kMaxRows) return Result::Ok();
     StyleMapper mapped(d->book->styles, change);
     RowData& r = d->GetRow(row);
     r.style = mapped((r.flags & kRowCustomFormat) ? r.style : 0);
@@ -529,10 +600,12 @@ void Sheet::ModifyRowStyle(int row, const std::function<void(Style&)>& change) {
     for (CellData& c : r.cells) c.style = mapped(c.style);
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::ModifyColumnStyle(int firstCol, int lastCol, const std::function<void(Style&)>& change) {
-    if (firstCol < 1 || lastCol > kMaxCols || firstCol > lastCol) return;
+Result Sheet::ModifyColumnStyle(int firstCol, int lastCol, const std::function<void(Style&)>& change) {
+    if (Result w = d->Writable(); !w) return w;
+    if (firstCol < 1 || lastCol > kMaxCols || firstCol > lastCol) return Result::Ok();
     StyleMapper mapped(d->book->styles, change);
     d->EditCols(firstCol, lastCol, [&](SheetData::ColSpan& s) { s.style = mapped(s.style); });
     for (RowData& r : d->rows)
@@ -540,6 +613,7 @@ void Sheet::ModifyColumnStyle(int firstCol, int lastCol, const std::function<voi
             if (c.col >= firstCol && c.col <= lastCol) c.style = mapped(c.style);
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
 std::optional<Color> Sheet::CellFontColor(int row, int col) const { return CellStyle(row, col).font.color; }
@@ -559,6 +633,7 @@ std::optional<Color> Sheet::RowFontColor(int row) const {
 }
 
 Result Sheet::Merge(const Range& r) {
+    if (Result w = d->Writable(); !w) return w;
     if (r.row1 < 1 || r.col1 < 1 || r.row2 > kMaxRows || r.col2 > kMaxCols || r.row1 > r.row2 || r.col1 > r.col2)
         return Result::Fail(QStringLiteral("合并的区域超出工作表的范围"));
     if (r.row1 == r.row2 && r.col1 == r.col2) return Result::Ok();
@@ -575,9 +650,10 @@ Result Sheet::Merge(const Range& r) {
     return Result::Ok();
 }
 
-void Sheet::Unmerge(const Range& r) {
+Result Sheet::Unmerge(const Range& r) {
+    if (Result w = d->Writable(); !w) return w;
     pugi::xml_node mc = d->Child("mergeCells", false);
-    if (!mc) return;
+    if (!mc) return Result::Ok();
     std::vector<pugi::xml_node> gone;
     for (pugi::xml_node m : mc.children()) {
         auto range = Range::Parse(QString::fromUtf8(m.attribute("ref").value()));
@@ -588,6 +664,7 @@ void Sheet::Unmerge(const Range& r) {
     else SetAttr(mc, "count", double(std::distance(mc.children().begin(), mc.children().end())));
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
 QVector<Range> Sheet::Merges() const {
@@ -599,8 +676,9 @@ QVector<Range> Sheet::Merges() const {
     return out;
 }
 
-void Sheet::SetColumnWidths(int firstCol, int lastCol, double width) {
-    if (firstCol < 1 || lastCol > kMaxCols || firstCol > lastCol) return;
+Result Sheet::SetColumnWidths(int firstCol, int lastCol, double width) {
+    if (Result w = d->Writable(); !w) return w;
+    if (firstCol < 1 || lastCol > kMaxCols || firstCol > lastCol) return Result::Ok();
     d->EditCols(firstCol, lastCol, [&](SheetData::ColSpan& s) {
         s.hasWidth = true;
         s.hidden = width <= 0;
@@ -608,9 +686,10 @@ void Sheet::SetColumnWidths(int firstCol, int lastCol, double width) {
     });
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::SetColumnWidth(int col, double width) { SetColumnWidths(col, col, width); }
+Result Sheet::SetColumnWidth(int col, double width) { return SetColumnWidths(col, col, width); }
 
 std::optional<double> Sheet::ColumnWidth(int col) const {
     for (const SheetData::ColSpan& s : d->ReadCols())
@@ -622,8 +701,9 @@ std::optional<double> Sheet::ColumnWidth(int col) const {
     return std::nullopt;
 }
 
-void Sheet::SetRowHeight(int row, double points) {
-    if (row < 1 || row > kMaxRows) return;
+Result Sheet::SetRowHeight(int row, double points) {
+    if (Result w = d->Writable(); !w) return w;
+    if (row < 1 || row > kMaxRows) return Result::Ok();
     RowData& r = d->GetRow(row);
     if (points <= 0) {
         r.flags |= kRowHidden;
@@ -634,6 +714,7 @@ void Sheet::SetRowHeight(int row, double points) {
     }
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
 std::optional<double> Sheet::RowHeight(int row) const {
@@ -650,7 +731,9 @@ PageSetup Sheet::GetPageSetup() const {
     if (pugi::xml_node ps = s.Child("pageSetup", false)) {
         p.paperSize = ps.attribute("paperSize").as_int(0);
         std::string_view o = ps.attribute("orientation").value();
-        p.orientation = o == "portrait" ? Orientation::Portrait : o == "landscape" ? Orientation::Landscape : Orientation::Default;
+        p.orientation = o == "portrait"    ? Orientation::Portrait
+                        : o == "landscape" ? Orientation::Landscape
+                                           : Orientation::Default;
         p.zoom = ps.attribute("scale").as_int(0);
         p.fitWidth = ps.attribute("fitToWidth").as_int(1);
         p.fitHeight = ps.attribute("fitToHeight").as_int(1);
@@ -676,7 +759,8 @@ PageSetup Sheet::GetPageSetup() const {
     return p;
 }
 
-void Sheet::SetPageSetup(const PageSetup& p) {
+Result Sheet::SetPageSetup(const PageSetup& p) {
+    if (Result w = d->Writable(); !w) return w;
     SheetData& s = *d;
     {
         pugi::xml_node ps = s.Child("pageSetup", true);
@@ -732,15 +816,18 @@ void Sheet::SetPageSetup(const PageSetup& p) {
         put("header", p.headerMargin, 0.3);
         put("footer", p.footerMargin, 0.3);
     }
-    s.book->SetPrintTitles(s.book->IndexOf(&s), s.name, p.titleRowFirst, p.titleRowLast, p.titleColFirst, p.titleColLast);
+    s.book->SetPrintTitles(s.book->IndexOf(&s), s.name, p.titleRowFirst, p.titleRowLast, p.titleColFirst,
+                           p.titleColLast);
     s.Touch();
     s.book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::AddPageBreakBefore(int row) {
-    if (row < 2 || row > kMaxRows) return;
+Result Sheet::AddPageBreakBefore(int row) {
+    if (Result w = d->Writable(); !w) return w;
+    if (row < 2 || row > kMaxRows) return Result::Ok();
     QVector<int> have = PageBreaks();
-    if (have.contains(row)) return;
+    if (have.contains(row)) return Result::Ok();
     pugi::xml_node rb = d->Child("rowBreaks", true);
     pugi::xml_node b = rb.append_child(d->Name("brk").c_str());
     SetAttr(b, "id", double(row - 1));
@@ -751,18 +838,25 @@ void Sheet::AddPageBreakBefore(int row) {
     SetAttr(rb, "manualBreakCount", n);
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
-void Sheet::RemovePageBreaks() {
+Result Sheet::RemovePageBreaks() {
+    if (Result w = d->Writable(); !w) return w;
     if (pugi::xml_node rb = d->Child("rowBreaks", false)) d->Root().remove_child(rb);
     d->Touch();
     d->book->saved = false;
+    return Result::Ok();
 }
 
 QVector<int> Sheet::PageBreaks() const {
     QVector<int> out;
     for (pugi::xml_node b : d->Child("rowBreaks", false).children())
-        if (LocalName(b.name()) == "brk") out.push_back(b.attribute("id").as_int() + 1);
+        if (LocalName(b.name()) == "brk") {
+            // The id is the row above the break; one that names no row of a sheet is no break.
+            long long above = b.attribute("id").as_llong(0);
+            if (above >= 1 && above < kMaxRows) out.push_back(int(above) + 1);
+        }
     std::sort(out.begin(), out.end());
     return out;
 }

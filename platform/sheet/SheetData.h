@@ -1,8 +1,8 @@
 #pragma once
 // Inside the workbook layer: compact cell storage, the shared-string table, the style table and
 // the package parts. Not for use outside platform/sheet.
-#include <pugixml.hpp>
 #include <zip.h>
+#include <pugixml.hpp>
 
 #include <QString>
 #include <cstdint>
@@ -36,6 +36,44 @@ inline std::string_view LocalName(std::string_view name) {
     return p == std::string_view::npos ? name : name.substr(p + 1);
 }
 
+// --- limits
+// What one workbook may take (the README states them). A file that needs more is refused with a
+// message before it fills the memory; the writer keeps to the same part and total sizes, so that
+// what it writes always reads. Tests set smaller ones through seam::ScopedLimits.
+struct Limits {
+    uint64_t partSize = uint64_t(1) << 30;   // one part, decompressed
+    uint64_t totalSize = uint64_t(2) << 30;  // the parts read from one file together, decompressed
+    int64_t parts = 10000;                   // entries of the package
+    uint64_t memory = uint64_t(1) << 30;     // cells, texts, formulas and parsed XML held
+    uint64_t token = uint64_t(64) << 20;     // one text run, tag or comment of an XML part
+    int seconds = 60;                        // the .xls reader's run (its memory: `memory`)
+};
+const Limits& CurrentLimits();
+// "1 GiB", "64 MiB".
+QString SizeText(uint64_t bytes);
+
+// What one load has read and holds so far, against the limits.
+class LoadBudget {
+public:
+    LoadBudget() : m_limits(CurrentLimits()) {}
+    // False once the decompressed parts read pass the limit.
+    bool Read(uint64_t bytes);
+    // False once what the loaded workbook holds passes the limit.
+    bool Hold(uint64_t bytes) {
+        m_held += bytes;
+        return m_held <= m_limits.memory || Over();
+    }
+    const Limits& limits() const { return m_limits; }
+    // Why the last Read or Hold failed.
+    const QString& Error() const { return m_error; }
+
+private:
+    bool Over();
+    Limits m_limits;
+    uint64_t m_read = 0, m_held = 0;
+    QString m_error;
+};
+
 // --- cells
 // kInline: a text that a loaded sheet held in the cell itself (kept out of the shared strings so
 // that an unchanged sheet and the shared-string part stay as they were).
@@ -60,14 +98,14 @@ struct RowData {
     double ht = 0;
     uint8_t flags = 0;
     uint32_t style = 0;
-    uint32_t extra = 0;  // 1 + index of attributes the layer keeps as they were; 0 none
+    uint32_t extra = 0;           // 1 + index of attributes the layer keeps as they were; 0 none
     std::vector<CellData> cells;  // ascending col
     bool HasAttributes() const { return flags != 0 || extra != 0; }
 };
 
 struct FormulaData {
-    std::string text;   // without the leading "="
-    std::string attrs;  // further attributes of <f> as read (t="shared" si="0" ...), raw
+    std::string text;             // without the leading "="
+    std::string attrs;            // further attributes of <f> as read (t="shared" si="0" ...), raw
     uint8_t cachedType = kEmpty;  // kNumber, kString (text in str), kBool, kError (text in str)
     double num = 0;
     std::string str;
@@ -85,6 +123,8 @@ uint32_t ErrorIndex(std::string_view code);
 class StringTable {
 public:
     uint32_t Size() const { return uint32_t(m_entries.size()); }
+    // Memory an entry takes, with its share of the index.
+    static uint64_t Cost(size_t textLen, size_t rawLen) { return 24 + 2 * sizeof(uint32_t) + textLen + rawLen; }
     std::string_view Text(uint32_t i) const;
     // Rich or phonetic entries keep their XML as read.
     std::string_view Raw(uint32_t i) const;
@@ -92,7 +132,10 @@ public:
     uint32_t AddLoaded(std::string_view text, std::string_view raw);  // appends as read
     bool Changed() const { return m_entries.size() != m_loaded; }
     // The root start tag of the part as read (without its counts) and its element prefix.
-    void SetRoot(std::string tag, std::string prefix) { m_root = std::move(tag); m_prefix = std::move(prefix); }
+    void SetRoot(std::string tag, std::string prefix) {
+        m_root = std::move(tag);
+        m_prefix = std::move(prefix);
+    }
     const std::string& RootTag() const { return m_root; }
     const std::string& Prefix() const { return m_prefix; }
     void MarkLoaded() { m_loaded = m_entries.size(); }
@@ -163,14 +206,18 @@ struct SheetData {
     WorkbookData* book = nullptr;
     Sheet* self = nullptr;
     QString name;
-    std::string rId;      // relationship id in the workbook
-    std::string part;     // "xl/worksheets/sheet1.xml"
+    std::string rId;   // relationship id in the workbook
+    std::string part;  // "xl/worksheets/sheet1.xml"
     int sheetId = 0;
-    std::string state;    // "hidden" / "veryHidden" as read, else empty
-    bool dirty = true;    // a new sheet or a changed one is written; others are copied
-    bool foreign = false; // a chart or dialog sheet: always copied as it was
-    pugi::xml_document doc;  // the worksheet without its rows
-    std::string prefix;      // element prefix of the worksheet's XML ("x:" or "")
+    std::string state;     // "hidden" / "veryHidden" as read, else empty
+    bool dirty = true;     // a new sheet or a changed one is written; others are copied
+    bool foreign = false;  // a chart or dialog sheet: always copied as it was
+    // Why the sheet takes no writes (a chart sheet, a part of a foreign kind, a part that another
+    // sheet names too: what was written would be lost or land in the other sheet); empty: it does.
+    QString readOnly;
+    Result Writable() const;
+    pugi::xml_document doc;     // the worksheet without its rows
+    std::string prefix;         // element prefix of the worksheet's XML ("x:" or "")
     std::vector<RowData> rows;  // ascending r
     std::vector<FormulaData> formulas;
     std::vector<std::string> inlines;
@@ -219,7 +266,7 @@ struct PartEntry {
     std::string name;
     bool fromSource = false;  // copied from the loaded package unless rewritten
     zip_uint64_t index = 0;
-    std::string data;         // content when written from memory
+    std::string data;  // content when written from memory
     bool drop = false;
 };
 
@@ -230,17 +277,19 @@ struct WorkbookData {
     std::vector<std::unique_ptr<Sheet>> sheets;
     StringTable strings;
     StyleTable styles;
-    int activeTab = 0;  // from 0
+    int activeTab = 0;     // from 0
+    LoadBudget budget;     // of the load that made this workbook
+    QString refusedWrite;  // a write refused since the last save, reported by the next one
 
     // The package as loaded (empty for a new workbook).
     std::shared_ptr<struct SourceZip> source;
-    std::vector<PartEntry> parts;     // in package order
-    pugi::xml_document workbookXml;   // the workbook part
+    std::vector<PartEntry> parts;    // in package order
+    pugi::xml_document workbookXml;  // the workbook part
     std::string wbPrefix;
     pugi::xml_document workbookRels;
     pugi::xml_document contentTypes;
     std::string workbookPart = "xl/workbook.xml";
-    std::string sharedStringsPart;    // empty when the package has none
+    std::string sharedStringsPart;  // empty when the package has none
     std::string stylesPart;
     std::vector<std::string> removedParts;  // parts of sheets removed since loading
     bool workbookChanged = true;
@@ -269,6 +318,9 @@ struct WorkbookData {
     Result Write(const QString& target);
 };
 
+// True when the text is well-formed XML without a DTD, as every part the layer reads must be.
+bool WellFormed(std::string_view text);
+
 // The text of an XML part: the declaration, then the element printed without added white space.
 std::string XmlText(const pugi::xml_node& root);
 
@@ -278,6 +330,7 @@ void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& 
 std::string SharedStringsXml(const StringTable& t);
 // Reads a worksheet part into the sheet; false with a reason when the XML is not a worksheet.
 bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& read, QString& error);
-bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t)>& read, QString& error);
+bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read,
+                       QString& error);
 
 }  // namespace plat::sheet

@@ -1,5 +1,6 @@
 // Worksheet and shared-string XML, read as a stream so that a large sheet never sits in memory as
 // text or as a document tree, and written row by row from the cell storage.
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -10,42 +11,89 @@ namespace plat::sheet {
 namespace {
 
 constexpr size_t kReadChunk = 256 * 1024;
+// Elements nest a few levels in every part the format has; a deeper document is refused before
+// its open names fill the memory.
+constexpr size_t kMaxDepth = 1000;
 
-// A pull tokenizer over a byte stream: tags, text, comments. Documents with a DTD are refused
-// (no entity definitions are expanded, so nothing in a file can make it grow).
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsXmlNameStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+bool IsXmlNameChar(unsigned char c) { return IsXmlNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+bool IsXmlChar(uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// Well-formed UTF-8 holding only characters that XML allows.
+bool ValidChars(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        unsigned char c = (unsigned char)s[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+            ++i;
+            continue;
+        }
+        int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (len == 0 || c > 0xF4 || n - i < size_t(len)) return false;
+        uint32_t cp = c & (0x3F >> (len - 1));
+        for (int k = 1; k < len; ++k) {
+            unsigned char d = (unsigned char)s[i + size_t(k)];
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || !IsXmlChar(cp)) return false;
+        i += size_t(len);
+    }
+    return true;
+}
+
+// Every "&" starts one of the five named entities or a reference to a character XML allows.
+bool ValidReferences(std::string_view s) {
+    for (size_t i = s.find('&'); i != std::string_view::npos; i = s.find('&', i + 1)) {
+        size_t semi = s.find(';', i);
+        if (semi == std::string_view::npos || semi - i > 12) return false;
+        std::string_view ent = s.substr(i + 1, semi - i - 1);
+        if (ent == "lt" || ent == "gt" || ent == "amp" || ent == "quot" || ent == "apos") continue;
+        if (ent.size() < 2 || ent[0] != '#') return false;
+        const bool hex = ent[1] == 'x';
+        std::string_view digits = ent.substr(hex ? 2 : 1);
+        if (digits.empty()) return false;
+        uint32_t cp = 0;
+        for (char c : digits) {
+            int d = (c >= '0' && c <= '9')          ? c - '0'
+                    : hex && (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : hex && (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                    : -1;
+            if (d < 0) return false;
+            cp = cp * (hex ? 16 : 10) + uint32_t(d);
+            if (cp > 0x10FFFF) return false;
+        }
+        if (!IsXmlChar(cp)) return false;
+    }
+    return true;
+}
+
+// A pull tokenizer over a byte stream: tags, text, comments. It refuses what is not well-formed
+// XML (names, attributes, references, characters, the nesting of elements and the one root), and
+// documents with a DTD (no entity definitions are expanded, so nothing in a file can make it
+// grow). Each byte is looked at a bounded number of times, however long a text or a tag is.
 class XmlPull {
 public:
     enum Kind { kStart, kEnd, kText, kCData, kOther, kEof, kError };
 
-    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read) : m_read(read) {}
+    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read)
+        : m_read(read), m_maxToken(CurrentLimits().token) {}
 
     Kind Next() {
-        m_attrsParsed = false;
-        for (;;) {
-            if (m_pos >= m_buf.size() && !Fill()) return m_failed ? kError : kEof;
-            if (m_buf[m_pos] != '<') {
-                size_t lt = m_buf.find('<', m_pos);
-                if (lt == std::string::npos) {
-                    if (!m_eof) {
-                        Fill();
-                        continue;
-                    }
-                    lt = m_buf.size();
-                }
-                m_raw = std::string_view(m_buf).substr(m_pos, lt - m_pos);
-                m_pos = lt;
-                return kText;
-            }
-            size_t end = TagEnd(m_pos);
-            if (end == std::string::npos) {
-                if (m_eof) return kError;
-                if (!Fill() && m_eof && TagEnd(m_pos) == std::string::npos) return kError;
-                continue;
-            }
-            m_raw = std::string_view(m_buf).substr(m_pos, end - m_pos);
-            m_pos = end;
-            return Classify();
-        }
+        if (m_failed) return kError;
+        Kind k = Scan();
+        if (k == kError) m_failed = true;
+        return k;
     }
 
     std::string_view Raw() const { return m_raw; }
@@ -57,14 +105,12 @@ public:
 
     struct Attr {
         std::string_view name, value;  // value raw (entities not decoded)
+        char quote = '"';
     };
-    const std::vector<Attr>& Attrs() {
-        if (!m_attrsParsed) ParseAttrs();
-        return m_attrs;
-    }
+    const std::vector<Attr>& Attrs() const { return m_attrs; }
     // The raw value of the attribute whose local name is `local`; empty view when absent.
-    bool Get(std::string_view local, std::string_view& value) {
-        for (const Attr& a : Attrs())
+    bool Get(std::string_view local, std::string_view& value) const {
+        for (const Attr& a : m_attrs)
             if (LocalName(a.name) == local && a.name.find("xmlns") != 0) {
                 value = a.value;
                 return true;
@@ -72,8 +118,80 @@ public:
         return false;
     }
     bool Failed() const { return m_failed; }
+    // The error was a text, tag or comment beyond the limit.
+    bool TooLong() const { return m_tooLong; }
 
 private:
+    Kind Scan() {
+        for (;;) {
+            // One text, tag or comment longer than the limit would hold the buffer: refused.
+            if (m_scan > m_maxToken) {
+                m_tooLong = true;
+                return kError;
+            }
+            if (m_pos >= m_buf.size() && !Fill()) return m_readFailed ? kError : Finish();
+            if (m_atStart) {
+                // A byte-order mark may open the document.
+                if (m_buf.size() - m_pos < 3 && !m_eof) {
+                    Fill();
+                    continue;
+                }
+                m_atStart = false;
+                if (m_buf.compare(m_pos, 3, "\xEF\xBB\xBF") == 0) m_pos += 3;
+                continue;
+            }
+            if (m_buf[m_pos] != '<') {
+                size_t lt = m_buf.find('<', m_pos + m_scan);
+                if (lt == std::string::npos) {
+                    if (!m_eof) {
+                        m_scan = m_buf.size() - m_pos;
+                        Fill();
+                        continue;
+                    }
+                    lt = m_buf.size();
+                }
+                if (!Take(lt)) return kError;
+                return Text();
+            }
+            size_t end = TagEnd();
+            if (end == std::string::npos) {
+                if (m_bad) return kError;
+                if (m_eof) return kError;
+                m_scan = m_buf.size() - m_pos;
+                Fill();
+                continue;
+            }
+            if (!Take(end)) return kError;
+            return Classify();
+        }
+    }
+
+    bool Take(size_t end) {
+        m_raw = std::string_view(m_buf).substr(m_pos, end - m_pos);
+        m_pos = end;
+        m_scan = 0;
+        m_quote = 0;
+        if (m_raw.size() > m_maxToken) m_tooLong = true;
+        return !m_tooLong;
+    }
+
+    Kind Finish() {
+        if (!m_open.empty() || !m_rootSeen) return kError;
+        return kEof;
+    }
+
+    Kind Text() {
+        if (!ValidChars(m_raw)) return kError;
+        if (m_open.empty()) {
+            // Outside the root element only white space may stand.
+            for (char c : m_raw)
+                if (!IsSpace(c)) return kError;
+            return kText;
+        }
+        if (!ValidReferences(m_raw) || m_raw.find("]]>") != std::string_view::npos) return kError;
+        return kText;
+    }
+
     bool Fill() {
         if (m_eof) return false;
         if (m_pos > 0 && m_pos >= m_buf.size() / 2) {
@@ -84,7 +202,7 @@ private:
         m_buf.resize(old + kReadChunk);
         int64_t n = m_read(m_buf.data() + old, kReadChunk);
         if (n < 0) {
-            m_failed = true;
+            m_readFailed = true;
             m_eof = true;
             m_buf.resize(old);
             return false;
@@ -94,31 +212,36 @@ private:
         return n > 0;
     }
 
-    // One past the end of the markup that starts at p, or npos when the buffer ends first.
-    size_t TagEnd(size_t p) const {
+    // One past the end of the markup that starts at m_pos, or npos when the buffer ends first;
+    // the part of the buffer already looked at (m_scan) is not looked at again.
+    size_t TagEnd() {
         std::string_view b(m_buf);
-        if (b.compare(p, 4, "<!--") == 0) {
-            size_t e = b.find("-->", p + 4);
-            return e == std::string_view::npos ? e : e + 3;
+        const size_t p = m_pos;
+        auto closing = [&](size_t open, std::string_view close) {
+            size_t from = p + std::max(open, m_scan >= close.size() ? m_scan - (close.size() - 1) : 0);
+            size_t e = b.find(close, from);
+            return e == std::string_view::npos ? e : e + close.size();
+        };
+        if (b.size() - p < 9 && !m_eof && (b.compare(p, 2, "<!") == 0 || b.size() - p < 2))
+            return std::string_view::npos;  // may be a comment or CDATA, not known yet
+        if (b.compare(p, 4, "<!--") == 0) return closing(4, "-->");
+        if (b.compare(p, 9, "<![CDATA[") == 0) return closing(9, "]]>");
+        if (b.compare(p, 2, "<!") == 0) {
+            m_bad = true;  // DOCTYPE and its entity definitions are not accepted
+            return std::string_view::npos;
         }
-        if (b.compare(p, 9, "<![CDATA[") == 0) {
-            size_t e = b.find("]]>", p + 9);
-            return e == std::string_view::npos ? e : e + 3;
-        }
-        if (b.size() - p < 9 && !m_eof) return std::string_view::npos;  // may be one of the above
-        if (b.compare(p, 2, "<?") == 0) {
-            size_t e = b.find("?>", p + 2);
-            return e == std::string_view::npos ? e : e + 2;
-        }
-        char quote = 0;
-        for (size_t i = p + 1; i < b.size(); ++i) {
+        if (b.compare(p, 2, "<?") == 0) return closing(2, "?>");
+        for (size_t i = p + std::max<size_t>(1, m_scan); i < b.size(); ++i) {
             char c = b[i];
-            if (quote) {
-                if (c == quote) quote = 0;
+            if (m_quote) {
+                if (c == m_quote) m_quote = 0;
             } else if (c == '"' || c == '\'') {
-                quote = c;
+                m_quote = c;
             } else if (c == '>') {
                 return i + 1;
+            } else if (c == '<') {
+                m_bad = true;
+                return std::string_view::npos;
             }
         }
         return std::string_view::npos;
@@ -126,61 +249,121 @@ private:
 
     Kind Classify() {
         std::string_view r = m_raw;
-        if (r.substr(0, 4) == "<!--" || r.substr(0, 2) == "<?") return kOther;
-        if (r.substr(0, 9) == "<![CDATA[") return kCData;
-        if (r.substr(0, 2) == "<!") {
-            m_failed = true;  // DOCTYPE and its entity definitions are not accepted
-            return kError;
+        m_attrs.clear();
+        m_name = {};
+        m_self = false;
+        if (!ValidChars(r)) return kError;
+        if (r.substr(0, 4) == "<!--") {
+            // "--" may not stand inside a comment.
+            return r.size() >= 7 && r.substr(4, r.size() - 7).find("--") == std::string_view::npos &&
+                           r[r.size() - 4] != '-'
+                       ? kOther
+                       : kError;
         }
-        bool end = r.size() > 1 && r[1] == '/';
+        if (r.substr(0, 2) == "<?") {
+            size_t i = 2;
+            if (i >= r.size() || !IsXmlNameStart((unsigned char)r[i])) return kError;
+            return kOther;
+        }
+        if (r.substr(0, 9) == "<![CDATA[") return m_open.empty() ? kError : kCData;
+        const bool end = r.size() > 1 && r[1] == '/';
         size_t i = end ? 2 : 1;
-        size_t s = i;
-        while (i < r.size() && r[i] != ' ' && r[i] != '\t' && r[i] != '\n' && r[i] != '\r' && r[i] != '>' && r[i] != '/') ++i;
+        const size_t s = i;
+        if (i >= r.size() || !IsXmlNameStart((unsigned char)r[i])) return kError;
+        while (i < r.size() && IsXmlNameChar((unsigned char)r[i])) ++i;
         m_name = r.substr(s, i - s);
-        if (m_name.empty()) {
-            m_failed = true;
-            return kError;
+        if (end) {
+            while (i < r.size() && IsSpace(r[i])) ++i;
+            if (i != r.size() - 1 || m_open.empty() || m_open.back() != m_name) return kError;
+            m_open.pop_back();
+            return kEnd;
         }
-        m_attrStart = i;
-        m_self = !end && r.size() >= 2 && r[r.size() - 2] == '/';
-        return end ? kEnd : kStart;
+        if (!ParseAttrs(i)) return kError;
+        if (m_open.empty() && m_rootSeen) return kError;  // a second root
+        m_rootSeen = true;
+        if (!m_self) {
+            if (m_open.size() >= kMaxDepth) return kError;
+            m_open.emplace_back(m_name);
+        }
+        return kStart;
     }
 
-    void ParseAttrs() {
-        m_attrsParsed = true;
-        m_attrs.clear();
+    bool ParseAttrs(size_t i) {
         std::string_view r = m_raw;
-        size_t i = m_attrStart;
-        const size_t stop = r.size() - (m_self ? 2 : 1);
-        while (i < stop) {
-            while (i < stop && (r[i] == ' ' || r[i] == '\t' || r[i] == '\n' || r[i] == '\r')) ++i;
-            if (i >= stop) break;
+        const size_t last = r.size() - 1;  // the closing '>'
+        for (;;) {
+            const size_t before = i;
+            while (i < last && IsSpace(r[i])) ++i;
+            if (i == last) break;
+            if (r[i] == '/' && i + 1 == last) {
+                m_self = true;
+                break;
+            }
+            if (i == before || !IsXmlNameStart((unsigned char)r[i])) return false;
             size_t ns = i;
-            while (i < stop && r[i] != '=' && r[i] != ' ' && r[i] != '\t' && r[i] != '\n' && r[i] != '\r') ++i;
+            while (i < last && IsXmlNameChar((unsigned char)r[i])) ++i;
             std::string_view name = r.substr(ns, i - ns);
-            while (i < stop && r[i] != '=') ++i;
+            while (i < last && IsSpace(r[i])) ++i;
+            if (i >= last || r[i] != '=') return false;
             ++i;
-            while (i < stop && (r[i] == ' ' || r[i] == '\t' || r[i] == '\n' || r[i] == '\r')) ++i;
-            if (i >= stop || (r[i] != '"' && r[i] != '\'')) break;
-            char q = r[i++];
-            size_t vs = i;
-            while (i < stop && r[i] != q) ++i;
-            m_attrs.push_back({name, r.substr(vs, i - vs)});
+            while (i < last && IsSpace(r[i])) ++i;
+            if (i >= last || (r[i] != '"' && r[i] != '\'')) return false;
+            const char q = r[i++];
+            const size_t vs = i;
+            while (i < last && r[i] != q) ++i;
+            if (i >= last) return false;
+            std::string_view value = r.substr(vs, i - vs);
+            if (value.find('<') != std::string_view::npos || !ValidReferences(value)) return false;
+            m_attrs.push_back({name, value, q});
             ++i;
         }
+        // No attribute twice.
+        if (m_attrs.size() <= 8) {
+            for (size_t a = 0; a < m_attrs.size(); ++a)
+                for (size_t b = a + 1; b < m_attrs.size(); ++b)
+                    if (m_attrs[a].name == m_attrs[b].name) return false;
+        } else {
+            std::vector<std::string_view> names;
+            for (const Attr& a : m_attrs) names.push_back(a.name);
+            std::sort(names.begin(), names.end());
+            if (std::adjacent_find(names.begin(), names.end()) != names.end()) return false;
+        }
+        return true;
     }
 
     const std::function<int64_t(char*, size_t)>& m_read;
+    const uint64_t m_maxToken;
     std::string m_buf;
     size_t m_pos = 0;
+    size_t m_scan = 0;  // bytes after m_pos already looked at for the token being read
+    char m_quote = 0;   // the quote open at m_pos + m_scan inside a tag
     bool m_eof = false;
+    bool m_readFailed = false;
     bool m_failed = false;
+    bool m_bad = false;
+    bool m_tooLong = false;
+    bool m_atStart = true;
+    bool m_rootSeen = false;
+    std::vector<std::string> m_open;  // names of the elements open, outermost first
     std::string_view m_raw, m_name;
-    size_t m_attrStart = 0;
     bool m_self = false;
-    bool m_attrsParsed = false;
     std::vector<Attr> m_attrs;
 };
+
+QString TooLongText() {
+    return QStringLiteral("XML 中有超过 %1 的文字或标记，无法读取").arg(SizeText(CurrentLimits().token));
+}
+
+// An attribute as read, put back into a tag (its value keeps its references).
+void AppendAttr(std::string& out, const XmlPull::Attr& a) {
+    out.append(" ").append(a.name).append("=\"");
+    if (a.quote == '"') {
+        out.append(a.value);
+    } else {
+        for (char c : a.value) c == '"' ? out.append("&quot;") : out.append(1, c);
+    }
+    out.append("\"");
+}
 
 bool Decoded(std::string_view raw, std::string& out) {
     if (raw.find('&') == std::string_view::npos && raw.find("_x") == std::string_view::npos) {
@@ -327,9 +510,65 @@ void ExpandSharedFormulas(SheetData& s) {
         }
 }
 
+// Rows ascending, each row once, its cells ascending and each cell once, as the storage keeps
+// them. Of a row or cell the file gave twice, the later one holds.
+void SortLoadedRows(SheetData& s) {
+    auto byRow = [](const RowData& a, const RowData& b) { return a.r < b.r; };
+    auto byCol = [](const CellData& a, const CellData& b) { return a.col < b.col; };
+    bool rowsInOrder = true;
+    for (size_t i = 1; i < s.rows.size() && rowsInOrder; ++i) rowsInOrder = s.rows[i - 1].r < s.rows[i].r;
+    if (!rowsInOrder) {
+        std::stable_sort(s.rows.begin(), s.rows.end(), byRow);
+        size_t to = 0;
+        for (size_t i = 1; i < s.rows.size(); ++i) {
+            RowData& a = s.rows[to];
+            RowData& b = s.rows[i];
+            if (b.r != a.r) {
+                if (++to != i) s.rows[to] = std::move(b);
+                continue;
+            }
+            if (b.ht != 0) a.ht = b.ht;
+            if (b.flags & kRowCustomFormat) a.style = b.style;
+            a.flags |= b.flags;
+            if (b.extra) a.extra = b.extra;
+            a.cells.insert(a.cells.end(), b.cells.begin(), b.cells.end());
+        }
+        if (!s.rows.empty()) s.rows.resize(to + 1);
+    }
+    for (RowData& r : s.rows) {
+        bool inOrder = true;
+        for (size_t i = 1; i < r.cells.size() && inOrder; ++i) inOrder = r.cells[i - 1].col < r.cells[i].col;
+        if (inOrder) continue;
+        std::stable_sort(r.cells.begin(), r.cells.end(), byCol);
+        size_t to = 0;
+        for (size_t i = 1; i < r.cells.size(); ++i) {
+            if (r.cells[i].col != r.cells[to].col) ++to;
+            r.cells[to] = r.cells[i];
+        }
+        r.cells.resize(to + 1);
+    }
+    s.lastRow = 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- reading
+
+bool WellFormed(std::string_view text) {
+    size_t at = 0;
+    std::function<int64_t(char*, size_t)> read = [&](char* buf, size_t len) -> int64_t {
+        size_t n = std::min(len, text.size() - at);
+        std::memcpy(buf, text.data() + at, n);
+        at += n;
+        return int64_t(n);
+    };
+    XmlPull x(read);
+    for (;;) {
+        XmlPull::Kind k = x.Next();
+        if (k == XmlPull::kEof) return true;
+        if (k == XmlPull::kError) return false;
+    }
+}
 
 bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& read, QString& error) {
     XmlPull x(read);
@@ -354,6 +593,23 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
     auto fail = [&](const char* why) {
         error = QString::fromUtf8(why);
         return false;
+    };
+
+    // Rows and cells are taken in the file's order and put in order once at the end, so that a
+    // file in any order loads in O(n log n).
+    LoadBudget& budget = s.book->budget;
+    bool overBudget = false;
+    auto hold = [&](uint64_t bytes) {
+        if (!budget.Hold(bytes)) overBudget = true;
+        return !overBudget;
+    };
+    auto loadRow = [&](int64_t r) {
+        if (s.rows.empty() || s.rows.back().r != r) {
+            s.rows.emplace_back();
+            s.rows.back().r = int32_t(r);
+            hold(sizeof(RowData));
+        }
+        return &s.rows.back();
     };
 
     auto finishCell = [&]() -> bool {
@@ -409,6 +665,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
             if (valueType == kString) f.cachedType = kString;
             c.type = kFormula;
             c.v.idx = uint32_t(s.formulas.size());
+            hold(sizeof(FormulaData) + f.text.size() + f.attrs.size() + f.str.size());
             s.formulas.push_back(std::move(f));
         } else {
             c.type = valueType;
@@ -419,27 +676,33 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
             case kError: c.v.idx = ErrorIndex(str); break;
             case kInline:
                 c.v.idx = uint32_t(s.inlines.size());
+                hold(sizeof(std::string) + str.size());
                 s.inlines.push_back(std::move(str));
                 break;
             default: break;
             }
         }
         if (c.type == kEmpty && c.style == 0) return true;
-        if (!row) row = &s.GetRow(int(curRow));
-        if (row->cells.empty() || row->cells.back().col < c.col) {
-            row->cells.push_back(c);
-        } else {
-            CellData& slot = s.GetCell(int(curRow), int(c.col));
-            slot = c;
-            row = s.FindRow(int(curRow));
+        if (!row) row = loadRow(curRow);
+        row->cells.push_back(c);
+        if (!hold(sizeof(CellData))) {
+            error = budget.Error();
+            return false;
         }
         return true;
     };
 
     for (;;) {
+        if (overBudget) {
+            error = budget.Error();
+            return false;
+        }
         XmlPull::Kind k = x.Next();
         if (k == XmlPull::kEof) break;
-        if (k == XmlPull::kError) return fail("工作表的内容不是有效的 XML");
+        if (k == XmlPull::kError) {
+            error = x.TooLong() ? TooLongText() : QStringLiteral("工作表的内容不是有效的 XML");
+            return false;
+        }
         if (state != kData) {
             if (state == kPrefix && k == XmlPull::kStart && x.Local() == "sheetData") {
                 dataName = std::string(x.QName());
@@ -447,6 +710,8 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
                 continue;
             }
             (state == kPrefix ? prefixXml : suffixXml).append(x.Raw());
+            // The rest of the worksheet is held as text, then as a parsed document.
+            hold(5 * uint64_t(x.Raw().size()));
             continue;
         }
         // inside sheetData
@@ -470,7 +735,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
                 if (r < 1 || r > kMaxRows) return fail("工作表的行号超出范围");
                 curRow = r;
                 lastCol = 0;
-                row = &s.GetRow(int(r));
+                row = loadRow(r);
                 std::string extra;
                 for (const XmlPull::Attr& a : x.Attrs()) {
                     std::string_view n = a.name;
@@ -488,10 +753,14 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
                         int64_t st;
                         if (ParseInt(a.value, st) && st >= 0) row->style = uint32_t(st);
                     } else {
-                        extra.append(" ").append(n).append("=\"").append(a.value).append("\"");
+                        AppendAttr(extra, a);
                     }
                 }
                 if (!extra.empty()) {
+                    if (!hold(sizeof(std::string) + extra.size())) {
+                        error = budget.Error();
+                        return false;
+                    }
                     s.rowExtras.push_back(std::move(extra));
                     row->extra = uint32_t(s.rowExtras.size());
                 }
@@ -540,7 +809,7 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
                 inV = !x.SelfClosing();
             } else if (l == "f") {
                 hasF = true;
-                for (const XmlPull::Attr& a : x.Attrs()) fAttrs.append(" ").append(a.name).append("=\"").append(a.value).append("\"");
+                for (const XmlPull::Attr& a : x.Attrs()) AppendAttr(fAttrs, a);
                 inF = !x.SelfClosing();
             } else if (l == "is") {
                 inIs = !x.SelfClosing();
@@ -582,9 +851,10 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
         prefixXml += "<" + dataName + "/>";
     }
     prefixXml += suffixXml;
-    pugi::xml_parse_result pr = s.doc.load_buffer(prefixXml.data(), prefixXml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!pr || LocalName(s.doc.document_element().name()) != "worksheet")
-        return fail("工作表的内容不是有效的 XML");
+    SortLoadedRows(s);
+    pugi::xml_parse_result pr =
+        s.doc.load_buffer(prefixXml.data(), prefixXml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!pr || LocalName(s.doc.document_element().name()) != "worksheet") return fail("工作表的内容不是有效的 XML");
     std::string_view root = s.doc.document_element().name();
     size_t colon = root.find(':');
     s.prefix = colon == std::string_view::npos ? std::string() : std::string(root.substr(0, colon + 1));
@@ -592,7 +862,8 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
     return true;
 }
 
-bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t)>& read, QString& error) {
+bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read,
+                       QString& error) {
     XmlPull x(read);
     bool inSi = false, plain = true;
     int children = 0, depth = 0, inRph = 0;
@@ -602,27 +873,27 @@ bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t
         XmlPull::Kind k = x.Next();
         if (k == XmlPull::kEof) break;
         if (k == XmlPull::kError) {
-            error = QStringLiteral("共享字符串部分不是有效的 XML");
+            error = x.TooLong() ? TooLongText() : QStringLiteral("共享字符串部分不是有效的 XML");
             return false;
         }
         if (!inSi) {
             if (k == XmlPull::kStart && x.Local() == "sst") {
                 // Entries kept as read may use the part's own prefix; keep its declarations.
-                std::string tag(x.Raw());
-                for (const char* attr : {" count=\"", " uniqueCount=\""}) {
-                    size_t a = tag.find(attr);
-                    if (a == std::string::npos) continue;
-                    size_t e = tag.find('"', a + std::strlen(attr));
-                    if (e != std::string::npos) tag.erase(a, e + 1 - a);
-                }
-                if (tag.size() >= 2 && tag[tag.size() - 2] == '/') tag.erase(tag.size() - 2, 1);
                 std::string q(x.QName());
+                std::string tag = "<" + q;
+                for (const XmlPull::Attr& a : x.Attrs())
+                    if (a.name != "count" && a.name != "uniqueCount") AppendAttr(tag, a);
+                tag += ">";
                 size_t colon = q.find(':');
                 t.SetRoot(tag, colon == std::string::npos ? std::string() : q.substr(0, colon + 1));
                 continue;
             }
             if (k == XmlPull::kStart && x.Local() == "si") {
                 if (x.SelfClosing()) {
+                    if (!budget.Hold(StringTable::Cost(0, 0))) {
+                        error = budget.Error();
+                        return false;
+                    }
                     t.AddLoaded({}, {});
                     continue;
                 }
@@ -637,7 +908,12 @@ bool ReadSharedStrings(StringTable& t, const std::function<int64_t(char*, size_t
         }
         if (k == XmlPull::kEnd && x.Local() == "si" && depth == 0) {
             inSi = false;
-            t.AddLoaded(text, (plain && children <= 1) ? std::string_view() : std::string_view(raw));
+            std::string_view kept = (plain && children <= 1) ? std::string_view() : std::string_view(raw);
+            if (!budget.Hold(StringTable::Cost(text.size(), kept.size()))) {
+                error = budget.Error();
+                return false;
+            }
+            t.AddLoaded(text, kept);
             continue;
         }
         raw.append(x.Raw());
@@ -680,6 +956,28 @@ std::string XmlText(const pugi::xml_node& root) {
     } w;
     w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     root.print(w, "", pugi::format_raw);
+    // pugixml writes a control character as a character reference ("&#1;"), which XML 1.0 does
+    // not allow, and U+FFFE/U+FFFF as they are: such characters (in a sheet name, a font name, a
+    // number format a caller gave) are left out, so that every reader opens the part.
+    std::string& t = w.out;
+    size_t to = 0;
+    for (size_t i = 0; i < t.size();) {
+        if (t[i] == '&' && i + 1 < t.size() && t[i + 1] == '#') {
+            size_t j = i + 2;
+            int v = 0;
+            while (j < t.size() && j < i + 5 && t[j] >= '0' && t[j] <= '9') v = v * 10 + (t[j++] - '0');
+            if (j < t.size() && t[j] == ';' && j > i + 2 && v < 0x20 && v != 0x9 && v != 0xA && v != 0xD) {
+                i = j + 1;
+                continue;
+            }
+        } else if ((unsigned char)t[i] == 0xEF && i + 2 < t.size() && (unsigned char)t[i + 1] == 0xBF &&
+                   ((unsigned char)t[i + 2] & 0xFE) == 0xBE) {
+            i += 3;
+            continue;
+        }
+        t[to++] = t[i++];
+    }
+    t.resize(to);
     return w.out;
 }
 
@@ -739,7 +1037,8 @@ void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& 
     const std::string cOpen = "<" + p + "c r=\"", cClose = "</" + p + "c>";
     const std::string vOpen = "<" + p + "v>", vClose = "</" + p + "v>";
     const std::string fOpen = "<" + p + "f", fClose = "</" + p + "f>";
-    const std::string isOpen = "<" + p + "is><" + p + "t xml:space=\"preserve\">", isClose = "</" + p + "t></" + p + "is>";
+    const std::string isOpen = "<" + p + "is><" + p + "t xml:space=\"preserve\">",
+                      isClose = "</" + p + "t></" + p + "is>";
     std::string out;
     out.reserve(1 << 17);
     std::string rowNum;
@@ -868,8 +1167,9 @@ std::string SharedStringsXml(const StringTable& t) {
             out += raw;
         } else {
             std::string_view text = t.Text(i);
-            bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.find('\n') != std::string_view::npos ||
-                                               text.front() == '\t' || text.back() == '\t');
+            bool keepSpace = !text.empty() &&
+                             (text.front() == ' ' || text.back() == ' ' || text.find('\n') != std::string_view::npos ||
+                              text.front() == '\t' || text.back() == '\t');
             out += keepSpace ? tOpenSp : tOpen;
             AppendEscaped(out, text);
             out += tClose;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <limits>
 #include <set>
 
 #include "platform/sheet/SheetData.h"
@@ -20,7 +21,49 @@ qint64 g_failAfter = -1;
 ScopedWriteFailure::ScopedWriteFailure(qint64 afterBytes) : m_previous(g_failAfter) { g_failAfter = afterBytes; }
 ScopedWriteFailure::~ScopedWriteFailure() { g_failAfter = m_previous; }
 bool WriteShouldFail(qint64 bytesSoFar) { return g_failAfter >= 0 && bytesSoFar > g_failAfter; }
+
+namespace {
+Limits g_limits;
+}
+struct ScopedLimits::Saved {
+    Limits limits;
+};
+ScopedLimits::ScopedLimits(uint64_t partSize, uint64_t totalSize, int64_t parts, uint64_t memory, uint64_t token,
+                           int seconds)
+    : m_saved(new Saved{g_limits}) {
+    if (seconds) g_limits.seconds = seconds;
+    if (partSize) g_limits.partSize = partSize;
+    if (totalSize) g_limits.totalSize = totalSize;
+    if (parts) g_limits.parts = parts;
+    if (memory) g_limits.memory = memory;
+    if (token) g_limits.token = token;
+}
+ScopedLimits::~ScopedLimits() {
+    g_limits = m_saved->limits;
+    delete m_saved;
+}
 }  // namespace seam
+
+const Limits& CurrentLimits() { return seam::g_limits; }
+
+QString SizeText(uint64_t bytes) {
+    if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0)
+        return QStringLiteral("%1 GiB").arg(bytes >> 30);
+    if (bytes >= (uint64_t(1) << 20)) return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return QStringLiteral("%1 KiB").arg((bytes + 1023) >> 10);
+}
+
+bool LoadBudget::Read(uint64_t bytes) {
+    m_read += bytes;
+    if (m_read <= m_limits.totalSize) return true;
+    m_error = QStringLiteral("工作簿解压后超过 %1，无法读取").arg(SizeText(m_limits.totalSize));
+    return false;
+}
+
+bool LoadBudget::Over() {
+    m_error = QStringLiteral("工作簿的内容读入后超过 %1 内存，无法读取").arg(SizeText(m_limits.memory));
+    return false;
+}
 
 namespace {
 
@@ -34,10 +77,6 @@ const char* kCtWorksheet = "application/vnd.openxmlformats-officedocument.spread
 const char* kCtStyles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const char* kCtStrings = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 const char* kCtWorkbook = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
-
-// Parts larger than this are not read: no workbook the system makes or reads comes near it, and
-// a file that claims more is damaged or hostile.
-constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
 
 pugi::xml_node ChildByLocal(pugi::xml_node n, std::string_view local) {
     for (pugi::xml_node c : n.children())
@@ -56,7 +95,8 @@ std::string DirOf(const std::string& part) {
 
 // A relationship target relative to the folder of its source part, made a part name.
 std::string Resolve(const std::string& baseDir, std::string_view target) {
-    std::string path = (!target.empty() && target[0] == '/') ? std::string(target.substr(1)) : baseDir + std::string(target);
+    std::string path =
+        (!target.empty() && target[0] == '/') ? std::string(target.substr(1)) : baseDir + std::string(target);
     std::vector<std::string> parts;
     size_t s = 0;
     while (s <= path.size()) {
@@ -88,8 +128,9 @@ std::string Serialize(const pugi::xml_document& doc) { return XmlText(doc.docume
 std::string RelPrefix(pugi::xml_node root) {
     for (pugi::xml_attribute a : root.attributes()) {
         std::string_view n = a.name();
-        if (n.substr(0, 6) == "xmlns:" && (std::string_view(a.value()) == kRelNs ||
-                                           std::string_view(a.value()) == "http://purl.oclc.org/ooxml/officeDocument/relationships"))
+        if (n.substr(0, 6) == "xmlns:" &&
+            (std::string_view(a.value()) == kRelNs ||
+             std::string_view(a.value()) == "http://purl.oclc.org/ooxml/officeDocument/relationships"))
             return std::string(n.substr(6)) + ":";
     }
     std::string p = "r";
@@ -121,22 +162,47 @@ struct SourceZip {
 
 namespace {
 
-bool StatPart(zip_t* z, zip_uint64_t index, zip_uint64_t& size, QString& error) {
+QString PartTooLarge(uint64_t limit) {
+    return QStringLiteral("工作簿中有超过 %1 的部分，无法读取").arg(SizeText(limit));
+}
+
+// The size a part claims, counted against the workbook's limits before it is read (a part that
+// gives more than it claims is broken, so the claim bounds what is read).
+bool StatPart(zip_t* z, zip_uint64_t index, LoadBudget& budget, zip_uint64_t& size, QString& error) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
         error = QStringLiteral("工作簿文件已损坏");
         return false;
     }
-    if (st.size > kMaxPartSize) {
-        error = QStringLiteral("工作簿中有过大的部分，无法读取");
+    if (st.size > budget.limits().partSize) {
+        error = PartTooLarge(budget.limits().partSize);
+        return false;
+    }
+    if (!budget.Read(st.size)) {
+        error = budget.Error();
         return false;
     }
     size = st.size;
     return true;
 }
 
-bool ParseXml(pugi::xml_document& doc, const std::string& text, const char* rootLocal, QString& error) {
+// A parsed document takes a few times the memory of its text.
+bool HoldParsed(const std::string& text, LoadBudget& budget, QString& error) {
+    if (budget.Hold(4 * uint64_t(text.size()))) return true;
+    error = budget.Error();
+    return false;
+}
+
+bool ParseXml(pugi::xml_document& doc, const std::string& text, const char* rootLocal, LoadBudget& budget,
+              QString& error) {
+    if (!HoldParsed(text, budget, error)) return false;
+    // pugixml lets through some of what is not XML (a "<" in a value, an attribute twice); such a
+    // part is refused here, as the worksheets are.
+    if (!WellFormed(text)) {
+        error = QStringLiteral("工作簿中有不是有效 XML 的部分");
+        return false;
+    }
     pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r || LocalName(doc.document_element().name()) != rootLocal) {
         error = QStringLiteral("工作簿文件的结构无法识别");
@@ -146,15 +212,15 @@ bool ParseXml(pugi::xml_document& doc, const std::string& text, const char* root
 }
 
 // Streams one part through `use`, which reads with the function it is given.
-bool StreamPart(zip_t* z, const std::string& name, const std::function<bool(const std::function<int64_t(char*, size_t)>&)>& use,
-                QString& error) {
+bool StreamPart(zip_t* z, const std::string& name, LoadBudget& budget,
+                const std::function<bool(const std::function<int64_t(char*, size_t)>&)>& use, QString& error) {
     zip_int64_t idx = zip_name_locate(z, name.c_str(), 0);
     if (idx < 0) {
         error = QStringLiteral("工作簿缺少部分：") + QString::fromStdString(name);
         return false;
     }
     zip_uint64_t size;
-    if (!StatPart(z, zip_uint64_t(idx), size, error)) return false;
+    if (!StatPart(z, zip_uint64_t(idx), budget, size, error)) return false;
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(idx), 0);
     if (!f) {
         error = QStringLiteral("工作簿文件已损坏");
@@ -184,10 +250,10 @@ bool StreamPart(zip_t* z, const std::string& name, const std::function<bool(cons
     return ok;
 }
 
-bool ReadWhole(zip_t* z, const std::string& name, std::string& out, QString& error) {
+bool ReadWhole(zip_t* z, const std::string& name, LoadBudget& budget, std::string& out, QString& error) {
     out.clear();
     return StreamPart(
-        z, name,
+        z, name, budget,
         [&](const std::function<int64_t(char*, size_t)>& read) {
             char buf[65536];
             for (;;) {
@@ -216,10 +282,8 @@ std::vector<PartEntry> ListParts(zip_t* z) {
     return out;
 }
 
-std::vector<Color> ReadThemeColors(const std::string& xml) {
+std::vector<Color> ReadThemeColors(const pugi::xml_document& doc) {
     std::vector<Color> out;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return out;
     pugi::xml_node scheme = doc.select_node("//*[local-name()='clrScheme']").node();
     for (pugi::xml_node c : scheme.children()) {
         pugi::xml_node v = c.first_child();
@@ -267,8 +331,10 @@ void WorkbookData::InitNew() {
         e.name = p;
         parts.push_back(e);
     }
-    parts[1].data = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                "<Relationships xmlns=\"") + kPkgRelNs + "\"><Relationship Id=\"rId1\" Type=\"" + kRelOffice +
+    parts[1].data = std::string(
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<Relationships xmlns=\"") +
+                    kPkgRelNs + "\"><Relationship Id=\"rId1\" Type=\"" + kRelOffice +
                     "\" Target=\"xl/workbook.xml\"/></Relationships>";
     workbookChanged = relsChanged = typesChanged = true;
     activeTab = 0;
@@ -280,10 +346,16 @@ pugi::xml_node WorkbookData::WbChild(const char* local, bool create) {
     pugi::xml_node root = workbookXml.document_element();
     pugi::xml_node n = ChildByLocal(root, local);
     if (n || !create) return n;
-    static const char* kOrder[] = {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews",
-                                   "sheets", "functionGroups", "externalReferences", "definedNames", "calcPr",
-                                   "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr", "smartTagTypes",
-                                   "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+    static const char* kOrder[] = {"fileVersion",    "fileSharing",
+                                   "workbookPr",     "workbookProtection",
+                                   "bookViews",      "sheets",
+                                   "functionGroups", "externalReferences",
+                                   "definedNames",   "calcPr",
+                                   "oleSize",        "customWorkbookViews",
+                                   "pivotCaches",    "smartTagPr",
+                                   "smartTagTypes",  "webPublishing",
+                                   "fileRecoveryPr", "webPublishObjects",
+                                   "extLst"};
     const int count = int(sizeof(kOrder) / sizeof(kOrder[0]));
     auto order = [&](std::string_view l) {
         for (int i = 0; i < count; ++i)
@@ -314,15 +386,21 @@ QString WorkbookData::FreeSheetName() const {
 }
 
 std::string WorkbookData::NewRelId() {
-    int best = 0;
-    for (pugi::xml_node r : workbookRels.document_element().children()) {
-        std::string_view id = r.attribute("Id").value();
-        if (id.substr(0, 3) == "rId") best = std::max(best, std::atoi(std::string(id.substr(3)).c_str()));
-    }
-    // Ids handed out but not yet in the list (a sheet added and saved later) count too.
-    for (const auto& s : sheets)
-        if (s->d->rId.substr(0, 3) == "rId") best = std::max(best, std::atoi(s->d->rId.substr(3).c_str()));
-    return "rId" + std::to_string(best + 1);
+    // Ids handed out but not yet in the list (a sheet added and saved later) count too. A file may
+    // carry any number after "rId"; only the used names matter, so a huge one is merely skipped.
+    std::set<std::string> used;
+    int64_t best = 0;
+    auto note = [&](std::string_view id) {
+        used.insert(std::string(id));
+        int64_t n = 0;
+        if (id.substr(0, 3) == "rId" && ParseInt(id.substr(3), n) && n > best && n < (int64_t(1) << 40)) best = n;
+    };
+    for (pugi::xml_node r : workbookRels.document_element().children()) note(r.attribute("Id").value());
+    for (const auto& s : sheets) note(s->d->rId);
+    std::string id;
+    do id = "rId" + std::to_string(++best);
+    while (used.count(id));
+    return id;
 }
 
 std::string WorkbookData::NewSheetPart() {
@@ -340,7 +418,8 @@ void WorkbookData::AddOverride(const std::string& part, const char* contentType)
     for (pugi::xml_node o : root.children())
         if (LocalName(o.name()) == "Override" && part == o.attribute("PartName").value()) return;
     std::string_view rn = root.name();
-    std::string prefix = rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
+    std::string prefix =
+        rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
     pugi::xml_node o = root.append_child((prefix + "Override").c_str());
     o.append_attribute("PartName") = part.c_str();
     o.append_attribute("ContentType") = contentType;
@@ -360,7 +439,8 @@ void WorkbookData::RemoveOverride(const std::string& part) {
 void WorkbookData::AddRel(const std::string& id, const char* type, const std::string& target) {
     pugi::xml_node root = workbookRels.document_element();
     std::string_view rn = root.name();
-    std::string prefix = rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
+    std::string prefix =
+        rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
     pugi::xml_node r = root.append_child((prefix + "Relationship").c_str());
     r.append_attribute("Id") = id.c_str();
     r.append_attribute("Type") = type;
@@ -408,7 +488,7 @@ void WorkbookData::SetPrintTitles(int sheetIndex0, const QString& sheetName, int
     QStringList pieces;
     const QString q = SheetQuoted(sheetName);
     if (c1 > 0 && c2 >= c1) pieces << QStringLiteral("%1!$%2:$%3").arg(q, ColumnName(c1), ColumnName(c2));
-    if (r1 > 0 && r2 >= r1) pieces << QStringLiteral("%1!$%2:$%3").arg(q).arg(r1).arg(r2);
+    if (r1 > 0 && r2 >= r1) pieces << QStringLiteral("%1!$%2:$%3").arg(q, QString::number(r1), QString::number(r2));
     if (pieces.isEmpty()) {
         if (names && !names.first_child()) workbookXml.document_element().remove_child(names);
         return;
@@ -427,9 +507,10 @@ void WorkbookData::ShiftLocalSheetIds(int from, int delta, int removed) {
     for (pugi::xml_node n : names.children()) {
         pugi::xml_attribute a = n.attribute("localSheetId");
         if (!a) continue;
-        int id = a.as_int();
+        // An id that names no sheet of any workbook is left as it is.
+        long long id = a.as_llong();
         if (id == removed) gone.push_back(n);
-        else if (id >= from) a.set_value(id + delta);
+        else if (id >= from && id < std::numeric_limits<int>::max()) a.set_value(id + delta);
     }
     for (pugi::xml_node n : gone) names.remove_child(n);
     if (names && !names.first_child()) workbookXml.document_element().remove_child(names);
@@ -443,25 +524,31 @@ Result WorkbookData::LoadPackage(const QString& file) {
     src->z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &zerr);
     if (!src->z) return Result::Fail(QStringLiteral("文件已损坏或不是有效的工作簿：") + file);
     zip_t* z = src->z;
+    budget = LoadBudget();
+    if (zip_get_num_entries(z, 0) > budget.limits().parts)
+        return Result::Fail(QStringLiteral("工作簿中的部分超过 %1 个，无法读取：").arg(budget.limits().parts) + file);
 
     // The workbook part is named by the package relationships.
     std::string text;
     workbookPart = "xl/workbook.xml";
-    if (ReadWhole(z, "_rels/.rels", text, error)) {
+    if (zip_name_locate(z, "_rels/.rels", 0) >= 0) {
         pugi::xml_document rels;
-        if (rels.load_buffer(text.data(), text.size()))
-            for (pugi::xml_node r : rels.document_element().children())
-                if (EndsWith(r.attribute("Type").value(), "/officeDocument"))
-                    workbookPart = Resolve("", r.attribute("Target").value());
+        if (!ReadWhole(z, "_rels/.rels", budget, text, error) || !ParseXml(rels, text, "Relationships", budget, error))
+            return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
+        for (pugi::xml_node r : rels.document_element().children())
+            if (EndsWith(r.attribute("Type").value(), "/officeDocument"))
+                workbookPart = Resolve("", r.attribute("Target").value());
     }
-    if (!ReadWhole(z, workbookPart, text, error) || !ParseXml(workbookXml, text, "workbook", error))
+    if (!ReadWhole(z, workbookPart, budget, text, error) || !ParseXml(workbookXml, text, "workbook", budget, error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
     std::string_view root = workbookXml.document_element().name();
-    wbPrefix = root.find(':') == std::string_view::npos ? std::string() : std::string(root.substr(0, root.find(':') + 1));
+    wbPrefix =
+        root.find(':') == std::string_view::npos ? std::string() : std::string(root.substr(0, root.find(':') + 1));
     const std::string relsPart = RelsPartOf(workbookPart), baseDir = DirOf(workbookPart);
-    if (!ReadWhole(z, relsPart, text, error) || !ParseXml(workbookRels, text, "Relationships", error))
+    if (!ReadWhole(z, relsPart, budget, text, error) || !ParseXml(workbookRels, text, "Relationships", budget, error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
-    if (!ReadWhole(z, "[Content_Types].xml", text, error) || !ParseXml(contentTypes, text, "Types", error))
+    if (!ReadWhole(z, "[Content_Types].xml", budget, text, error) ||
+        !ParseXml(contentTypes, text, "Types", budget, error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
 
     std::map<std::string, std::pair<std::string, std::string>> relById;  // id -> type, part
@@ -478,9 +565,15 @@ Result WorkbookData::LoadPackage(const QString& file) {
         else if (EndsWith(type, "/theme")) themePart = part;
     }
 
-    if (!themePart.empty() && ReadWhole(z, themePart, text, error)) styles.SetThemeColors(ReadThemeColors(text));
+    if (!themePart.empty() && zip_name_locate(z, themePart.c_str(), 0) >= 0) {
+        pugi::xml_document theme;
+        if (!ReadWhole(z, themePart, budget, text, error) || !ParseXml(theme, text, "theme", budget, error))
+            return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
+        styles.SetThemeColors(ReadThemeColors(theme));
+    }
     if (!stylesPart.empty()) {
-        if (!ReadWhole(z, stylesPart, text, error) || !styles.Load(text, error))
+        if (!ReadWhole(z, stylesPart, budget, text, error) || !HoldParsed(text, budget, error) ||
+            !styles.Load(text, error))
             return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
     } else {
         styles.InitNew();
@@ -488,8 +581,11 @@ Result WorkbookData::LoadPackage(const QString& file) {
     strings = StringTable();
     if (!sharedStringsPart.empty()) {
         bool ok = StreamPart(
-            z, sharedStringsPart,
-            [&](const std::function<int64_t(char*, size_t)>& read) { return ReadSharedStrings(strings, read, error); }, error);
+            z, sharedStringsPart, budget,
+            [&](const std::function<int64_t(char*, size_t)>& read) {
+                return ReadSharedStrings(strings, budget, read, error);
+            },
+            error);
         if (!ok) return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
     }
     strings.MarkLoaded();
@@ -505,7 +601,9 @@ Result WorkbookData::LoadPackage(const QString& file) {
         data->state = s.attribute("state").value();
         data->rId = s.attribute((relPrefix + "id").c_str()).value();
         auto rel = relById.find(data->rId);
-        if (rel == relById.end()) return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + QStringLiteral("工作表缺少内容"));
+        if (rel == relById.end())
+            return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" +
+                                QStringLiteral("工作表缺少内容"));
         data->part = rel->second.second;
         data->dirty = false;
         if (!EndsWith(rel->second.first, "/worksheet")) {
@@ -513,19 +611,30 @@ Result WorkbookData::LoadPackage(const QString& file) {
             data->foreign = true;
             data->InitNew();
             data->dirty = false;
+            data->readOnly = EndsWith(rel->second.first, "/chartsheet")
+                                 ? QStringLiteral("工作表“%1”是图表，不能写入单元格").arg(data->name)
+                                 : QStringLiteral("工作表“%1”不是普通的工作表，不能写入").arg(data->name);
         } else {
             bool ok = StreamPart(
-                z, data->part,
-                [&](const std::function<int64_t(char*, size_t)>& read) { return ReadSheetXml(*data, read, error); }, error);
+                z, data->part, budget,
+                [&](const std::function<int64_t(char*, size_t)>& read) { return ReadSheetXml(*data, read, error); },
+                error);
             if (!ok)
                 return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + data->name + "：" + error);
         }
         sheets.push_back(std::unique_ptr<Sheet>(new Sheet(std::move(data))));
     }
     if (sheets.empty()) return Result::Fail(QStringLiteral("工作簿中没有工作表：") + file);
+    // Sheets that name one part would each write it, and one would lose what the other wrote.
+    std::map<std::string, int> named;
+    for (auto& s : sheets) ++named[s->d->part];
+    for (auto& s : sheets)
+        if (named[s->d->part] > 1 && s->d->readOnly.isEmpty())
+            s->d->readOnly = QStringLiteral("工作表“%1”与另一个工作表共用内容，不能写入").arg(s->d->name);
 
     activeTab = 0;
-    if (pugi::xml_node bv = WbChild("bookViews", false)) activeTab = ChildByLocal(bv, "workbookView").attribute("activeTab").as_int(0);
+    if (pugi::xml_node bv = WbChild("bookViews", false))
+        activeTab = ChildByLocal(bv, "workbookView").attribute("activeTab").as_int(0);
     if (activeTab < 0 || activeTab >= int(sheets.size())) activeTab = 0;
 
     parts = ListParts(z);
@@ -545,13 +654,32 @@ struct OutZip {
     std::vector<std::unique_ptr<QTemporaryFile>> files;
     QString error;
 
+    // The parts the reader reads keep to its limits, so that what is written reads again.
+    const Limits& limits = CurrentLimits();
+    uint64_t total = 0;
+    bool Count(const std::string& name, uint64_t size) {
+        total += size;
+        if (size > limits.partSize) {
+            error = QStringLiteral("部分“%1”超过 %2，读取时会被拒绝")
+                        .arg(QString::fromStdString(name), SizeText(limits.partSize));
+            return false;
+        }
+        if (total > limits.totalSize) {
+            error = QStringLiteral("工作簿超过 %1，读取时会被拒绝").arg(SizeText(limits.totalSize));
+            return false;
+        }
+        return true;
+    }
+
     bool AddData(const std::string& name, std::string data) {
+        if (!Count(name, data.size())) return false;
         buffers.push_back(std::make_unique<std::string>(std::move(data)));
         const std::string& b = *buffers.back();
         zip_source_t* s = zip_source_buffer(z, b.data(), b.size(), 0);
         return Add(name, s);
     }
     bool AddFile(const std::string& name, std::unique_ptr<QTemporaryFile> f, qint64 size) {
+        if (!Count(name, uint64_t(size))) return false;
         QByteArray path = QFile::encodeName(f->fileName());
         files.push_back(std::move(f));
         zip_source_t* s = zip_source_file(z, path.constData(), 0, size);
@@ -630,11 +758,22 @@ Result WorkbookData::Write(const QString& target) {
         const std::string relPrefix = RelPrefix(workbookXml.document_element());
         std::set<int> ids;
         for (auto& s : sheets) ids.insert(s->d->sheetId);
-        int nextId = ids.empty() ? 1 : *ids.rbegin() + 1;
+        // New ids follow the largest one; when a file already used the largest possible id, the
+        // free ones from 1 up serve.
+        int nextId = ids.empty() || *ids.rbegin() < 1 ? 1 : *ids.rbegin();
+        auto freeId = [&] {
+            if (nextId < std::numeric_limits<int>::max() && !ids.count(nextId + 1)) return ++nextId;
+            int n = 1;
+            while (ids.count(n)) ++n;
+            return n;
+        };
         std::set<int> seen;
         for (auto& s : sheets) {
             SheetData& d = *s->d;
-            if (d.sheetId <= 0 || seen.count(d.sheetId)) d.sheetId = nextId++;
+            if (d.sheetId <= 0 || seen.count(d.sheetId)) {
+                d.sheetId = freeId();
+                ids.insert(d.sheetId);
+            }
             seen.insert(d.sheetId);
             pugi::xml_node e = list.append_child(WbName("sheet").c_str());
             e.append_attribute("name") = Utf8(d.name).c_str();
@@ -693,14 +832,19 @@ Result WorkbookData::Write(const QString& target) {
             // A worksheet goes through a temporary file, so a large one never sits in memory.
             auto f = std::make_unique<QTemporaryFile>(tmpDir + "/lgsheetXXXXXX");
             if (!f->open()) return fail(QStringLiteral("无法建立临时文件"));
-            bool written = true;
+            bool written = true, tooLarge = false;
             qint64 size = 0;
             WriteSheetXml(*sheet->second, [&](const std::string& chunk) {
                 if (seam::WriteShouldFail(size + qint64(chunk.size()))) written = false;
-                if (written && f->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())) written = false;
+                if (uint64_t(size) + chunk.size() > out.limits.partSize) tooLarge = true;
+                if (tooLarge || (written && f->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())))
+                    written = false;
                 size += qint64(chunk.size());
                 return written;
             });
+            if (tooLarge)
+                return fail(QStringLiteral("工作表“%1”超过 %2，读取时会被拒绝")
+                                .arg(sheet->second->name, SizeText(out.limits.partSize)));
             if (!written || !f->flush()) return fail(QStringLiteral("临时文件写入失败"));
             f->close();
             ok = out.AddFile(name, std::move(f), size);
@@ -715,6 +859,11 @@ Result WorkbookData::Write(const QString& target) {
         } else if (name == sharedStringsPart && (strings.Changed() || !fromSource)) {
             ok = out.AddData(name, SharedStringsXml(strings));
         } else if (fromSource) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (sheet != sheetByPart.end() && zip_stat_index(source->z, src->second->index, 0, &st) == 0 &&
+                !out.Count(name, st.size))
+                return fail(out.error);
             ok = out.AddCopy(name, source->z, src->second->index);
         } else if (src != sourceEntry.end()) {
             ok = out.AddData(name, src->second->data);
@@ -762,12 +911,9 @@ Result Workbook::Load(const QString& path) {
     } else {
         QByteArray head = f.read(8);
         f.close();
-        if (head.startsWith("PK\x03\x04"))
-            r = fresh->LoadPackage(path);
-        else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-            r = fresh->LoadXls(path);
-        else
-            r = Result::Fail(QStringLiteral("不是电子表格文件（.xlsx 或 .xls）：") + path);
+        if (head.startsWith("PK\x03\x04")) r = fresh->LoadPackage(path);
+        else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) r = fresh->LoadXls(path);
+        else r = Result::Fail(QStringLiteral("不是电子表格文件（.xlsx 或 .xls）：") + path);
     }
     d = std::move(fresh);
     if (!r) {
@@ -793,6 +939,12 @@ Result Workbook::SaveAs(const QString& path) {
     if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
         return Result::Fail(QStringLiteral("旧格式 .xls 的工作簿只能读取，请保存为 .xlsx：") + path);
     if (d->sheets.empty()) return Result::Fail(QStringLiteral("工作簿中没有工作表"));
+    if (!d->refusedWrite.isEmpty()) {
+        // Reported once: a second save writes what the sheets took.
+        const QString why = d->refusedWrite;
+        d->refusedWrite.clear();
+        return Result::Fail(QStringLiteral("写入的内容没有全部保存：") + why);
+    }
     QFileInfo info(path);
     // A spreadsheet program that has the file open keeps a lock file beside it; writing over the
     // file then would lose what the user changes there.
@@ -800,7 +952,8 @@ Result Workbook::SaveAs(const QString& path) {
     for (const QString& lock : {dir + ".~lock." + info.fileName() + "#", dir + "~$" + info.fileName()})
         if (QFileInfo::exists(lock))
             return Result::Fail(QStringLiteral("文件正被其他程序（如电子表格程序）打开，请先关闭它：") + path);
-    if (!QFileInfo(info.absolutePath()).isDir()) return Result::Fail(QStringLiteral("文件夹不存在：") + info.absolutePath());
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return Result::Fail(QStringLiteral("文件夹不存在：") + info.absolutePath());
     Result r = d->Write(path);
     if (!r) return r;
     // The file now written is the source of the next save: untouched parts are copied from it.
@@ -860,7 +1013,22 @@ Result Workbook::RemoveSheet(int index) {
     if (index < 1 || index > int(d->sheets.size())) return Result::Fail(QStringLiteral("没有这个工作表"));
     if (d->sheets.size() == 1) return Result::Fail(QStringLiteral("工作簿至少要有一个工作表"));
     SheetData& s = *d->sheets[size_t(index - 1)]->d;
-    if (!s.part.empty()) {
+    int sharing = 0;
+    for (const auto& other : d->sheets)
+        if (other->d->part == s.part) ++sharing;
+    if (!s.part.empty() && sharing > 1) {
+        // The part stays for the other sheet that names it; only this sheet's entry goes.
+        pugi::xml_node rels = d->workbookRels.document_element();
+        bool relUsed = false;
+        for (const auto& other : d->sheets)
+            if (other.get() != d->sheets[size_t(index - 1)].get() && other->d->rId == s.rId) relUsed = true;
+        for (pugi::xml_node r : rels.children())
+            if (!relUsed && s.rId == r.attribute("Id").value()) {
+                rels.remove_child(r);
+                d->relsChanged = true;
+                break;
+            }
+    } else if (!s.part.empty()) {
         d->removedParts.push_back(s.part);
         d->RemoveOverride("/" + s.part);
         pugi::xml_node rels = d->workbookRels.document_element();
@@ -893,7 +1061,7 @@ void Workbook::SetActiveSheet(int index) {
     // Only the active tab is selected, or the program would open with several sheets grouped.
     for (size_t i = 0; i < d->sheets.size(); ++i) {
         SheetData& s = *d->sheets[i]->d;
-        if (s.foreign) continue;
+        if (s.foreign || !s.readOnly.isEmpty()) continue;
         pugi::xml_node view = s.Child("sheetViews", false).first_child();
         if (!view) continue;
         bool want = int(i) == d->activeTab;

@@ -25,6 +25,8 @@ using Result = plat::Result;
 // The largest sheet the format allows.
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxCols = 16384;
+// The longest text of a cell (UTF-16 units); a longer one is cut to it when it is set.
+inline constexpr int kMaxTextLength = 32767;
 
 // "A" for 1, "Z" for 26, "AA" for 27 ... "XFD" for 16384; empty outside 1..16384.
 QString ColumnName(int col);
@@ -116,6 +118,12 @@ public:
     // of another sheet of the workbook.
     Result SetName(const QString& name);
 
+    // Ok when the sheet takes writes. A chart sheet, a sheet whose part is of a kind the layer
+    // does not know, and each of two sheets that name one part do not: every write to them (the
+    // setters below) changes nothing and fails with the reason, and so does the workbook's next
+    // save, so that nothing written is lost without a word.
+    Result Writable() const;
+
     // --- values
     Value CellValue(int row, int col) const;
     Value CellValue(QStringView cellName) const;
@@ -126,71 +134,72 @@ public:
     QString Formula(int row, int col) const;  // "=..." or empty
 
     // Setting a value keeps the cell's style; row or column outside the sheet is ignored. An empty
-    // text empties the cell.
-    void SetText(int row, int col, const QString& text);
-    void SetNumber(int row, int col, double v);
-    void SetBool(int row, int col, bool v);
+    // text empties the cell. A text longer than kMaxTextLength is cut to it; in the file, control
+    // characters are written in the spreadsheet's escape ("_x0001_") and U+FFFE/U+FFFF left out.
+    Result SetText(int row, int col, const QString& text);
+    Result SetNumber(int row, int col, double v);
+    Result SetBool(int row, int col, bool v);
     // "=SUM(B2:B9)": written as a formula that the spreadsheet program computes when it opens
     // the file. A text that does not begin with "=" is written as text.
-    void SetFormula(int row, int col, const QString& formula);
-    void SetValue(int row, int col, const Value& v);
+    Result SetFormula(int row, int col, const QString& formula);
+    Result SetValue(int row, int col, const Value& v);
     // Also by name: SetText("B3", ...).
-    void SetValue(QStringView cellName, const Value& v);
+    Result SetValue(QStringView cellName, const Value& v);
     // Empties the value, keeps the style.
-    void ClearValue(int row, int col);
+    Result ClearValue(int row, int col);
     // Empties the values of a block (styles stay).
-    void ClearValues(const Range& r);
+    Result ClearValues(const Range& r);
 
     // Fast paths for writers of many cells: value and style in one step.
-    void SetText(int row, int col, const QString& text, StyleId style);
-    void SetNumber(int row, int col, double v, StyleId style);
+    Result SetText(int row, int col, const QString& text, StyleId style);
+    Result SetNumber(int row, int col, double v, StyleId style);
 
     // --- styles
     Style CellStyle(int row, int col) const;
     StyleId CellStyleId(int row, int col) const;
-    void SetCellStyle(int row, int col, const Style& s);
-    void SetCellStyle(int row, int col, StyleId id);
+    Result SetCellStyle(int row, int col, const Style& s);
+    Result SetCellStyle(int row, int col, StyleId id);
     // Gives every cell of the block its own style changed by `change` (cells that exist or not),
     // as setting one property of a range did in the spreadsheet: the other properties stay.
-    void ModifyStyle(const Range& r, const std::function<void(Style&)>& change);
-    void SetStyle(const Range& r, const Style& s);
+    Result ModifyStyle(const Range& r, const std::function<void(Style&)>& change);
+    Result SetStyle(const Range& r, const Style& s);
     // Shortcuts of ModifyStyle.
-    void SetNumberFormat(const Range& r, const QString& format);
-    void SetFontColor(const Range& r, Color c);
-    void SetBorders(const Range& r, LineStyle s);  // every edge of every cell
+    Result SetNumberFormat(const Range& r, const QString& format);
+    Result SetFontColor(const Range& r, Color c);
+    Result SetBorders(const Range& r, LineStyle s);  // every edge of every cell
 
     // A whole row's format (cells added to the row later take it too) applied to the cells it
     // already has: as setting a row's font colour in the spreadsheet did.
-    void ModifyRowStyle(int row, const std::function<void(Style&)>& change);
+    Result ModifyRowStyle(int row, const std::function<void(Style&)>& change);
     // The row's font colour: the colour of its row format, otherwise the colour all its cells
     // with a value share; nullopt when they differ or none is set.
     std::optional<Color> RowFontColor(int row) const;
     // The same for whole columns (their format, and the cells they already have).
-    void ModifyColumnStyle(int firstCol, int lastCol, const std::function<void(Style&)>& change);
+    Result ModifyColumnStyle(int firstCol, int lastCol, const std::function<void(Style&)>& change);
     std::optional<Color> CellFontColor(int row, int col) const;
 
     // --- merges
     // Fails when the block overlaps a merged block already there (a single cell is no merge).
     Result Merge(const Range& r);
-    void Unmerge(const Range& r);  // removes the merged blocks that intersect r
+    Result Unmerge(const Range& r);  // removes the merged blocks that intersect r
     QVector<Range> Merges() const;
 
     // --- sizes
     // Width in characters of the default font (the spreadsheet's ColumnWidth); 0 hides.
-    void SetColumnWidth(int col, double width);
-    void SetColumnWidths(int firstCol, int lastCol, double width);
+    Result SetColumnWidth(int col, double width);
+    Result SetColumnWidths(int firstCol, int lastCol, double width);
     // The set width, or nullopt for the default width; 0 for a hidden column.
     std::optional<double> ColumnWidth(int col) const;
     // Height in points; 0 hides.
-    void SetRowHeight(int row, double points);
+    Result SetRowHeight(int row, double points);
     std::optional<double> RowHeight(int row) const;
 
     // --- printing
     PageSetup GetPageSetup() const;
-    void SetPageSetup(const PageSetup& p);
+    Result SetPageSetup(const PageSetup& p);
     // A manual page break above the row (the row starts a new page).
-    void AddPageBreakBefore(int row);
-    void RemovePageBreaks();
+    Result AddPageBreakBefore(int row);
+    Result RemovePageBreaks();
     QVector<int> PageBreaks() const;  // rows that start a page, ascending
 
     UsedRange Used() const;

@@ -23,10 +23,14 @@ TempInstall::TempInstall(bool withDatabases) : m_dir(QDir::tempPath() + "/lgtest
     WriteSettingsFile(Root());
     if (withDatabases) {
         for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"})
-            QFile::copy(QString(LG_GEN_DIR) + "/" + db, root.filePath(QString("sysdata/") + db));
+            QFile::copy(QString(LG_GEN_DIR) + "/" + db, root.filePath(QStringLiteral("sysdata/") + db));
     }
-    lg::ExeDir = Root();
-    lg::DataRootDir = Root();
+    Use(Root());
+}
+
+void TempInstall::Use(const QString& root) {
+    lg::ExeDir = root;
+    lg::DataRootDir = root;
     lg::InitDataSubDirs();
     lg::SetSetting(lg::kSettingDbPwdSys, LG_DB_PWD_SYS);
     lg::SetSetting(lg::kSettingDbPwdFrm, LG_DB_PWD_FRM);

@@ -14,12 +14,15 @@ class TempInstall {
 public:
     explicit TempInstall(bool withDatabases = true);
     ~TempInstall();
-    QString Root() const;      // ends with "/"
-    QString SysData() const;   // Root() + "sysdata/"
+    QString Root() const;     // ends with "/"
+    QString SysData() const;  // Root() + "sysdata/"
     bool Ok() const { return m_dir.isValid(); }
     // An account-set file made the way new sets are: SysData() + name, a copy of the empty
     // account-set database "lgWrk.mdb". True when it was made.
     bool NewAccountSet(const QString& name) const;
+    // MyPubStatus's folders and the database settings pointed at the installation in root (ending
+    // with "/"), as the constructor does for its own; for a child process working in a parent's.
+    static void Use(const QString& root);
 
 private:
     QTemporaryDir m_dir;

@@ -1,8 +1,8 @@
 #pragma once
 // An account set for the tests of the chart of accounts, the auxiliary subjects and the pickers:
 // a fresh installation with one set "lg1.mdb" created without an accounting system (an empty
-// chart), filled by SQL with what a test needs, and the editors' and window's module variables
-// pointed at it.
+// chart; it starts in the given month of 2024), filled by SQL with what a test needs, and the
+// editors' and window's module variables pointed at it.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -27,22 +27,8 @@ public:
     static constexpr const char* kDb = "lg1.mdb";
     static constexpr const char* kZtName = "测试账套";
 
-    explicit JcSet(const QString& kjgs = "4222") : m_kjgs(kjgs) {
-        // A new set without an accounting system: an empty chart on the given structure.
-        lg::NewZtInput in;
-        in.name = kZtName;
-        in.year = "2024";
-        in.month = "1";
-        in.dwmc = "某某商贸有限公司";
-        in.entry = lg::kZtAddNoSystem;
-        in.kjgs = kjgs;
-        int id = 0;
-        {
-            plat::seam::Script s;
-            s.AllowAny(plat::seam::Kind::Message);
-            EXPECT_TRUE(lg::CreateNewZt(in, {}, &id));
-        }
-        EXPECT_EQ(QString("lg%1.mdb").arg(id), QString(kDb));
+    explicit JcSet(const QString& kjgs = "4222", const QString& month = "1") : m_kjgs(kjgs) {
+        EXPECT_EQ(NewSet(kZtName, kjgs, month), QString(kDb));
         ResetModules();
     }
     ~JcSet() {
@@ -50,6 +36,23 @@ public:
         lg::CloseQuery(lg::JcKjFzFzkmList);
         lg::CloseQuery(lg::dsZtJcKjFz);
         lg::FreeJcKm2SDialogs();
+    }
+
+    // A new set without an accounting system, an empty chart on the given structure starting
+    // in the given month of 2024, made as the operator makes one; its file.
+    static QString NewSet(const QString& name, const QString& kjgs = "4222", const QString& month = "1") {
+        lg::NewZtInput in;
+        in.name = name;
+        in.year = "2024";
+        in.month = month;
+        in.dwmc = "某某商贸有限公司";
+        in.entry = lg::kZtAddNoSystem;
+        in.kjgs = kjgs;
+        int id = 0;
+        plat::seam::Script s;
+        s.AllowAny(plat::seam::Kind::Message);
+        EXPECT_TRUE(lg::CreateNewZt(in, {}, &id));
+        return QStringLiteral("lg%1.mdb").arg(id);
     }
 
     QString Root() const { return m_inst.Root(); }
@@ -89,13 +92,16 @@ public:
         return Int("select max(id) from fzkmGL");
     }
     void Ye(const QString& kjdm, int kjsx, qint64 fzdm1, double je, double sl = 0) const {
-        Exec("INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, JE, SL, ncJE, ncSL) VALUES (2024, 1, ?, ?, ?, ?, ?, ?, ?)",
-             {kjdm, kjsx, fzdm1, je, sl, je, sl});
+        Exec(
+            "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, JE, SL, ncJE, ncSL) VALUES (2024, 1, ?, ?, ?, ?, ?, ?, "
+            "?)",
+            {kjdm, kjsx, fzdm1, je, sl, je, sl});
     }
     void Pz(const QString& kjdm, int kjsx, qint64 fzdm1, double jfje, double dfje, const QString& bz = {}) const {
-        Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, jfje, dfje, bz) "
-             "VALUES (2024, 1, 5, 1, 1, ?, ?, ?, ?, ?, ?)",
-             {kjdm, kjsx, fzdm1, jfje, dfje, bz});
+        Exec(
+            "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, jfje, dfje, bz) "
+            "VALUES (2024, 1, 5, 1, 1, ?, ?, ?, ?, ?, ?)",
+            {kjdm, kjsx, fzdm1, jfje, dfje, bz});
     }
 
     // The standard chart of the tests (structure 4222).
@@ -163,7 +169,7 @@ public:
     QString Str(const QString& sql, const QVariantList& binds = {}) const {
         lg::Query q;
         EXPECT_TRUE(lg::OpenQueryArgs(q, kDb, sql, binds));
-        return q && q->RecordCount() > 0 ? q->AsString(0) : QString("<none>");
+        return q && q->RecordCount() > 0 ? q->AsString(0) : QStringLiteral("<none>");
     }
     // One text per row of the query, its fields joined by "|".
     QStringList Rows(const QString& sql, const QVariantList& binds = {}) const {
@@ -184,7 +190,7 @@ public:
         all << Rows("select dm, mc, lb, fx, sx, hb, jc, mj, py, wb from kjkmGL order by id");
         all << Rows("select kjdm, kjsx, fzdm1, fzsx, JE, SL, ncJE, ncSL, jfslLJ, dfslLJ from yeGL order by id");
         all << Rows("select kjdm, kjsx, fzdm1, fzsx, jfsl, jfdj, jfje, dfsl, dfdj, dfje from pzGL order by id");
-        all << Rows("select id, bh, mc from fzkmGL order by id");
+        all << Rows("select id, bh, mc, flMC, f_kjdm from fzkmGL order by id");
         return all;
     }
 
@@ -192,8 +198,8 @@ public:
     // a full disk or a damaged page would.
     void FailOnWrite(const QString& event, int n = 1) const {
         Exec("CREATE TABLE IF NOT EXISTS t_fail (n INTEGER); DELETE FROM t_fail; INSERT INTO t_fail VALUES (0);");
-        Exec(QString("CREATE TRIGGER t_fail_w AFTER %1 BEGIN UPDATE t_fail SET n = n + 1; "
-                     "SELECT RAISE(ABORT, 'injected failure') WHERE (SELECT n FROM t_fail) >= %2; END;")
+        Exec(QStringLiteral("CREATE TRIGGER t_fail_w AFTER %1 BEGIN UPDATE t_fail SET n = n + 1; "
+                            "SELECT RAISE(ABORT, 'injected failure') WHERE (SELECT n FROM t_fail) >= %2; END;")
                  .arg(event)
                  .arg(n));
     }

@@ -13,15 +13,15 @@
 #include <QTest>
 
 #include "core/MyPubStatus.h"
+#include "core/ui/MyHelp.h"
+#include "core/ui/MyRights.h"
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
-#include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
-#include "core/ui/MyHelp.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKjFzHow.h"
 #include "setup/MyZtAdd.h"
-#include "platform/forms/Controls.h"
 #include "tests/core/TempInstall.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
@@ -125,8 +125,8 @@ TEST(JcKjFzRules, KindsOfCaptionsAndSubjects) {
     struct Case {
         const char* caption;
         int kind;
-    } cases[] = {{"户头", 0}, {"日记账", 0}, {"实物", 1}, {"实物加数量", 1}, {"项目", 2}, {"部门", 3},
-                 {"单位", 4}, {"固定资产原值", 5}, {"固定资产折旧", 5}, {"", -1}, {"(非法)", -1}};
+    } cases[] = {{"户头", 0}, {"日记账", 0},       {"实物", 1},         {"实物加数量", 1}, {"项目", 2},   {"部门", 3},
+                 {"单位", 4}, {"固定资产原值", 5}, {"固定资产折旧", 5}, {"", -1},          {"(非法)", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(lg::FzKindOfSxCaption(QString::fromUtf8(c.caption)), c.kind);
@@ -232,8 +232,10 @@ TEST_F(JcKjFzWindow, ButtonsNeedAUsableSet) {
         lgtest::Click(w.btnOther);
         return plat::mrCancel;
     });
-    s.Message("请先选择一个账套！").Message("请先选择一个有效账套！").Message("请先选择一个有效账套！").Message(
-        "请先选择一个账套！");
+    s.Message("请先选择一个账套！")
+        .Message("请先选择一个有效账套！")
+        .Message("请先选择一个有效账套！")
+        .Message("请先选择一个账套！");
     lg::RunJcKjFz();
 }
 
@@ -361,7 +363,7 @@ TEST_F(JcKjFzWindow, LinksOpenTheHowToAndTheHelpTopics) {
         w.lblGdzcHowClick();
         // The items whose windows are not part of the system yet say so.
         s.Message("该功能尚未完成。");
-        w.OtherMenuAction(9);
+        w.OtherMenuAction(5);
     });
     EXPECT_EQ(lg::frmHelp, nullptr);  // freed with the window
 }
@@ -416,7 +418,7 @@ TEST(JcKjFzNewSet, BuildTheChartAndPickFromIt) {
         s.AllowAny(plat::seam::Kind::Message);
         ASSERT_TRUE(lg::CreateNewZt(in, {}, &id));
     }
-    const QString db = QString("lg%1.mdb").arg(id);
+    const QString db = QStringLiteral("lg%1.mdb").arg(id);
 
     Script s;
     s.Modal("lg::TfrmJcKjFz", [&](plat::Form& f) {

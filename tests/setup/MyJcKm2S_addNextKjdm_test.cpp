@@ -57,6 +57,50 @@ TEST_F(FirstChild, MovesEveryRowOfTheParentToTheChild) {
               (QStringList{"560201|0", "56020101|1"}));
 }
 
+// The parent stops being a leaf, so what names it as a leaf moves with its rows: the account a
+// fixed asset's depreciation is charged to, and the subjects reserved for it.
+TEST_F(FirstChild, TheChargedAccountOfAssetsAndTheReservationsMoveToo) {
+    const qint64 charged = set.Fz(13, "1号厂房");
+    const qint64 other = set.Fz(13, "2号仓库");
+    const qint64 reserved = set.Fz(6, "办公室");
+    const qint64 reservedElsewhere = set.Fz(6, "销售部");
+    const qint64 free = set.Fz(6, "仓储部");
+    set.Exec("UPDATE fzkmGL SET f_kjdm = ? WHERE id = ?", {"560201", charged});
+    set.Exec("UPDATE fzkmGL SET f_kjdm = ? WHERE id = ?", {"560202", other});
+    set.Exec("UPDATE fzkmGL SET flMC = ? WHERE id = ?", {"560201", reserved});
+    set.Exec("UPDATE fzkmGL SET flMC = ? WHERE id = ?", {"5602", reservedElsewhere});
+    Script s;
+    s.Modal("lg::TfrmJcKm2S_addNextKjdm", Press(true)).Message("增加成功！");
+    EXPECT_TRUE(lg::JcKm2SSaveAdd(Child())) << lgtest::Shown(s);
+    const QString row = "select f_kjdm || '|' || flMC from fzkmGL where id = ?";
+    struct Case {
+        const char* name;
+        qint64 id;
+        const char* expected;
+    } cases[] = {
+        {"charged to the parent", charged, "56020101|"},
+        {"charged to a sibling", other, "560202|"},
+        {"reserved for the parent", reserved, "|56020101"},
+        {"reserved for the level above", reservedElsewhere, "|5602"},
+        {"not reserved", free, "|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(set.Str(row, {c.id}), QString(c.expected));
+    }
+}
+
+TEST_F(FirstChild, AFailureInTheSubjectsChangesNothing) {
+    const qint64 charged = set.Fz(13, "1号厂房");
+    set.Exec("UPDATE fzkmGL SET f_kjdm = '560201', flMC = '560201' WHERE id = ?", {charged});
+    set.FailOnWrite("UPDATE ON fzkmGL", 2);  // the charged account moved, the reservation fails
+    const QStringList before = set.Snapshot();
+    Script s;
+    s.Modal("lg::TfrmJcKm2S_addNextKjdm", Press(true)).Message("injected failure").Message("没有修改！");
+    EXPECT_FALSE(lg::JcKm2SSaveAdd(Child()));
+    EXPECT_EQ(set.Snapshot(), before);
+}
+
 TEST_F(FirstChild, AChildOfAnotherAttributeIsRefusedAndNothingMoves) {
     const QStringList before = set.Snapshot();
     Script s;

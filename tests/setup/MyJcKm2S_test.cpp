@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "core/MyPyWb.h"
-#include "setup/MyJcKm2S.h"
 #include "platform/forms/Controls.h"
+#include "setup/MyJcKm2S.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
@@ -100,6 +100,16 @@ TEST(ChartRules, InputChecksInOrderWithTheirMessages) {
     const lg::KmInput ok = Input("1001", 0, 0);
     const Case cases[] = {
         {"empty code", with(ok, [](lg::KmInput& i) { i.dm.clear(); }), "代码不能为空！"},
+        {"letters in the code, before the name",
+         with(ok,
+              [](lg::KmInput& i) {
+                  i.dm = "1002ab1";
+                  i.mc.clear();
+              }),
+         "科目代码 [1002ab1] 只能输入数字!"},
+        {"full-width digits", with(ok, [](lg::KmInput& i) { i.dm = "１００１"; }), "科目代码 [１００１] 只能输入数字!"},
+        {"a blank inside", with(ok, [](lg::KmInput& i) { i.dm = "10 01"; }), "科目代码 [10 01] 只能输入数字!"},
+        {"a sign", with(ok, [](lg::KmInput& i) { i.dm = "-1001"; }), "科目代码 [-1001] 只能输入数字!"},
         {"empty name", with(ok, [](lg::KmInput& i) { i.mc.clear(); }), "名称不能为空！"},
         {"no category", with(ok, [](lg::KmInput& i) { i.lb = -1; }), "科目类别必须确定！"},
         {"no direction", with(ok, [](lg::KmInput& i) { i.fx = -1; }), "科目方向必须确定！"},
@@ -271,6 +281,7 @@ TEST_F(JcKm2S, AddRefusals) {
         {"existing code", Input("1001", 0, 0, 2, 1), "非法：该代码已经存在，不能增加！"},
         {"missing parent", Input("100301", 0, 0), "非法：该代码的上级不存在，不能增加！"},
         {"code off the structure", Input("10015", 0, 0), "代码 [10015] 不符合编码规则！"},
+        {"letters in a code of the structure", Input("10020a", 0, 0, 1, 1), "科目代码 [10020a] 只能输入数字!"},
         {"input check first", Input("2241", 1, 0), "负债、权益、收入类科目正常余额方向应为贷方，"},
     };
     const QStringList before = set.Snapshot();
@@ -353,7 +364,8 @@ TEST_F(JcKm2S, RecodingANonLeafLeavesOneLeaf) {
     in.dm = "2241";
     in.mc = "其他应付款";
     Script s;
-    s.Question("这个代码有下级科目，它被修改，意味着：\n该代码及其下级都将被删除，确认吗？", true).Message("修改成功！");
+    s.Question("这个代码有下级科目，它被修改，意味着：\n该代码及其下级都将被删除，确认吗？", true)
+        .Message("修改成功！");
     EXPECT_TRUE(lg::JcKm2SSaveModify(in)) << lgtest::Shown(s);
     EXPECT_EQ(set.Rows("select dm from kjkmGL where dm like '22%' order by dm"), QStringList{"2241"});
     EXPECT_EQ(Mj("2241"), "1");
@@ -369,8 +381,10 @@ TEST_F(JcKm2S, RecodingRefusals) {
     } cases[] = {
         {"a used child", "5602", "5603", "5602 管理费用\n\n非法：该代码或其下级已经使用过，不能修改！"},
         {"onto an existing code", "1122", "1403", "1403 应收账款\n\n非法：修改后的这个代码已经存在，不能增加！"},
-        {"under a missing parent", "1122", "112301", "112301 应收账款\n\n非法：修改后的这个代码的上级不存在，不能增加！"},
+        {"under a missing parent", "1122", "112301",
+         "112301 应收账款\n\n非法：修改后的这个代码的上级不存在，不能增加！"},
         {"under a used parent", "100202", "56020101", "非法：修改后的这个代码的上级已经使用，不能增加下级了！"},
+        {"letters in the new code", "1122", "112a", "科目代码 [112a] 只能输入数字!"},
     };
     const QStringList before = set.Snapshot();
     for (const Case& c : cases) {
@@ -441,6 +455,32 @@ TEST_F(JcKm2S, EditorWindowAddsThroughItsControls) {
     EXPECT_TRUE(lg::JcKm2SSaved);
     EXPECT_EQ(set.Rows("select dm, mc, lb, fx, sx, hb from kjkmGL where dm = '560203'"),
               QStringList{"560203|差旅费|5|0|0|0"});
+}
+
+// A pasted code never passes the key filter, so "1002ab1" was saved as it stood: the code is
+// checked again on saving.
+TEST_F(JcKm2S, EditorWindowRefusesAPastedCodeOnSaving) {
+    lg::TfrmJcKm2S w;
+    lg::JcKm2SMode = 0;
+    const QStringList before = set.Snapshot();
+    Script s;
+    s.Modal("lg::TfrmJcKm2S", [&](plat::Form&) {
+        w.edtDm->setFocus();
+        w.edtDm->insert("10020a");  // what a paste does
+        EXPECT_EQ(w.edtDm->text(), "10020a");
+        w.edtMc->setText("农业银行");
+        w.rgLb->Click(0);
+        w.rgFx->Click(0);
+        w.rgHb->Click(0);
+        w.rgSx->Click(1);
+        lgtest::Click(w.btnSave);
+        EXPECT_EQ(w.ModalResult(), plat::mrNone);  // the editor stays open
+        lgtest::Click(w.btnCancel);
+        return w.ModalResult();
+    });
+    s.Message("科目代码 [10020a] 只能输入数字!");
+    EXPECT_EQ(w.ShowModal(), plat::mrCancel);
+    EXPECT_EQ(set.Snapshot(), before);
 }
 
 TEST_F(JcKm2S, EditorWindowLoadsTheOldValuesAndKeepsDigitsOnly) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include "core/MyIniFile.h"
@@ -27,6 +29,16 @@ protected:
         set.Km("1012", "其他货币资金", 0, 0, 0, true);
         set.Km("101201", "银行汇票", 0, 0, 0, true);
         set.Leaves();
+        PointAtTheSet();
+    }
+    void TearDown() override {
+        lg::FreeSelectKm2();
+        lg::SelOpenJcKjFz = nullptr;
+    }
+
+public:
+    // The picker's inputs as a caller sets them for the test's set, without the one-time hint.
+    static void PointAtTheSet() {
         lg::SelKmDbName = JcSet::kDb;
         lg::SelKmZtName = JcSet::kZtName;
         lg::SelKmReload = true;
@@ -35,12 +47,8 @@ protected:
         lg::SelKmKjkmChanged = lg::SelKmReloadPz = false;
         lg::IniWriteString(lg::GetIniPath(), "First", "First_select_kj", "1");
     }
-    void TearDown() override {
-        lg::FreeSelectKm2();
-        lg::SelOpenJcKjFz = nullptr;
-    }
     // Shows the picker, as a caller does, with the handler driving it.
-    int Pick(const std::function<void(lg::TfrmSelectKm2&)>& drive) {
+    static int Pick(const std::function<void(lg::TfrmSelectKm2&)>& drive) {
         if (!lg::frmSelectKm2) lg::frmSelectKm2 = new lg::TfrmSelectKm2();
         lg::SelKmOK = false;
         Script s;
@@ -50,6 +58,8 @@ protected:
         });
         return lg::frmSelectKm2->ShowModal();
     }
+
+protected:
     static void Type(lg::TfrmSelectKm2& p, const QString& text) {
         QTest::keyRelease(p.edtInput, Qt::Key_F5);  // the key that opened the picker
         p.edtInput->clear();
@@ -91,6 +101,52 @@ TEST_F(SelectKm2, FiltersByCodePinyinWubiAndName) {
         }
         lgtest::Click(p.btnCancel);
     });
+}
+
+// The code column was 60 pixels whatever the codes, so a 4333 chart showed "22210…" for its
+// detail codes, and the window was narrower than its grid, cutting off 属性.
+TEST(SelectKm2Fit, ColumnsFitTheirLongestTextAndTheWindowItsGrid) {
+    JcSet set("4333");
+    set.Km("1601", "固定资产", 0, 0, 14);
+    set.Km("2221", "应交税费", 1, 1);
+    set.Km("2221001", "应交增值税", 1, 1);
+    set.Km("2221001001", "进项税额", 1, 1);
+    set.Km("2221001001001", "购进农产品进项税额", 1, 1);
+    // Row numbers of four digits.
+    set.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "INSERT INTO kjkmGL (dm, mc, lb, fx, sx, jc, py, wb) "
+        "SELECT '6602' || printf('%03d', i), '费用' || i, 5, 0, 0, 2, 'fy', 'xe' FROM n");
+    set.Leaves();
+    SelectKm2::PointAtTheSet();
+    const int stated[] = {30, 60, 60, 60, 360, 80};
+    SelectKm2::Pick([&](lg::TfrmSelectKm2& p) {
+        plat::StringGrid* g = p.sgList;
+        ASSERT_GT(g->RowCount(), 1000);
+        // A cell shows its text whole when the column holds the text, the style's text margins on
+        // both sides and the grid line.
+        const QFontMetrics fm(g->font());
+        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+        for (int c = 0; c < g->ColCount(); ++c) {
+            SCOPED_TRACE(c);
+            int widest = 0;
+            QString text;
+            for (int r = 0; r < g->RowCount(); ++r)
+                if (fm.horizontalAdvance(g->Cells(c, r)) > widest) {
+                    widest = fm.horizontalAdvance(g->Cells(c, r));
+                    text = g->Cells(c, r);
+                }
+            EXPECT_LE(widest + margins, g->ColWidths(c)) << text.toStdString();
+            EXPECT_GE(g->ColWidths(c), stated[c]);
+        }
+        EXPECT_TRUE(lgtest::ColumnTexts(*g, 1).contains("2221001001001"));
+        // Every column in view: nothing to scroll sideways, and the grid within the window.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(g->geometry().right(), p.contentsRect().right());
+        lgtest::Click(p.btnCancel);
+    });
+    lg::FreeSelectKm2();
 }
 
 TEST_F(SelectKm2, ConfirmLeavesTheDatasetOnTheChosenRow) {

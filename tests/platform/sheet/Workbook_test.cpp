@@ -8,6 +8,7 @@
 
 #include "platform/sheet/Workbook.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
+#include "tests/platform/sheet/Showcase.h"
 
 using namespace plat::sheet;
 
@@ -15,75 +16,6 @@ namespace {
 
 QJsonObject SheetOf(const QJsonObject& book, int index) { return book["sheets"].toArray()[index].toObject(); }
 QJsonObject CellOf(const QJsonObject& sheet, const char* ref) { return sheet["cells"].toObject()[ref].toObject(); }
-
-// A workbook with every kind of content the layer writes.
-void FillShowcase(Workbook& wb) {
-    Sheet& s = wb.SheetAt(1);
-    ASSERT_TRUE(s.SetName(QStringLiteral("凭证一览表")).ok);
-    s.SetText(1, 1, QStringLiteral("凭证一览表"));
-    s.SetText(2, 1, QStringLiteral("摘要 <&> \"引号\""));
-    s.SetText(2, 2, QStringLiteral("  前后空格  "));
-    s.SetText(2, 3, QStringLiteral("两行\n文字"));
-    s.SetNumber(3, 2, 1234.5);
-    s.SetNumber(4, 2, -0.25);
-    s.SetNumber(5, 2, 1e-10);
-    s.SetBool(6, 2, true);
-    s.SetFormula(7, 2, QStringLiteral("=SUM(B3:B5)"));
-    s.SetFormula(8, 2, QStringLiteral("=IF(B3>1000,\"大\",\"小\")"));
-    s.SetValue(u"D9", Value::Text(QStringLiteral("按名字")));
-    s.SetText(12, 6, QStringLiteral("清掉"));
-    s.SetText(12, 6, QString());  // an empty text empties the cell
-
-    Style title;
-    title.font.name = QStringLiteral("黑体");
-    title.font.size = 16;
-    title.font.bold = true;
-    title.font.color = Color::Rgb(255, 0, 0);
-    title.halign = HAlign::Center;
-    title.valign = VAlign::Center;
-    s.SetCellStyle(1, 1, title);
-    ASSERT_TRUE(s.Merge(Range{1, 1, 1, 4}).ok);
-
-    s.SetNumberFormat(Range{3, 2, 5, 2}, kAmountFormat);
-    s.SetNumberFormat(Range{7, 2, 7, 2}, QStringLiteral("0.0000"));
-    s.SetBorders(Range{3, 2, 5, 3}, LineStyle::Thin);
-    s.ModifyStyle(Range{2, 3, 2, 3}, [](Style& st) {
-        st.wrap = true;
-        st.fill = Color::Rgb(192, 220, 192);
-        st.font.italic = true;
-    });
-    s.SetFontColor(Range{6, 2, 6, 2}, Color::FromBgr(32768));
-
-    s.SetColumnWidth(1, 15);
-    s.SetColumnWidth(5, 0);
-    s.SetRowHeight(2, 30);
-    s.SetRowHeight(10, 0);
-
-    PageSetup p;
-    p.paperSize = 9;
-    p.orientation = Orientation::Landscape;
-    p.leftMargin = 36;
-    p.rightMargin = 15;
-    p.centerHorizontally = true;
-    p.zoom = 80;
-    p.titleRowFirst = 1;
-    p.titleRowLast = 4;
-    s.SetPageSetup(p);
-    s.AddPageBreakBefore(20);
-    s.AddPageBreakBefore(40);
-
-    Sheet& second = wb.AddSheet(QStringLiteral("数量"));
-    second.SetText(1, 1, QStringLiteral("第二张"));
-    PageSetup fit;
-    fit.fitToPage = true;
-    fit.fitWidth = 1;
-    fit.fitHeight = 0;
-    fit.centerVertically = true;
-    fit.titleRowFirst = 1;
-    fit.titleRowLast = 5;
-    second.SetPageSetup(fit);
-    wb.SetActiveSheet(2);
-}
 
 class WorkbookTest : public ::testing::Test {
 protected:
@@ -93,7 +25,7 @@ protected:
 
 TEST_F(WorkbookTest, WhatItWritesAnIndependentReaderSees) {
     Workbook wb;
-    FillShowcase(wb);
+    lgtest::FillShowcase(wb);
     const QString file = Path("showcase.xlsx");
     Result r = wb.SaveAs(file);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -173,7 +105,7 @@ TEST_F(WorkbookTest, WhatItWritesAnIndependentReaderSees) {
 
 TEST_F(WorkbookTest, WhatItWritesItReadsBack) {
     Workbook wb;
-    FillShowcase(wb);
+    lgtest::FillShowcase(wb);
     const QString file = Path("showcase.xlsx");
     ASSERT_TRUE(wb.SaveAs(file).ok);
 
@@ -275,6 +207,50 @@ wb.save(sys.argv[1])
     EXPECT_TRUE(wb.SheetAt(2).Used().empty);
 }
 
+// Texts holding characters that XML cannot carry made a file that openpyxl refused and other
+// programs read without those texts; texts beyond the spreadsheet's limit made a file it cuts.
+TEST_F(WorkbookTest, EveryTextGivesAFileThatOpens) {
+    const QString longText = QString(kMaxTextLength - 1, QChar(u'账')) + QStringLiteral("😀尾");
+    struct Case {
+        const char* name;
+        QString text, readBack;
+    } cases[] = {
+        {"control characters", QStringLiteral("a\x01b\x08c\x0Bd\x0C\x1F"), QStringLiteral("a\x01b\x08c\x0Bd\x0C\x1F")},
+        {"noncharacters",
+         QStringLiteral("前") + QChar(0xFFFE) + QStringLiteral("中") + QChar(0xFFFF) + QStringLiteral("后"),
+         QStringLiteral("前中后")},
+        {"carriage return and tab", QStringLiteral("一\r\n二\t三"), QStringLiteral("一\r\n二\t三")},
+        {"an escape lookalike", QStringLiteral("_x0041_ _xD800_"), QStringLiteral("_x0041_ _xD800_")},
+        {"too long", longText, longText.left(kMaxTextLength - 1)},  // the cut keeps the emoji whole
+    };
+    Workbook wb;
+    Sheet& s = wb.SheetAt(1);
+    int row = 0;
+    for (const Case& c : cases) s.SetText(++row, 1, c.text);
+    // Caller texts that go into the workbook and style parts.
+    Style odd;
+    odd.font.name = QStringLiteral("宋体\x02");
+    odd.numberFormat = QStringLiteral("0.00\x03");
+    s.SetNumber(1, 2, 1, wb.Intern(odd));
+    ASSERT_TRUE(wb.AddSheet(QStringLiteral("第二\x04")).Name().size() > 0);
+    const QString file = Path("odd.xlsx");
+    ASSERT_TRUE(wb.SaveAs(file).ok);
+
+    QString err;
+    QJsonObject book = lgtest::ReadWithOpenpyxl(file, &err);
+    ASSERT_FALSE(book.isEmpty()) << err.toStdString();
+    EXPECT_EQ(CellOf(SheetOf(book, 0), "A2")["value"].toString(), QStringLiteral("前中后"));
+    EXPECT_EQ(CellOf(SheetOf(book, 0), "A5")["value"].toString().size(), kMaxTextLength - 1);
+    Workbook back;
+    Result r = back.Load(file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(back.SheetAt(1).Text(++row, 1), c.readBack);
+    }
+}
+
 TEST_F(WorkbookTest, CellNamesAndColumnLetters) {
     struct Case {
         int col;
@@ -307,8 +283,14 @@ TEST_F(WorkbookTest, SheetNamesFollowTheSpreadsheetRules) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"", false},           {"a[b", false}, {"a:b", false},      {"a/b", false}, {"'ab", false},
-                 {"报表", false},       {"报表 ", true}, {"1234567890123456789012345678901", true},
+    } cases[] = {{"", false},
+                 {"a[b", false},
+                 {"a:b", false},
+                 {"a/b", false},
+                 {"'ab", false},
+                 {"报表", false},
+                 {"报表 ", true},
+                 {"1234567890123456789012345678901", true},
                  {"12345678901234567890123456789012", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
