@@ -8,9 +8,9 @@
 #include "core/ui/MyQtZy.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcYe2.h"
-#include "setup/MyZtAdd.h"
 #include "setup/MyZTCopy.h"
 #include "setup/MyZTModiYM.h"
+#include "setup/MyZtAdd.h"
 #include "setup/MyZtDel.h"
 #include "setup/MyZtModi.h"
 
@@ -29,7 +29,8 @@ void RegisterMainItems() {
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });
-    RegisterMainItem(6, 7, [] { RunItemWindow<TfrmQtClrDB>(frmQtClrDB, [](TfrmQtClrDB&) { return HasRecords(dsZtQtClrDB); }); });
+    RegisterMainItem(
+        6, 7, [] { RunItemWindow<TfrmQtClrDB>(frmQtClrDB, [](TfrmQtClrDB&) { return HasRecords(dsZtQtClrDB); }); });
     RegisterMainItem(6, 8, [] { RunItemWindow<TfrmQtZy>(frmQtZy); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();

@@ -50,8 +50,9 @@ bool PrepareStartup(const QString& exeFolder) {
         return false;
     }
     if (!UpgradeDataFormatIfNeeded())
-        plat::ShowMessage(QStringLiteral("系统有误(可能是由不正确的升级导致的)，请完整升级到最新版本！\n\n"
-                                         "以下仍将进入系统，但某些地方可能无法正确运行！"));
+        plat::ShowMessage(
+            QStringLiteral("系统有误(可能是由不正确的升级导致的)，请完整升级到最新版本！\n\n"
+                           "以下仍将进入系统，但某些地方可能无法正确运行！"));
     return true;
 }
 

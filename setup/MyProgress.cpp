@@ -7,19 +7,17 @@
 
 #include "platform/forms/Controls.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 TfrmProgress::TfrmProgress(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmProgress"_s);
+    setObjectName(QStringLiteral("frmProgress"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    lblTitle = plat::TitleLabel(this, u"lblTitle"_s);
+    lblTitle = plat::TitleLabel(this, QStringLiteral("lblTitle"));
     lblTitle->setAlignment(Qt::AlignCenter);
     pBar1 = new QProgressBar(this);
-    pBar1->setObjectName(u"pBar1"_s);
+    pBar1->setObjectName(QStringLiteral("pBar1"));
     pBar2 = new QProgressBar(this);
-    pBar2->setObjectName(u"pBar2"_s);
+    pBar2->setObjectName(QStringLiteral("pBar2"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(lblTitle);
     v->addWidget(pBar1);

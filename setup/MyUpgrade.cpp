@@ -13,11 +13,9 @@
 #include "platform/forms/Dialogs.h"
 #include "setup/MyProgress.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
-QString DataFormatIniPath() { return DataRootDir + u"lg.ini"_s; }
+QString DataFormatIniPath() { return DataRootDir + QStringLiteral("lg.ini"); }
 
 // ---- The folder move ----------------------------------------------------------------------
 
@@ -32,22 +30,25 @@ struct FolderFiles {
 // known kinds that the earlier patterns left: the help file, the batch files and workbooks.
 const QList<FolderFiles>& MoveTable() {
     static const QList<FolderFiles> table = {
-        {"sysdata", {u"*.mdb"_s, u"*.ldb"_s, u"bbdy_zd*.xls"_s, u"bbdy_zd*.xlsx"_s, u"报表定义_*.xls"_s, u"报表定义_*.xlsx"_s}},
-        {"报表", {u"报表_帐套*.xls"_s, u"报表_帐套*.xlsx"_s}},
-        {"快捷报表", {u"快捷表_*.xls"_s, u"快捷表_*.xlsx"_s}},
-        {"其他", {u"*.chm"_s, u"tnlg_*.bat"_s, u"*.xls"_s, u"*.xlsx"_s}},
+        {"sysdata",
+         {QStringLiteral("*.mdb"), QStringLiteral("*.ldb"), QStringLiteral("bbdy_zd*.xls"),
+          QStringLiteral("bbdy_zd*.xlsx"), QStringLiteral("报表定义_*.xls"), QStringLiteral("报表定义_*.xlsx")}},
+        {"报表", {QStringLiteral("报表_帐套*.xls"), QStringLiteral("报表_帐套*.xlsx")}},
+        {"快捷报表", {QStringLiteral("快捷表_*.xls"), QStringLiteral("快捷表_*.xlsx")}},
+        {"其他",
+         {QStringLiteral("*.chm"), QStringLiteral("tnlg_*.bat"), QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}},
     };
     return table;
 }
 
 // A lock file that a running program holds says its database is open: it stays with it.
 bool IsLiveLockFile(const QString& path) {
-    if (!path.endsWith(u".ldb"_s, Qt::CaseInsensitive)) return false;
-    return plat::IsDbFileInUse(path.left(path.size() - 4) + u".mdb"_s);
+    if (!path.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive)) return false;
+    return plat::IsDbFileInUse(path.left(path.size() - 4) + QStringLiteral(".mdb"));
 }
 
 void MoveFileInto(const QString& from, const QString& to) {
-    const bool db = from.endsWith(u".mdb"_s, Qt::CaseInsensitive) && plat::db::IsDbFile(from);
+    const bool db = from.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) && plat::db::IsDbFile(from);
     // An open database is copied as one consistent state; the original goes only once the copy
     // is complete, and never while someone has it open.
     if (db && plat::IsDbFileInUse(from)) return;
@@ -67,7 +68,7 @@ void MoveOldDataFilesIntoFolders() {
             for (const QString& name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
                 const QString path = DataRootDir + name;
                 if (!QFileInfo::exists(path) || IsLiveLockFile(path)) continue;
-                MoveFileInto(path, DataRootDir + folder + u"/"_s + name);
+                MoveFileInto(path, DataRootDir + folder + QStringLiteral("/") + name);
             }
         }
     }
@@ -76,10 +77,9 @@ void MoveOldDataFilesIntoFolders() {
 // ---- The passes ---------------------------------------------------------------------------
 
 // The account-set tables that the rebuild carries over, in this order.
-static const char* const kCarriedTables[] = {"kjkmGL",      "fzkmGL",      "yeGL",       "pzGL",
-                                             "pzmodelMcGL", "pzmodelDyGL", "pzjzMcGL",   "pzjzDyGL",
-                                             "pzautoMcGL2", "pzautoDyGL2", "flGL",       "pzautoMcGL",
-                                             "pzautoDyGL",  "bbmcGL",      "bbdyGL",     "bbnrGL"};
+static const char* const kCarriedTables[] = {
+    "kjkmGL",      "fzkmGL",      "yeGL", "pzGL",       "pzmodelMcGL", "pzmodelDyGL", "pzjzMcGL", "pzjzDyGL",
+    "pzautoMcGL2", "pzautoDyGL2", "flGL", "pzautoMcGL", "pzautoDyGL",  "bbmcGL",      "bbdyGL",   "bbnrGL"};
 
 bool DbHasStoredProcedure(const QString& file, const QString& name) {
     Connection c;
@@ -97,7 +97,7 @@ void Report(const StepProgress& progress, int position, int maximum) {
 QSet<QString> TablesOf(plat::Connection& c, const QString& schema) {
     QSet<QString> out;
     plat::Dataset q;
-    if (q.Open(c, u"SELECT name FROM %1.sqlite_master WHERE type='table'"_s.arg(schema)))
+    if (q.Open(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(schema)))
         for (q.First(); !q.Eof(); q.Next()) out.insert(q.AsString(0).toLower());
     return out;
 }
@@ -108,19 +108,22 @@ struct Column {
 QList<Column> ColumnsOf(plat::Connection& c, const QString& schema, const QString& table) {
     QList<Column> out;
     plat::Dataset q;
-    if (q.Open(c, u"SELECT name, type FROM pragma_table_info(?, ?)"_s, {table, schema}))
+    if (q.Open(c, QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"), {table, schema}))
         for (q.First(); !q.Eof(); q.Next()) out.append({q.AsString(0), q.AsString(1)});
     return out;
 }
 
-QString Ident(const QString& name) { return u"\""_s + QString(name).replace(u"\""_s, u"\"\""_s) + u"\""_s; }
+QString Ident(const QString& name) {
+    return QStringLiteral("\"") + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+           QStringLiteral("\"");
+}
 
 // Fills the copy of "lgWrk.mdb", attached as "rebuilt", with the set's tables (main): a table
 // the set lacks is dropped from the copy, as the set had none; a table both have keeps the
 // current definition (its indexes and triggers, which fill what they keep as the rows arrive)
 // with any column of the old one it lacks added; a table only the set has comes as it is.
 plat::Result CarryTables(plat::Connection& c, const StepProgress& progress) {
-    const QSet<QString> old = TablesOf(c, u"main"_s), fresh = TablesOf(c, u"rebuilt"_s);
+    const QSet<QString> old = TablesOf(c, QStringLiteral("main")), fresh = TablesOf(c, QStringLiteral("rebuilt"));
     plat::Transaction tx(c);
     int step = 1;
     for (const char* t : kCarriedTables) {
@@ -128,20 +131,22 @@ plat::Result CarryTables(plat::Connection& c, const StepProgress& progress) {
         const QString key = table.toLower();
         plat::Result r;
         if (!old.contains(key)) {
-            if (fresh.contains(key)) r = c.Exec(u"DROP TABLE rebuilt."_s + Ident(table));
+            if (fresh.contains(key)) r = c.Exec(QStringLiteral("DROP TABLE rebuilt.") + Ident(table));
         } else if (!fresh.contains(key)) {
-            r = c.Exec(u"CREATE TABLE rebuilt.%1 AS SELECT * FROM main.%1"_s.arg(Ident(table)));
+            r = c.Exec(QStringLiteral("CREATE TABLE rebuilt.%1 AS SELECT * FROM main.%1").arg(Ident(table)));
         } else {
             QSet<QString> have;
-            for (const Column& col : ColumnsOf(c, u"rebuilt"_s, table)) have.insert(col.name.toLower());
+            for (const Column& col : ColumnsOf(c, QStringLiteral("rebuilt"), table)) have.insert(col.name.toLower());
             QStringList names;
-            for (const Column& col : ColumnsOf(c, u"main"_s, table)) {
+            for (const Column& col : ColumnsOf(c, QStringLiteral("main"), table)) {
                 names.append(Ident(col.name));
                 if (r && !have.contains(col.name.toLower()))
-                    r = c.Exec(u"ALTER TABLE rebuilt.%1 ADD COLUMN %2 %3"_s.arg(Ident(table), Ident(col.name), col.type));
+                    r = c.Exec(QStringLiteral("ALTER TABLE rebuilt.%1 ADD COLUMN %2 %3")
+                                   .arg(Ident(table), Ident(col.name), col.type));
             }
             if (r && !names.isEmpty())
-                r = c.Exec(u"INSERT INTO rebuilt.%1(%2) SELECT %2 FROM main.%1"_s.arg(Ident(table), names.join(',')));
+                r = c.Exec(QStringLiteral("INSERT INTO rebuilt.%1(%2) SELECT %2 FROM main.%1")
+                               .arg(Ident(table), names.join(',')));
         }
         if (!r) return r;
         Report(progress, ++step, 17);
@@ -152,10 +157,11 @@ plat::Result CarryTables(plat::Connection& c, const StepProgress& progress) {
 // The statements that create a table as "lgWrk.mdb" has it, with its indexes.
 bool TemplateTableSteps(const QString& table, SqlSteps& steps) {
     Query q;
-    if (!OpenQueryArgs(q, u"lgWrk.mdb"_s,
-                       u"SELECT type, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL "
-                       "ORDER BY type = 'table' DESC"_s,
-                       {table}))
+    if (!OpenQueryArgs(
+            q, QStringLiteral("lgWrk.mdb"),
+            QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL "
+                           "ORDER BY type = 'table' DESC"),
+            {table}))
         return false;
     if (q->IsEmpty()) return false;
     for (q->First(); !q->Eof(); q->Next()) steps << SqlStep{q->AsString(1), {}};
@@ -170,17 +176,17 @@ int IntOf(const QString& text) { return text.trimmed().toInt(); }
 bool RebuildZtDb(const QString& dbName, const StepProgress& progress) {
     const QString path = NormalizeDbPath(dbName.trimmed());
     if (!QFileInfo::exists(path)) return true;
-    const QString work = SysDataDir + u"lgTmp.mdb"_s;
+    const QString work = SysDataDir + QStringLiteral("lgTmp.mdb");
     plat::db::RemoveDbFile(work);
     Report(progress, 0, 17);
     bool ok = false;
-    if (plat::db::CopyDbFile(SysDataDir + u"lgWrk.mdb"_s, work, true)) {
+    if (plat::db::CopyDbFile(SysDataDir + QStringLiteral("lgWrk.mdb"), work, true)) {
         // Nobody may use the file while its tables are read and its name goes to the new one.
         const int lock = plat::db::AcquireExclusiveDbLock(path);
         if (lock != -1) {
             plat::Connection c;
             plat::Result r = c.Open(path, DbPasswordFor(path), false);
-            if (r) r = c.Exec(u"ATTACH DATABASE ? AS rebuilt"_s, {work});
+            if (r) r = c.Exec(QStringLiteral("ATTACH DATABASE ? AS rebuilt"), {work});
             if (r) r = CarryTables(c, progress);
             c.Close();
             ok = r && plat::db::ReplaceDbFile(path, work);
@@ -194,20 +200,23 @@ bool RebuildZtDb(const QString& dbName, const StepProgress& progress) {
 
 bool ConvertOldTransferDefinitions(const QString& dbPath, SqlSteps& steps) {
     Query mc, dy;
-    if (!OpenQuery(mc, dbPath, u"select * from pzjzMcGL"_s) || !OpenQuery(dy, dbPath, u"select * from pzjzDyGL"_s))
+    if (!OpenQuery(mc, dbPath, QStringLiteral("select * from pzjzMcGL")) ||
+        !OpenQuery(dy, dbPath, QStringLiteral("select * from pzjzDyGL")))
         return false;
     for (const char* f : {"xh", "bh", "zy", "bz", "toDM", "toFX"})
         if (!mc->HasField(QString::fromLatin1(f))) return false;
     for (const char* f : {"bh", "fromDM", "fromFX"})
         if (!dy->HasField(QString::fromLatin1(f))) return false;
     for (mc->First(); !mc->Eof(); mc->Next()) {
-        steps << SqlStep{u"INSERT INTO pzAutoMcGL2(xh,bh,LB,zy0,fjs,iWhere,iWhen,beginY,beginM,endY,endM,toKjdm,toKjfx,"
-                         "toFzdm1,toUseYe) VALUES(?,?,'2',?,0,0,?,0,0,0,0,?,?,0,0)"_s,
-                         {mc->AsInteger("xh"), mc->AsInteger("bh"), mc->AsString("zy"), IntOf(mc->AsString("bz")),
-                          mc->AsString("toDM"), IntOf(mc->AsString("toFX"))}};
+        steps << SqlStep{
+            QStringLiteral(
+                "INSERT INTO pzAutoMcGL2(xh,bh,LB,zy0,fjs,iWhere,iWhen,beginY,beginM,endY,endM,toKjdm,toKjfx,"
+                "toFzdm1,toUseYe) VALUES(?,?,'2',?,0,0,?,0,0,0,0,?,?,0,0)"),
+            {mc->AsInteger("xh"), mc->AsInteger("bh"), mc->AsString("zy"), IntOf(mc->AsString("bz")),
+             mc->AsString("toDM"), IntOf(mc->AsString("toFX"))}};
     }
     for (dy->First(); !dy->Eof(); dy->Next()) {
-        steps << SqlStep{u"INSERT INTO pzAutoDyGL2(bh,fromKjdm,fromKjfx,fromFzdm1) VALUES(?,?,?,0)"_s,
+        steps << SqlStep{QStringLiteral("INSERT INTO pzAutoDyGL2(bh,fromKjdm,fromKjfx,fromFzdm1) VALUES(?,?,?,0)"),
                          {dy->AsInteger("bh"), dy->AsString("fromDM"), IntOf(dy->AsString("fromFX"))}};
     }
     return true;
@@ -217,21 +226,23 @@ bool MigrateAutoVoucherTables(const QString& dbName, const StepProgress& progres
     const QString path = NormalizeDbPath(dbName.trimmed());
     if (!QFileInfo::exists(path)) return true;
     Report(progress, 0, 5);
-    const bool mc2 = TableExists(path, u"pzautoMcGL2"_s), dy2 = TableExists(path, u"pzautoDyGL2"_s);
-    const bool jzMc = TableExists(path, u"pzjzMcGL"_s), jzDy = TableExists(path, u"pzjzDyGL"_s);
+    const bool mc2 = TableExists(path, QStringLiteral("pzautoMcGL2")),
+               dy2 = TableExists(path, QStringLiteral("pzautoDyGL2"));
+    const bool jzMc = TableExists(path, QStringLiteral("pzjzMcGL")),
+               jzDy = TableExists(path, QStringLiteral("pzjzDyGL"));
     SqlSteps steps;
-    for (const QString& t : {u"pzautoMcGL"_s, u"pzautoDyGL"_s})
-        if (TableExists(path, t)) steps << SqlStep{u"DROP TABLE "_s + t, {}};
+    for (const QString& t : {QStringLiteral("pzautoMcGL"), QStringLiteral("pzautoDyGL")})
+        if (TableExists(path, t)) steps << SqlStep{QStringLiteral("DROP TABLE ") + t, {}};
     Report(progress, 1, 5);
-    if (!mc2 && !TemplateTableSteps(u"pzAutoMcGL2"_s, steps)) return false;
-    if (!dy2 && !TemplateTableSteps(u"pzAutoDyGL2"_s, steps)) return false;
+    if (!mc2 && !TemplateTableSteps(QStringLiteral("pzAutoMcGL2"), steps)) return false;
+    if (!dy2 && !TemplateTableSteps(QStringLiteral("pzAutoDyGL2"), steps)) return false;
     Report(progress, 2, 5);
     // The old definitions are converted only into new tables made here; the old tables go only
     // in the transaction that converted them (or beside new tables that were there already).
     if (!mc2 && !dy2 && jzMc && jzDy && !ConvertOldTransferDefinitions(path, steps)) return false;
     Report(progress, 3, 5);
-    if (jzMc) steps << SqlStep{u"DROP TABLE pzjzMcGL"_s, {}};
-    if (jzDy) steps << SqlStep{u"DROP TABLE pzjzDyGL"_s, {}};
+    if (jzMc) steps << SqlStep{QStringLiteral("DROP TABLE pzjzMcGL"), {}};
+    if (jzDy) steps << SqlStep{QStringLiteral("DROP TABLE pzjzDyGL"), {}};
     const bool ok = steps.isEmpty() || RunSteps(path, steps).ok;
     Report(progress, 5, 5);
     return ok;
@@ -246,15 +257,26 @@ struct NewColumn {
     const char* type;
 };
 constexpr NewColumn kAssetColumns[] = {
-    {"f_m1", "INTEGER DEFAULT 0"},       {"f_y2", "INTEGER DEFAULT 0"},       {"f_m2", "INTEGER DEFAULT 0"},
-    {"f_per_per", "REAL DEFAULT 0"},     {"f_kjdm", "TEXT COLLATE lg DEFAULT ''"},
-    {"f_fzdm1", "INTEGER DEFAULT 0"},    {"f_no", "TEXT COLLATE lg DEFAULT ''"},
-    {"f_lb", "TEXT COLLATE lg DEFAULT ''"}, {"f_firm", "TEXT COLLATE lg DEFAULT ''"},
-    {"f_buy_y", "INTEGER DEFAULT 0"},    {"f_buy_m", "INTEGER DEFAULT 0"},    {"f_use_y", "INTEGER DEFAULT 0"},
-    {"f_resi_v", "REAL DEFAULT 0"},      {"f_fzdm0", "INTEGER DEFAULT 0"},
-    {"f_depart", "TEXT COLLATE lg DEFAULT ''"}, {"f_deprmode", "TEXT COLLATE lg DEFAULT ''"},
-    {"f_addmode", "TEXT COLLATE lg DEFAULT ''"}, {"f_status", "TEXT COLLATE lg DEFAULT ''"},
-    {"f_tmp", "TEXT COLLATE lg DEFAULT ''"}, {"f_y1", "INTEGER DEFAULT 0"},
+    {"f_m1", "INTEGER DEFAULT 0"},
+    {"f_y2", "INTEGER DEFAULT 0"},
+    {"f_m2", "INTEGER DEFAULT 0"},
+    {"f_per_per", "REAL DEFAULT 0"},
+    {"f_kjdm", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_fzdm1", "INTEGER DEFAULT 0"},
+    {"f_no", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_lb", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_firm", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_buy_y", "INTEGER DEFAULT 0"},
+    {"f_buy_m", "INTEGER DEFAULT 0"},
+    {"f_use_y", "INTEGER DEFAULT 0"},
+    {"f_resi_v", "REAL DEFAULT 0"},
+    {"f_fzdm0", "INTEGER DEFAULT 0"},
+    {"f_depart", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_deprmode", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_addmode", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_status", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_tmp", "TEXT COLLATE lg DEFAULT ''"},
+    {"f_y1", "INTEGER DEFAULT 0"},
 };
 
 }  // namespace
@@ -268,12 +290,12 @@ bool AlterZtDbColumns(const QString& dbName, const StepProgress& progress) {
     Connection c;
     if (!OpenConnection(c, path)) return false;
     SqlSteps steps;
-    if (!FieldExists(c, path, u"fzkmGL"_s, u"wbMC"_s))
-        steps << SqlStep{u"ALTER TABLE fzkmGL ADD COLUMN wbMC TEXT COLLATE lg DEFAULT ''"_s, {}};
-    if (!FieldExists(c, path, u"fzkmGL"_s, u"f_y1"_s)) {
+    if (!FieldExists(c, path, QStringLiteral("fzkmGL"), QStringLiteral("wbMC")))
+        steps << SqlStep{QStringLiteral("ALTER TABLE fzkmGL ADD COLUMN wbMC TEXT COLLATE lg DEFAULT ''"), {}};
+    if (!FieldExists(c, path, QStringLiteral("fzkmGL"), QStringLiteral("f_y1"))) {
         for (const NewColumn& col : kAssetColumns)
-            if (!FieldExists(c, path, u"fzkmGL"_s, QString::fromLatin1(col.name)))
-                steps << SqlStep{u"ALTER TABLE fzkmGL ADD COLUMN %1 %2"_s.arg(col.name, col.type), {}};
+            if (!FieldExists(c, path, QStringLiteral("fzkmGL"), QString::fromLatin1(col.name)))
+                steps << SqlStep{QStringLiteral("ALTER TABLE fzkmGL ADD COLUMN %1 %2").arg(col.name, col.type), {}};
     }
     CloseConnection(c);
     Report(progress, 4, 5);
@@ -283,10 +305,10 @@ bool AlterZtDbColumns(const QString& dbName, const StepProgress& progress) {
 }
 
 QString WidenedKjgs(const QString& kjgs) {
-    if (kjgs == u"4222"_s || kjgs == u"42222"_s) return u"42222222"_s;
-    if (kjgs == u"4333"_s) return u"433333"_s;
-    if (kjgs == u"32222"_s) return u"32222222"_s;
-    if (kjgs == u"33333"_s) return u"333333"_s;
+    if (kjgs == QStringLiteral("4222") || kjgs == QStringLiteral("42222")) return QStringLiteral("42222222");
+    if (kjgs == QStringLiteral("4333")) return QStringLiteral("433333");
+    if (kjgs == QStringLiteral("32222")) return QStringLiteral("32222222");
+    if (kjgs == QStringLiteral("33333")) return QStringLiteral("333333");
     return kjgs;
 }
 
@@ -297,16 +319,17 @@ namespace {
 using SetStep = bool (*)(const QString&, const StepProgress&);
 
 struct Pass {
-    bool treatAll = false;     // `upgrade` "9": every set, whatever its bbMode
-    QSet<qint64> failed;       // sets for which a pass failed: they keep their bbMode
+    bool treatAll = false;  // `upgrade` "9": every set, whatever its bbMode
+    QSet<qint64> failed;    // sets for which a pass failed: they keep their bbMode
 };
 
 // One pass over the registry: the step on every set below the current format (or every set),
 // a message for each that fails. The ids it treated successfully go to *done.
 bool RunPass(Pass& state, SetStep step, QList<qint64>* done) {
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select id,mc,dbname,bbMode from ztGL"_s)) return false;
-    TfrmProgress* w = ShowProgressWindow(u"正在完成升级的后续工作，请勿中断！"_s);
+    if (!OpenQuery(zt, QStringLiteral("lgSys.mdb"), QStringLiteral("select id,mc,dbname,bbMode from ztGL")))
+        return false;
+    TfrmProgress* w = ShowProgressWindow(QStringLiteral("正在完成升级的后续工作，请勿中断！"));
     w->SetBar(w->pBar1, 0, zt->RecordCount() + 1);
     bool ok = true;
     int n = 0;
@@ -319,7 +342,7 @@ bool RunPass(Pass& state, SetStep step, QList<qint64>* done) {
             if (done) done->append(id);
             continue;
         }
-        plat::ShowMessage(u"账套【"_s + zt->AsString("mc") + u"】升级失败！"_s);
+        plat::ShowMessage(QStringLiteral("账套【") + zt->AsString("mc") + QStringLiteral("】升级失败！"));
         state.failed.insert(id);
         ok = false;
     }
@@ -328,18 +351,19 @@ bool RunPass(Pass& state, SetStep step, QList<qint64>* done) {
     return ok;
 }
 
-const QString kWbGL2 =
-    u"CREATE TABLE wbGL2 (id INTEGER PRIMARY KEY, mc TEXT COLLATE lg DEFAULT '', year INTEGER DEFAULT 0, "
+const QString kWbGL2 = QStringLiteral(
+    "CREATE TABLE wbGL2 (id INTEGER PRIMARY KEY, mc TEXT COLLATE lg DEFAULT '', year INTEGER DEFAULT 0, "
     "m1 REAL DEFAULT 0.0, m2 REAL DEFAULT 0.0, m3 REAL DEFAULT 0.0, m4 REAL DEFAULT 0.0, m5 REAL DEFAULT 0.0, "
     "m6 REAL DEFAULT 0.0, m7 REAL DEFAULT 0.0, m8 REAL DEFAULT 0.0, m9 REAL DEFAULT 0.0, m10 REAL DEFAULT 0.0, "
-    "m11 REAL DEFAULT 0.0, m12 REAL DEFAULT 0.0, bz TEXT COLLATE lg DEFAULT '')"_s;
+    "m11 REAL DEFAULT 0.0, m12 REAL DEFAULT 0.0, bz TEXT COLLATE lg DEFAULT '')");
 
 // Pass 2's change of the system database: the currency table of the current format.
 bool UpgradeSystemTables() {
     SqlSteps steps;
-    if (TableExists(u"lgSys.mdb"_s, u"wbGL"_s)) steps << SqlStep{u"DROP TABLE wbGL"_s, {}};
-    if (!TableExists(u"lgSys.mdb"_s, u"wbGL2"_s)) steps << SqlStep{kWbGL2, {}};
-    return steps.isEmpty() || ShowTxError(RunSteps(u"lgSys.mdb"_s, steps));
+    if (TableExists(QStringLiteral("lgSys.mdb"), QStringLiteral("wbGL")))
+        steps << SqlStep{QStringLiteral("DROP TABLE wbGL"), {}};
+    if (!TableExists(QStringLiteral("lgSys.mdb"), QStringLiteral("wbGL2"))) steps << SqlStep{kWbGL2, {}};
+    return steps.isEmpty() || ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), steps));
 }
 
 // Pass 3's change of the registry: bbMode 86 for the sets that every pass treated, and the
@@ -347,44 +371,50 @@ bool UpgradeSystemTables() {
 bool MarkUpgraded(const QList<qint64>& done, const QSet<qint64>& failed) {
     SqlSteps steps;
     for (qint64 id : done)
-        if (!failed.contains(id)) steps << SqlStep{u"UPDATE ztGL SET bbMode=? WHERE id=?"_s, {kDataFormat, id}};
+        if (!failed.contains(id))
+            steps << SqlStep{QStringLiteral("UPDATE ztGL SET bbMode=? WHERE id=?"), {kDataFormat, id}};
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select id,kjgs from ztGL"_s)) return false;
+    if (!OpenQuery(zt, QStringLiteral("lgSys.mdb"), QStringLiteral("select id,kjgs from ztGL"))) return false;
     for (zt->First(); !zt->Eof(); zt->Next()) {
         const QString kjgs = zt->AsString("kjgs");
         if (WidenedKjgs(kjgs) != kjgs)
-            steps << SqlStep{u"UPDATE ztGL SET kjgs=? WHERE id=?"_s, {WidenedKjgs(kjgs), zt->AsLargeInt("id")}};
+            steps << SqlStep{QStringLiteral("UPDATE ztGL SET kjgs=? WHERE id=?"),
+                             {WidenedKjgs(kjgs), zt->AsLargeInt("id")}};
     }
-    return steps.isEmpty() || ShowTxError(RunSteps(u"lgSys.mdb"_s, steps));
+    return steps.isEmpty() || ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), steps));
 }
 
 }  // namespace
 
 bool UpgradeDataFormatIfNeeded() {
     const QString ini = DataFormatIniPath();
-    const QString upgrade = IniReadString(ini, u"general"_s, u"upgrade"_s, u"0"_s).trimmed();
-    const QString ver = IniReadString(ini, u"general"_s, u"ver"_s, u"0"_s).trimmed();
-    if (upgrade == u"0"_s && ver == kDataFormatVer) return true;
-    if (!DbHasStoredProcedure(u"lgWrk.mdb"_s, u"kmj8"_s)) {
-        plat::ShowMessage(u"您的系统数据[lgWrk.mdb]不正确（可能是由不正确的升级导致的），"_s + "\n\n" + u"处理方法："_s +
-                          "\n\n" + u"先用新版本再次升级（将自动解决该问题）。"_s + "\n" + u"然后再运行财务软件。"_s);
+    const QString upgrade =
+        IniReadString(ini, QStringLiteral("general"), QStringLiteral("upgrade"), QStringLiteral("0")).trimmed();
+    const QString ver =
+        IniReadString(ini, QStringLiteral("general"), QStringLiteral("ver"), QStringLiteral("0")).trimmed();
+    if (upgrade == QStringLiteral("0") && ver == kDataFormatVer) return true;
+    if (!DbHasStoredProcedure(QStringLiteral("lgWrk.mdb"), QStringLiteral("kmj8"))) {
+        plat::ShowMessage(QStringLiteral("您的系统数据[lgWrk.mdb]不正确（可能是由不正确的升级导致的），") + "\n\n" +
+                          QStringLiteral("处理方法：") + "\n\n" +
+                          QStringLiteral("先用新版本再次升级（将自动解决该问题）。") + "\n" +
+                          QStringLiteral("然后再运行财务软件。"));
         return false;
     }
-    if (GetRecordCount(u"lgSys.mdb"_s, u"select id from ztGL"_s) == 0) {
-        IniDeleteKey(ini, u"general"_s, u"upgrade"_s);
+    if (GetRecordCount(QStringLiteral("lgSys.mdb"), QStringLiteral("select id from ztGL")) == 0) {
+        IniDeleteKey(ini, QStringLiteral("general"), QStringLiteral("upgrade"));
         return true;
     }
     Pass state;
-    state.treatAll = upgrade == u"9"_s;
+    state.treatAll = upgrade == QStringLiteral("9");
     const bool p1 = RunPass(state, RebuildZtDb, nullptr);
     bool p2 = RunPass(state, MigrateAutoVoucherTables, nullptr);
     p2 = UpgradeSystemTables() && p2;
     QList<qint64> done;
     bool p3 = RunPass(state, AlterZtDbColumns, &done);
     p3 = MarkUpgraded(done, state.failed) && p3;
-    IniDeleteKey(ini, u"general"_s, u"upgrade"_s);
+    IniDeleteKey(ini, QStringLiteral("general"), QStringLiteral("upgrade"));
     const bool ok = p1 && p2 && p3;
-    if (ok) IniWriteString(ini, u"general"_s, u"ver"_s, kDataFormatVer);
+    if (ok) IniWriteString(ini, QStringLiteral("general"), QStringLiteral("ver"), kDataFormatVer);
     return ok;
 }
 

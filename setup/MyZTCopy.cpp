@@ -33,8 +33,6 @@
 #include "setup/MyUpgrade.h"
 #include "setup/MyZtFiles.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 // ---- Copy ---------------------------------------------------------------------------------
@@ -43,24 +41,26 @@ Check ValidateZtCopy(ZtCopyInput& in, qint64 sourceId) {
     if (in.noYeNoCopy) in.csye = true;
     if (in.csye) in.fzkm = true;
     in.name = in.name.trimmed();
-    if (!CheckChars(u"新账套的名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return Check::Refuse({});
+    if (!CheckChars(QStringLiteral("新账套的名称"), in.name, -1, 2, 20, QStringLiteral("-1"), QStringLiteral("-1")))
+        return Check::Refuse({});
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return Check::Refuse({});
+    if (!OpenQuery(zt, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL"))) return Check::Refuse({});
     for (zt->First(); !zt->Eof(); zt->Next())
         if (zt->AsString("mc").trimmed().compare(in.name, Qt::CaseInsensitive) == 0)
-            return Check::Refuse(u"已存在同名账套!"_s + "\n\n" + u"请另起一个账套名称。"_s);
+            return Check::Refuse(QStringLiteral("已存在同名账套!") + "\n\n" + QStringLiteral("请另起一个账套名称。"));
     if (!in.full) {
         if (in.year.trimmed().isEmpty() || in.month.trimmed().isEmpty())
-            return Check::Refuse(u"请输入新账套的启用年月！"_s);
+            return Check::Refuse(QStringLiteral("请输入新账套的启用年月！"));
         // A click can get past the checks of leaving the boxes.
         const int thisYear = plat::shell::Today().year();
-        if (!CheckFloatRange(u"新账套的启用年"_s, in.year.trimmed(), thisYear - 100, thisYear + 100) ||
-            !CheckFloatRange(u"新账套的启用月"_s, in.month.trimmed(), 1, 12))
+        if (!CheckFloatRange(QStringLiteral("新账套的启用年"), in.year.trimmed(), thisYear - 100, thisYear + 100) ||
+            !CheckFloatRange(QStringLiteral("新账套的启用月"), in.month.trimmed(), 1, 12))
             return Check::Refuse({});
     }
-    if (sourceId <= 0) return Check::Refuse(u"请选择一个源账套！"_s);
-    if (!zt->Locate(u"id"_s, sourceId) || !QFileInfo::exists(NormalizeDbPath(zt->AsString("dbname").trimmed())))
-        return Check::Refuse(u"源账套所对应的数据库不存在，无法复制！"_s);
+    if (sourceId <= 0) return Check::Refuse(QStringLiteral("请选择一个源账套！"));
+    if (!zt->Locate(QStringLiteral("id"), sourceId) ||
+        !QFileInfo::exists(NormalizeDbPath(zt->AsString("dbname").trimmed())))
+        return Check::Refuse(QStringLiteral("源账套所对应的数据库不存在，无法复制！"));
     return Check::Ok();
 }
 
@@ -70,10 +70,12 @@ bool PartialCopyBalanceSteps(const QString& sourceDb, int beginYear, int beginMo
     Query q;
     if (!afterStart) {
         // A start not after the source's: its own opening rows, as they are.
-        if (!OpenQueryArgs(q, sourceDb,
-                           u"SELECT e.kjdm, e.fzdm1, e.kjsx, e.fzsx, e.ncJE, e.ncSL, e.JE, e.SL, e.jfjeLJ, e.jfslLJ, "
-                           "e.dfjeLJ, e.dfslLJ FROM yeGL e WHERE e.year = ? AND e.month = ? ORDER BY e.id"_s,
-                           {beginYear, beginMonth}))
+        if (!OpenQueryArgs(
+                q, sourceDb,
+                QStringLiteral(
+                    "SELECT e.kjdm, e.fzdm1, e.kjsx, e.fzsx, e.ncJE, e.ncSL, e.JE, e.SL, e.jfjeLJ, e.jfslLJ, "
+                    "e.dfjeLJ, e.dfslLJ FROM yeGL e WHERE e.year = ? AND e.month = ? ORDER BY e.id"),
+                {beginYear, beginMonth}))
             return false;
     } else {
         // Later: everything from the source's opening rows and its vouchers since, so that the new
@@ -81,7 +83,7 @@ bool PartialCopyBalanceSteps(const QString& sourceDb, int beginYear, int beginMo
         // forward into. The year-start balance is the balance at the end of the year before; the
         // month-start balance the one at the end of the month before; the totals the movements of
         // the new year before its start month.
-        if (!OpenQueryArgs(q, sourceDb, uR"(
+        if (!OpenQueryArgs(q, sourceDb, QStringLiteral(R"(
 WITH o AS (
     SELECT kjdm, fzdm1, max(kjsx) AS kjsx, sum(ncJE) AS ncJE, sum(ncSL) AS ncSL, sum(JE) AS JE, sum(SL) AS SL,
            sum(jfjeLJ) AS jfjeLJ, sum(jfslLJ) AS jfslLJ, sum(dfjeLJ) AS dfjeLJ, sum(dfslLJ) AS dfslLJ
@@ -114,19 +116,20 @@ SELECT r.kjdm, r.fzdm1, r.kjsx, coalesce(f.sx, 0) AS fzsx,
        round(CASE WHEN ?3 = ?1 THEN r.dfjeLJ ELSE 0 END + r.dfje, 2) AS dfjeLJ,
        round(CASE WHEN ?3 = ?1 THEN r.dfslLJ ELSE 0 END + r.dfsl, 4) AS dfslLJ
 FROM r LEFT JOIN fzkmGL f ON f.id = r.fzdm1
-ORDER BY r.kjdm, r.fzdm1)"_s,
+ORDER BY r.kjdm, r.fzdm1)"),
                            {beginYear, beginMonth, year, month}))
             return false;
     }
     for (q->First(); !q->Eof(); q->Next()) {
         const bool january = month == 1;
-        steps << SqlStep{u"INSERT INTO yeGL(year, month, kjdm, fzdm1, kjsx, fzsx, ncJE, ncSL, JE, SL, jfjeLJ, jfslLJ, "
-                         "dfjeLJ, dfslLJ) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                         {year, month, q->AsString("kjdm"), q->AsLargeInt("fzdm1"), q->AsInteger("kjsx"),
-                          q->AsInteger("fzsx"), q->AsFloat("ncJE"), q->AsFloat("ncSL"),
-                          january ? q->AsFloat("ncJE") : q->AsFloat("JE"), january ? q->AsFloat("ncSL") : q->AsFloat("SL"),
-                          january ? 0.0 : q->AsFloat("jfjeLJ"), january ? 0.0 : q->AsFloat("jfslLJ"),
-                          january ? 0.0 : q->AsFloat("dfjeLJ"), january ? 0.0 : q->AsFloat("dfslLJ")}};
+        steps << SqlStep{
+            QStringLiteral("INSERT INTO yeGL(year, month, kjdm, fzdm1, kjsx, fzsx, ncJE, ncSL, JE, SL, jfjeLJ, jfslLJ, "
+                           "dfjeLJ, dfslLJ) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {year, month, q->AsString("kjdm"), q->AsLargeInt("fzdm1"), q->AsInteger("kjsx"), q->AsInteger("fzsx"),
+             q->AsFloat("ncJE"), q->AsFloat("ncSL"), january ? q->AsFloat("ncJE") : q->AsFloat("JE"),
+             january ? q->AsFloat("ncSL") : q->AsFloat("SL"), january ? 0.0 : q->AsFloat("jfjeLJ"),
+             january ? 0.0 : q->AsFloat("jfslLJ"), january ? 0.0 : q->AsFloat("dfjeLJ"),
+             january ? 0.0 : q->AsFloat("dfslLJ")}};
     }
     return true;
 }
@@ -139,7 +142,7 @@ struct NewZtFiles {
     QStringList files;
     void Undo() {
         for (const QString& f : files) plat::db::RemoveDbFile(f);
-        if (id > 0) RunSteps(u"lgSys.mdb"_s, {{u"DELETE FROM ztGL WHERE id=?"_s, {id}}});
+        if (id > 0) RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}});
     }
 };
 
@@ -148,7 +151,9 @@ struct NewZtFiles {
 bool CopyZtReports(const QString& fromSysData, const QString& fromReports, qint64 oldId, qint64 newId,
                    const QString& newBbXls, NewZtFiles& made) {
     for (const QString& def : ZtReportDefinitions(fromSysData, oldId)) {
-        const QString to = SysDataDir + (def.endsWith(u".xls"_s) ? u"报表定义_帐套%1.xls"_s.arg(newId) : newBbXls);
+        const QString to =
+            SysDataDir +
+            (def.endsWith(QStringLiteral(".xls")) ? QStringLiteral("报表定义_帐套%1.xls").arg(newId) : newBbXls);
         if (QFileInfo::exists(to)) continue;
         if (!plat::db::CopyPlainFile(def, to, false)) return false;
         made.files << to;
@@ -171,8 +176,9 @@ bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int
         if (progress) progress(done);
     };
     Query src;
-    if (!OpenQueryArgs(src, u"lgSys.mdb"_s, u"select * from ztGL where id=?"_s, {sourceId}) || src->IsEmpty()) {
-        plat::ShowMessage(u"复制失败！"_s);
+    if (!OpenQueryArgs(src, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL where id=?"), {sourceId}) ||
+        src->IsEmpty()) {
+        plat::ShowMessage(QStringLiteral("复制失败！"));
         return false;
     }
     const plat::Dataset& s = *src;
@@ -181,39 +187,43 @@ bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int
     const QVariant by = in.full ? s.Value("beginYear") : QVariant(in.year.trimmed().toInt());
     const QVariant bm = in.full ? s.Value("beginMonth") : QVariant(in.month.trimmed().toInt());
     Connection sys;
-    if (!OpenConnection(sys, u"lgSys.mdb"_s)) return false;
+    if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) return false;
     const plat::Result inserted = sys->Exec(
-        u"INSERT INTO ztGL(dbname, mc, py, wb, dwmc, dwzg, dwkj, dwsh, dwjz, kjgs, bbMode, beginYear, beginMonth, "
-        "jzYear, jzMonth, eMail) VALUES('tmp.mdb',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-        {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), withBase ? s.AsString("dwmc") : u"(单位名称)"_s,
-         withBase ? s.AsString("dwzg") : QString(), withBase ? s.AsString("dwkj") : QString(),
-         withBase ? s.AsString("dwsh") : QString(), withBase ? s.AsString("dwjz") : QString(), s.AsString("kjgs"),
-         s.AsInteger("bbMode"), by, bm, in.full ? s.Value("jzYear") : by, in.full ? s.Value("jzMonth") : bm,
-         s.AsString("eMail")});
+        QStringLiteral(
+            "INSERT INTO ztGL(dbname, mc, py, wb, dwmc, dwzg, dwkj, dwsh, dwjz, kjgs, bbMode, beginYear, beginMonth, "
+            "jzYear, jzMonth, eMail) VALUES('tmp.mdb',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8),
+         withBase ? s.AsString("dwmc") : QStringLiteral("(单位名称)"), withBase ? s.AsString("dwzg") : QString(),
+         withBase ? s.AsString("dwkj") : QString(), withBase ? s.AsString("dwsh") : QString(),
+         withBase ? s.AsString("dwjz") : QString(), s.AsString("kjgs"), s.AsInteger("bbMode"), by, bm,
+         in.full ? s.Value("jzYear") : by, in.full ? s.Value("jzMonth") : bm, s.AsString("eMail")});
     if (!inserted) {
-        plat::ShowMessage(u"复制失败！"_s);
+        plat::ShowMessage(QStringLiteral("复制失败！"));
         return false;
     }
     NewZtFiles made;
     made.id = sys->LastInsertId();
     CloseConnection(sys);
     step();
-    const QString dbFile = u"lg%1.mdb"_s.arg(made.id), bbXls = u"报表定义_帐套%1.xlsx"_s.arg(made.id);
-    if (!ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, made.id}}}))) {
+    const QString dbFile = QStringLiteral("lg%1.mdb").arg(made.id),
+                  bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(made.id);
+    if (!ShowTxError(
+            RunSteps(QStringLiteral("lgSys.mdb"),
+                     {{QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, made.id}}}))) {
         made.Undo();
         return false;
     }
     step();
     const QString dbPath = SysDataDir + dbFile;
     if (QFileInfo::exists(dbPath)) {
-        plat::ShowMessage(u"系统要产生的文件："_s + dbFile + u"已存在同名文件，无法创建！"_s);
+        plat::ShowMessage(QStringLiteral("系统要产生的文件：") + dbFile + QStringLiteral("已存在同名文件，无法创建！"));
         made.Undo();
         return false;
     }
     // A registered set always has its books: a copy that did not come about takes its row along.
     const QString srcDb = NormalizeDbPath(s.AsString("dbname").trimmed());
     if (!plat::db::CopyDbFile(srcDb, dbPath, false)) {
-        plat::ShowMessage(u"复制失败！"_s);
+        plat::ShowMessage(QStringLiteral("复制失败！"));
         made.Undo();
         return false;
     }
@@ -222,30 +232,32 @@ bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int
     if (!in.full) {
         // What a partial copy leaves out, and its opening balances, in one transaction.
         SqlSteps steps;
-        if (!in.fzkm) steps << SqlStep{u"DELETE FROM fzkmGL"_s, {}};
-        steps << SqlStep{u"DELETE FROM yeGL"_s, {}};
+        if (!in.fzkm) steps << SqlStep{QStringLiteral("DELETE FROM fzkmGL"), {}};
+        steps << SqlStep{QStringLiteral("DELETE FROM yeGL"), {}};
         bool ok = !in.csye || PartialCopyBalanceSteps(srcDb, s.AsInteger("beginYear"), s.AsInteger("beginMonth"),
                                                       by.toInt(), bm.toInt(), steps);
         if (in.fzkm && in.noYeNoCopy)
-            steps << SqlStep{u"DELETE FROM fzkmGL WHERE id NOT IN (SELECT fzdm1 FROM yeGL)"_s, {}};
-        if (!in.qmpz) steps << SqlStep{u"DELETE FROM pzAutoMcGL2"_s, {}} << SqlStep{u"DELETE FROM pzAutoDyGL2"_s, {}};
-        steps << SqlStep{u"DELETE FROM pzGL"_s, {}};
+            steps << SqlStep{QStringLiteral("DELETE FROM fzkmGL WHERE id NOT IN (SELECT fzdm1 FROM yeGL)"), {}};
+        if (!in.qmpz)
+            steps << SqlStep{QStringLiteral("DELETE FROM pzAutoMcGL2"), {}}
+                  << SqlStep{QStringLiteral("DELETE FROM pzAutoDyGL2"), {}};
+        steps << SqlStep{QStringLiteral("DELETE FROM pzGL"), {}};
         step();
         if (!ok || !ShowTxError(RunSteps(dbPath, steps))) {
-            plat::ShowMessage(u"复制失败！"_s);
+            plat::ShowMessage(QStringLiteral("复制失败！"));
             made.Undo();
             return false;
         }
     }
     step();
     if ((in.full || in.bbsj) && !CopyZtReports(SysDataDir, ReportDir, sourceId, made.id, bbXls, made)) {
-        plat::ShowMessage(u"复制失败！"_s);
+        plat::ShowMessage(QStringLiteral("复制失败！"));
         made.Undo();
         return false;
     }
     if (newId) *newId = made.id;
     if (progress) progress(100);
-    plat::ShowMessage(u"复制完毕！"_s);
+    plat::ShowMessage(QStringLiteral("复制完毕！"));
     return true;
 }
 
@@ -254,18 +266,21 @@ bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int
 QString CheckOtherInstallation(const QString& folder) {
     const QString root = WithSlash(folder);
     if (QDir(root).canonicalPath() == QDir(DataRootDir).canonicalPath()) {
-        plat::ShowMessage(u"不能从当前的Tarnel系统中接收！"_s);
+        plat::ShowMessage(QStringLiteral("不能从当前的Tarnel系统中接收！"));
         return {};
     }
-    if (!QFileInfo::exists(root + u"sysdata/lgSys.mdb"_s)) {
-        plat::ShowMessage(QStringList{u"你所选择的另一Tarnel系统的文件夹："_s + root, QString(), u"　不正确，无法接收！原因可能有："_s,
-                                      QString(), u"●该文件夹里根本没有Tarnel财务软件；"_s, QString(),
-                                      u"●该文件夹只是Tarnel财务软件的子文件夹，"_s, QString(),
-                                      u"　注：必须选择最上层的那个文件夹，如：/home/me/Tarnel财务/　"_s,
-                                      u"　　　类似　/home/me/Tarnel财务/sysdata/"_s, u"　　　　　　/home/me/Tarnel财务/报表/"_s,
-                                      u"　　　　　　/home/me/Tarnel财务/其他/"_s, u"　　　　　　等等，都是无效的！"_s, QString(),
-                                      u"●该文件夹里的Tarnel财务软件版本太旧"_s,
-                                      u"　（必须先升级它，并至少运行一次[这样数据才能统一]，才能被接收）"_s}
+    if (!QFileInfo::exists(root + QStringLiteral("sysdata/lgSys.mdb"))) {
+        plat::ShowMessage(QStringList{
+            QStringLiteral("你所选择的另一Tarnel系统的文件夹：") + root, QString(),
+            QStringLiteral("　不正确，无法接收！原因可能有："), QString(),
+            QStringLiteral("●该文件夹里根本没有Tarnel财务软件；"), QString(),
+            QStringLiteral("●该文件夹只是Tarnel财务软件的子文件夹，"), QString(),
+            QStringLiteral("　注：必须选择最上层的那个文件夹，如：/home/me/Tarnel财务/　"),
+            QStringLiteral("　　　类似　/home/me/Tarnel财务/sysdata/"),
+            QStringLiteral("　　　　　　/home/me/Tarnel财务/报表/"),
+            QStringLiteral("　　　　　　/home/me/Tarnel财务/其他/"), QStringLiteral("　　　　　　等等，都是无效的！"),
+            QString(), QStringLiteral("●该文件夹里的Tarnel财务软件版本太旧"),
+            QStringLiteral("　（必须先升级它，并至少运行一次[这样数据才能统一]，才能被接收）")}
                               .join('\n'));
         return {};
     }
@@ -274,37 +289,40 @@ QString CheckOtherInstallation(const QString& folder) {
 
 bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds) {
     Query other, here;
-    if (!OpenQuery(other, otherRoot + u"sysdata/lgSys.mdb"_s, u"select * from ztGL order by mc,id"_s)) return false;
-    if (!OpenQuery(here, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return false;
+    if (!OpenQuery(other, otherRoot + QStringLiteral("sysdata/lgSys.mdb"),
+                   QStringLiteral("select * from ztGL order by mc,id")))
+        return false;
+    if (!OpenQuery(here, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL"))) return false;
     // Every chosen set goes by its id: two sets there whose names differ only in case are two
     // sets here too. A name that a set here has already is refused before anything is received.
     for (qint64 id : otherIds) {
-        if (!other->Locate(u"id"_s, id)) continue;
+        if (!other->Locate(QStringLiteral("id"), id)) continue;
         const QString lower = other->AsString("mc").trimmed().toLower();
         for (here->First(); !here->Eof(); here->Next()) {
             if (here->AsString("mc").trimmed().toLower() != lower) continue;
-            plat::ShowMessage(u"所要接收的账套：【"_s + lower + u"】与目前系统中重名。"_s + "\n\n" +
-                              u"请先更改其中一方的该账套名称。"_s);
+            plat::ShowMessage(QStringLiteral("所要接收的账套：【") + lower + QStringLiteral("】与目前系统中重名。") +
+                              "\n\n" + QStringLiteral("请先更改其中一方的该账套名称。"));
             return false;
         }
     }
     QStringList columns;  // this registry's columns that the other's has too
     for (int i = 0; i < here->FieldCount(); ++i) {
         const QString c = here->FieldName(i);
-        if (c.compare(u"id"_s, Qt::CaseInsensitive) != 0 && other->HasField(c)) columns << c;
+        if (c.compare(QStringLiteral("id"), Qt::CaseInsensitive) != 0 && other->HasField(c)) columns << c;
     }
     CloseQuery(here);
     for (qint64 oldId : otherIds) {
-        if (!other->Locate(u"id"_s, oldId)) continue;
+        if (!other->Locate(QStringLiteral("id"), oldId)) continue;
         QStringList marks;
         QVariantList values;
         for (const QString& c : columns) {
-            marks << u"?"_s;
+            marks << QStringLiteral("?");
             values << other->Value(c);
         }
         Connection sys;
-        if (!OpenConnection(sys, u"lgSys.mdb"_s)) return false;
-        const plat::Result r = sys->Exec(u"INSERT INTO ztGL(%1) VALUES(%2)"_s.arg(columns.join(','), marks.join(',')), values);
+        if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) return false;
+        const plat::Result r = sys->Exec(
+            QStringLiteral("INSERT INTO ztGL(%1) VALUES(%2)").arg(columns.join(','), marks.join(',')), values);
         if (!r) {
             plat::ShowMessage(r.error);
             return false;
@@ -312,67 +330,74 @@ bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds) {
         NewZtFiles made;
         made.id = sys->LastInsertId();
         CloseConnection(sys);
-        const QString dbFile = u"lg%1.mdb"_s.arg(made.id), bbXls = u"报表定义_帐套%1.xlsx"_s.arg(made.id);
+        const QString dbFile = QStringLiteral("lg%1.mdb").arg(made.id),
+                      bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(made.id);
         auto fail = [&](const QString& message) {
             made.Undo();
             plat::ShowMessage(message);
             return false;
         };
-        if (!ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, made.id}}})))
-            return fail(u"接收失败！"_s);
-        const QString from = otherRoot + u"sysdata/"_s + other->AsString("dbname").trimmed();
+        if (!ShowTxError(
+                RunSteps(QStringLiteral("lgSys.mdb"),
+                         {{QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, made.id}}})))
+            return fail(QStringLiteral("接收失败！"));
+        const QString from = otherRoot + QStringLiteral("sysdata/") + other->AsString("dbname").trimmed();
         if (!other->AsString("dbname").trimmed().isEmpty() && QFileInfo::exists(from)) {
             const plat::Result copied = plat::db::CopyDbFile(from, SysDataDir + dbFile, false);
-            if (!copied) return fail(u"账套【"_s + other->AsString("mc") + u"】接收失败！"_s + "\n\n" + copied.error);
+            if (!copied)
+                return fail(QStringLiteral("账套【") + other->AsString("mc") + QStringLiteral("】接收失败！") + "\n\n" +
+                            copied.error);
             made.files << SysDataDir + dbFile;
         }
         // The reports of an older flat installation lie in its root.
-        const QString reports = QFileInfo(otherRoot + u"报表"_s).isDir() &&
-                                        !ZtGeneratedReports(otherRoot + u"报表/"_s, oldId).isEmpty()
-                                    ? otherRoot + u"报表/"_s
+        const QString reports = QFileInfo(otherRoot + QStringLiteral("报表")).isDir() &&
+                                        !ZtGeneratedReports(otherRoot + QStringLiteral("报表/"), oldId).isEmpty()
+                                    ? otherRoot + QStringLiteral("报表/")
                                     : otherRoot;
-        if (!CopyZtReports(otherRoot + u"sysdata/"_s, reports, oldId, made.id, bbXls, made))
-            return fail(u"账套【"_s + other->AsString("mc") + u"】的报表文件接收失败！"_s);
+        if (!CopyZtReports(otherRoot + QStringLiteral("sysdata/"), reports, oldId, made.id, bbXls, made))
+            return fail(QStringLiteral("账套【") + other->AsString("mc") + QStringLiteral("】的报表文件接收失败！"));
     }
     CloseQuery(other);
-    for (const QString& name : QDir(otherRoot + u"快捷报表"_s).entryList({u"快捷表_*.xls"_s, u"快捷表_*.xlsx"_s}, QDir::Files))
+    for (const QString& name :
+         QDir(otherRoot + QStringLiteral("快捷报表"))
+             .entryList({QStringLiteral("快捷表_*.xls"), QStringLiteral("快捷表_*.xlsx")}, QDir::Files))
         if (!QFileInfo::exists(QuickReportDir + name))
-            plat::db::CopyPlainFile(otherRoot + u"快捷报表/"_s + name, QuickReportDir + name, false);
-    IniDeleteKey(DataFormatIniPath(), u"general"_s, u"upgrade"_s);
-    IniWriteString(DataFormatIniPath(), u"general"_s, u"ver"_s, u"0"_s);
+            plat::db::CopyPlainFile(otherRoot + QStringLiteral("快捷报表/") + name, QuickReportDir + name, false);
+    IniDeleteKey(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("upgrade"));
+    IniWriteString(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("ver"), QStringLiteral("0"));
     UpgradeDataFormatIfNeeded();
-    plat::ShowMessage(u"接收完毕！"_s);
+    plat::ShowMessage(QStringLiteral("接收完毕！"));
     return true;
 }
 
 // ---- The window ---------------------------------------------------------------------------
 
 TfrmZTCopy::TfrmZTCopy(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmZTCopy"_s);
-    SetCaption(u"复制与接收账套"_s);
+    setObjectName(QStringLiteral("frmZTCopy"));
+    SetCaption(QStringLiteral("复制与接收账套"));
     PageControl1 = new QTabWidget(this);
     auto* copyPage = new QWidget;
     auto* receivePage = new QWidget;
-    PageControl1->addTab(copyPage, u"复制账套"_s);
-    PageControl1->addTab(receivePage, u"接收账套"_s);
+    PageControl1->addTab(copyPage, QStringLiteral("复制账套"));
+    PageControl1->addTab(receivePage, QStringLiteral("接收账套"));
     (new QVBoxLayout(this))->addWidget(PageControl1);
 
-    rdoCopy1 = new QRadioButton(u"完全复制( 除账套名称外其它完全一样，含凭证等 )"_s);
-    rdoCopy1->setObjectName(u"rdoCopy1"_s);
-    rdoCopy2 = new QRadioButton(u"部分复制"_s);
-    rdoCopy2->setObjectName(u"rdoCopy2"_s);
+    rdoCopy1 = new QRadioButton(QStringLiteral("完全复制( 除账套名称外其它完全一样，含凭证等 )"));
+    rdoCopy1->setObjectName(QStringLiteral("rdoCopy1"));
+    rdoCopy2 = new QRadioButton(QStringLiteral("部分复制"));
+    rdoCopy2->setObjectName(QStringLiteral("rdoCopy2"));
     rdoCopy2->setChecked(true);
-    edtZtmc0 = plat::ByteEdit(this, u"edtZtmc0"_s, 20);
+    edtZtmc0 = plat::ByteEdit(this, QStringLiteral("edtZtmc0"), 20);
     cmbZT = new QComboBox;
-    cmbZT->setObjectName(u"cmbZT"_s);
+    cmbZT->setObjectName(QStringLiteral("cmbZT"));
     lblBegin = new QLabel;
     lblJz = new QLabel;
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this);
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     edtBeginY0 = new QLineEdit;
-    edtBeginY0->setObjectName(u"edtBeginY0"_s);
+    edtBeginY0->setObjectName(QStringLiteral("edtBeginY0"));
     edtBeginY0->setMaxLength(4);
     edtBeginM0 = new QLineEdit;
-    edtBeginM0->setObjectName(u"edtBeginM0"_s);
+    edtBeginM0->setObjectName(QStringLiteral("edtBeginM0"));
     edtBeginM0->setMaxLength(2);
     for (QLineEdit* e : {edtBeginY0, edtBeginM0}) e->setValidator(digits);
     auto check = [](const char* name, const QString& text, bool on) {
@@ -381,43 +406,44 @@ TfrmZTCopy::TfrmZTCopy(QWidget* parent) : plat::Form(parent) {
         c->setChecked(on);
         return c;
     };
-    chkBase = check("chkBase", u"基本信息( 如：单位名称、审核人等；可在 [ 修改帐套信息 ] 中更改 )"_s, false);
-    chkKjkm = check("chkKjkm", u"会计科目( 必选 )"_s, true);
-    chkFzkm = check("chkFzkm", u"辅助科目  →"_s, false);
-    chkCsye = check("chkCsye", u"初始余额  →"_s, false);
-    chkQmpz = check("chkQmpz", u"期末结转凭证设置"_s, true);
-    chkBbsj = check("chkBbsj", u"报表设计  →　今后产生报表所必需的 ，建议选中它"_s, true);
-    chkFzkm_NoYeNoCopy = check("chkFzkm_NoYeNoCopy", u"没有余额的辅助科目不复制"_s, false);
+    chkBase =
+        check("chkBase", QStringLiteral("基本信息( 如：单位名称、审核人等；可在 [ 修改帐套信息 ] 中更改 )"), false);
+    chkKjkm = check("chkKjkm", QStringLiteral("会计科目( 必选 )"), true);
+    chkFzkm = check("chkFzkm", QStringLiteral("辅助科目  →"), false);
+    chkCsye = check("chkCsye", QStringLiteral("初始余额  →"), false);
+    chkQmpz = check("chkQmpz", QStringLiteral("期末结转凭证设置"), true);
+    chkBbsj = check("chkBbsj", QStringLiteral("报表设计  →　今后产生报表所必需的 ，建议选中它"), true);
+    chkFzkm_NoYeNoCopy = check("chkFzkm_NoYeNoCopy", QStringLiteral("没有余额的辅助科目不复制"), false);
     ProgressBar1 = new QProgressBar;
     ProgressBar2 = new QProgressBar;
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
     ProgressBar2->hide();
-    btnCopy = plat::NamedButton(nullptr, u"btnCopy"_s, u"开始复制"_s);
-    btnClose1 = plat::NamedButton(nullptr, u"btnClose1"_s, u"退出"_s);
-    btnHelp = plat::NamedButton(nullptr, u"btnHelp"_s, u"操作说明"_s);
+    btnCopy = plat::NamedButton(nullptr, QStringLiteral("btnCopy"), QStringLiteral("开始复制"));
+    btnClose1 = plat::NamedButton(nullptr, QStringLiteral("btnClose1"), QStringLiteral("退出"));
+    btnHelp = plat::NamedButton(nullptr, QStringLiteral("btnHelp"), QStringLiteral("操作说明"));
     {
         auto* v = new QVBoxLayout(copyPage);
-        v->addWidget(new QLabel(u"从现有账套中复制出一个新账套"_s));
+        v->addWidget(new QLabel(QStringLiteral("从现有账套中复制出一个新账套")));
         v->addWidget(rdoCopy1);
         v->addWidget(rdoCopy2);
         auto* grid = new QGridLayout;
-        plat::LabeledRow(grid, 0, u"新账套的名称："_s, edtZtmc0);
-        plat::LabeledRow(grid, 1, u"从哪个账套来："_s, cmbZT);
+        plat::LabeledRow(grid, 0, QStringLiteral("新账套的名称："), edtZtmc0);
+        plat::LabeledRow(grid, 1, QStringLiteral("从哪个账套来："), cmbZT);
         grid->addWidget(lblBegin, 1, 2);
         grid->addWidget(lblJz, 1, 3);
         auto* ym = new QHBoxLayout;
         ym->addWidget(edtBeginY0);
-        ym->addWidget(new QLabel(u"年"_s));
+        ym->addWidget(new QLabel(QStringLiteral("年")));
         ym->addWidget(edtBeginM0);
-        ym->addWidget(new QLabel(u"月"_s));
+        ym->addWidget(new QLabel(QStringLiteral("月")));
         auto* ymw = new QWidget;
         ymw->setLayout(ym);
-        plat::LabeledRow(grid, 2, u"启用年月："_s, ymw);
+        plat::LabeledRow(grid, 2, QStringLiteral("启用年月："), ymw);
         v->addLayout(grid);
-        v->addWidget(new QLabel(u"勾选要复制的内容："_s));
+        v->addWidget(new QLabel(QStringLiteral("勾选要复制的内容：")));
         for (QCheckBox* c : {chkBase, chkKjkm, chkFzkm, chkCsye, chkFzkm_NoYeNoCopy, chkQmpz, chkBbsj}) v->addWidget(c);
-        v->addWidget(new QLabel(u"新账套初始数据取得规则，请查看本处的操作说明"_s));
+        v->addWidget(new QLabel(QStringLiteral("新账套初始数据取得规则，请查看本处的操作说明")));
         v->addWidget(ProgressBar1);
         v->addWidget(ProgressBar2);
         v->addStretch(1);
@@ -428,25 +454,25 @@ TfrmZTCopy::TfrmZTCopy(QWidget* parent) : plat::Form(parent) {
         });
     }
     lstThis = new QListWidget;
-    lstThis->setObjectName(u"lstThis"_s);
+    lstThis->setObjectName(QStringLiteral("lstThis"));
     chkOther = new QListWidget;
-    chkOther->setObjectName(u"chkOther"_s);
+    chkOther->setObjectName(QStringLiteral("chkOther"));
     chkOther->hide();
     lblOther = new QLabel;
-    btnFolder = plat::NamedButton(nullptr, u"btnFolder"_s, u"..."_s);
-    btnReceive = plat::NamedButton(nullptr, u"btnReceive"_s, u"开始接收"_s);
-    btnClose2 = plat::NamedButton(nullptr, u"btnClose2"_s, u"退出"_s);
+    btnFolder = plat::NamedButton(nullptr, QStringLiteral("btnFolder"), QStringLiteral("..."));
+    btnReceive = plat::NamedButton(nullptr, QStringLiteral("btnReceive"), QStringLiteral("开始接收"));
+    btnClose2 = plat::NamedButton(nullptr, QStringLiteral("btnClose2"), QStringLiteral("退出"));
     {
         auto* v = new QVBoxLayout(receivePage);
-        v->addWidget(new QLabel(u"从另一Tarnel财务系统中接收帐套"_s));
-        v->addWidget(new QLabel(u"当前Tarnel系统所在的文件夹："_s + DataRootDir));
+        v->addWidget(new QLabel(QStringLiteral("从另一Tarnel财务系统中接收帐套")));
+        v->addWidget(new QLabel(QStringLiteral("当前Tarnel系统所在的文件夹：") + DataRootDir));
         v->addWidget(lstThis, 1);
         auto* h = new QHBoxLayout;
-        h->addWidget(new QLabel(u"请选择要接收的另一Tarnel系统所在的文件夹："_s));
+        h->addWidget(new QLabel(QStringLiteral("请选择要接收的另一Tarnel系统所在的文件夹：")));
         h->addWidget(btnFolder);
         v->addLayout(h);
         v->addWidget(lblOther);
-        v->addWidget(new QLabel(u"请勾选要接收的帐套："_s));
+        v->addWidget(new QLabel(QStringLiteral("请勾选要接收的帐套：")));
         v->addWidget(chkOther, 1);
         v->addLayout(plat::ButtonRow({btnReceive, btnClose2}));
     }
@@ -464,11 +490,12 @@ TfrmZTCopy::TfrmZTCopy(QWidget* parent) : plat::Form(parent) {
     const int thisYear = plat::shell::Today().year();
     connect(edtBeginY0, &QLineEdit::editingFinished, this, [this, thisYear] {
         if (!edtBeginY0->text().isEmpty() &&
-            !CheckFloatRange(u"新账套的启用年"_s, edtBeginY0->text(), thisYear - 100, thisYear + 100))
+            !CheckFloatRange(QStringLiteral("新账套的启用年"), edtBeginY0->text(), thisYear - 100, thisYear + 100))
             edtBeginY0->setFocus();
     });
     connect(edtBeginM0, &QLineEdit::editingFinished, this, [this] {
-        if (!edtBeginM0->text().isEmpty() && !CheckFloatRange(u"新账套的启用月"_s, edtBeginM0->text(), 1, 12))
+        if (!edtBeginM0->text().isEmpty() &&
+            !CheckFloatRange(QStringLiteral("新账套的启用月"), edtBeginM0->text(), 1, 12))
             edtBeginM0->setFocus();
     });
     connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
@@ -500,8 +527,10 @@ void TfrmZTCopy::cmbZTSelect() {
     dsZtZTCopy->SetRecNo(row + 1);
     const plat::Dataset& z = *dsZtZTCopy;
     if (ZtDbFileExists(z.AsString("dbname").trimmed(), true)) m_sourceId = z.AsLargeInt("id");
-    lblBegin->setText(u"启用年月："_s + z.AsString("beginYear") + u"年"_s + z.AsString("beginMonth") + u"月"_s);
-    lblJz->setText(u"记账年月："_s + z.AsString("jzYear") + u"年"_s + z.AsString("jzMonth") + u"月"_s);
+    lblBegin->setText(QStringLiteral("启用年月：") + z.AsString("beginYear") + QStringLiteral("年") +
+                      z.AsString("beginMonth") + QStringLiteral("月"));
+    lblJz->setText(QStringLiteral("记账年月：") + z.AsString("jzYear") + QStringLiteral("年") + z.AsString("jzMonth") +
+                   QStringLiteral("月"));
 }
 
 void TfrmZTCopy::btnCopyClick() {
@@ -529,7 +558,7 @@ void TfrmZTCopy::btnCopyClick() {
     chkCsye->setChecked(in.csye);
     if (!valid) {
         if (!valid.message.isEmpty()) plat::ShowMessage(valid.message);
-        if (valid.message.isEmpty() || valid.message.startsWith(u"已存在"_s)) edtZtmc0->setFocus();
+        if (valid.message.isEmpty() || valid.message.startsWith(QStringLiteral("已存在"))) edtZtmc0->setFocus();
         return;
     }
     ProgressBar1->show();
@@ -542,15 +571,16 @@ void TfrmZTCopy::btnCopyClick() {
 }
 
 void TfrmZTCopy::btnFolderClick() {
-    const QString folder = plat::SelectFolder(u"请选择"_s, {});
+    const QString folder = plat::SelectFolder(QStringLiteral("请选择"), {});
     if (folder.isEmpty()) return;
     chkOther->clear();
     chkOther->hide();
     m_otherRoot = CheckOtherInstallation(folder);
     lblOther->setText(m_otherRoot);
     if (m_otherRoot.isEmpty()) return;
-    if (!OpenQuery(m_other, m_otherRoot + u"sysdata/lgSys.mdb"_s, u"select * from ztGL order by mc,id"_s)) {
-        plat::ShowMessage(u"另一Tarnel系统的数据不正确，无法接收！"_s);
+    if (!OpenQuery(m_other, m_otherRoot + QStringLiteral("sysdata/lgSys.mdb"),
+                   QStringLiteral("select * from ztGL order by mc,id"))) {
+        plat::ShowMessage(QStringLiteral("另一Tarnel系统的数据不正确，无法接收！"));
         SetModalResult(plat::mrCancel);
         return;
     }
@@ -566,14 +596,14 @@ void TfrmZTCopy::btnFolderClick() {
 void TfrmZTCopy::btnReceiveClick() {
     if (!HasRight(10, 14)) return;
     if (chkOther->count() == 0) {
-        plat::ShowMessage(u"另一Tarnel系统里没有账套，请重新选择！"_s);
+        plat::ShowMessage(QStringLiteral("另一Tarnel系统里没有账套，请重新选择！"));
         return;
     }
     QList<qint64> ids;
     for (int i = 0; i < chkOther->count(); ++i)
         if (chkOther->item(i)->checkState() == Qt::Checked) ids << chkOther->item(i)->data(Qt::UserRole).toLongLong();
     if (ids.isEmpty()) {
-        plat::ShowMessage(u"请勾选要接收的账套！"_s);
+        plat::ShowMessage(QStringLiteral("请勾选要接收的账套！"));
         return;
     }
     CloseQuery(m_other);

@@ -29,12 +29,12 @@ namespace lg {
 struct ZtCopyInput {
     QString name;
     bool full = false;
-    QString year, month;  // start of a partial copy, as typed
-    bool base = false;    // organisation name and signatories
-    bool fzkm = false;    // auxiliary subjects
-    bool csye = false;    // opening balances (implies fzkm)
-    bool qmpz = true;     // automatic-voucher definitions
-    bool bbsj = true;     // report definition and generated reports
+    QString year, month;      // start of a partial copy, as typed
+    bool base = false;        // organisation name and signatories
+    bool fzkm = false;        // auxiliary subjects
+    bool csye = false;        // opening balances (implies fzkm)
+    bool qmpz = true;         // automatic-voucher definitions
+    bool bbsj = true;         // report definition and generated reports
     bool noYeNoCopy = false;  // auxiliary subjects without balance rows are dropped
 };
 
@@ -87,7 +87,7 @@ public:
 
 private:
     void ShowKind();
-    Query m_other;   // the other installation's registry
+    Query m_other;  // the other installation's registry
     QString m_otherRoot;
     qint64 m_sourceId = 0;
 };

@@ -18,13 +18,13 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 namespace {
 
-QString PeriodText(const QString& which, int y, int m) { return which + u"启用年月 [%1.%2]"_s.arg(y).arg(m); }
+QString PeriodText(const QString& which, int y, int m) {
+    return which + QStringLiteral("启用年月 [%1.%2]").arg(y).arg(m);
+}
 
 }  // namespace
 
@@ -32,8 +32,7 @@ QList<int> ZtPeriodChange::ClearedYears() const {
     QList<int> years;
     if (newY > oldY)
         for (int y = oldY + 1; y <= newY; ++y) years.append(y);
-    else if (newY < oldY)
-        years.append(newY);
+    else if (newY < oldY) years.append(newY);
     return years;
 }
 
@@ -41,45 +40,50 @@ QStringList ZtPeriodEffects(const ZtPeriodChange& c) {
     QStringList lines;
     if (c.Unchanged()) return lines;
     if (c.newM == 1)
-        lines << QString() << u"●影响："_s << QString()
-              << u"　原来输入的"_s + PeriodText(u"旧"_s, c.oldY, c.oldM) + u"的月初余额将被清零！"_s;
+        lines << QString() << QStringLiteral("●影响：") << QString()
+              << QStringLiteral("　原来输入的") + PeriodText(QStringLiteral("旧"), c.oldY, c.oldM) +
+                     QStringLiteral("的月初余额将被清零！");
     // The years named are exactly those whose rows go, whichever way the start moves.
     const QList<int> years = c.ClearedYears();
     if (!years.isEmpty()) {
-        const QString span = years.size() == 1 ? u"%1 年"_s.arg(years.first())
-                                               : u"%1 年至 %2 年"_s.arg(years.first()).arg(years.last());
-        lines << QString() << u" "_s + span + u"的初始余额数据将被清除！"_s;
+        const QString span = years.size() == 1 ? QStringLiteral("%1 年").arg(years.first())
+                                               : QStringLiteral("%1 年至 %2 年").arg(years.first()).arg(years.last());
+        lines << QString() << QStringLiteral(" ") + span + QStringLiteral("的初始余额数据将被清除！");
     }
     return lines;
 }
 
 bool HasVouchersBefore(const QString& dbFile, int year, int month) {
     Query q;
-    return OpenQueryArgs(q, dbFile, u"select id from pzGL where year < ? or (year = ? and month < ?) limit 1"_s,
+    return OpenQueryArgs(q, dbFile,
+                         QStringLiteral("select id from pzGL where year < ? or (year = ? and month < ?) limit 1"),
                          {year, year, month}) &&
            !q->IsEmpty();
 }
 
 Check ChangeZtStartPeriod(const ZtPeriodChange& c) {
     const auto setMonths = [&](int by, int bm, int jy, int jm) {
-        return RunSteps(u"lgSys.mdb"_s,
-                        {{u"UPDATE ztGL SET beginYear=?, beginMonth=?, jzYear=?, jzMonth=? WHERE id=?"_s, {by, bm, jy, jm, c.id}}});
+        return RunSteps(QStringLiteral("lgSys.mdb"),
+                        {{QStringLiteral("UPDATE ztGL SET beginYear=?, beginMonth=?, jzYear=?, jzMonth=? WHERE id=?"),
+                          {by, bm, jy, jm, c.id}}});
     };
-    if (!setMonths(c.newY, c.newM, c.newY, c.newM).ok) return Check::Refuse(u"修改失败！"_s);
+    if (!setMonths(c.newY, c.newM, c.newY, c.newM).ok) return Check::Refuse(QStringLiteral("修改失败！"));
     // The clearing belongs to the transaction that moves the opening rows: a failure keeps both.
     SqlSteps steps;
     const QList<int> years = c.ClearedYears();
     if (!years.isEmpty())
-        steps << SqlStep{u"DELETE FROM yeGL WHERE year >= ? AND year <= ?"_s, {years.first(), years.last()}};
+        steps << SqlStep{QStringLiteral("DELETE FROM yeGL WHERE year >= ? AND year <= ?"),
+                         {years.first(), years.last()}};
     const QVariantList old{c.oldY, c.oldM};
     if (c.newM == 1)
-        steps << SqlStep{u"UPDATE yeGL SET JE=ncJE, SL=ncSL, jfjeLJ=0, dfjeLJ=0, jfslLJ=0, dfslLJ=0 "
-                         "WHERE year=? AND month=?"_s,
+        steps << SqlStep{QStringLiteral("UPDATE yeGL SET JE=ncJE, SL=ncSL, jfjeLJ=0, dfjeLJ=0, jfslLJ=0, dfslLJ=0 "
+                                        "WHERE year=? AND month=?"),
                          old};
-    steps << SqlStep{u"UPDATE yeGL SET year=?, month=? WHERE year=? AND month=?"_s, {c.newY, c.newM, c.oldY, c.oldM}};
+    steps << SqlStep{QStringLiteral("UPDATE yeGL SET year=?, month=? WHERE year=? AND month=?"),
+                     {c.newY, c.newM, c.oldY, c.oldM}};
     if (!RunSteps(c.dbFile, steps).ok) {
         setMonths(c.oldY, c.oldM, c.oldJzY, c.oldJzM);
-        return Check::Refuse(u"修改失败！"_s);
+        return Check::Refuse(QStringLiteral("修改失败！"));
     }
     return Check::Ok();
 }
@@ -87,39 +91,39 @@ Check ChangeZtStartPeriod(const ZtPeriodChange& c) {
 // ---- The window ---------------------------------------------------------------------------
 
 TfrmZTModiYM::TfrmZTModiYM(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmZTModiYM"_s);
-    SetCaption(u"修改账套启用年月"_s);
+    setObjectName(QStringLiteral("frmZTModiYM"));
+    SetCaption(QStringLiteral("修改账套启用年月"));
     cmbZT = new QComboBox(this);
-    cmbZT->setObjectName(u"cmbZT"_s);
+    cmbZT->setObjectName(QStringLiteral("cmbZT"));
     auto edit = [this](const char* name, int max) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(max);
         e->setEnabled(false);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         return e;
     };
     edtOldY = edit("edtOldY", 4);
     edtOldM = edit("edtOldM", 2);
     edtNewY = edit("edtNewY", 4);
     edtNewM = edit("edtNewM", 2);
-    btnYES = plat::NamedButton(this, u"btnYES"_s, u"确定"_s);
-    btnNO = plat::NamedButton(this, u"btnNO"_s, u"退出"_s);
-    Memo1 = plat::ReadOnlyMemo(this, u"Memo1"_s, 380, 300);
+    btnYES = plat::NamedButton(this, QStringLiteral("btnYES"), QStringLiteral("确定"));
+    btnNO = plat::NamedButton(this, QStringLiteral("btnNO"), QStringLiteral("退出"));
+    Memo1 = plat::ReadOnlyMemo(this, QStringLiteral("Memo1"), 380, 300);
     auto* grid = new QGridLayout;
-    plat::LabeledRow(grid, 0, u"账套："_s, cmbZT);
+    plat::LabeledRow(grid, 0, QStringLiteral("账套："), cmbZT);
     auto ym = [](QLineEdit* y, QLineEdit* m) {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(y);
-        h->addWidget(new QLabel(u"年"_s));
+        h->addWidget(new QLabel(QStringLiteral("年")));
         h->addWidget(m);
-        h->addWidget(new QLabel(u"月"_s));
+        h->addWidget(new QLabel(QStringLiteral("月")));
         return w;
     };
-    plat::LabeledRow(grid, 1, u"旧启用年月："_s, ym(edtOldY, edtOldM));
-    plat::LabeledRow(grid, 2, u"新启用年月："_s, ym(edtNewY, edtNewM));
+    plat::LabeledRow(grid, 1, QStringLiteral("旧启用年月："), ym(edtOldY, edtOldM));
+    plat::LabeledRow(grid, 2, QStringLiteral("新启用年月："), ym(edtNewY, edtNewM));
     auto* left = new QVBoxLayout;
     left->addLayout(grid);
     left->addStretch(1);
@@ -144,12 +148,13 @@ TfrmZTModiYM::TfrmZTModiYM(QWidget* parent) : plat::Form(parent) {
 TfrmZTModiYM::~TfrmZTModiYM() { CloseQuery(dsZtZTModiYM); }
 
 void TfrmZTModiYM::ShowGeneral() {
-    Memo1->setPlainText(QStringList{QString(), u"●影响："_s, QString(),
-                                    u"　如果新启用年月改成了 1月份，那么将有以下影响："_s, QString(), u"　比如："_s,
-                                    u"　将 2012年03月 改为 2012年01月，"_s, u"　如果原来在[基础设置]-[初始余额输入]中输入了："_s,
-                                    u"　　　2012年初余额、和 2012.03月初余额，"_s,
-                                    u"　那么2012.03月初余额将被清除，只保留2012年初余额。"_s, QString(), QString(),
-                                    u"　此外，不影响其他数据。"_s}
+    Memo1->setPlainText(QStringList{QString(), QStringLiteral("●影响："), QString(),
+                                    QStringLiteral("　如果新启用年月改成了 1月份，那么将有以下影响："), QString(),
+                                    QStringLiteral("　比如："), QStringLiteral("　将 2012年03月 改为 2012年01月，"),
+                                    QStringLiteral("　如果原来在[基础设置]-[初始余额输入]中输入了："),
+                                    QStringLiteral("　　　2012年初余额、和 2012.03月初余额，"),
+                                    QStringLiteral("　那么2012.03月初余额将被清除，只保留2012年初余额。"), QString(),
+                                    QString(), QStringLiteral("　此外，不影响其他数据。")}
                             .join('\n'));
 }
 
@@ -184,14 +189,15 @@ void TfrmZTModiYM::cmbZTSelect() {
 }
 
 bool TfrmZTModiYM::edtNewYExit() {
-    const bool ok = CheckTextRange(u"[ 新启用年 ]"_s, edtNewY->text(), 4, 4, u"-1"_s, u"-1"_s);
+    const bool ok = CheckTextRange(QStringLiteral("[ 新启用年 ]"), edtNewY->text(), 4, 4, QStringLiteral("-1"),
+                                   QStringLiteral("-1"));
     if (!ok) edtNewY->setFocus();
     ShowEffects();
     return ok;
 }
 
 bool TfrmZTModiYM::edtNewMExit() {
-    const bool ok = CheckFloatRange(u"[ 新启用月 ]"_s, edtNewM->text(), 1, 12);
+    const bool ok = CheckFloatRange(QStringLiteral("[ 新启用月 ]"), edtNewM->text(), 1, 12);
     if (!ok) edtNewM->setFocus();
     ShowEffects();
     return ok;
@@ -199,28 +205,32 @@ bool TfrmZTModiYM::edtNewMExit() {
 
 void TfrmZTModiYM::btnYESClick() {
     if (cmbZT->currentIndex() < 0 || m_change.dbFile.isEmpty()) {
-        plat::ShowMessage(u"请选择一个账套"_s);
+        plat::ShowMessage(QStringLiteral("请选择一个账套"));
         return;
     }
     // A click can get past the checks of leaving the boxes; the change needs a sound period.
     if (!edtNewYExit() || !edtNewMExit()) return;
     if (m_change.Unchanged()) {
-        plat::ShowMessage(u"新启用年月和原来一样，没有改变。"_s);
+        plat::ShowMessage(QStringLiteral("新启用年月和原来一样，没有改变。"));
         return;
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmbZT, edtNewY, edtNewM, btnYES}) w->setEnabled(false);
     const ZtPeriodChange& c = m_change;
-    const QString newText = PeriodText(u"新"_s, c.newY, c.newM), oldText = PeriodText(u"旧"_s, c.oldY, c.oldM);
+    const QString newText = PeriodText(QStringLiteral("新"), c.newY, c.newM),
+                  oldText = PeriodText(QStringLiteral("旧"), c.oldY, c.oldM);
     if (c.Later() && HasVouchersBefore(c.dbFile, c.newY, c.newM)) {
-        plat::ShowMessage(newText + u"以前的月份不能有凭证，"_s + "\n\n" + u"需要先删除那些凭证才能改启用年月"_s);
+        plat::ShowMessage(newText + QStringLiteral("以前的月份不能有凭证，") + "\n\n" +
+                          QStringLiteral("需要先删除那些凭证才能改启用年月"));
         return;
     }
-    if (!plat::Ask(u"确实要修改吗？"_s)) return;
+    if (!plat::Ask(QStringLiteral("确实要修改吗？"))) return;
     QString typed;
-    if (!plat::InputPassword(u"密码确认"_s, u"请输入你进入本软件时在【操作员登录】界面的密码（是密码，不是代号！）："_s, typed))
+    if (!plat::InputPassword(QStringLiteral("密码确认"),
+                             QStringLiteral("请输入你进入本软件时在【操作员登录】界面的密码（是密码，不是代号！）："),
+                             typed))
         return;
     if (!MatchesOperatorPassword(typed)) {
-        plat::ShowMessage(u"密码不符，不能修改！"_s);
+        plat::ShowMessage(QStringLiteral("密码不符，不能修改！"));
         return;
     }
     const Check done = ChangeZtStartPeriod(c);
@@ -228,11 +238,17 @@ void TfrmZTModiYM::btnYESClick() {
         plat::ShowMessage(done.message);
         return;
     }
-    plat::ShowMessage(u"修改成功！"_s);
-    QStringList after{QString(), u"●修改成功后还需要做哪些事？"_s, QString(), u"　1)在[基础设置]－[初始余额输入]中，"_s,
-                      u"　　输入"_s + newText + u" 的初始余额，"_s, u"　　并[全面检测]通过。"_s, QString()};
+    plat::ShowMessage(QStringLiteral("修改成功！"));
+    QStringList after{QString(),
+                      QStringLiteral("●修改成功后还需要做哪些事？"),
+                      QString(),
+                      QStringLiteral("　1)在[基础设置]－[初始余额输入]中，"),
+                      QStringLiteral("　　输入") + newText + QStringLiteral(" 的初始余额，"),
+                      QStringLiteral("　　并[全面检测]通过。"),
+                      QString()};
     if (!c.Later())
-        after << u"　2)补充输入："_s << u"　　"_s + newText + u" 到 "_s << u"　　"_s + oldText + u" 之间的凭证。"_s << QString();
+        after << QStringLiteral("　2)补充输入：") << QStringLiteral("　　") + newText + QStringLiteral(" 到 ")
+              << QStringLiteral("　　") + oldText + QStringLiteral(" 之间的凭证。") << QString();
     Memo1->setPlainText(after.join('\n'));
 }
 

@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 namespace {
@@ -18,19 +16,19 @@ QStringList Matching(const QString& folder, const QStringList& patterns) {
 }  // namespace
 
 QStringList ZtReportDefinitions(const QString& folder, qint64 id) {
-    const QString base = u"报表定义_帐套%1"_s.arg(id);
-    return Matching(folder, {base + u".xlsx"_s, base + u".xls"_s});
+    const QString base = QStringLiteral("报表定义_帐套%1").arg(id);
+    return Matching(folder, {base + QStringLiteral(".xlsx"), base + QStringLiteral(".xls")});
 }
 
 QStringList ZtGeneratedReports(const QString& folder, qint64 id) {
-    const QString base = u"报表_帐套%1_*"_s.arg(id);
-    return Matching(folder, {base + u".xlsx"_s, base + u".xls"_s});
+    const QString base = QStringLiteral("报表_帐套%1_*").arg(id);
+    return Matching(folder, {base + QStringLiteral(".xlsx"), base + QStringLiteral(".xls")});
 }
 
 QString RenamedForZt(const QString& name, qint64 oldId, qint64 newId) {
-    const QString from = u"报表_帐套%1_"_s.arg(oldId);
+    const QString from = QStringLiteral("报表_帐套%1_").arg(oldId);
     if (!name.startsWith(from)) return name;
-    return u"报表_帐套%1_"_s.arg(newId) + name.mid(from.size());
+    return QStringLiteral("报表_帐套%1_").arg(newId) + name.mid(from.size());
 }
 
 }  // namespace lg

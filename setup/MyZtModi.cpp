@@ -16,8 +16,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 const QList<ZtInfoField>& ZtInfoFields() {
@@ -42,41 +40,46 @@ const QList<ZtInfoField>& ZtInfoFields() {
 Check SaveZtInfo(qint64 id, QStringList values) {
     values[0] = values[0].trimmed();
     values[1] = values[1].trimmed();
-    if (!CheckChars(u"账套名称"_s, values[0], -1, 4, 20, u"-1"_s, u"-1"_s)) return Check::Refuse({});
-    if (!CheckChars(u"单位名称"_s, values[1], -1, 8, 50, u"-1"_s, u"-1"_s)) return Check::Refuse({});
+    if (!CheckChars(QStringLiteral("账套名称"), values[0], -1, 4, 20, QStringLiteral("-1"), QStringLiteral("-1")))
+        return Check::Refuse({});
+    if (!CheckChars(QStringLiteral("单位名称"), values[1], -1, 8, 50, QStringLiteral("-1"), QStringLiteral("-1")))
+        return Check::Refuse({});
     // Every set counts, hidden and paused ones too: a name is the set's identity in every list.
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select id, mc from ztGL"_s)) return Check::Refuse({});
+    if (!OpenQuery(zt, QStringLiteral("lgSys.mdb"), QStringLiteral("select id, mc from ztGL")))
+        return Check::Refuse({});
     for (zt->First(); !zt->Eof(); zt->Next())
         if (zt->AsLargeInt("id") != id && zt->AsString("mc").trimmed() == values[0])
-            return Check::Refuse(u"已经存在同名账套！请更换账套名称。"_s);
+            return Check::Refuse(QStringLiteral("已经存在同名账套！请更换账套名称。"));
     QStringList sets;
     QVariantList binds;
     for (int i = 0; i < ZtInfoFields().size(); ++i) {
-        sets << QString::fromLatin1(ZtInfoFields()[i].column) + u"=?"_s;
+        sets << QString::fromLatin1(ZtInfoFields()[i].column) + QStringLiteral("=?");
         binds << values.value(i);
     }
     binds << GetPyCode(values[0], 1, 8) << GetWbCode(values[0], 1, 8) << id;
-    if (!RunSteps(u"lgSys.mdb"_s, {{u"UPDATE ztGL SET %1, py=?, wb=? WHERE id=?"_s.arg(sets.join(',')), binds}}).ok)
-        return Check::Refuse(u"保存失败！"_s);
+    if (!RunSteps(QStringLiteral("lgSys.mdb"),
+                  {{QStringLiteral("UPDATE ztGL SET %1, py=?, wb=? WHERE id=?").arg(sets.join(',')), binds}})
+             .ok)
+        return Check::Refuse(QStringLiteral("保存失败！"));
     return Check::Ok();
 }
 
 namespace {
 
-QString Padded(qint64 n) { return (u"00000000"_s + QString::number(n)).right(8); }
+QString Padded(qint64 n) { return (QStringLiteral("00000000") + QString::number(n)).right(8); }
 
 bool WriteOrder(const QList<QPair<qint64, QString>>& keys) {
     SqlSteps steps;
-    for (const auto& [id, xh] : keys) steps << SqlStep{u"UPDATE ztGL SET xh=? WHERE id=?"_s, {xh, id}};
-    return ShowTxError(RunSteps(u"lgSys.mdb"_s, steps));
+    for (const auto& [id, xh] : keys) steps << SqlStep{QStringLiteral("UPDATE ztGL SET xh=? WHERE id=?"), {xh, id}};
+    return ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), steps));
 }
 
 // The sets the sorting buttons order: those the window lists, paused ones included.
 QList<QPair<qint64, QString>> ListedSets() {
     QList<QPair<qint64, QString>> out;
     Query zt;
-    if (OpenQuery(zt, u"lgSys.mdb"_s, u"select id, mc from ztGL where not IsSelect"_s))
+    if (OpenQuery(zt, QStringLiteral("lgSys.mdb"), QStringLiteral("select id, mc from ztGL where not IsSelect")))
         for (zt->First(); !zt->Eof(); zt->Next()) out.append({zt->AsLargeInt("id"), zt->AsString("mc")});
     return out;
 }
@@ -97,22 +100,23 @@ bool SortZtByCreation(bool ascending) {
 
 bool SortZtByPinyin() {
     QList<QPair<qint64, QString>> keys;
-    for (const auto& [id, mc] : ListedSets()) keys.append({id, (GetPyCode(mc, 1, 8) + u"00000000"_s).left(8)});
+    for (const auto& [id, mc] : ListedSets())
+        keys.append({id, (GetPyCode(mc, 1, 8) + QStringLiteral("00000000")).left(8)});
     return WriteOrder(keys);
 }
 
 // ---- The window ---------------------------------------------------------------------------
 
 TfrmZtModi::TfrmZtModi(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmZtModi"_s);
-    SetCaption(u"修改账套信息"_s);
+    setObjectName(QStringLiteral("frmZtModi"));
+    SetCaption(QStringLiteral("修改账套信息"));
     lblZT = new QLabel(this);
     lblHint = new QLabel(this);
-    lblHint->setObjectName(u"lblHint"_s);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setWordWrap(true);
     lstZT = new QListWidget(this);
-    lstZT->setObjectName(u"lstZT"_s);
-    lstZT->setToolTip(u"可以拖动排序账套；\n\n排序后保存后，\n\n今后各个地方均按此顺序显示账套"_s);
+    lstZT->setObjectName(QStringLiteral("lstZT"));
+    lstZT->setToolTip(QStringLiteral("可以拖动排序账套；\n\n排序后保存后，\n\n今后各个地方均按此顺序显示账套"));
     lstZT->setDragDropMode(QAbstractItemView::InternalMove);
     lstZT->viewport()->installEventFilter(this);
     auto* grid = new QGridLayout;
@@ -123,10 +127,10 @@ TfrmZtModi::TfrmZtModi(QWidget* parent) : plat::Form(parent) {
         Edits.append(e);
         plat::LabeledRow(grid, row++, QString::fromUtf8(f.caption), e);
     }
-    btnSave = plat::NamedButton(this, u"btnSave"_s, u"保存"_s);
-    btnOrder1 = plat::NamedButton(this, u"btnOrder1"_s, u"按账套创建时间排序"_s);
-    btnOrder2 = plat::NamedButton(this, u"btnOrder2"_s, u"按账套名称拼音排序"_s);
-    btnClose = plat::NamedButton(this, u"btnClose"_s, u"退出"_s);
+    btnSave = plat::NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    btnOrder1 = plat::NamedButton(this, QStringLiteral("btnOrder1"), QStringLiteral("按账套创建时间排序"));
+    btnOrder2 = plat::NamedButton(this, QStringLiteral("btnOrder2"), QStringLiteral("按账套名称拼音排序"));
+    btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
     auto* left = new QVBoxLayout;
     left->addWidget(lblZT);
     left->addWidget(lstZT, 1);
@@ -157,13 +161,13 @@ void TfrmZtModi::Fill(bool withPaused) {
             dsZtZtModi->SetRecNo(i + 1);
             lstZT->item(i)->setData(Qt::UserRole, dsZtZtModi->AsLargeInt("id"));
         }
-    lblZT->setText(u"选择账套( 共 %1 个)"_s.arg(lstZT->count()));
+    lblZT->setText(QStringLiteral("选择账套( 共 %1 个)").arg(lstZT->count()));
 }
 
 void TfrmZtModi::lstZTClick() {
     QListWidgetItem* item = lstZT->currentItem();
     if (!item || !dsZtZtModi) return;
-    if (!dsZtZtModi->Locate(u"id"_s, item->data(Qt::UserRole))) return;
+    if (!dsZtZtModi->Locate(QStringLiteral("id"), item->data(Qt::UserRole))) return;
     m_id = dsZtZtModi->AsLargeInt("id");
     m_dbFile = dsZtZtModi->AsString("dbname").trimmed();
     if (!ZtDbFileExists(m_dbFile, true)) {
@@ -189,7 +193,7 @@ void TfrmZtModi::lstZTDragDrop(int from, int to) {
 
 void TfrmZtModi::btnSaveClick() {
     if (!lstZT->currentItem() || m_dbFile.isEmpty()) {
-        plat::ShowMessage(u"请选择一个账套"_s);
+        plat::ShowMessage(QStringLiteral("请选择一个账套"));
         return;
     }
     if (m_reordered) {
@@ -199,7 +203,7 @@ void TfrmZtModi::btnSaveClick() {
         m_reordered = false;
         lstZT->setCurrentItem(nullptr);
         lstZT->clearSelection();
-        plat::ShowMessage(u"排序完毕"_s);
+        plat::ShowMessage(QStringLiteral("排序完毕"));
         return;
     }
     QStringList values;
@@ -211,7 +215,7 @@ void TfrmZtModi::btnSaveClick() {
         if (!saved.message.isEmpty()) plat::ShowMessage(saved.message);
         return;
     }
-    plat::ShowMessage(u"保存完毕！"_s);
+    plat::ShowMessage(QStringLiteral("保存完毕！"));
     const qint64 id = m_id;
     Fill(true);
     for (int i = 0; i < lstZT->count(); ++i)
@@ -224,7 +228,7 @@ void TfrmZtModi::btnOrder1Click() {
     if (!SortZtByCreation(ascending)) return;
     m_reordered = false;
     Fill(true);
-    plat::ShowMessage(u"排序完毕！"_s);
+    plat::ShowMessage(QStringLiteral("排序完毕！"));
 }
 
 void TfrmZtModi::btnOrder2Click() {
@@ -232,7 +236,7 @@ void TfrmZtModi::btnOrder2Click() {
     if (!SortZtByPinyin()) return;
     m_reordered = false;
     Fill(true);
-    plat::ShowMessage(u"排序完毕！"_s);
+    plat::ShowMessage(QStringLiteral("排序完毕！"));
 }
 
 bool TfrmZtModi::eventFilter(QObject* watched, QEvent* event) {

@@ -19,8 +19,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Outside.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 namespace {
@@ -47,17 +45,19 @@ int RunningInstances() {
 
 Check CheckBackupTarget(const QString& target) {
     if (RunningInstances() >= 2)
-        return Check::Refuse(u"备份时，不能同时运行多个【Tarnel财务软件】，"_s + "\n\n" + u"请退出其余的[Tarnel财务软件]，再备份。"_s);
-    if (target.trimmed().isEmpty()) return Check::Refuse(u"请选择一个要备份的目标文件夹！"_s);
+        return Check::Refuse(QStringLiteral("备份时，不能同时运行多个【Tarnel财务软件】，") + "\n\n" +
+                             QStringLiteral("请退出其余的[Tarnel财务软件]，再备份。"));
+    if (target.trimmed().isEmpty()) return Check::Refuse(QStringLiteral("请选择一个要备份的目标文件夹！"));
     if (!QFileInfo(target).isDir())
-        return Check::Refuse(target + "\r\r" + u"该文件夹不存在，请重新选择一个要备份的文件夹！"_s);
+        return Check::Refuse(target + "\r\r" + QStringLiteral("该文件夹不存在，请重新选择一个要备份的文件夹！"));
     // Inside the data root the copy would copy itself; folders compare as the file system has them.
-    const QString t = Canonical(target) + u"/"_s, source = Canonical(DataRootDir) + u"/"_s;
+    const QString t = Canonical(target) + QStringLiteral("/"), source = Canonical(DataRootDir) + QStringLiteral("/");
     if (t.startsWith(source))
-        return Check::Refuse(u"请不要将数据备份到Tarnel财务系统目前所在的位置！"_s + "\n\n" + u"请重新选择一个文件夹！"_s);
-    if (t == u"//"_s)
-        return Check::Refuse(u"请不要直接备份在文件系统的根目录下【如：/】"_s + "\n\n" +
-                             u"而应该备份在一个具体的文件夹下【如：/home/me/Tarnel财务/】"_s);
+        return Check::Refuse(QStringLiteral("请不要将数据备份到Tarnel财务系统目前所在的位置！") + "\n\n" +
+                             QStringLiteral("请重新选择一个文件夹！"));
+    if (t == QStringLiteral("//"))
+        return Check::Refuse(QStringLiteral("请不要直接备份在文件系统的根目录下【如：/】") + "\n\n" +
+                             QStringLiteral("而应该备份在一个具体的文件夹下【如：/home/me/Tarnel财务/】"));
     return Check::Ok();
 }
 
@@ -71,7 +71,7 @@ QStringList BackUpInstallation(const QString& target, const std::function<void(c
         if (!plat::db::CopyPlainFile(from, to + name, false)) failed << from;
     }
     for (const char* sub : kDataFolders) {
-        const QString folder = QString::fromUtf8(sub) + u"/"_s;
+        const QString folder = QString::fromUtf8(sub) + QStringLiteral("/");
         if (!QDir().mkpath(to + folder)) {
             failed << DataRootDir + folder;
             continue;
@@ -80,11 +80,13 @@ QStringList BackUpInstallation(const QString& target, const std::function<void(c
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
             // Lock files say who has a file open here and mean nothing in the copy; a journal is
             // the engine's own, and beside a consistent copy it would undo what that holds.
-            if (name.endsWith(u".ldb"_s) || name.endsWith(u".copying"_s) || name.endsWith(u"-journal"_s)) continue;
+            if (name.endsWith(QStringLiteral(".ldb")) || name.endsWith(QStringLiteral(".copying")) ||
+                name.endsWith(QStringLiteral("-journal")))
+                continue;
             const QString from = DataRootDir + folder + name;
             if (progress) progress(name);
             const plat::Result r = plat::db::IsDbFile(from) ? plat::db::CopyDbFile(from, to + folder + name, true)
-                                                             : plat::db::CopyPlainFile(from, to + folder + name, true);
+                                                            : plat::db::CopyPlainFile(from, to + folder + name, true);
             if (!r) failed << from;
         }
     }
@@ -94,29 +96,31 @@ QStringList BackUpInstallation(const QString& target, const std::function<void(c
 // ---- The window ---------------------------------------------------------------------------
 
 TfrmBackUp::TfrmBackUp(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmBackUp"_s);
-    SetCaption(u"数据备份与恢复"_s);
-    Memo1 = plat::ReadOnlyMemo(this, u"Memo1"_s, 320, 300);
-    Memo1->setPlainText(QStringList{QString(), QString(), QString(), u"●有两种备份方法："_s, u"　"_s,
-                                    u"　１、找到本软件所在文件夹（即左侧上方所示的文件夹），"_s, u"　　　退出本软件，复制该文件夹，"_s,
-                                    u"　　　然后粘贴到任何地方（电脑、U盘、移动硬盘均可），"_s, u"　　　即备份完毕！"_s, QString(),
-                                    u"　２、按左侧的方法备份"_s, QString(), QString(), u"●需要使用备份时，"_s, QString(),
-                                    u"　进入备份的文件夹，运行 myLg 即可。"_s, QString(), QString()}
+    setObjectName(QStringLiteral("frmBackUp"));
+    SetCaption(QStringLiteral("数据备份与恢复"));
+    Memo1 = plat::ReadOnlyMemo(this, QStringLiteral("Memo1"), 320, 300);
+    Memo1->setPlainText(QStringList{
+        QString(), QString(), QString(), QStringLiteral("●有两种备份方法："), QStringLiteral("　"),
+        QStringLiteral("　１、找到本软件所在文件夹（即左侧上方所示的文件夹），"),
+        QStringLiteral("　　　退出本软件，复制该文件夹，"),
+        QStringLiteral("　　　然后粘贴到任何地方（电脑、U盘、移动硬盘均可），"), QStringLiteral("　　　即备份完毕！"),
+        QString(), QStringLiteral("　２、按左侧的方法备份"), QString(), QString(), QStringLiteral("●需要使用备份时，"),
+        QString(), QStringLiteral("　进入备份的文件夹，运行 myLg 即可。"), QString(), QString()}
                             .join('\n'));
     lblSource = new QLabel(DataRootDir, this);
     lblTarget = new QLabel(this);
-    lblTarget->setObjectName(u"lblTarget"_s);
-    lblLastCaption = new QLabel(u"上次备份的位置与时间："_s, this);
+    lblTarget->setObjectName(QStringLiteral("lblTarget"));
+    lblLastCaption = new QLabel(QStringLiteral("上次备份的位置与时间："), this);
     lblLast = new QLabel(this);
     lblFile = new QLabel(this);
-    btnFolder = plat::NamedButton(this, u"btnFolder"_s, u"···"_s);
-    btnStart = plat::NamedButton(this, u"btnStart"_s, u"开始备份"_s);
-    btnClose = plat::NamedButton(this, u"btnClose"_s, u"退出"_s);
+    btnFolder = plat::NamedButton(this, QStringLiteral("btnFolder"), QStringLiteral("···"));
+    btnStart = plat::NamedButton(this, QStringLiteral("btnStart"), QStringLiteral("开始备份"));
+    btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
     ProgressBar1 = new QProgressBar(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(u"Tarnel财务系统目前所处文件夹为："_s));
+    left->addWidget(new QLabel(QStringLiteral("Tarnel财务系统目前所处文件夹为：")));
     left->addWidget(lblSource);
-    left->addWidget(new QLabel(u"点击右边按钮选择要备份到何处："_s));
+    left->addWidget(new QLabel(QStringLiteral("点击右边按钮选择要备份到何处：")));
     auto* pick = new QHBoxLayout;
     pick->addWidget(lblTarget, 1);
     pick->addWidget(btnFolder);
@@ -128,7 +132,7 @@ TfrmBackUp::TfrmBackUp(QWidget* parent) : plat::Form(parent) {
     left->addStretch(1);
     left->addLayout(plat::ButtonRow({btnStart, btnClose}));
     auto* note = new QVBoxLayout;
-    note->addWidget(new QLabel(u"说明："_s));
+    note->addWidget(new QLabel(QStringLiteral("说明：")));
     note->addWidget(Memo1, 1);
     auto* h = new QHBoxLayout(this);
     h->addLayout(left, 1);
@@ -139,8 +143,8 @@ TfrmBackUp::TfrmBackUp(QWidget* parent) : plat::Form(parent) {
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
 
-    const QString last = IniReadString(GetIniPath(), u"Dir"_s, u"BackUpDir"_s, {}).trimmed();
-    const QString time = IniReadString(GetIniPath(), u"Dir"_s, u"BackUpTime"_s, {});
+    const QString last = IniReadString(GetIniPath(), QStringLiteral("Dir"), QStringLiteral("BackUpDir"), {}).trimmed();
+    const QString time = IniReadString(GetIniPath(), QStringLiteral("Dir"), QStringLiteral("BackUpTime"), {});
     lblLastCaption->setVisible(!last.isEmpty());
     lblLast->setVisible(!last.isEmpty());
     if (!last.isEmpty()) {
@@ -151,11 +155,11 @@ TfrmBackUp::TfrmBackUp(QWidget* parent) : plat::Form(parent) {
 }
 
 void TfrmBackUp::btnFolderClick() {
-    const QString folder = plat::SelectFolder(u"请选择一个文件夹"_s, {});
+    const QString folder = plat::SelectFolder(QStringLiteral("请选择一个文件夹"), {});
     if (!folder.isEmpty()) m_target = WithSlash(folder);
     if (m_target.isEmpty()) return;
     lblTarget->setText(m_target);
-    lblLastCaption->setText(u"本次备份的位置与时间："_s);
+    lblLastCaption->setText(QStringLiteral("本次备份的位置与时间："));
     lblLast->setText(QLocale().toString(plat::shell::Now(), QLocale::ShortFormat));
     lblLastCaption->show();
     lblLast->show();
@@ -171,7 +175,8 @@ void TfrmBackUp::btnStartClick() {
     }
     int entries = 2;
     for (const char* sub : kDataFolders)
-        entries += QDir(DataRootDir + QString::fromUtf8(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System).size();
+        entries +=
+            QDir(DataRootDir + QString::fromUtf8(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System).size();
     ProgressBar1->setRange(0, entries);
     ProgressBar1->setValue(0);
     lblFile->show();
@@ -183,16 +188,17 @@ void TfrmBackUp::btnStartClick() {
     });
     ProgressBar1->setValue(ProgressBar1->maximum());
     if (!failed.isEmpty()) {
-        plat::ShowMessage(u"以下文件未能备份："_s + "\n\n" + failed.join('\n') + "\n\n" + u"备份失败！"_s);
+        plat::ShowMessage(QStringLiteral("以下文件未能备份：") + "\n\n" + failed.join('\n') + "\n\n" +
+                          QStringLiteral("备份失败！"));
         return;
     }
-    plat::ShowMessage(u"备份结束！"_s);
+    plat::ShowMessage(QStringLiteral("备份结束！"));
     lblFile->hide();
     ProgressBar1->hide();
     const QString time = QLocale().toString(plat::shell::Now(), QLocale::ShortFormat);
-    IniWriteString(GetIniPath(), u"Dir"_s, u"BackUpDir"_s, WithSlash(target));
-    IniWriteString(GetIniPath(), u"Dir"_s, u"BackUpTime"_s, time);
-    lblLastCaption->setText(u"上次备份的位置与时间："_s);
+    IniWriteString(GetIniPath(), QStringLiteral("Dir"), QStringLiteral("BackUpDir"), WithSlash(target));
+    IniWriteString(GetIniPath(), QStringLiteral("Dir"), QStringLiteral("BackUpTime"), time);
+    lblLastCaption->setText(QStringLiteral("上次备份的位置与时间："));
     lblTarget->setText(WithSlash(target));
     lblLast->setText(time);
 }

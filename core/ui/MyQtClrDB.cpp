@@ -12,15 +12,14 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 QString ClrDbResult::Message() const {
-    QString text = u"清理完毕！"_s;
-    if (!compacted.isEmpty()) text += u"\n\n已清理的账套："_s + compacted.join(u"、"_s);
-    if (!skipped.isEmpty()) text += u"\n\n正在使用中、未清理的账套："_s + skipped.join(u"、"_s);
-    if (!failed.isEmpty()) text += u"\n\n清理失败的账套："_s + failed.join(u"、"_s);
+    QString text = QStringLiteral("清理完毕！");
+    if (!compacted.isEmpty()) text += QStringLiteral("\n\n已清理的账套：") + compacted.join(QStringLiteral("、"));
+    if (!skipped.isEmpty())
+        text += QStringLiteral("\n\n正在使用中、未清理的账套：") + skipped.join(QStringLiteral("、"));
+    if (!failed.isEmpty()) text += QStringLiteral("\n\n清理失败的账套：") + failed.join(QStringLiteral("、"));
     return text;
 }
 
@@ -45,23 +44,23 @@ ClrDbResult CleanUpZtDbs(const QList<QPair<QString, QString>>& sets, const std::
 }
 
 TfrmQtClrDB::TfrmQtClrDB(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmQtClrDB"_s);
-    SetCaption(u"清理数据"_s);
+    setObjectName(QStringLiteral("frmQtClrDB"));
+    SetCaption(QStringLiteral("清理数据"));
     chkZT = new QListWidget(this);
-    chkZT->setObjectName(u"chkZT"_s);
-    btnAll = plat::NamedButton(this, u"btnAll"_s, u"全选"_s);
-    btnNone = plat::NamedButton(this, u"btnNone"_s, u"全不选"_s);
-    btnStart = plat::NamedButton(this, u"btnStart"_s, u"开始清理"_s);
-    btnClose = plat::NamedButton(this, u"btnClose"_s, u"退出"_s);
+    chkZT->setObjectName(QStringLiteral("chkZT"));
+    btnAll = plat::NamedButton(this, QStringLiteral("btnAll"), QStringLiteral("全选"));
+    btnNone = plat::NamedButton(this, QStringLiteral("btnNone"), QStringLiteral("全不选"));
+    btnStart = plat::NamedButton(this, QStringLiteral("btnStart"), QStringLiteral("开始清理"));
+    btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->hide();
     auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(u"系统中现有账套："_s));
+    v->addWidget(new QLabel(QStringLiteral("系统中现有账套：")));
     v->addWidget(chkZT, 1);
     v->addLayout(plat::ButtonRow({btnAll, btnNone}, false));
     v->addWidget(ProgressBar1);
     v->addLayout(plat::ButtonRow({btnStart, btnClose}));
-    setStyleSheet(u"QDialog { background: rgb(211,211,211); }"_s);
+    setStyleSheet(QStringLiteral("QDialog { background: rgb(211,211,211); }"));
     auto tick = [this](bool on) {
         for (int i = 0; i < chkZT->count(); ++i) chkZT->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     };

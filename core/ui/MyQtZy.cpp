@@ -8,8 +8,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 namespace {
@@ -20,23 +18,24 @@ enum ZyCol { kMc = 0, kPy = 1, kWb = 2, kId = 3 };
 
 bool FillZyCodes() {
     Query q;
-    if (!OpenQuery(q, u"lgSys.mdb"_s, u"select id, mc, py, wb from zyGL order by mc"_s)) return false;
+    if (!OpenQuery(q, QStringLiteral("lgSys.mdb"), QStringLiteral("select id, mc, py, wb from zyGL order by mc")))
+        return false;
     SqlSteps steps;
     for (q->First(); !q->Eof(); q->Next()) {
         const QString mc = q->AsString("mc");
         const QString py = q->AsString("py").isEmpty() ? GetPyCode(mc, 1, 6) : q->AsString("py");
         const QString wb = q->AsString("wb").isEmpty() ? GetWbCode(mc, 1, 6) : q->AsString("wb");
         if (py != q->AsString("py") || wb != q->AsString("wb"))
-            steps << SqlStep{u"UPDATE zyGL SET py=?, wb=? WHERE id=?"_s, {py, wb, q->AsLargeInt("id")}};
+            steps << SqlStep{QStringLiteral("UPDATE zyGL SET py=?, wb=? WHERE id=?"), {py, wb, q->AsLargeInt("id")}};
     }
-    return steps.isEmpty() || ShowTxError(RunSteps(u"lgSys.mdb"_s, steps));
+    return steps.isEmpty() || ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), steps));
 }
 
 TfrmQtZy::TfrmQtZy(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmQtZy"_s);
-    SetCaption(u"摘要维护"_s);
+    setObjectName(QStringLiteral("frmQtZy"));
+    SetCaption(QStringLiteral("摘要维护"));
     grdZy = new plat::StringGrid(this);
-    grdZy->setObjectName(u"grdZy"_s);
+    grdZy->setObjectName(QStringLiteral("grdZy"));
     grdZy->SetColCount(4);
     grdZy->SetFixedCols(0);
     grdZy->SetFixedRows(1);
@@ -46,14 +45,14 @@ TfrmQtZy::TfrmQtZy(QWidget* parent) : plat::Form(parent) {
     grdZy->SetColWidths(kWb, 55);
     grdZy->SetColWidths(kId, 0);
     grdZy->SetEditable(true);
-    btnAdd = plat::NamedButton(this, u"btnAdd"_s, u"增加"_s);
-    btnDel = plat::NamedButton(this, u"btnDel"_s, u"删除"_s);
-    btnCodes = plat::NamedButton(this, u"btnCodes"_s, u"更新拼音码/五笔码"_s);
-    btnCodes->setToolTip(u"只有拼音码或五笔码为空的行才会被更新"_s);
-    btnSave = plat::NamedButton(this, u"btnSave"_s, u"保存"_s);
-    btnCancel = plat::NamedButton(this, u"btnCancel"_s, u"放弃"_s);
+    btnAdd = plat::NamedButton(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    btnDel = plat::NamedButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    btnCodes = plat::NamedButton(this, QStringLiteral("btnCodes"), QStringLiteral("更新拼音码/五笔码"));
+    btnCodes->setToolTip(QStringLiteral("只有拼音码或五笔码为空的行才会被更新"));
+    btnSave = plat::NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    btnCancel = plat::NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("放弃"));
     auto* v = new QVBoxLayout(this);
-    v->addWidget(plat::TitleLabel(this, u"lblTitle"_s, u"摘要维护"_s));
+    v->addWidget(plat::TitleLabel(this, QStringLiteral("lblTitle"), QStringLiteral("摘要维护")));
     v->addWidget(grdZy, 1);
     v->addLayout(plat::ButtonRow({btnAdd, btnDel, btnCodes, btnSave, btnCancel}));
     resize(420, 520);
@@ -69,11 +68,11 @@ TfrmQtZy::TfrmQtZy(QWidget* parent) : plat::Form(parent) {
 void TfrmQtZy::Reload() {
     m_loading = true;
     grdZy->SetRowCount(1);
-    grdZy->SetCells(kMc, 0, u"摘要短语"_s);
-    grdZy->SetCells(kPy, 0, u"拼音码"_s);
-    grdZy->SetCells(kWb, 0, u"五笔码"_s);
+    grdZy->SetCells(kMc, 0, QStringLiteral("摘要短语"));
+    grdZy->SetCells(kPy, 0, QStringLiteral("拼音码"));
+    grdZy->SetCells(kWb, 0, QStringLiteral("五笔码"));
     Query q;
-    if (OpenQuery(q, u"lgSys.mdb"_s, u"select * from zyGL order by mc"_s)) {
+    if (OpenQuery(q, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from zyGL order by mc"))) {
         grdZy->SetRowCount(q->RecordCount() + 1);
         int row = 1;
         for (q->First(); !q->Eof(); q->Next(), ++row) {
@@ -100,8 +99,9 @@ void TfrmQtZy::RowEdited(int col, int row) {
     if (id.isEmpty()) return;
     static const char* const columns[] = {"mc", "py", "wb"};
     if (col < kMc || col > kWb) return;
-    ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"UPDATE zyGL SET %1=? WHERE id=?"_s.arg(columns[col]),
-                                           {grdZy->Cells(col, row), id.toLongLong()}}}));
+    ShowTxError(
+        RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("UPDATE zyGL SET %1=? WHERE id=?").arg(columns[col]),
+                                                {grdZy->Cells(col, row), id.toLongLong()}}}));
 }
 
 void TfrmQtZy::btnAddClick() {
@@ -118,7 +118,8 @@ void TfrmQtZy::btnDelClick() {
     const int row = grdZy->Row();
     if (row < 1) return;
     const QString id = grdZy->Cells(kId, row);
-    if (!id.isEmpty() && !ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"DELETE FROM zyGL WHERE id=?"_s, {id.toLongLong()}}})))
+    if (!id.isEmpty() && !ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"),
+                                               {{QStringLiteral("DELETE FROM zyGL WHERE id=?"), {id.toLongLong()}}})))
         return;
     Reload();
 }
@@ -126,8 +127,9 @@ void TfrmQtZy::btnDelClick() {
 void TfrmQtZy::btnSaveClick() {
     if (m_newRow > 0) {
         // The codes stay empty until "更新拼音码/五笔码" fills them.
-        if (!ShowTxError(RunSteps(u"lgSys.mdb"_s, {{u"INSERT INTO zyGL(mc, py, wb) VALUES(?, '', '')"_s,
-                                                    {grdZy->Cells(kMc, m_newRow)}}})))
+        if (!ShowTxError(RunSteps(
+                QStringLiteral("lgSys.mdb"),
+                {{QStringLiteral("INSERT INTO zyGL(mc, py, wb) VALUES(?, '', '')"), {grdZy->Cells(kMc, m_newRow)}}})))
             return;
     }
     Reload();

@@ -1,9 +1,9 @@
 #include "platform/db/DbFile.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -83,9 +83,9 @@ Result SourceMode(const QString& from, mode_t& mode) {
 // read lock, so the copy holds exactly one committed state.
 Result BackupInto(const QString& from, const QString& work) {
     sqlite3 *src = nullptr, *dst = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(from).constData(), &src,
-                             (IsDbFileReadOnly(from) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        QFile::encodeName(from).constData(), &src,
+        (IsDbFileReadOnly(from) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(src, BusyTimeout());
         rc = sqlite3_open_v2(QFile::encodeName(work).constData(), &dst,

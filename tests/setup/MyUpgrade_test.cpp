@@ -12,14 +12,16 @@
 #include "platform/db/Dataset.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyUpgrade.h"
-#include "tests/core/TempInstall.h"
 #include "tests/core/QueryValue.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 
 using plat::seam::Script;
 
-QString One(const QString& file, const QString& sql, const QVariantList& binds = {}) { return lgtest::Value(file, sql, binds); }
+QString One(const QString& file, const QString& sql, const QVariantList& binds = {}) {
+    return lgtest::Value(file, sql, binds);
+}
 
 void Exec(const QString& file, const QString& sql) {
     lg::Connection c;
@@ -38,18 +40,21 @@ protected:
     qint64 OldSet(const QString& name, const QString& kjgs = "4222") {
         const QString file = QStringLiteral("lg%1.mdb").arg(++m_files);
         EXPECT_TRUE(inst.NewAccountSet(file));
-        Exec(file, "DROP TABLE pzAutoMcGL2; DROP TABLE pzAutoDyGL2; DROP TABLE fzkmGL;"
-                   "CREATE TABLE fzkmGL (id INTEGER PRIMARY KEY, bh INTEGER, mc TEXT, dwmc TEXT, sx INTEGER, py TEXT);"
-                   "INSERT INTO fzkmGL VALUES (7, 1, '甲公司', '', 0, 'jgs');"
-                   "CREATE TABLE pzjzMcGL (id INTEGER PRIMARY KEY, xh INTEGER, bh INTEGER, zy TEXT, bz TEXT, toDM TEXT, toFX TEXT);"
-                   "INSERT INTO pzjzMcGL VALUES (1, 3, 4, '结转损益', ' 2 ', '3131', '1');"
-                   "CREATE TABLE pzjzDyGL (id INTEGER PRIMARY KEY, bh INTEGER, fromDM TEXT, fromFX TEXT);"
-                   "INSERT INTO pzjzDyGL VALUES (1, 4, '5101', '1'), (2, 4, '5401', 'x');"
-                   "CREATE TABLE pzautoMcGL (id INTEGER PRIMARY KEY, zy TEXT);"
-                   "CREATE TABLE pzautoDyGL (id INTEGER PRIMARY KEY, bh INTEGER);"
-                   "INSERT INTO kjkmGL (id, dm, mc) VALUES (40, '1001', '库存现金');"
-                   "ALTER TABLE pzGL ADD COLUMN oldNote TEXT;"
-                   "INSERT INTO pzGL (id, year, month, pzh, kjdm, jfje, oldNote) VALUES (55, 2016, 5, 1, '1001', 12.5, '旧');");
+        Exec(file,
+             "DROP TABLE pzAutoMcGL2; DROP TABLE pzAutoDyGL2; DROP TABLE fzkmGL;"
+             "CREATE TABLE fzkmGL (id INTEGER PRIMARY KEY, bh INTEGER, mc TEXT, dwmc TEXT, sx INTEGER, py TEXT);"
+             "INSERT INTO fzkmGL VALUES (7, 1, '甲公司', '', 0, 'jgs');"
+             "CREATE TABLE pzjzMcGL (id INTEGER PRIMARY KEY, xh INTEGER, bh INTEGER, zy TEXT, bz TEXT, toDM TEXT, toFX "
+             "TEXT);"
+             "INSERT INTO pzjzMcGL VALUES (1, 3, 4, '结转损益', ' 2 ', '3131', '1');"
+             "CREATE TABLE pzjzDyGL (id INTEGER PRIMARY KEY, bh INTEGER, fromDM TEXT, fromFX TEXT);"
+             "INSERT INTO pzjzDyGL VALUES (1, 4, '5101', '1'), (2, 4, '5401', 'x');"
+             "CREATE TABLE pzautoMcGL (id INTEGER PRIMARY KEY, zy TEXT);"
+             "CREATE TABLE pzautoDyGL (id INTEGER PRIMARY KEY, bh INTEGER);"
+             "INSERT INTO kjkmGL (id, dm, mc) VALUES (40, '1001', '库存现金');"
+             "ALTER TABLE pzGL ADD COLUMN oldNote TEXT;"
+             "INSERT INTO pzGL (id, year, month, pzh, kjdm, jfje, oldNote) VALUES (55, 2016, 5, 1, '1001', 12.5, "
+             "'旧');");
         lg::Connection sys;
         EXPECT_TRUE(lg::OpenConnection(sys, "lgSys.mdb"));
         EXPECT_TRUE(sys->Exec("INSERT INTO ztGL(mc, dbname, bbMode, kjgs) VALUES(?, ?, 82, ?)", {name, file, kjgs}).ok);
@@ -81,8 +86,9 @@ TEST_F(Upgrade, OldSetGetsEveryPassAndItsRowsAndTheCurrentTemplate) {
     EXPECT_TRUE(lg::DbHasStoredProcedure(f, "kmj8"));
     EXPECT_EQ(One(f, "select count(*) from sqlite_master where type='index' and name='pzGL_ymp'"), "1");
     // Pass 2: the transfer definition converted, the old tables gone.
-    EXPECT_EQ(One(f, "select LB || '|' || xh || '|' || bh || '|' || zy0 || '|' || iWhen || '|' || toKjdm || '|' || toKjfx "
-                     "from pzAutoMcGL2"),
+    EXPECT_EQ(One(f,
+                  "select LB || '|' || xh || '|' || bh || '|' || zy0 || '|' || iWhen || '|' || toKjdm || '|' || toKjfx "
+                  "from pzAutoMcGL2"),
               QStringLiteral("2|3|4|结转损益|2|3131|1"));
     EXPECT_EQ(One(f, "select group_concat(bh || ':' || fromKjdm || ':' || fromKjfx, ' ') from pzAutoDyGL2"),
               "4:5101:1 4:5401:0");
@@ -144,8 +150,9 @@ TEST_F(Upgrade, WrongTemplateIsRefusedAndChangesNothing) {
 
 TEST_F(Upgrade, NewTablesPresentMeansNothingConvertedAndTheOldOnesDropped) {
     const qint64 id = OldSet(QStringLiteral("旧账套"));
-    Exec(File(id), "CREATE TABLE pzAutoMcGL2 (id INTEGER PRIMARY KEY, xh INTEGER, bh INTEGER, LB TEXT, zy0 TEXT);"
-                   "CREATE TABLE pzAutoDyGL2 (id INTEGER PRIMARY KEY, bh INTEGER, fromKjdm TEXT);");
+    Exec(File(id),
+         "CREATE TABLE pzAutoMcGL2 (id INTEGER PRIMARY KEY, xh INTEGER, bh INTEGER, LB TEXT, zy0 TEXT);"
+         "CREATE TABLE pzAutoDyGL2 (id INTEGER PRIMARY KEY, bh INTEGER, fromKjdm TEXT);");
     EXPECT_TRUE(lg::MigrateAutoVoucherTables(File(id)));
     EXPECT_EQ(One(File(id), "select count(*) from pzAutoMcGL2"), "0");
     EXPECT_FALSE(lg::TableExists(File(id), "pzjzMcGL"));
@@ -200,8 +207,8 @@ TEST_F(Upgrade, MissingFileIsNoFailure) {
 }
 
 TEST(UpgradeKjgs, OnlyTheOldStructuresWiden) {
-    const QList<QPair<QString, QString>> cases = {{"4222", "42222222"}, {"42222", "42222222"}, {"4333", "433333"},
-                                                  {"32222", "32222222"}, {"33333", "333333"},  {"4322", "4322"},
+    const QList<QPair<QString, QString>> cases = {{"4222", "42222222"},    {"42222", "42222222"}, {"4333", "433333"},
+                                                  {"32222", "32222222"},   {"33333", "333333"},   {"4322", "4322"},
                                                   {"42222222", "42222222"}};
     for (const auto& [from, to] : cases) EXPECT_EQ(lg::WidenedKjgs(from), to) << from.toStdString();
 }
@@ -214,8 +221,8 @@ TEST(MoveOldDataFiles, OnlyMissingFoldersTakeTheirFilesAndLiveLocksStay) {
     for (const char* sub : {"sysdata", "其他"}) QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
     ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + "/lgWrk.mdb", inst.Root() + "lg5.mdb"));
     ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + "/lgWrk.mdb", inst.Root() + "lg6.mdb"));
-    for (const QString& f : {QStringLiteral("报表_帐套5_1.xls"), QStringLiteral("tnlg_reg_ado.bat"), QStringLiteral("lg7.ldb"),
-                             QStringLiteral("readme.txt")}) {
+    for (const QString& f : {QStringLiteral("报表_帐套5_1.xls"), QStringLiteral("tnlg_reg_ado.bat"),
+                             QStringLiteral("lg7.ldb"), QStringLiteral("readme.txt")}) {
         QFile file(inst.Root() + f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

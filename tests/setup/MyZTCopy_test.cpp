@@ -3,11 +3,11 @@
 // second installation in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,8 +20,8 @@
 #include "platform/forms/Seam.h"
 #include "setup/MyUpgrade.h"
 #include "setup/MyZTCopy.h"
-#include "tests/core/TempInstall.h"
 #include "tests/core/QueryValue.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ void SourceSet(const QString& file, int id, const QString& name) {
          "(2017, 1, 1, '1001', 0, 7, 0), (2017, 1, 1, '5001', 0, 0, 7);"
          "INSERT INTO pzAutoMcGL2(bh, zy0) VALUES (1, '结转');");
     Exec("lgSys.mdb",
-         "INSERT INTO ztGL(id, mc, dbname, bbXls, beginYear, beginMonth, jzYear, jzMonth, kjgs, eMail, bbMode, dwmc, dwsh) "
+         "INSERT INTO ztGL(id, mc, dbname, bbXls, beginYear, beginMonth, jzYear, jzMonth, kjgs, eMail, bbMode, dwmc, "
+         "dwsh) "
          "VALUES(?, ?, ?, ?, 2016, 1, 2016, 6, '4222', 'ZD=小企业会计准则', 86, '某某公司', '审核甲')",
          {id, name, file, QStringLiteral("报表定义_帐套%1.xlsx").arg(id)});
 }
@@ -115,8 +116,9 @@ TEST_F(ZTCopy, FullCopyKeepsEverythingButTheNameAndRenamesTheReports) {
     in.full = true;
     const qint64 id = Copy(in);
     ASSERT_GT(id, 3);
-    EXPECT_EQ(Value("lgSys.mdb", "select beginYear||'.'||beginMonth||' '||jzYear||'.'||jzMonth||' '||kjgs||' '||eMail||' '||dwsh "
-                                 "from ztGL where id=?",
+    EXPECT_EQ(Value("lgSys.mdb",
+                    "select beginYear||'.'||beginMonth||' '||jzYear||'.'||jzMonth||' '||kjgs||' '||eMail||' '||dwsh "
+                    "from ztGL where id=?",
                     {id}),
               QStringLiteral("2016.1 2016.6 4222 ZD=小企业会计准则 审核甲"));
     EXPECT_EQ(Value(File(id), "select count(*) from pzGL"), "8");
@@ -134,8 +136,9 @@ TEST_F(ZTCopy, PartialCopyTakesTheSourcesBalancesOfTheMonthBefore) {
     const QStringList expected =
         Rows("lg3.mdb", "select kjdm, fzdm1, ncJE, jeYE, jfjeLJ, dfjeLJ from JDY_YM_Kmfz5", "2016", "3");
     ASSERT_EQ(expected.size(), 3);
-    EXPECT_EQ(Rows(File(id), "select kjdm, fzdm1, ncJE, JE, jfjeLJ, dfjeLJ from yeGL where year=2016 and month=4 "
-                             "order by kjdm, fzdm1"),
+    EXPECT_EQ(Rows(File(id),
+                   "select kjdm, fzdm1, ncJE, JE, jfjeLJ, dfjeLJ from yeGL where year=2016 and month=4 "
+                   "order by kjdm, fzdm1"),
               expected);
     EXPECT_EQ(Value(File(id), "select count(*) from pzGL"), "0");
     EXPECT_EQ(Value("lgSys.mdb", "select jzYear||'.'||jzMonth||' '||dwmc from ztGL where id=?", {id}),
@@ -147,19 +150,20 @@ TEST_F(ZTCopy, PartialCopyTakesTheSourcesBalancesOfTheMonthBefore) {
 // the end of the year before, and the months of the new year before the start are its totals.
 TEST_F(ZTCopy, PartialCopyIntoALaterYearStartsWhereTheSourcesBooksStand) {
     const qint64 id = Copy(Partial(QStringLiteral("次年三月起"), "2017", "3"));
-    const QStringList december =
-        Rows("lg3.mdb", "select kjdm, fzdm1, jeYE from JDY_YM_Kmfz5", "2016", "12");
+    const QStringList december = Rows("lg3.mdb", "select kjdm, fzdm1, jeYE from JDY_YM_Kmfz5", "2016", "12");
     EXPECT_EQ(december, QStringList({"1001/0:1120.00", "2202/7:570.00", "5001/0:50.00"}));
     EXPECT_EQ(Rows(File(id), "select kjdm, fzdm1, ncJE from yeGL order by kjdm, fzdm1"), december);
-    EXPECT_EQ(Rows(File(id), "select kjdm, fzdm1, JE, jfjeLJ, dfjeLJ from yeGL where year=2017 and month=3 "
-                             "order by kjdm, fzdm1"),
+    EXPECT_EQ(Rows(File(id),
+                   "select kjdm, fzdm1, JE, jfjeLJ, dfjeLJ from yeGL where year=2017 and month=3 "
+                   "order by kjdm, fzdm1"),
               QStringList({"1001/0:1127.00 7.00 0.00", "2202/7:570.00 0.00 0.00", "5001/0:57.00 0.00 7.00"}));
 }
 
 TEST_F(ZTCopy, PartialCopyFromJanuaryOrBeforeTheStartTakesTheOpeningRows) {
     const qint64 jan = Copy(Partial(QStringLiteral("一月起"), "2016", "1"));
-    EXPECT_EQ(Rows(File(jan), "select kjdm, fzdm1, ncJE, JE, jfjeLJ from yeGL where year=2016 and month=1 order by kjdm"),
-              QStringList({"1001/0:1000.00 1000.00 0.00", "2202/7:500.00 500.00 0.00"}));
+    EXPECT_EQ(
+        Rows(File(jan), "select kjdm, fzdm1, ncJE, JE, jfjeLJ from yeGL where year=2016 and month=1 order by kjdm"),
+        QStringList({"1001/0:1000.00 1000.00 0.00", "2202/7:500.00 500.00 0.00"}));
     const qint64 before = Copy(Partial(QStringLiteral("上年起"), "2015", "12"));
     EXPECT_EQ(Rows(File(before), "select kjdm, fzdm1, ncJE, JE from yeGL where year=2015 and month=12 order by kjdm"),
               QStringList({"1001/0:1000.00 1000.00", "2202/7:500.00 500.00"}));
@@ -286,8 +290,9 @@ TEST_F(ZTReceive, EachChosenSetIsReceivedOnceWithItsFilesAndUpgraded) {
     EXPECT_EQ(Value("lgSys.mdb", "select count(*) from ztGL"), "3");
     EXPECT_EQ(Value("lg" + a + ".mdb", "select mc from kjkmGL where dm='1001'"), QStringLiteral("库存现金"));
     EXPECT_EQ(Value("lg" + b + ".mdb", "select mc from kjkmGL where dm='1001'"), QStringLiteral("小写的"));
-    EXPECT_EQ(Value("lgSys.mdb", "select Pause||' '||bbMode||' '||dbname||' '||bbXls from ztGL where id=?", {b.toInt()}),
-              QStringLiteral("1 86 lg%1.mdb 报表定义_帐套%1.xlsx").arg(b));
+    EXPECT_EQ(
+        Value("lgSys.mdb", "select Pause||' '||bbMode||' '||dbname||' '||bbXls from ztGL where id=?", {b.toInt()}),
+        QStringLiteral("1 86 lg%1.mdb 报表定义_帐套%1.xlsx").arg(b));
     EXPECT_EQ(lg::IniReadString(lg::DataFormatIniPath(), "general", "ver", ""), "86");
     QFile def(lg::SysDataDir + QStringLiteral("报表定义_帐套%1.xlsx").arg(b));
     ASSERT_TRUE(def.open(QIODevice::ReadOnly));

@@ -44,10 +44,11 @@ protected:
                             {y, m, y, m + 1})
                         .ok);
         EXPECT_TRUE(lg::OpenConnection(c, "lg1.mdb"));
-        EXPECT_TRUE(c->Exec("INSERT INTO yeGL(year, month, kjdm, ncJE, JE, jfjeLJ, dfjeLJ) VALUES"
-                            "(?, ?, '1001', 100, 130, 50, 20), (2012, 1, '1002', 1, 1, 0, 0), (2013, 1, '1002', 2, 2, 0, 0)",
-                            {y, m})
-                        .ok);
+        EXPECT_TRUE(
+            c->Exec("INSERT INTO yeGL(year, month, kjdm, ncJE, JE, jfjeLJ, dfjeLJ) VALUES"
+                    "(?, ?, '1001', 100, 130, 50, 20), (2012, 1, '1002', 1, 1, 0, 0), (2013, 1, '1002', 2, 2, 0, 0)",
+                    {y, m})
+                .ok);
         lg::ZtPeriodChange ch;
         ch.id = 1;
         ch.dbFile = "lg1.mdb";
@@ -67,13 +68,19 @@ TEST_F(ZTModiYM, OpeningRowsMoveAndExactlyTheNamedYearsAreCleared) {
     struct Case {
         const char* name;
         int oldY, oldM, newY, newM;
-        QStringList rows;   // yeGL: year|month|kjdm|JE|jfjeLJ
-        QString cleared;    // the warning's line of cleared years, "" for none
+        QStringList rows;  // yeGL: year|month|kjdm|JE|jfjeLJ
+        QString cleared;   // the warning's line of cleared years, "" for none
     };
     const QList<Case> cases = {
         {"EarlierJanuarySameYear", 2012, 3, 2012, 1, {"2012|1|1001|100|0", "2012|1|1002|1|0", "2013|1|1002|2|0"}, ""},
         {"LaterYear", 2012, 1, 2013, 4, {"2013|4|1001|130|50", "2013|4|1002|1|0"}, " 2013 年的初始余额数据将被清除！"},
-        {"EarlierYear", 2013, 5, 2012, 7, {"2012|7|1001|130|50", "2013|1|1002|2|0"}, " 2012 年的初始余额数据将被清除！"},
+        {"EarlierYear",
+         2013,
+         5,
+         2012,
+         7,
+         {"2012|7|1001|130|50", "2013|1|1002|2|0"},
+         " 2012 年的初始余额数据将被清除！"},
         {"TwoYearsLater", 2011, 6, 2013, 2, {"2013|2|1001|130|50"}, " 2012 年至 2013 年的初始余额数据将被清除！"},
     };
     for (const Case& k : cases) {
@@ -82,7 +89,8 @@ TEST_F(ZTModiYM, OpeningRowsMoveAndExactlyTheNamedYearsAreCleared) {
         lg::ZtPeriodChange ch = Set(k.oldY, k.oldM);
         ch.newY = k.newY, ch.newM = k.newM;
         const QStringList effects = lg::ZtPeriodEffects(ch);
-        EXPECT_EQ(effects.contains(QStringLiteral("　原来输入的旧启用年月 [%1.%2]的月初余额将被清零！").arg(k.oldY).arg(k.oldM)),
+        EXPECT_EQ(effects.contains(
+                      QStringLiteral("　原来输入的旧启用年月 [%1.%2]的月初余额将被清零！").arg(k.oldY).arg(k.oldM)),
                   k.newM == 1);
         if (k.cleared.isEmpty()) {
             EXPECT_FALSE(effects.join('\n').contains(QStringLiteral("将被清除"))) << effects.join('\n').toStdString();
@@ -103,7 +111,8 @@ TEST_F(ZTModiYM, FailureAfterTheClearingLosesNothing) {
     ch.newY = 2013, ch.newM = 4;
     lg::Connection c;
     ASSERT_TRUE(lg::OpenConnection(c, "lg1.mdb"));
-    ASSERT_TRUE(c->Exec("CREATE TRIGGER fail BEFORE UPDATE OF year ON yeGL BEGIN SELECT RAISE(ABORT, 'injected'); END").ok);
+    ASSERT_TRUE(
+        c->Exec("CREATE TRIGGER fail BEFORE UPDATE OF year ON yeGL BEGIN SELECT RAISE(ABORT, 'injected'); END").ok);
     lg::CloseConnection(c);
     const QStringList before = Rows("lg1.mdb", "select * from yeGL order by id");
     const QString registry = Registry();

@@ -1,13 +1,13 @@
 // Pausing, resuming, deleting and hiding account sets: the registry and the files they leave.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,8 +18,8 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyZtDel.h"
-#include "tests/core/TempInstall.h"
 #include "tests/core/QueryValue.h"
+#include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

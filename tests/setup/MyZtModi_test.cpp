@@ -10,8 +10,8 @@
 #include "core/MyPubStatus.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyZtModi.h"
-#include "tests/core/TempInstall.h"
 #include "tests/core/QueryValue.h"
+#include "tests/core/TempInstall.h"
 
 namespace {
 
@@ -24,14 +24,16 @@ protected:
     void SetUp() override {
         lg::Connection c;
         ASSERT_TRUE(lg::OpenConnection(c, "lgSys.mdb"));
-        const QStringList names = {QStringLiteral("北京分公司"), QStringLiteral("上海分公司"), QStringLiteral("广州分公司"),
-                                   QStringLiteral("隐藏的账套"), QStringLiteral("暂停的账套")};
+        const QStringList names = {QStringLiteral("北京分公司"), QStringLiteral("上海分公司"),
+                                   QStringLiteral("广州分公司"), QStringLiteral("隐藏的账套"),
+                                   QStringLiteral("暂停的账套")};
         for (int i = 0; i < names.size(); ++i) {
             const QString db = QStringLiteral("lg%1.mdb").arg(i + 1);
             ASSERT_TRUE(inst.NewAccountSet(db));
-            ASSERT_TRUE(c->Exec("INSERT INTO ztGL(id, xh, mc, dbname, dwmc, IsSelect, Pause) VALUES(?, ?, ?, ?, ?, ?, ?)",
-                                {i + 1, QString::number(i), names[i], db, QStringLiteral("某某有限公司"), i == 3, i == 4})
-                            .ok);
+            ASSERT_TRUE(
+                c->Exec("INSERT INTO ztGL(id, xh, mc, dbname, dwmc, IsSelect, Pause) VALUES(?, ?, ?, ?, ?, ?, ?)",
+                        {i + 1, QString::number(i), names[i], db, QStringLiteral("某某有限公司"), i == 3, i == 4})
+                    .ok);
         }
     }
     QStringList Values(const QString& name, const QString& dwmc) {

@@ -35,7 +35,8 @@ TEST(QtChk, EachMissingPieceHasItsLinesAndOnlyACompleteMachinePasses) {
         EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("检测你的机器是否满足本软件的要求")));
         w.btnCheckClick();
         const QString text = w.Memo1->toPlainText();
-        EXPECT_EQ(text.contains(QStringLiteral("●你的机器里未安装 LibreOffice Calc、或 WPS 表格。")), k.spreadsheetLines);
+        EXPECT_EQ(text.contains(QStringLiteral("●你的机器里未安装 LibreOffice Calc、或 WPS 表格。")),
+                  k.spreadsheetLines);
         EXPECT_EQ(text.contains(QStringLiteral("●你的机器没有安装打印机。")), k.printerLines);
         EXPECT_EQ(text.endsWith(QStringLiteral("你的机器满足本软件的要求！")), k.passes);
         EXPECT_TRUE(s.Done());
