@@ -49,6 +49,8 @@ bool PrepareStartup(const QString& exeFolder) {
                           QStringLiteral("　　移动软件位置时应文件夹整体移动！不能随意删减里面的文件！"));
         return false;
     }
+    // The upgrade sees the registry as finished creations left it.
+    FinishInterruptedZtAdds();
     if (!UpgradeDataFormatIfNeeded())
         plat::ShowMessage(
             QStringLiteral("系统有误(可能是由不正确的升级导致的)，请完整升级到最新版本！\n\n"
@@ -93,7 +95,6 @@ bool LoginAndShowMain() {
 
 int RunProgram() {
     if (!PrepareStartup()) return 0;
-    FinishInterruptedZtAdds();
     LoadImeList();
     RegisterMainItems();
     if (!LoginAndShowMain()) return 0;
