@@ -139,7 +139,16 @@ namespace {
 // What a new set has made so far, removed again when a later step fails.
 struct NewZtFiles {
     qint64 id = 0;
+    QString dbFile, bbXls;  // the names that Name gives the row
     QStringList files;
+    // The new row's file names, from its id, written into it.
+    bool Name() {
+        dbFile = QStringLiteral("lg%1.mdb").arg(id);
+        bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(id);
+        return ShowTxError(
+            RunSteps(QStringLiteral("lgSys.mdb"),
+                     {{QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, id}}}));
+    }
     void Undo() {
         for (const QString& f : files) plat::db::RemoveDbFile(f);
         if (id > 0) RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}});
@@ -205,14 +214,11 @@ bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int
     made.id = sys->LastInsertId();
     CloseConnection(sys);
     step();
-    const QString dbFile = QStringLiteral("lg%1.mdb").arg(made.id),
-                  bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(made.id);
-    if (!ShowTxError(
-            RunSteps(QStringLiteral("lgSys.mdb"),
-                     {{QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, made.id}}}))) {
+    if (!made.Name()) {
         made.Undo();
         return false;
     }
+    const QString &dbFile = made.dbFile, &bbXls = made.bbXls;
     step();
     const QString dbPath = SysDataDir + dbFile;
     if (QFileInfo::exists(dbPath)) {
@@ -287,6 +293,59 @@ QString CheckOtherInstallation(const QString& folder) {
     return root;
 }
 
+namespace {
+
+// Receives the other registry's current row: a new row here with its columns, then the copies of
+// its database, report definition and reports under the new id. The failure's message, or empty.
+QString ReceiveOneZt(const plat::Dataset& other, const QStringList& columns, const QString& otherRoot) {
+    const QString name = other.AsString("mc");
+    const QString from = otherRoot + QStringLiteral("sysdata/") + other.AsString("dbname").trimmed();
+    // A set without its books is not registered here.
+    if (other.AsString("dbname").trimmed().isEmpty() || !QFileInfo(from).isFile())
+        return QStringLiteral("账套【") + name + QStringLiteral("】的数据库文件 ") + from +
+               QStringLiteral(" 不存在，无法接收！");
+    QStringList marks;
+    QVariantList values;
+    for (const QString& c : columns) {
+        marks << QStringLiteral("?");
+        values << other.Value(c);
+    }
+    NewZtFiles made;
+    {
+        Connection sys;
+        if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) return QStringLiteral("接收失败！");
+        const plat::Result r = sys->Exec(
+            QStringLiteral("INSERT INTO ztGL(%1) VALUES(%2)").arg(columns.join(','), marks.join(',')), values);
+        if (!r) return r.error;
+        made.id = sys->LastInsertId();
+    }
+    const QString failed = QStringLiteral("账套【") + name + QStringLiteral("】接收失败！");
+    if (!made.Name()) {
+        made.Undo();
+        return failed;
+    }
+    const QString &dbFile = made.dbFile, &bbXls = made.bbXls;
+    const plat::Result copied = plat::db::CopyDbFile(from, SysDataDir + dbFile, false);
+    if (!copied) {
+        made.Undo();
+        return failed + "\n\n" + copied.error;
+    }
+    made.files << SysDataDir + dbFile;
+    // The reports of an older flat installation lie in its root.
+    const qint64 oldId = other.AsLargeInt("id");
+    const QString reports = QFileInfo(otherRoot + QStringLiteral("报表")).isDir() &&
+                                    !ZtGeneratedReports(otherRoot + QStringLiteral("报表/"), oldId).isEmpty()
+                                ? otherRoot + QStringLiteral("报表/")
+                                : otherRoot;
+    if (!CopyZtReports(otherRoot + QStringLiteral("sysdata/"), reports, oldId, made.id, bbXls, made)) {
+        made.Undo();
+        return failed;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds) {
     Query other, here;
     if (!OpenQuery(other, otherRoot + QStringLiteral("sysdata/lgSys.mdb"),
@@ -311,61 +370,31 @@ bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds) {
         if (c.compare(QStringLiteral("id"), Qt::CaseInsensitive) != 0 && other->HasField(c)) columns << c;
     }
     CloseQuery(here);
+    // Each set stands by itself: one that fails takes its row and files away again and ends the
+    // receive, and the sets received before it stay and are upgraded.
+    int received = 0;
+    QString failure;
     for (qint64 oldId : otherIds) {
         if (!other->Locate(QStringLiteral("id"), oldId)) continue;
-        QStringList marks;
-        QVariantList values;
-        for (const QString& c : columns) {
-            marks << QStringLiteral("?");
-            values << other->Value(c);
-        }
-        Connection sys;
-        if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) return false;
-        const plat::Result r = sys->Exec(
-            QStringLiteral("INSERT INTO ztGL(%1) VALUES(%2)").arg(columns.join(','), marks.join(',')), values);
-        if (!r) {
-            plat::ShowMessage(r.error);
-            return false;
-        }
-        NewZtFiles made;
-        made.id = sys->LastInsertId();
-        CloseConnection(sys);
-        const QString dbFile = QStringLiteral("lg%1.mdb").arg(made.id),
-                      bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(made.id);
-        auto fail = [&](const QString& message) {
-            made.Undo();
-            plat::ShowMessage(message);
-            return false;
-        };
-        if (!ShowTxError(
-                RunSteps(QStringLiteral("lgSys.mdb"),
-                         {{QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, made.id}}})))
-            return fail(QStringLiteral("接收失败！"));
-        const QString from = otherRoot + QStringLiteral("sysdata/") + other->AsString("dbname").trimmed();
-        if (!other->AsString("dbname").trimmed().isEmpty() && QFileInfo::exists(from)) {
-            const plat::Result copied = plat::db::CopyDbFile(from, SysDataDir + dbFile, false);
-            if (!copied)
-                return fail(QStringLiteral("账套【") + other->AsString("mc") + QStringLiteral("】接收失败！") + "\n\n" +
-                            copied.error);
-            made.files << SysDataDir + dbFile;
-        }
-        // The reports of an older flat installation lie in its root.
-        const QString reports = QFileInfo(otherRoot + QStringLiteral("报表")).isDir() &&
-                                        !ZtGeneratedReports(otherRoot + QStringLiteral("报表/"), oldId).isEmpty()
-                                    ? otherRoot + QStringLiteral("报表/")
-                                    : otherRoot;
-        if (!CopyZtReports(otherRoot + QStringLiteral("sysdata/"), reports, oldId, made.id, bbXls, made))
-            return fail(QStringLiteral("账套【") + other->AsString("mc") + QStringLiteral("】的报表文件接收失败！"));
+        failure = ReceiveOneZt(*other, columns, otherRoot);
+        if (!failure.isEmpty()) break;
+        ++received;
     }
     CloseQuery(other);
-    for (const QString& name :
-         QDir(otherRoot + QStringLiteral("快捷报表"))
-             .entryList({QStringLiteral("快捷表_*.xls"), QStringLiteral("快捷表_*.xlsx")}, QDir::Files))
-        if (!QFileInfo::exists(QuickReportDir + name))
-            plat::db::CopyPlainFile(otherRoot + QStringLiteral("快捷报表/") + name, QuickReportDir + name, false);
-    IniDeleteKey(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("upgrade"));
-    IniWriteString(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("ver"), QStringLiteral("0"));
-    UpgradeDataFormatIfNeeded();
+    if (received > 0) {
+        for (const QString& name :
+             QDir(otherRoot + QStringLiteral("快捷报表"))
+                 .entryList({QStringLiteral("快捷表_*.xls"), QStringLiteral("快捷表_*.xlsx")}, QDir::Files))
+            if (!QFileInfo::exists(QuickReportDir + name))
+                plat::db::CopyPlainFile(otherRoot + QStringLiteral("快捷报表/") + name, QuickReportDir + name, false);
+        IniDeleteKey(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("upgrade"));
+        IniWriteString(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("ver"), QStringLiteral("0"));
+        UpgradeDataFormatIfNeeded();
+    }
+    if (!failure.isEmpty()) {
+        plat::ShowMessage(failure);
+        return false;
+    }
     plat::ShowMessage(QStringLiteral("接收完毕！"));
     return true;
 }

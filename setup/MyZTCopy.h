@@ -55,9 +55,10 @@ bool PartialCopyBalanceSteps(const QString& sourceDb, int beginYear, int beginMo
 QString CheckOtherInstallation(const QString& folder);
 // Receives the sets of the other installation's registry with these ids: each gets a new row here
 // and copies of its database, report definition and reports; then every quick report missing here.
-// A name that clashes with a set here refuses before anything is received. A set whose files
-// cannot be copied is removed again and ends the receive with its message (the sets before it
-// stay). Then the data-format upgrade runs and "接收完毕！" is shown.
+// A name that clashes with a set here refuses before anything is received. A set without its
+// database there, or whose files cannot be copied, leaves nothing here and ends the receive with
+// its message; the sets received before it stay. The received sets are upgraded, and "接收完毕！"
+// is shown when every one came.
 bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds);
 
 class TfrmZTCopy : public plat::Form {

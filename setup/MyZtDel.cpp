@@ -61,29 +61,24 @@ bool SetZtPaused(qint64 id, bool paused) {
 Check DeleteZt(qint64 id, const QString& dbName) {
     const QString path = dbName.trimmed().isEmpty() ? QString() : NormalizeDbPath(dbName.trimmed());
     const bool hasFile = !path.isEmpty() && QFileInfo::exists(path);
-    // The database leaves its name first, so that the row is never removed while its books stay
-    // reachable, nor the books while the row stays; a failure puts the name back.
-    const QString aside = path + QStringLiteral(".deleting");
-    if (hasFile) {
-        if (plat::IsDbFileInUse(path))
-            return Check::Refuse(QStringLiteral("该账套正在使用中（其数据库文件已被打开），无法删除！") + "\n\n" +
-                                 QStringLiteral("请先关闭使用该账套的窗口或程序。"));
-        QFile::remove(aside);
-        if (!QFile::rename(path, aside))
-            return Check::Refuse(QStringLiteral("该账套的数据库文件 ") + path +
-                                 QStringLiteral(" 无法删除，账套未被删除！"));
-    }
-    if (!ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}}))) {
-        if (hasFile) QFile::rename(aside, path);
+    // What could keep the file from going is tested before the row goes: a file in use, or a
+    // folder in which nothing can be deleted. Then the row goes first, so that a set is never
+    // registered without its books, even when the program stops half-way.
+    if (hasFile && plat::IsDbFileInUse(path))
+        return Check::Refuse(QStringLiteral("该账套正在使用中（其数据库文件已被打开），无法删除！") + "\n\n" +
+                             QStringLiteral("请先关闭使用该账套的窗口或程序。"));
+    if (hasFile && !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        return Check::Refuse(QStringLiteral("该账套的数据库文件 ") + path +
+                             QStringLiteral(" 无法删除，账套未被删除！"));
+    if (!ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}})))
         return Check::Refuse({});
-    }
-    if (hasFile) {
-        plat::db::RemoveDbFile(aside);
-        QFile::remove(path + QStringLiteral("-journal"));
-        if (!plat::IsDbFileInUse(path)) QFile::remove(plat::LockFilePath(path));
-        for (const QString& f : ZtReportDefinitions(SysDataDir, id) + ZtGeneratedReports(ReportDir, id))
-            QFile::remove(f);
-    }
+    if (!hasFile) return Check::Ok();
+    const bool removed = QFile::remove(path);
+    plat::db::RemoveDbFile(path);
+    for (const QString& f : ZtReportDefinitions(SysDataDir, id) + ZtGeneratedReports(ReportDir, id)) QFile::remove(f);
+    if (!removed)
+        return Check::Refuse(QStringLiteral("该账套已删除，但其数据库文件 ") + path +
+                             QStringLiteral(" 未能删除，请手工删除它。"));
     return Check::Ok();
 }
 
@@ -199,6 +194,7 @@ void TfrmZtDel::btnOKClick() {
     const Check done = DeleteZt(id, dbName);
     if (!done) {
         if (!done.message.isEmpty()) plat::ShowMessage(done.message);
+        Refill();
         return;
     }
     Refill();

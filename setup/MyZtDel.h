@@ -25,9 +25,10 @@ namespace lg {
 QStringList ZtDelInfo(const plat::Dataset& zt);
 // Sets the Pause flag of set id; false after the database error message.
 bool SetZtPaused(qint64 id, bool paused);
-// Deletes the set's database with its lock file, report definition and generated reports, then
-// its registry row. Refused, with the row and every file kept, while the database is in use or
-// when it cannot be deleted; the refusal's message says so.
+// Deletes the set's registry row, then its database with its lock file, report definition and
+// generated reports. Refused, with the row and every file kept, while the database is in use or
+// when its folder lets nothing be deleted; the refusal's message says so (and says so too in the
+// unlikely case that the file would not go after the row had).
 Check DeleteZt(qint64 id, const QString& dbName);
 
 class TfrmZtDel : public plat::Form {

@@ -119,7 +119,14 @@ TfrmZtModi::TfrmZtModi(QWidget* parent) : plat::Form(parent) {
     lstZT->setToolTip(QStringLiteral("可以拖动排序账套；\n\n排序后保存后，\n\n今后各个地方均按此顺序显示账套"));
     lstZT->setDragDropMode(QAbstractItemView::InternalMove);
     lstZT->viewport()->installEventFilter(this);
-    auto* grid = new QGridLayout;
+    // The window light grey, the panel of the boxes lighter.
+    setStyleSheet(
+        QStringLiteral("QDialog { background: rgb(211,211,211); } "
+                       "QWidget#pnlBoxes { background: rgb(235,235,235); }"));
+    auto* boxes = new QWidget(this);
+    boxes->setObjectName(QStringLiteral("pnlBoxes"));
+    boxes->setAttribute(Qt::WA_StyledBackground);
+    auto* grid = new QGridLayout(boxes);
     int row = 0;
     for (const ZtInfoField& f : ZtInfoFields()) {
         QLineEdit* e = plat::ByteEdit(this, QString::fromLatin1(f.box), f.bytes);
@@ -136,7 +143,7 @@ TfrmZtModi::TfrmZtModi(QWidget* parent) : plat::Form(parent) {
     left->addWidget(lstZT, 1);
     left->addLayout(plat::ButtonRow({btnOrder1, btnOrder2}, false));
     auto* right = new QVBoxLayout;
-    right->addLayout(grid);
+    right->addWidget(boxes);
     right->addWidget(lblHint);
     right->addStretch(1);
     right->addLayout(plat::ButtonRow({btnSave, btnClose}));

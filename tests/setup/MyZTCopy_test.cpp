@@ -319,6 +319,17 @@ TEST_F(ZTReceive, WindowListsTheOtherInstallationsSetsAndReceivesTheTickedOnes) 
     EXPECT_TRUE(s.Done());
 }
 
+// A set whose database was missing there was registered here without one.
+TEST_F(ZTReceive, SetWithoutItsDatabaseIsNotRegisteredAndThoseBeforeItAreUpgraded) {
+    ASSERT_TRUE(QFile::remove(otherRoot + "sysdata/lg1.mdb"));
+    Script s;
+    s.Message(QStringLiteral("账套【ABC】的数据库文件"));
+    EXPECT_FALSE(lg::ReceiveZts(otherRoot, {2, 1}));
+    EXPECT_EQ(Value("lgSys.mdb", "select group_concat(mc) from ztGL where id <> 5"), "abc");
+    EXPECT_EQ(Value("lgSys.mdb", "select bbMode from ztGL where mc='abc'"), "86");
+    EXPECT_EQ(QDir(lg::SysDataDir).entryList({"lg*.mdb"}).size(), 5);  // the three, lg5 and the one received
+}
+
 TEST_F(ZTReceive, ClashingNameReceivesNothing) {
     Exec("lgSys.mdb", "INSERT INTO ztGL(mc, dbname, IsSelect) VALUES('Abc', 'lg6.mdb', 1)");
     Script s;
