@@ -189,3 +189,24 @@ TEST(Startup, BackupRunsAsAnInstallation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The upgrade is step 8: a failure is said twice, its own message and start-up's, and the
+// program goes on; a later start with the data current opens nothing.
+TEST(Startup, FailedUpgradeIsSaidAndStartUpGoesOn) {
+    lgtest::TempInstall inst;
+    ASSERT_TRUE(inst.NewAccountSet("lg1.mdb"));
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "INSERT INTO ztGL(mc, dbname, bbMode) VALUES('旧账套', 'lg1.mdb', 82)"));
+    ASSERT_TRUE(lg::ExecSql("lgWrk.mdb", "DELETE FROM lgQueries WHERE name='kmj8'"));
+    plat::seam::Script s;
+    s.Message(QStringLiteral("您的系统数据[lgWrk.mdb]不正确"))
+        .Message(QStringLiteral("系统有误(可能是由不正确的升级导致的)"));
+    EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
+    EXPECT_TRUE(s.Done());
+    lg::IniWriteString(inst.Root() + "lg.ini", "general", "ver", "86");
+    EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
+    EXPECT_EQ(s.Messages().size(), 2);
+}
+
+}  // namespace

@@ -119,6 +119,24 @@ TEST_F(BackUp, WindowNamesTheFilesItCouldNotCopy) {
     EXPECT_TRUE(s.Done());
 }
 
+TEST_F(BackUp, WindowPresetsTheLastTargetOnlyWhileItExists) {
+    Script s;
+    lg::IniWriteString(lg::GetIniPath(), "Dir", "BackUpDir", Target() + "Gone");
+    lg::IniWriteString(lg::GetIniPath(), "Dir", "BackUpTime", "2025/7/1 9:00");
+    {
+        lg::TfrmBackUp w;
+        EXPECT_EQ(w.lblTarget->text(), Target() + "Gone/");  // its case kept
+        EXPECT_EQ(w.Target(), "");
+        s.Message(QStringLiteral("该文件夹不存在，请重新选择一个要备份的文件夹！"));
+        w.btnStartClick();
+    }
+    lg::IniWriteString(lg::GetIniPath(), "Dir", "BackUpDir", Target());
+    lg::TfrmBackUp w;
+    EXPECT_EQ(w.Target(), Target());
+    EXPECT_EQ(w.lblLast->text(), "2025/7/1 9:00");
+    EXPECT_TRUE(s.Done());
+}
+
 // The child of the next test: a writer whose transaction outgrew its cache, so that it holds the
 // file exclusively with changed pages already written to it (and the originals in its journal).
 // It commits a moment after it says it is there.
