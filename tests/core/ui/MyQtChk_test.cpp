@@ -12,7 +12,7 @@ namespace {
 
 using plat::seam::Script;
 
-TEST(QtChk, EachMissingPieceHasItsLinesAndOnlyACompleteMachinePasses) {
+TEST(QtChk, EachMissingProgramHasItsLinesAndOnlyACompleteMachinePasses) {
     lgtest::TempInstall inst;
     struct Case {
         const char* name;
