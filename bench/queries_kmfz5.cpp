@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/bench_books.h"
 #include "core/MyDBUtils.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/core/TempInstall.h"
@@ -26,60 +27,19 @@ constexpr int kSubjects = 4;  // per account: 2,000 pairs, each with an opening 
 QString Code(int account) { return QString::number(1001 + account / 10) + QString::number(account % 10 + 100); }
 
 bool Fill(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
-    plat::db::RegisterSqlFunctions(db);
-    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt *km = nullptr, *ye = nullptr, *pz = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO kjkmGL(dm, mc, lb, fx, jc, mj) VALUES (?1, ?1, ?2, ?2, 2, 1)", -1, &km,
-                       nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO yeGL(year, month, kjdm, fzdm1, ncJE, JE, ncSL, SL) "
-                       "VALUES (2024, 1, ?1, ?2, ?3, ?3, ?4, ?4)",
-                       -1, &ye, nullptr);
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje, jfsl, dfsl, zdRen) "
-        "VALUES (2024, ?1, ?2, ?3, ?4, '收到货款', ?5, ?6, ?7, ?8, ?9, ?10, '张三')",
-        -1, &pz, nullptr);
-    for (int a = 0; a < kAccounts && ok; ++a) {
+    lgbench::BookWriter w(path);
+    for (int a = 0; a < kAccounts && w.Ok(); ++a) {
         const QByteArray code = Code(a).toUtf8();
-        sqlite3_bind_text(km, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(km, 2, a % 3 == 0 ? 1 : 0);
-        ok = sqlite3_step(km) == SQLITE_DONE;
-        sqlite3_reset(km);
-        for (int s = 0; s < kSubjects && ok; ++s) {
-            sqlite3_bind_text(ye, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int(ye, 2, s);
-            sqlite3_bind_double(ye, 3, 1000 + a);
-            sqlite3_bind_double(ye, 4, s);
-            ok = sqlite3_step(ye) == SQLITE_DONE;
-            sqlite3_reset(ye);
-        }
+        w.Account(code, a % 3 == 0 ? 1 : 0);
+        for (int s = 0; s < kSubjects; ++s) w.Opening(code, s, 1000 + a, s);
     }
-    for (int i = 0; i < kLines && ok; ++i) {
+    for (int i = 0; i < kLines && w.Ok(); ++i) {
         const int pair = static_cast<int>((i * 7919LL) % (kAccounts * kSubjects));
-        const QByteArray code = Code(pair / kSubjects).toUtf8();
         const double amount = (i * 37 % 100000) / 100.0;
-        sqlite3_bind_int(pz, 1, i / (kLines / 12) % 12 + 1);
-        sqlite3_bind_int(pz, 2, i % 28 + 1);
-        sqlite3_bind_int(pz, 3, i / 4 + 1);
-        sqlite3_bind_int(pz, 4, i % 4 + 1);
-        sqlite3_bind_text(pz, 5, code.constData(), code.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(pz, 6, pair % kSubjects);
-        sqlite3_bind_double(pz, 7, i % 2 ? amount : 0);
-        sqlite3_bind_double(pz, 8, i % 2 ? 0 : amount);
-        sqlite3_bind_double(pz, 9, i % 2 ? 1 : 0);
-        sqlite3_bind_double(pz, 10, i % 2 ? 0 : 1);
-        ok = sqlite3_step(pz) == SQLITE_DONE;
-        sqlite3_reset(pz);
+        w.Line(i / (kLines / 12) % 12 + 1, i % 28 + 1, i / 4 + 1, i % 4 + 1, Code(pair / kSubjects).toUtf8(),
+               pair % kSubjects, i % 2 ? amount : 0, i % 2 ? 0 : amount, i % 2 ? 1 : 0, i % 2 ? 0 : 1);
     }
-    sqlite3_finalize(km);
-    sqlite3_finalize(ye);
-    sqlite3_finalize(pz);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return w.Commit();
 }
 
 // Opens the statement, walks every row reading two fields; the number of rows.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/MyMonthTotals.h"
 #include "core/MyPubStatus.h"
 #include "core/MySettings.h"
 #include "platform/db/DbFile.h"
@@ -25,6 +26,7 @@ QStringList Params(const QString& p1, const QString& p2, const QString& p3, cons
 // A connection on the normalised file with its password; nullptr (error set) when it fails.
 std::unique_ptr<plat::Connection> Connect(const QString& file, QString& error) {
     const QString path = NormalizeDbPath(file);
+    EnsureMonthTotals(path);
     SelectDbPassword(path);
     auto c = std::make_unique<plat::Connection>();
     if (plat::Result r = c->Open(path, g_password); !r) {
@@ -105,6 +107,7 @@ void CloseQuery(Query& q) {
 bool OpenConnection(Connection& c, const QString& file) {
     CloseConnection(c);
     const QString path = NormalizeDbPath(file);
+    EnsureMonthTotals(path);
     SelectDbPassword(path);
     c = std::make_unique<plat::Connection>();
     if (plat::Result r = c->Open(path, g_password); !r) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+#include "platform/text/LgCollation.h"
+
 namespace plat {
 
 // GBK bytes of the text; a character outside GBK becomes "?" as the code page would show it.
@@ -25,10 +27,7 @@ bool IsUtf8(const QByteArray& bytes);
 // UTF-8 when the bytes are valid UTF-8, otherwise GBK (files of older installations).
 QString DecodeText(const QByteArray& bytes);
 
-// Sort key of the `lg` collation for UTF-8 text: comparing two keys bytewise orders the texts.
-std::string LgSortKey(const char* utf8, int len);
+// The `lg` collation of two texts (LgCollation.h has its UTF-8 forms).
 int LgCompare(const QString& a, const QString& b);
-// SQLite-shaped comparison of two UTF-8 strings under the `lg` collation.
-int LgCompareUtf8(int len1, const void* s1, int len2, const void* s2);
 
 }  // namespace plat

@@ -108,21 +108,28 @@ TEST_F(SystemDatabases, TemplateTablesCarryTheColumnsOfTheAccountSetTables) {
 
 TEST_F(SystemDatabases, TextColumnsCompareWithTheLgCollation) {
     static const QRegularExpression column(R"(^\s*(\w+)\s+TEXT\b(.*)$)", QRegularExpression::MultilineOption);
-    int textColumns = 0;
+    // The account codes that balances group and join on compare bytewise: codes are digits.
+    const QSet<QString> binary = {"lgWrk.mdb kjkmGL.dm", "lgWrk.mdb yeGL.kjdm", "lgWrk.mdb pzGL.kjdm",
+                                  "lgWrk.mdb pzYmGL.kjdm"};
+    int textColumns = 0, binaryColumns = 0;
     for (const char* file : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"}) {
         const SqlRows tables = Db(file).Open(
             "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT IN ('lgQueries', 'lgDbKey')");
         for (int i = 0; i < tables.Count(); ++i) {
             for (auto it = column.globalMatch(tables.Text(i, "sql")); it.hasNext();) {
                 const auto m = it.next();
-                SCOPED_TRACE(std::string(file) + " " + tables.Text(i, "name").toStdString() + "." +
-                             m.captured(1).toStdString());
-                EXPECT_TRUE(m.captured(2).contains(QRegularExpression(R"(^\s*COLLATE\s+lg\b)")));
+                const QString name = QString(file) + " " + tables.Text(i, "name") + "." + m.captured(1);
+                SCOPED_TRACE(name.toStdString());
+                const bool code = binary.contains(name);
+                EXPECT_TRUE(m.captured(2).contains(
+                    QRegularExpression(code ? R"(^\s*(NOT NULL\s+)?COLLATE\s+BINARY\b)" : R"(^\s*COLLATE\s+lg\b)")));
                 ++textColumns;
+                binaryColumns += code;
             }
         }
     }
     EXPECT_GT(textColumns, 100);
+    EXPECT_EQ(binaryColumns, binary.size());
     // As the pickers and look-ups rely on: ASCII letters without regard to case.
     SqlTestDb& wrk = Db("lgWrk.mdb");
     ASSERT_EQ(wrk.Exec("INSERT INTO fzkmGL (bh, mc) VALUES (7, 'ABC公司')").toStdString(), "");

@@ -15,6 +15,7 @@
 
 #include "core/ui/MyRights.h"
 #include "platform/db/DbKey.h"
+#include "platform/db/SavedQueryText.h"
 #include "platform/db/SqlFunctions.h"
 
 namespace {
@@ -102,15 +103,9 @@ int main(int argc, char** argv) {
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO lgQueries(name, params, sql) VALUES(?1, ?2, ?3)", -1, &st,
                            nullptr);
         for (const QString& f : qs) {
-            QString text = QString::fromUtf8(expand(ReadAll(qd.filePath(f))));
-            QString params;
-            if (text.startsWith("-- params:")) {
-                int nl = text.indexOf('\n');
-                params = text.mid(10, nl < 0 ? -1 : nl - 10).trimmed();
-                text = nl < 0 ? QString() : text.mid(nl + 1);
-            }
-            QByteArray name = QFileInfo(f).completeBaseName().toUtf8(), p = params.toUtf8(),
-                       s = text.trimmed().toUtf8();
+            const plat::db::SavedQueryText text =
+                plat::db::ParseSavedQueryText(QString::fromUtf8(expand(ReadAll(qd.filePath(f)))));
+            QByteArray name = QFileInfo(f).completeBaseName().toUtf8(), p = text.params.toUtf8(), s = text.sql.toUtf8();
             sqlite3_reset(st);
             sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 2, p.constData(), p.size(), SQLITE_TRANSIENT);

@@ -1,11 +1,14 @@
 -- The tables of lgWrk.mdb, the empty account-set database that every account set is a copy of.
 -- Widths are GBK bytes; SQLite does not enforce them, the windows' checks do. Jet counters are
--- `id INTEGER PRIMARY KEY`, Yes/No columns INTEGER 0/1, amounts and quantities REAL.
+-- `id INTEGER PRIMARY KEY`, Yes/No columns INTEGER 0/1, amounts and quantities REAL. Text
+-- columns compare with the `lg` collation, except the account codes that balances group and join
+-- on (kjkmGL.dm, yeGL.kjdm, pzGL.kjdm): codes are digits, whose byte order is the `lg` order, and
+-- BINARY costs nothing where `lg` would be called for every comparison.
 
 -- Chart of accounts.
 CREATE TABLE kjkmGL (
     id INTEGER PRIMARY KEY,                      -- counter
-    dm TEXT COLLATE lg DEFAULT '',               -- 20 bytes: account code, in full from level 1, unique
+    dm TEXT COLLATE BINARY DEFAULT '',           -- 20 bytes: account code, in full from level 1, unique
     mc TEXT COLLATE lg DEFAULT '',               -- 30 bytes: name of this level only
     lb INTEGER DEFAULT 0,                        -- category: 0 资产 1 负债 2 权益 3 收入 4 成本 5 费用
     fx INTEGER DEFAULT 0,                        -- normal balance: 0 debit, 1 credit
@@ -68,7 +71,7 @@ CREATE TABLE yeGL (
     id INTEGER PRIMARY KEY,                      -- counter
     year INTEGER DEFAULT 0,
     month INTEGER DEFAULT 0,
-    kjdm TEXT COLLATE lg DEFAULT '',             -- 20 bytes: leaf account code
+    kjdm TEXT COLLATE BINARY DEFAULT '',         -- 20 bytes: leaf account code
     kjsx INTEGER DEFAULT 0,                      -- the account's attribute when the row was stored
     fzdm1 INTEGER DEFAULT 0,                     -- long: auxiliary subject id, 0 for the account itself
     fzsx INTEGER DEFAULT 0,                      -- the subject's foreign-currency flag when stored
@@ -93,7 +96,7 @@ CREATE TABLE pzGL (
     XhInPzh INTEGER DEFAULT 0,                   -- line number from 1
     fjs INTEGER DEFAULT 0,                       -- attachments
     zy TEXT COLLATE lg DEFAULT '',               -- 60 bytes: summary
-    kjdm TEXT COLLATE lg DEFAULT '',             -- 20 bytes: leaf account code
+    kjdm TEXT COLLATE BINARY DEFAULT '',         -- 20 bytes: leaf account code
     kjsx INTEGER DEFAULT 0,                      -- the account's attribute when entered
     fzdm1 INTEGER DEFAULT 0,                     -- auxiliary subject id, 0 none
     fzsx INTEGER DEFAULT 0,                      -- the subject's currency flag when entered (1 foreign)

@@ -1,9 +1,8 @@
 -- params: lowCode, highCode, year, month
 /* Per leaf account and auxiliary subject of the code range: the year's opening row of yeGL
-   (the start month's, or month 1 of a later year) plus the voucher lines of the year from that
-   month on. A month before the opening row's month sees the year-start balance and no totals.
-   One account reads its lines through the account index, a range through the period index.
-   A year or month that is not a number gives no rows. */
+   (the start month's, or month 1 of a later year) plus the month sums of the year's voucher
+   lines from that month on (JDY_YM_Kmfz5_pz). A month before the opening row's month sees the
+   year-start balance and no totals. A year or month that is not a number gives no rows. */
 WITH k5_prm AS (
     SELECT CAST(trim(:p3) AS INTEGER) AS y, CAST(trim(:p4) AS INTEGER) AS m
     WHERE trim(:p3) <> '' AND trim(:p3) NOT GLOB '*[^0-9]*'
@@ -17,18 +16,6 @@ k5_ye AS (
     WHERE e.kjdm >= :p1 AND e.kjdm <= :p2
     GROUP BY e.kjdm, e.fzdm1
 ),
-k5_pz AS (
-    SELECT p.kjdm, p.fzdm1, p.month,
-           sum(p.jfje) AS jfje, sum(p.dfje) AS dfje, sum(p.jfsl) AS jfsl, sum(p.dfsl) AS dfsl
-    FROM k5_prm JOIN pzGL p ON p.kjdm = :p1 AND p.year = k5_prm.y AND p.month <= k5_prm.m
-    WHERE :p1 = :p2
-    GROUP BY p.kjdm, p.fzdm1, p.month
-    UNION ALL
-    SELECT p.kjdm, p.fzdm1, p.month, sum(p.jfje), sum(p.dfje), sum(p.jfsl), sum(p.dfsl)
-    FROM k5_prm JOIN pzGL p ON p.year = k5_prm.y AND p.month <= k5_prm.m
-    WHERE :p1 <> :p2 AND +p.kjdm >= :p1 AND +p.kjdm <= :p2
-    GROUP BY p.kjdm, p.fzdm1, p.month
-),
 k5_mv AS (
     SELECT v.kjdm, v.fzdm1,
            sum(CASE WHEN v.month < k5_prm.m THEN v.jfje ELSE 0 END) AS jfjeQ,
@@ -39,7 +26,7 @@ k5_mv AS (
            sum(CASE WHEN v.month = k5_prm.m THEN v.dfje ELSE 0 END) AS dfjeYJ,
            sum(CASE WHEN v.month = k5_prm.m THEN v.jfsl ELSE 0 END) AS jfslYJ,
            sum(CASE WHEN v.month = k5_prm.m THEN v.dfsl ELSE 0 END) AS dfslYJ
-    FROM k5_prm, k5_pz v LEFT JOIN k5_ye o ON o.kjdm = v.kjdm AND o.fzdm1 = v.fzdm1
+    FROM k5_prm, JDY_YM_Kmfz5_pz v LEFT JOIN k5_ye o ON o.kjdm = v.kjdm AND o.fzdm1 = v.fzdm1
     WHERE v.month >= coalesce(o.m0, 1)
     GROUP BY v.kjdm, v.fzdm1
 ),

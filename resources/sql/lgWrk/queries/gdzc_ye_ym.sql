@@ -1,7 +1,7 @@
 -- params: year, month
 /* Per fixed asset: quantity and cost on the accounts of attribute 14, accumulated depreciation
    on those of attribute 13, at the start (0) and at the end (1) of the month; balances are
-   worked out as in JDY_YM_Kmfz5. */
+   worked out as in JDY_YM_Kmfz5, the month sums from gdzc_ye_ym_pz. */
 WITH gy_prm AS (
     SELECT CAST(trim(:p1) AS INTEGER) AS y, CAST(trim(:p2) AS INTEGER) AS m
     WHERE trim(:p1) <> '' AND trim(:p1) NOT GLOB '*[^0-9]*'
@@ -17,16 +17,11 @@ gy_ye AS (
     FROM gy_prm JOIN yeGL e ON e.year = gy_prm.y JOIN gy_km a ON a.dm = e.kjdm
     GROUP BY e.kjdm, e.fzdm1
 ),
-gy_pz AS (
-    SELECT p.kjdm, p.fzdm1, p.month, sum(p.jfje - p.dfje) AS je, sum(p.jfsl - p.dfsl) AS sl
-    FROM gy_prm JOIN pzGL p ON p.year = gy_prm.y AND p.month <= gy_prm.m JOIN gy_km a ON a.dm = p.kjdm
-    GROUP BY p.kjdm, p.fzdm1, p.month
-),
 gy_row AS (
     SELECT k.kjdm, k.fzdm1, a.sx, a.s, coalesce(o.m0, 1) AS m0, p.m,
            CASE WHEN o.m0 <= p.m THEN o.JE ELSE coalesce(o.ncJE, 0) END AS JE,
            CASE WHEN o.m0 <= p.m THEN o.SL ELSE coalesce(o.ncSL, 0) END AS SL
-    FROM gy_prm p, (SELECT kjdm, fzdm1 FROM gy_ye UNION SELECT kjdm, fzdm1 FROM gy_pz) k
+    FROM gy_prm p, (SELECT kjdm, fzdm1 FROM gy_ye UNION SELECT kjdm, fzdm1 FROM gdzc_ye_ym_pz) k
          JOIN gy_km a ON a.dm = k.kjdm
          LEFT JOIN gy_ye o ON o.kjdm = k.kjdm AND o.fzdm1 = k.fzdm1
 ),
@@ -36,7 +31,7 @@ gy_bal AS (
            r.SL + r.s * coalesce(sum(CASE WHEN v.month < r.m THEN v.sl END), 0) AS SL0,
            r.JE + r.s * coalesce(sum(v.je), 0) AS JE1,
            r.SL + r.s * coalesce(sum(v.sl), 0) AS SL1
-    FROM gy_row r LEFT JOIN gy_pz v ON v.kjdm = r.kjdm AND v.fzdm1 = r.fzdm1 AND v.month >= r.m0
+    FROM gy_row r LEFT JOIN gdzc_ye_ym_pz v ON v.kjdm = r.kjdm AND v.fzdm1 = r.fzdm1 AND v.month >= r.m0
     GROUP BY r.kjdm, r.fzdm1
 )
 SELECT p.y AS year, p.m AS month, f.id, f.bh, f.mc, f.py, f.dwmc,
