@@ -8,6 +8,7 @@
 
 #include "core/MyDBUtils.h"
 #include "core/MyIniFile.h"
+#include "core/MyMonthTotals.h"
 #include "core/MyPubStatus.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Seam.h"
@@ -85,6 +86,11 @@ TEST_F(Upgrade, OldSetGetsEveryPassAndItsRowsAndTheCurrentTemplate) {
     EXPECT_EQ(One(f, "select jfje || '/' || oldNote from pzGL where id=55"), QStringLiteral("12.5/旧"));
     EXPECT_TRUE(lg::DbHasStoredProcedure(f, "kmj8"));
     EXPECT_EQ(One(f, "select count(*) from sqlite_master where type='index' and name='pzGL_ymp'"), "1");
+    // The template's month totals were kept by its triggers as the old lines came in.
+    QStringList differences;
+    EXPECT_TRUE(lg::RepairMonthTotals(lg::NormalizeDbPath(f), &differences));
+    EXPECT_EQ(differences, QStringList());
+    EXPECT_EQ(One(f, "select count(*) from pzYmGL"), "1");
     // Pass 2: the transfer definition converted, the old tables gone.
     EXPECT_EQ(One(f,
                   "select LB || '|' || xh || '|' || bh || '|' || zy0 || '|' || iWhen || '|' || toKjdm || '|' || toKjfx "
