@@ -41,19 +41,31 @@ const QList<FolderFiles>& MoveTable() {
     return table;
 }
 
-// A lock file that a running program holds says its database is open: it stays with it.
-bool IsLiveLockFile(const QString& path) {
-    if (!path.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive)) return false;
-    return plat::IsDbFileInUse(path.left(path.size() - 4) + QStringLiteral(".mdb"));
+// A database that a running program has open, or the lock file that says so.
+bool InUse(const QString& path) {
+    if (path.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive))
+        return plat::IsDbFileInUse(path.left(path.size() - 4) + QStringLiteral(".mdb"));
+    return path.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) && plat::IsDbFileInUse(path);
 }
 
-void MoveFileInto(const QString& from, const QString& to) {
-    const bool db = from.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) && plat::db::IsDbFile(from);
-    // An open database is copied as one consistent state; the original goes only once the copy
-    // is complete, and never while someone has it open.
-    if (db && plat::IsDbFileInUse(from)) return;
-    const plat::Result r = db ? plat::db::CopyDbFile(from, to, true) : plat::db::CopyPlainFile(from, to, true);
-    if (r) QFile::remove(from);
+// Moves the files into the new folder, all or none: a file is renamed (within one file system,
+// whole or not at all), and when one is in use or will not move, the moved ones go back and the
+// folder goes again, so that the next start tries once more. A folder that stayed with only part
+// of its files would never be filled: an existing folder is left alone.
+void MoveAllOrNone(const QString& folder, const QStringList& names) {
+    for (const QString& name : names)
+        if (InUse(DataRootDir + name)) return;
+    if (!QDir(DataRootDir).mkpath(folder)) return;
+    QStringList moved;
+    for (const QString& name : names) {
+        if (!QFile::rename(DataRootDir + name, DataRootDir + folder + QStringLiteral("/") + name)) {
+            for (const QString& back : moved)
+                QFile::rename(DataRootDir + folder + QStringLiteral("/") + back, DataRootDir + back);
+            QDir(DataRootDir).rmdir(folder);
+            return;
+        }
+        moved << name;
+    }
 }
 
 }  // namespace
@@ -62,15 +74,12 @@ void MoveOldDataFilesIntoFolders() {
     const QDir root(DataRootDir);
     for (const FolderFiles& f : MoveTable()) {
         const QString folder = QString::fromUtf8(f.folder);
-        if (QFileInfo(DataRootDir + folder).isDir()) continue;
-        if (!root.mkpath(folder)) continue;
-        for (const QString& pattern : f.patterns) {
-            for (const QString& name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
-                const QString path = DataRootDir + name;
-                if (!QFileInfo::exists(path) || IsLiveLockFile(path)) continue;
-                MoveFileInto(path, DataRootDir + folder + QStringLiteral("/") + name);
-            }
-        }
+        if (QFileInfo(DataRootDir + folder).exists()) continue;
+        QStringList names;
+        for (const QString& pattern : f.patterns)
+            for (const QString& name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+                if (!names.contains(name)) names << name;
+        MoveAllOrNone(folder, names);
     }
 }
 

@@ -20,11 +20,12 @@ inline constexpr int kDataFormat = 86;
 // The data root's "lg.ini", which holds the data-format keys.
 QString DataFormatIniPath();
 
-// Creates each missing sub-folder "sysdata", "报表", "快捷报表", "其他" of DataRootDir and, when that
-// succeeds, moves the data files of an older flat installation into it: databases and their
-// stale lock files, report definitions and templates; generated reports; quick reports; the
-// help file, the batch files and the remaining workbooks. Nothing else moves: not the program,
-// "lg.ini", "lgset.ini", a lock file in use or any file the system does not know.
+// Creates each missing sub-folder "sysdata", "报表", "快捷报表", "其他" of DataRootDir and moves the
+// data files of an older flat installation into it, all of a folder's files or none: databases
+// and their lock files, report definitions and templates; generated reports; quick reports; the
+// help file, the batch files and the remaining workbooks. A folder whose files include a database
+// in use is not made this time (the next start tries again). Nothing else moves: not the program,
+// "lg.ini", "lgset.ini" or any file the system does not know.
 void MoveOldDataFilesIntoFolders();
 
 // Brings "lgSys.mdb" and every account set below the current format to it, when the keys say so.

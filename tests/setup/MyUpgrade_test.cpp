@@ -221,7 +221,7 @@ TEST(UpgradeKjgs, OnlyTheOldStructuresWiden) {
 
 // ---- The folder move ----------------------------------------------------------------------
 
-TEST(MoveOldDataFiles, OnlyMissingFoldersTakeTheirFilesAndLiveLocksStay) {
+TEST(MoveOldDataFiles, AFolderTakesAllItsFilesOrWaitsWhileADatabaseIsInUse) {
     lgtest::TempInstall inst(false);
     Script quiet;
     for (const char* sub : {"sysdata", "其他"}) QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
@@ -234,18 +234,24 @@ TEST(MoveOldDataFiles, OnlyMissingFoldersTakeTheirFilesAndLiveLocksStay) {
     }
     lg::DataRootDir = inst.Root();
     lg::SysDataDir = inst.Root();
-    // lg6.mdb is open: it and its lock file stay where the program that has it open finds them.
+    // lg6.mdb is open: "sysdata" is not made this time, so that no database is left behind in the
+    // root of a folder that a later start would no longer fill.
     lg::Connection open;
     ASSERT_TRUE(lg::OpenConnection(open, inst.Root() + "lg6.mdb"));
     lg::MoveOldDataFilesIntoFolders();
-    EXPECT_TRUE(QFileInfo::exists(inst.SysData() + "lg5.mdb"));
-    EXPECT_FALSE(QFileInfo::exists(inst.Root() + "lg5.mdb"));
-    EXPECT_TRUE(QFileInfo::exists(inst.Root() + "lg6.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(inst.SysData()));
+    EXPECT_TRUE(QFileInfo::exists(inst.Root() + "lg5.mdb"));
     EXPECT_TRUE(QFileInfo::exists(inst.Root() + "lg6.ldb"));
-    EXPECT_TRUE(QFileInfo::exists(inst.SysData() + "lg7.ldb"));  // stale: nobody holds it
     EXPECT_TRUE(QFileInfo::exists(inst.Root() + QStringLiteral("其他/tnlg_reg_ado.bat")));
     // "报表" existed already and takes nothing; "其他", made last, takes the workbooks left.
     EXPECT_TRUE(QFileInfo::exists(inst.Root() + QStringLiteral("其他/报表_帐套5_1.xls")));
+    lg::CloseConnection(open);
+    lg::MoveOldDataFilesIntoFolders();
+    for (const char* f : {"lg5.mdb", "lg6.mdb", "lg7.ldb"}) {
+        EXPECT_TRUE(QFileInfo::exists(inst.SysData() + f)) << f;
+        EXPECT_FALSE(QFileInfo::exists(inst.Root() + f)) << f;
+    }
+    EXPECT_EQ(lgtest::Value(inst.SysData() + "lg5.mdb", "PRAGMA integrity_check"), "ok");
     EXPECT_TRUE(QFileInfo::exists(inst.Root() + "readme.txt"));
     EXPECT_TRUE(QFileInfo::exists(inst.Root() + "lg.ini"));
     EXPECT_TRUE(QFileInfo::exists(inst.Root() + "lgset.ini"));
