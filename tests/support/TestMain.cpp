@@ -7,8 +7,10 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
+#include "platform/print/Printer.h"
 #include "platform/shell/Outside.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Printers.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ void Refuse(const QString& call) {
 }
 
 // The outside world as each test starts with it: no program on the path, no network, no
-// configuration of the desktop, a fixed day (noon) on the clock, an empty process list; starting a
-// program, running a tool or handing a file to the desktop fails the test. A test that needs more
-// installs its own hook.
+// configuration of the desktop, no printer, a fixed day (noon) on the clock, an empty process
+// list; starting a program, running a tool or handing a file to the desktop fails the test. A test
+// that needs more installs its own hook (a printer: lgtest::FakePrinter).
 class DeniedOutside {
     ScopedFindProgram m_find{[](const QString& name) {
         Record(QStringLiteral("FindProgram ") + name);
@@ -63,6 +65,7 @@ class DeniedOutside {
         Record(QStringLiteral("RunningExecutables"));
         return QStringList();
     }};
+    plat::ScopedPrinterBackend m_printers{lgtest::NoPrinterBackend()};
 };
 
 // Fresh denials and a fresh record for each test; a test's own hooks end before it does.

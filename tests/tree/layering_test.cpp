@@ -51,6 +51,8 @@ TEST(Tree, DialogsGoThroughTheSeam) {
             << "platform/text";
     for (const SourceLine& l : SourceLines(folders)) {
         if (l.text.trimmed().startsWith("//")) continue;
+        // The machine's printer set-up dialog: a backend that every test replaces (Printer.h).
+        if (l.file == "platform/print/SystemPrinters.cpp") continue;
         if (banned.match(l.text).hasMatch())
             hits << QStringLiteral("%1:%2: %3").arg(l.file).arg(l.line).arg(l.text.trimmed());
     }
