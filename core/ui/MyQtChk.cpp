@@ -1,7 +1,6 @@
 #include "core/ui/MyQtChk.h"
 
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,28 +8,9 @@
 #include "core/MyToXls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/print/Printer.h"
 
 namespace lg {
-
-namespace {
-
-PrinterInstalledHook& PrinterHook() {
-    static PrinterInstalledHook hook;
-    return hook;
-}
-
-}  // namespace
-
-bool PrinterInstalled() {
-    if (PrinterHook()) return PrinterHook()();
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
-
-ScopedPrinterInstalled::ScopedPrinterInstalled(PrinterInstalledHook hook) : m_previous(std::move(PrinterHook())) {
-    PrinterHook() = std::move(hook);
-}
-
-ScopedPrinterInstalled::~ScopedPrinterInstalled() { PrinterHook() = std::move(m_previous); }
 
 QStringList EnvironmentFindings(bool spreadsheet, bool printer) {
     QStringList lines{QString(), QString()};
@@ -82,7 +62,7 @@ void TfrmQtChk::btnCheckClick() {
     QuitSpreadsheetApp(app);
     if (!spreadsheet) plat::ShowMessage(SpreadsheetInstallHint());
     ProgressBar1->setValue(1);
-    const bool printer = PrinterInstalled();
+    const bool printer = plat::HasPrinter(false);
     ProgressBar1->setValue(2);
     Memo1->setPlainText(EnvironmentFindings(spreadsheet, printer).join('\n'));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The environment check (TfrmQtChk, "运行环境检测"): whether the desktop has a spreadsheet program
-// to show workbooks in and whether a printer is installed, each finding written into the panel.
+// to show workbooks in and whether a printer is installed (the printing layer's HasPrinter), each
+// finding written into the panel.
 // The registration batch files of the Windows program have no meaning here and are not written.
 #include <QStringList>
-#include <functional>
 
 #include "platform/forms/Form.h"
 
@@ -12,20 +12,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace lg {
-
-// Whether a printer is installed. A test replaces the answer for a scope with the guard.
-bool PrinterInstalled();
-using PrinterInstalledHook = std::function<bool()>;
-class ScopedPrinterInstalled {
-public:
-    explicit ScopedPrinterInstalled(PrinterInstalledHook hook);
-    ~ScopedPrinterInstalled();
-    ScopedPrinterInstalled(const ScopedPrinterInstalled&) = delete;
-    ScopedPrinterInstalled& operator=(const ScopedPrinterInstalled&) = delete;
-
-private:
-    PrinterInstalledHook m_previous;
-};
 
 // The panel's lines of a check: the findings, and the closing line when nothing is missing.
 QStringList EnvironmentFindings(bool spreadsheet, bool printer);

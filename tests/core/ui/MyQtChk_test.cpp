@@ -1,12 +1,16 @@
 // The environment check: the findings of the spreadsheet program and the printer in the panel.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <optional>
 
 #include "core/ui/MyQtChk.h"
 #include "platform/forms/Seam.h"
 #include "platform/shell/Outside.h"
 #include "tests/core/TempInstall.h"
+#include "tests/support/Printers.h"
 
 namespace {
 
@@ -28,7 +32,9 @@ TEST(QtChk, EachMissingProgramHasItsLinesAndOnlyACompleteMachinePasses) {
         plat::shell::ScopedFindProgram find([&](const QString& name) {
             return k.calc && name == "localc" ? QStringLiteral("/usr/bin/localc") : QString();
         });
-        lg::ScopedPrinterInstalled printer([&] { return k.printer; });
+        QTemporaryDir jobs(QDir::tempPath() + "/lgtestXXXXXX");
+        std::optional<lgtest::FakePrinter> printer;  // the test main installs none
+        if (k.printer) printer.emplace(jobs.path());
         Script s;
         if (!k.calc) s.Message();  // the install hint
         lg::TfrmQtChk w;
