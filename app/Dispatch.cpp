@@ -1,10 +1,18 @@
 #include "app/Dispatch.h"
 
+#include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
+#include "core/ui/MyQtChk.h"
+#include "core/ui/MyQtClrDB.h"
+#include "core/ui/MyQtZy.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcYe2.h"
+#include "setup/MyZTCopy.h"
+#include "setup/MyZTModiYM.h"
 #include "setup/MyZtAdd.h"
+#include "setup/MyZtDel.h"
+#include "setup/MyZtModi.h"
 #include "vouchers/MyPzSr.h"
 
 namespace lg {
@@ -14,9 +22,18 @@ void RegisterMainItems() {
     // core/ui/MyMainItems.h shows; an item without one runs its account-set test and says
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
+    RegisterMainItem(1, 2, RunZTCopy);
+    RegisterMainItem(1, 3, RunZtDel);
+    RegisterMainItem(1, 4, RunZTModiYM);
+    RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
+    RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
+    RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });
+    RegisterMainItem(
+        6, 7, [] { RunItemWindow<TfrmQtClrDB>(frmQtClrDB, [](TfrmQtClrDB&) { return HasRecords(dsZtQtClrDB); }); });
+    RegisterMainItem(6, 8, [] { RunItemWindow<TfrmQtZy>(frmQtZy); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();
     // 初始余额录入 (2, 2).

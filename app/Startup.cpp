@@ -10,24 +10,13 @@
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
+#include "setup/MyUpgrade.h"
 #include "setup/MyZtAdd.h"
 
 namespace lg {
 namespace {
 
 const char* const kSystemDatabases[] = {"lgFrm.mdb", "lgSys.mdb", "lgWrk.mdb"};
-
-// Creates each missing data sub-folder; a folder that cannot be made is left to the fallback of
-// InitDataSubDirs. A data root that keeps the system databases directly and has no "sysdata"
-// (an older installation, all in one folder) gets none: an empty new folder would hide the
-// files that the fallback finds in the data root.
-void CreateDataSubFolders() {
-    const QDir root(DataRootDir);
-    if (!QFileInfo(DataRootDir + "sysdata").isDir())
-        for (const char* db : kSystemDatabases)
-            if (QFileInfo::exists(DataRootDir + db)) return;
-    for (const char* name : {"sysdata", "报表", "快捷报表", "其他"}) root.mkpath(QString::fromUtf8(name));
-}
 
 // False, after the message naming it, when a file the program needs beside it is missing.
 bool FileBesideExeExists(const QString& name) {
@@ -49,7 +38,7 @@ bool PrepareStartup(const QString& exeFolder) {
     ReadDataRootDir();
     // No character of the data root is refused: every path reaches SQLite and Qt as a value, and
     // a program the system starts as an argument of its own.
-    CreateDataSubFolders();
+    MoveOldDataFilesIntoFolders();
     InitDataSubDirs();
     for (const char* f : kSystemDatabases) {
         if (QFileInfo::exists(SysDataDir + f)) continue;
@@ -60,6 +49,12 @@ bool PrepareStartup(const QString& exeFolder) {
                           QStringLiteral("　　移动软件位置时应文件夹整体移动！不能随意删减里面的文件！"));
         return false;
     }
+    // The upgrade sees the registry as finished creations left it.
+    FinishInterruptedZtAdds();
+    if (!UpgradeDataFormatIfNeeded())
+        plat::ShowMessage(
+            QStringLiteral("系统有误(可能是由不正确的升级导致的)，请完整升级到最新版本！\n\n"
+                           "以下仍将进入系统，但某些地方可能无法正确运行！"));
     return true;
 }
 
@@ -100,7 +95,6 @@ bool LoginAndShowMain() {
 
 int RunProgram() {
     if (!PrepareStartup()) return 0;
-    FinishInterruptedZtAdds();
     LoadImeList();
     RegisterMainItems();
     if (!LoginAndShowMain()) return 0;

@@ -7,8 +7,8 @@ namespace lg {
 inline const QString kAppTitle = QStringLiteral("Tarnel财务系统 V3.87");
 
 // Steps before any window: title, executable folder, "lg.ini", data root and its check, data
-// sub-folders, the system databases and the data-format upgrade. False when the program must end
-// (the message has been shown).
+// sub-folders, the system databases, what interrupted creations left and the data-format upgrade.
+// False when the program must end (the message has been shown).
 bool PrepareStartup(const QString& exeFolder = {});
 
 // Account-set files in SysDataDir: "lg*.mdb" other than the three system databases.

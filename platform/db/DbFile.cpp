@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +51,110 @@ bool ReplaceFile(const QString& path, const QString& workPath) {
     return true;
 }
 
+// The work file of a copy: beside its target, so that the rename into place stays on one file
+// system, and named so that no pattern of the system's files matches it.
+QString WorkName(const QString& to) { return to + QStringLiteral(".copying"); }
+
+// Puts a finished copy at its target: replacing, or refusing a target that exists (link fails
+// then, and the test and the placing are one step).
+Result PlaceCopy(const QString& work, const QString& to, bool replace, mode_t mode) {
+    const QByteArray w = QFile::encodeName(work), t = QFile::encodeName(to);
+    Result r;
+    if (::chmod(w.constData(), mode & 07777) != 0 || !FsyncPath(work, false)) {
+        r = Result::Fail(QStringLiteral("不能写入文件 '%1'。").arg(to));
+    } else if (replace ? ::rename(w.constData(), t.constData()) != 0 : ::link(w.constData(), t.constData()) != 0) {
+        r = Result::Fail(errno == EEXIST ? QStringLiteral("文件 '%1' 已经存在。").arg(to)
+                                         : QStringLiteral("不能写入文件 '%1'。").arg(to));
+    }
+    ::unlink(w.constData());
+    if (r) FsyncPath(QFileInfo(to).absolutePath(), true);
+    return r;
+}
+
+Result SourceMode(const QString& from, mode_t& mode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(from).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Result::Fail(QStringLiteral("找不到文件 '%1'。").arg(from));
+    mode = st.st_mode | S_IRUSR | S_IWUSR;
+    return Result::Ok();
+}
+
+// The online backup of from into the new file work, in one step: the source is read under one
+// read lock, so the copy holds exactly one committed state.
+Result BackupInto(const QString& from, const QString& work) {
+    sqlite3 *src = nullptr, *dst = nullptr;
+    int rc = sqlite3_open_v2(
+        QFile::encodeName(from).constData(), &src,
+        (IsDbFileReadOnly(from) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(src, BusyTimeout());
+        rc = sqlite3_open_v2(QFile::encodeName(work).constData(), &dst,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    QString error;
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(dst, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
+            rc = sqlite3_backup_step(b, -1);
+            const int finished = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE) rc = finished;
+        } else {
+            rc = sqlite3_errcode(dst);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        error = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED
+                    ? QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(from)
+                    : QString::fromUtf8(sqlite3_errstr(rc)) + QStringLiteral(" '%1'").arg(from);
+    }
+    sqlite3_close_v2(dst);
+    sqlite3_close_v2(src);
+    return error.isEmpty() ? Result::Ok() : Result::Fail(error);
+}
+
 }  // namespace
+
+Result CopyDbFile(const QString& from, const QString& to, bool replace) {
+    mode_t mode = 0;
+    if (Result r = SourceMode(from, mode); !r) return r;
+    if (!replace && QFileInfo::exists(to)) return Result::Fail(QStringLiteral("文件 '%1' 已经存在。").arg(to));
+    const QString work = WorkName(to);
+    RemoveDbFile(work);
+    // A reference on the source's lock file keeps compaction from replacing it meanwhile.
+    const LockResult lock = AcquireDbLock(from);
+    if (lock == LockResult::InUse) return Result::Fail(QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(from));
+    Result r = BackupInto(from, work);
+    if (lock == LockResult::Held) ReleaseDbLock(from);
+    if (r) r = PlaceCopy(work, to, replace, mode);
+    RemoveDbFile(work);
+    return r;
+}
+
+Result CopyPlainFile(const QString& from, const QString& to, bool replace) {
+    mode_t mode = 0;
+    if (Result r = SourceMode(from, mode); !r) return r;
+    if (!replace && QFileInfo::exists(to)) return Result::Fail(QStringLiteral("文件 '%1' 已经存在。").arg(to));
+    const QString work = WorkName(to);
+    QFile::remove(work);
+    if (!QFile::copy(from, work)) {
+        QFile::remove(work);
+        return Result::Fail(QStringLiteral("不能写入文件 '%1'。").arg(to));
+    }
+    // The owner's own mode, not the writable one that a database copy needs.
+    struct stat st {};
+    ::stat(QFile::encodeName(from).constData(), &st);
+    return PlaceCopy(work, to, replace, st.st_mode);
+}
+
+bool IsDbFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+Result ReplaceDbFile(const QString& path, const QString& workPath) {
+    if (!ReplaceFile(path, workPath)) return Result::Fail(QStringLiteral("不能用重建的文件替换 '%1'。").arg(path));
+    return Result::Ok();
+}
 
 void RemoveDbFile(const QString& path) {
     QFile::remove(path);

@@ -1,6 +1,7 @@
 #pragma once
 // Database files as a whole: removing one together with what the engine and the layer keep
-// beside it, and compacting one in place.
+// beside it, compacting one in place, copying one as one consistent state, and putting a rebuilt
+// file in the place of the original.
 #include <QString>
 
 #include "platform/text/Result.h"
@@ -17,5 +18,21 @@ void RemoveDbFile(const QString& path);
 // file open or when it is read-only. The work file is gone afterwards, whatever the outcome; a
 // failure carries the engine's text.
 Result CompactDbFile(const QString& path, const QString& password, const QString& workPath);
+
+// Copies a database file through the engine's online backup: the copy is the state of one moment,
+// never half of a transaction that another process is writing (a writer's commit waits for the
+// copy, for at most the busy timeout). The copy is written beside the target under a temporary
+// name and renamed into place when complete, with the source's permissions. Without replace an
+// existing target is refused and stays as it was. A failure leaves no target and no work file.
+Result CopyDbFile(const QString& from, const QString& to, bool replace);
+// The same for any other file, copied byte by byte (its permissions kept, so an owner-only file
+// stays owner-only).
+Result CopyPlainFile(const QString& from, const QString& to, bool replace);
+// Whether the file begins as an SQLite database does.
+bool IsDbFile(const QString& path);
+
+// Puts a complete work file (a rebuilt database) in the place of the file, with the file's
+// permissions, synced to disk: the file is at every moment either the original or the new one.
+Result ReplaceDbFile(const QString& path, const QString& workPath);
 
 }  // namespace plat::db

@@ -1,6 +1,8 @@
 #include "platform/shell/Outside.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <type_traits>
@@ -47,6 +49,8 @@ template class ScopedHook<ReadConfigFileHook>;
 template class ScopedHook<InternetConnectedHook>;
 template class ScopedHook<OpenWithDesktopHook>;
 template class ScopedHook<TodayHook>;
+template class ScopedHook<NowHook>;
+template class ScopedHook<RunningExecutablesHook>;
 template const FindProgramHook& HookInForce<FindProgramHook>();
 template const RunToolHook& HookInForce<RunToolHook>();
 template const StartDetachedHook& HookInForce<StartDetachedHook>();
@@ -54,8 +58,10 @@ template const ReadConfigFileHook& HookInForce<ReadConfigFileHook>();
 template const InternetConnectedHook& HookInForce<InternetConnectedHook>();
 template const OpenWithDesktopHook& HookInForce<OpenWithDesktopHook>();
 template const TodayHook& HookInForce<TodayHook>();
+template const NowHook& HookInForce<NowHook>();
+template const RunningExecutablesHook& HookInForce<RunningExecutablesHook>();
 static_assert(Distinct<FindProgramHook, RunToolHook, StartDetachedHook, ReadConfigFileHook, InternetConnectedHook,
-                       OpenWithDesktopHook, TodayHook>(),
+                       OpenWithDesktopHook, TodayHook, NowHook, RunningExecutablesHook>(),
               "two kinds of hook with one type would share one slot");
 
 QString FindProgram(const QString& name) {
@@ -102,6 +108,24 @@ bool InternetConnected() {
 QDate Today() {
     if (auto& h = Current<TodayHook>()) return h();
     return QDate::currentDate();
+}
+
+QDateTime Now() {
+    if (auto& h = Current<NowHook>()) return h();
+    return QDateTime::currentDateTime();
+}
+
+QStringList RunningExecutables() {
+    if (auto& h = Current<RunningExecutablesHook>()) return h();
+    QStringList out;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toLongLong(&number);
+        if (!number) continue;
+        const QString exe = QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).symLinkTarget();
+        if (!exe.isEmpty()) out << exe;
+    }
+    return out;
 }
 
 bool HasDefaultRoute(const QByteArray& routeTable) {

@@ -6,6 +6,7 @@
 // a real program or depends on the machine's desktop, network or clock.
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +34,11 @@ bool InternetConnected();
 bool HasDefaultRoute(const QByteArray& routeTable);
 // Today's date on the computer's clock.
 QDate Today();
+// The date and time on the computer's clock.
+QDateTime Now();
+// The executable files of the running processes (from the process list), one per process, as
+// full paths; a process whose executable cannot be read is left out.
+QStringList RunningExecutables();
 
 using FindProgramHook = std::function<QString(const QString& name)>;
 using RunToolHook = std::function<ToolOutput(const QString& program, const QStringList& args)>;
@@ -41,6 +47,8 @@ using ReadConfigFileHook = std::function<std::optional<QByteArray>(const QString
 using InternetConnectedHook = std::function<bool()>;
 using OpenWithDesktopHook = std::function<bool(const QString& fileOrUrl)>;
 using TodayHook = std::function<QDate()>;
+using NowHook = std::function<QDateTime()>;
+using RunningExecutablesHook = std::function<QStringList()>;
 
 // The hook of a kind that is in force; empty when the real outside world answers. (Each kind has
 // a function type of its own: the hooks are told apart by their types.)
@@ -68,5 +76,7 @@ using ScopedReadConfigFile = ScopedHook<ReadConfigFileHook>;
 using ScopedInternetConnected = ScopedHook<InternetConnectedHook>;
 using ScopedOpenWithDesktop = ScopedHook<OpenWithDesktopHook>;
 using ScopedToday = ScopedHook<TodayHook>;
+using ScopedNow = ScopedHook<NowHook>;
+using ScopedRunningExecutables = ScopedHook<RunningExecutablesHook>;
 
 }  // namespace plat::shell

@@ -9,6 +9,8 @@
 #include "core/MyDBUtils.h"
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
+#include "core/MySettings.h"
+#include "core/ui/MyBackUp.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
@@ -86,19 +88,43 @@ TEST(Startup, RelativeDataRootIsBesideTheIniWhereverTheProgramStarts) {
 }
 
 // A data root holding the system databases directly (an older installation, all in one folder)
-// got an empty "sysdata" made, which then hid them, and start-up stopped.
-TEST(Startup, FlatDataRootIsUsedAsItIsAndGetsNoFolders) {
+// once got an empty "sysdata" made, which then hid them, and start-up stopped. Now its data files
+// move into the sub-folders, and only they: the program's own files and unknown files stay.
+TEST(Startup, FlatDataRootMovesItsDataFilesIntoFolders) {
     lgtest::TempInstall inst(false);
     for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"})
         QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
     for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"})
         ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + "/" + db, inst.Root() + db));
+    const QStringList stay = {"myLg", "notes.txt", "lg.ini", "lgset.ini"};
+    const QList<QPair<QString, QString>> moved = {{QStringLiteral("报表定义_帐套3.xls"), "sysdata"},
+                                                  {QStringLiteral("报表_帐套3_2016_05.xls"), QStringLiteral("报表")},
+                                                  {QStringLiteral("快捷表_资产.xls"), QStringLiteral("快捷报表")},
+                                                  {"tarnelhelp.chm", QStringLiteral("其他")}};
+    for (const QString& f : stay + QStringList{moved[0].first, moved[1].first, moved[2].first, moved[3].first}) {
+        QFile file(inst.Root() + f);
+        if (!file.exists()) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f.toStdString();
+        }
+    }
     plat::seam::Script s;  // no message expected
     EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
-    EXPECT_EQ(lg::SysDataDir, inst.Root());
-    EXPECT_EQ(lg::ReportDir, inst.Root());
-    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"})
-        EXPECT_FALSE(QFileInfo::exists(inst.Root() + QString::fromUtf8(sub))) << sub;
+    EXPECT_EQ(lg::SysDataDir, inst.SysData());
+    for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"}) {
+        EXPECT_TRUE(QFileInfo::exists(inst.SysData() + db)) << db;
+        EXPECT_FALSE(QFileInfo::exists(inst.Root() + db)) << db;
+    }
+    for (const auto& [name, folder] : moved) {
+        EXPECT_TRUE(QFileInfo::exists(inst.Root() + folder + "/" + name)) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(inst.Root() + name)) << name.toStdString();
+    }
+    for (const QString& f : stay) EXPECT_TRUE(QFileInfo::exists(inst.Root() + f)) << f.toStdString();
+    // A second start finds the folders and moves nothing.
+    QFile late(inst.Root() + QStringLiteral("报表定义_帐套4.xls"));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.close();
+    EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
+    EXPECT_TRUE(QFileInfo::exists(late.fileName()));
 }
 
 TEST(Startup, MissingSystemDatabasesNamedInOneMessage) {
@@ -138,6 +164,49 @@ TEST(Startup, DataRootElsewhere) {
     EXPECT_TRUE(lg::PrepareStartup(exe.path()));
     EXPECT_EQ(lg::ExeDir, exe.path() + "/");
     EXPECT_EQ(lg::SysDataDir, data.SysData());
+}
+
+}  // namespace
+
+namespace {
+
+// A backup is an installation: started from its folder, it finds its databases and opens them
+// with the passwords it carried along.
+TEST(Startup, BackupRunsAsAnInstallation) {
+    lgtest::TempInstall inst;
+    ASSERT_TRUE(inst.NewAccountSet("lg5.mdb"));
+    ASSERT_TRUE(lg::ExecSql("lg5.mdb", "INSERT INTO pzGL(year, month, pzh) VALUES(2016, 1, 1)"));
+    QTemporaryDir backup(QDir::tempPath() + "/lgtestXXXXXX");
+    const QString target = backup.path() + "/";
+    ASSERT_TRUE(lg::BackUpInstallation(target).isEmpty());
+    for (const char* key : {lg::kSettingDbPwdSys, lg::kSettingDbPwdFrm, lg::kSettingDbPwdZt}) lg::SetSetting(key, "");
+    plat::seam::Script s;
+    EXPECT_TRUE(lg::PrepareStartup(target));
+    EXPECT_EQ(lg::SysDataDir, target + "sysdata/");
+    EXPECT_EQ(lg::GetRecordCount("lg5.mdb", "select id from pzGL"), 1);
+    EXPECT_GT(lg::GetRecordCount("lgSys.mdb", "select id from urGL"), 0);
+    EXPECT_TRUE(s.Messages().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The upgrade is step 8: a failure is said twice, its own message and start-up's, and the
+// program goes on; a later start with the data current opens nothing.
+TEST(Startup, FailedUpgradeIsSaidAndStartUpGoesOn) {
+    lgtest::TempInstall inst;
+    ASSERT_TRUE(inst.NewAccountSet("lg1.mdb"));
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "INSERT INTO ztGL(mc, dbname, bbMode) VALUES('旧账套', 'lg1.mdb', 82)"));
+    ASSERT_TRUE(lg::ExecSql("lgWrk.mdb", "DELETE FROM lgQueries WHERE name='kmj8'"));
+    plat::seam::Script s;
+    s.Message(QStringLiteral("您的系统数据[lgWrk.mdb]不正确"))
+        .Message(QStringLiteral("系统有误(可能是由不正确的升级导致的)"));
+    EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
+    EXPECT_TRUE(s.Done());
+    lg::IniWriteString(inst.Root() + "lg.ini", "general", "ver", "86");
+    EXPECT_TRUE(lg::PrepareStartup(inst.Root()));
+    EXPECT_EQ(s.Messages().size(), 2);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ void Refuse(const QString& call) {
 }
 
 // The outside world as each test starts with it: no program on the path, no network, no
-// configuration of the desktop, no printer, a fixed day on the clock; starting a program, running
-// a tool or handing a file to the desktop fails the test. A test that needs more installs its own
-// hook (a printer: lgtest::FakePrinter).
+// configuration of the desktop, no printer, a fixed day (noon) on the clock, an empty process
+// list; starting a program, running a tool or handing a file to the desktop fails the test. A test
+// that needs more installs its own hook (a printer: lgtest::FakePrinter).
 class DeniedOutside {
     ScopedFindProgram m_find{[](const QString& name) {
         Record(QStringLiteral("FindProgram ") + name);
@@ -60,6 +60,11 @@ class DeniedOutside {
         return false;
     }};
     ScopedToday m_today{[] { return lgtest::kTestToday; }};
+    ScopedNow m_now{[] { return QDateTime(lgtest::kTestToday, QTime(12, 0)); }};
+    ScopedRunningExecutables m_processes{[] {
+        Record(QStringLiteral("RunningExecutables"));
+        return QStringList();
+    }};
     plat::ScopedPrinterBackend m_printers{lgtest::NoPrinterBackend()};
 };
 

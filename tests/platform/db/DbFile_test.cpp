@@ -106,3 +106,39 @@ TEST_F(DbFileTest, CompactionIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy refused an existing target half-way or left a work file behind; and a copy took the
+// source's permissions only as far as its owner may still write a database.
+TEST_F(DbFileTest, CopiesPlaceCompleteFilesOnlyAndRefuseAnExistingTarget) {
+    {
+        plat::Connection c;
+        ASSERT_TRUE(c.Open(path, kPwd).ok);
+        ASSERT_TRUE(c.Exec("INSERT INTO t(x) VALUES('a')").ok);
+    }
+    const QString copy = tmp.File("copy.mdb");
+    ASSERT_TRUE(plat::db::CopyDbFile(path, copy, false).ok);
+    EXPECT_EQ(dbtest::Peek(copy, "select x from t"), "a");
+    EXPECT_FALSE(QFileInfo::exists(copy + ".copying"));
+    // Without replace the existing file stays as it was.
+    const QString other = tmp.File("other.mdb");
+    ASSERT_TRUE(dbtest::MakeDb(other, "CREATE TABLE u(id INTEGER PRIMARY KEY);"));
+    EXPECT_FALSE(plat::db::CopyDbFile(path, other, false).ok);
+    EXPECT_EQ(dbtest::Peek(other, "select count(*) from u"), "0");
+    EXPECT_TRUE(plat::db::CopyDbFile(path, other, true).ok);
+    EXPECT_EQ(dbtest::Peek(other, "select x from t"), "a");
+    // A target folder that is not there: nothing is made.
+    EXPECT_FALSE(plat::db::CopyDbFile(path, tmp.File("none/copy.mdb"), false).ok);
+    EXPECT_FALSE(QFileInfo::exists(tmp.File("none")));
+    // A plain file keeps an owner-only mode.
+    const QString ini = tmp.File("lgset.ini");
+    Touch(ini);
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(plat::db::CopyPlainFile(ini, tmp.File("copy.ini"), false).ok);
+    EXPECT_EQ(QFileInfo(tmp.File("copy.ini")).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_FALSE(plat::db::IsDbFile(ini));
+    EXPECT_TRUE(plat::db::IsDbFile(copy));
+}
+
+}  // namespace
