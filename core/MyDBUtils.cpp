@@ -169,7 +169,10 @@ TxResult RunSteps(const QString& file, const SqlSteps& steps) {
     if (!r.opened) return r;
     plat::Transaction t(*c);
     plat::Result done = t.Active() ? plat::Result::Ok() : t.Commit();  // why it did not begin
-    for (qsizetype i = 0; done && i < steps.size(); ++i) done = c->Exec(steps[i].sql, steps[i].binds);
+    for (qsizetype i = 0; done && i < steps.size(); ++i) {
+        done = c->Exec(steps[i].sql, steps[i].binds);
+        if (!done) r.failedStep = i;
+    }
     if (done) done = t.Commit();
     static_cast<plat::Result&>(r) = done;  // on a failure the guard rolls back
     return r;
