@@ -94,6 +94,20 @@ void TXlsImportForm::btnNOClick() {
         SetModalResult(plat::mrCancel);
 }
 
+void TXlsImportForm::PrepareImport(const QString &kjgs, int beginYear, int beginMonth) {
+    SetXlsLevels(kjgs);
+    XlsBeginYear = beginYear;
+    XlsBeginMonth = beginMonth;
+    btnYES->setEnabled(true);
+}
+
+bool TXlsImportForm::FileChosen() const {
+    if (!lblXlsFile->text().isEmpty())
+        return true;
+    plat::ShowMessage("请选择一个 Excel 文件，以便导入。");
+    return false;
+}
+
 bool TXlsImportForm::RunImport(const std::function<bool()> &import) {
     m_importing = true;
     btnYES->setEnabled(false);
@@ -149,9 +163,7 @@ void TXlsImportForm::Done() {
 
 // ---- Opening balances -----------------------------------------------------------------------
 
-namespace {
-
-QStringList YeMemo() {
+QStringList XlsFormatMemo() {
     return {"",
             "●对于要导入的 Excel文件的格式要求：",
             "",
@@ -161,20 +173,25 @@ QStringList YeMemo() {
             "　　账套的启用月份　是 1 月份的，和",
             "　　　　　启用月份不是 1 月份的，格式不同",
             "　4)允许存在其他不相关的列，如：会计科目名称。",
-            "",
-            "●要导入的【会计科目代码】在接收方不存在时",
-            "　将进行提示，而不会自动增加。",
-            "",
-            "●要导入的【辅助科目名称】在接收方不存在时",
-            "　将自动增加。",
-            "",
-            "●要导入的【会计科目代码、辅助科目名称】",
-            "　在接收方已经存在时：",
-            "　将不会导入。",
-            "",
-            "　这样做的好处是：",
-            "　允许多次、重复进行导入的操作，",
-            "　而不会导入相同的数据，避免误操作。"};
+            ""};
+}
+
+namespace {
+
+QStringList YeMemo() {
+    return XlsFormatMemo() + QStringList{"●要导入的【会计科目代码】在接收方不存在时",
+                                         "　将进行提示，而不会自动增加。",
+                                         "",
+                                         "●要导入的【辅助科目名称】在接收方不存在时",
+                                         "　将自动增加。",
+                                         "",
+                                         "●要导入的【会计科目代码、辅助科目名称】",
+                                         "　在接收方已经存在时：",
+                                         "　将不会导入。",
+                                         "",
+                                         "　这样做的好处是：",
+                                         "　允许多次、重复进行导入的操作，",
+                                         "　而不会导入相同的数据，避免误操作。"};
 }
 
 } // namespace
@@ -191,19 +208,12 @@ TfrmJcYE_FrmXLS::~TfrmJcYE_FrmXLS() {
 }
 
 void TfrmJcYE_FrmXLS::FormShow() {
-    SetXlsLevels(YeXlsKjgs);
-    XlsBeginYear = YeXlsBeginYear;
-    XlsBeginMonth = YeXlsBeginMonth;
-    btnYES->setEnabled(true);
+    PrepareImport(YeXlsKjgs, YeXlsBeginYear, YeXlsBeginMonth);
 }
 
 void TfrmJcYE_FrmXLS::btnYESClick() {
-    if (Importing())
+    if (Importing() || !FileChosen())
         return;
-    if (lblXlsFile->text().isEmpty()) {
-        plat::ShowMessage("请选择一个 Excel 文件，以便导入。");
-        return;
-    }
     const QString file = lblXlsFile->text();
     RunImport([&] { return ImportYeFromXls(file, YeXlsDbName); });
     YeXlsDone = XlsImportDone;

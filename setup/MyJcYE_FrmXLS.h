@@ -53,6 +53,11 @@ public:
     void Done() override;
 
 protected:
+    // FormShow's part: the set's structure and start period become the import state, and 确定
+    // is enabled for this showing.
+    void PrepareImport(const QString &kjgs, int beginYear, int beginMonth);
+    // False after the message when no file has been chosen.
+    bool FileChosen() const;
     // Runs the import with the dialog as its progress target and its buttons held.
     bool RunImport(const std::function<bool()> &import);
     // Where the window's own inputs go (under "●导入到：").
@@ -64,6 +69,9 @@ private:
     QVBoxLayout *m_extra = nullptr;
     bool m_importing = false;
 };
+
+// The lines on the workbook's format that both dialogs' memos begin with.
+QStringList XlsFormatMemo();
 
 class TfrmJcYE_FrmXLS;
 inline TfrmJcYE_FrmXLS *frmJcYE_FrmXLS = nullptr;
