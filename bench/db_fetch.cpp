@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/CpuTime.h"
 #include "core/MyDBUtils.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/core/TempInstall.h"
@@ -78,25 +79,12 @@ bool Fill(const QString& path) {
     return ok;
 }
 
-// CPU time of this thread (user and system), which other work on the machine disturbs less than
-// the wall clock.
-double Seconds(const std::function<void()>& f) {
-    auto now = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
-    const double t0 = now();
-    f();
-    return now() - t0;
-}
-
 // The fastest of `runs` alternating runs of each side.
 std::pair<double, double> Best(int runs, const std::function<void()>& a, const std::function<void()>& b) {
     double ta = 1e30, tb = 1e30;
     for (int i = 0; i < runs; ++i) {
-        ta = std::min(ta, Seconds(a));
-        tb = std::min(tb, Seconds(b));
+        ta = std::min(ta, lgbench::Seconds(a));
+        tb = std::min(tb, lgbench::Seconds(b));
     }
     return {ta, tb};
 }

@@ -179,12 +179,26 @@ QString XlsImportSheet::Text(int row, int col) const {
     return m_sheet->Text(row, col).trimmed();
 }
 
+double XlsImportSheet::Number(int row, int col, bool *isNumber) const {
+    if (m_sheet && col > 0) {
+        const Value v = m_sheet->CellValue(row, col);
+        if (v.type == ValueType::Number && v.formula.isEmpty()) {
+            if (isNumber)
+                *isNumber = true;
+            return v.number;
+        }
+    }
+    return XlsDecimal(Text(row, col), isNumber);
+}
+
 Check XlsImportSheet::CheckNumbers(int row, const QStringList &names) const {
     for (const QString &n : names) {
-        const QString t = Text(row, n);
         bool number = false;
-        XlsDecimal(t, &number);
-        if (!t.isEmpty() && !number)
+        Number(row, Col(n), &number);
+        if (number)
+            continue;
+        const QString t = Text(row, n);
+        if (!t.isEmpty())
             return Check::Refuse(QStringLiteral("【") + n + QStringLiteral("】列的内容必须是数字：") + t +
                                  QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"));
     }

@@ -89,6 +89,8 @@ public:
     int ColOfAny(const QStringList &names) const;
     // A cell as trimmed text; empty for column 0.
     QString Text(int row, int col) const;
+    // A cell as a decimal number, as XlsDecimal reads its text (a number cell is taken as it is).
+    double Number(int row, int col, bool *isNumber = nullptr) const;
     QString Text(int row, const QString &name) const { return Text(row, Col(name)); }
 
     // The cells of the named number columns of a row that hold a text that is no number: a

@@ -231,12 +231,12 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
             plat::ShowMessage(numeric.message);
             return false;
         }
-        l.jfsl = XlsDecimal(x.Text(r, "借方数量"));
-        l.jfdj = XlsDecimal(x.Text(r, "借方单价"));
-        l.jfje = XlsDecimal(x.Text(r, "借方金额"));
-        l.dfsl = XlsDecimal(x.Text(r, "贷方数量"));
-        l.dfdj = XlsDecimal(x.Text(r, "贷方单价"));
-        l.dfje = XlsDecimal(x.Text(r, "贷方金额"));
+        l.jfsl = x.Number(r, x.Col("借方数量"));
+        l.jfdj = x.Number(r, x.Col("借方单价"));
+        l.jfje = x.Number(r, x.Col("借方金额"));
+        l.dfsl = x.Number(r, x.Col("贷方数量"));
+        l.dfdj = x.Number(r, x.Col("贷方单价"));
+        l.dfje = x.Number(r, x.Col("贷方金额"));
         if (l.jfje == 0 && l.dfje == 0) {
             plat::ShowMessage(QStringLiteral("借贷方金额不能都是0或空！\r\r请检查：第 ") + QString::number(r) +
                               QStringLiteral(" 行"));
