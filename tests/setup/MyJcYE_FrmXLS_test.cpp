@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +66,44 @@ TEST(JcYeFrmXls, TheOpeningBalanceWindowImportsThroughTheDialog) {
     });
     lg::RunJcYe2();
     EXPECT_EQ(set.Str("select JE from yeGL where kjdm = '1602'"), "100");
+}
+
+// A dialog that runs a given import, to look at the dialog while it runs.
+class ImportProbe : public lg::TXlsImportForm {
+public:
+    ImportProbe() : lg::TXlsImportForm("探测", {}) {}
+    bool Run(const std::function<bool()> &import) { return RunImport(import); }
+};
+
+// While an import runs, the dialog reports to its bars, cannot be closed and cannot start
+// another import; afterwards it can be closed again.
+TEST(JcYeFrmXls, AnImportInProgressHoldsItsDialog) {
+    ImportProbe d;
+    d.show();
+    bool ran = false;
+    d.Run([&] {
+        EXPECT_EQ(lg::XlsProgressTarget, &d);
+        EXPECT_TRUE(d.Importing());
+        for (QPushButton *b : {d.btnYES, d.btnNO, d.btnExcel, d.btnFrmGS})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        lg::XlsPass(3, 10);
+        lg::XlsTick(4);
+        EXPECT_EQ(d.prgBar1->value(), 3);
+        EXPECT_EQ(d.prgBar2->value(), 4);
+        d.btnNOClick();
+        d.close();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &escape);
+        EXPECT_TRUE(d.isVisible());
+        ran = true;
+        return true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(lg::XlsProgressTarget, nullptr);
+    EXPECT_FALSE(d.btnYES->isEnabled()); // one import per showing
+    EXPECT_TRUE(d.btnNO->isEnabled());
+    d.btnNOClick();
+    EXPECT_FALSE(d.isVisible());
 }
 
 TEST(JcYeFrmXls, TheChartWindowImportsSubjectsFromTheChosenFile) {
