@@ -604,19 +604,22 @@ bool ImportSubjects(const SubjectImport &how, const QString &path, const QString
 
     SqlSteps steps;
     QList<int> stepRows;
-    XlsPass(2, last);
-    for (int r = 2; r <= last; ++r) {
-        const QString kindText = x.Text(r, cKind), name = x.Text(r, cName);
-        const int kind = how.kindOf(kindText);
-        if (kind == 0) {
+    // The kinds over all rows, then the repetitions, then each row's own checks and its write.
+    for (int r = 2; r <= last; ++r)
+        if (how.kindOf(x.Text(r, cKind)) == 0) {
             plat::ShowMessage(how.kindMessage + kAt + QString::number(r) + QStringLiteral(" 行"));
             return false;
         }
-        if (r > 2 && kindText == x.Text(r - 1, cKind) && name == x.Text(r - 1, cName)) {
+    for (int r = 3; r <= last; ++r)
+        if (x.Text(r, cKind) == x.Text(r - 1, cKind) && x.Text(r, cName) == x.Text(r - 1, cName)) {
             plat::ShowMessage(how.repeatMessage + kAt + QString::number(r - 1) + QStringLiteral(" 行 和 第 ") +
                               QString::number(r) + QStringLiteral(" 行"));
             return false;
         }
+    XlsPass(2, last);
+    for (int r = 2; r <= last; ++r) {
+        const QString kindText = x.Text(r, cKind), name = x.Text(r, cName);
+        const int kind = how.kindOf(kindText);
         if (Refused(CheckNameCharacters(r, cName, name)) || Refused(CheckFieldWidth(r, cName, name, 50)))
             return false;
 

@@ -332,6 +332,10 @@ TEST_F(XlsImport, EachSubjectRefusalLeavesTheSetAsItWas) {
         {"empty kind", {{E, "乙"}}, "以下２列的内容不能为空"},
         {"kind", {{"客户", "乙"}}, "【类别】的内容只能是以下之一：户头、实物、项目、部门、单位\r\r问题出现在：第 3 行"},
         {"adjacent", {{"单位", "新公司"}}, "类别、名称　不能有重复的多行！\r\r问题出现在：第 2 行 和 第 3 行"},
+        // Every row's kind is checked before any repetition.
+        {"kind before repetition",
+         {{"单位", "新公司"}, {"客户", "乙"}},
+         "【类别】的内容只能是以下之一：户头、实物、项目、部门、单位\r\r问题出现在：第 4 行"},
         {"asterisk", {{"单位", "乙*"}}, "名称不能含有以下字符：*  % \r\r请检查：第 3 行"},
         {"percent", {{"部门", "5%部"}}, "名称不能含有以下字符"},
         {"currency missing", {{"单位", "乙", "外币"}}, "核算属性为“外币”时，【外币名称】列就必须输入外币名称！"},
