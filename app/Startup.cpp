@@ -44,7 +44,8 @@ bool PrepareStartup(const QString& exeFolder) {
     InitExeDir(exeFolder);
     // "lgset.ini" holds the database passwords: without it no database opens, and the login
     // would only say that the password is not valid.
-    if (!FileBesideExeExists(QStringLiteral("lg.ini")) || !FileBesideExeExists(QStringLiteral("lgset.ini"))) return false;
+    if (!FileBesideExeExists(QStringLiteral("lg.ini")) || !FileBesideExeExists(QStringLiteral("lgset.ini")))
+        return false;
     ReadDataRootDir();
     // No character of the data root is refused: every path reaches SQLite and Qt as a value, and
     // a program the system starts as an argument of its own.
@@ -64,11 +65,15 @@ bool PrepareStartup(const QString& exeFolder) {
 
 int CountAccountSetFiles() {
     // Linux names are case-sensitive: "lg*.mdb" means exactly that, and so do the three names.
-    const QStringList names = QDir(SysDataDir).entryList(
-        {QStringLiteral("lg*.mdb")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    const QStringList names =
+        QDir(SysDataDir)
+            .entryList({QStringLiteral("lg*.mdb")},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     int n = 0;
     for (const QString& name : names)
-        if (name != QLatin1String("lgFrm.mdb") && name != QLatin1String("lgSys.mdb") && name != QLatin1String("lgWrk.mdb")) ++n;
+        if (name != QStringLiteral("lgFrm.mdb") && name != QStringLiteral("lgSys.mdb") &&
+            name != QStringLiteral("lgWrk.mdb"))
+            ++n;
     return n;
 }
 
@@ -86,8 +91,9 @@ bool LoginAndShowMain() {
     frmLogin->hide();
     frmMain->show();
     if (CountAccountSetFiles() == 0)
-        plat::ShowMessage(QStringLiteral("系统中没有账套，你可以：\r\r１、在【账套管理－－创建新账套】处创建一个账套；或\r\r"
-                                         "２、点击左下【看演示、学操作】，先学习如何操作本软件。"));
+        plat::ShowMessage(
+            QStringLiteral("系统中没有账套，你可以：\r\r１、在【账套管理－－创建新账套】处创建一个账套；或\r\r"
+                           "２、点击左下【看演示、学操作】，先学习如何操作本软件。"));
     delete frmLogin;
     return true;
 }

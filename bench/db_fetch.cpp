@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "bench/CpuTime.h"
@@ -71,10 +71,11 @@ bool Fill(const QString& path) {
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    const bool ok = sqlite3_exec(db,
-                                 "INSERT INTO lgQueries(name, params, sql) VALUES ('bench_PzLines', 'year, month, pzh', "
-                                 "'SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3'); COMMIT",
-                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        sqlite3_exec(db,
+                     "INSERT INTO lgQueries(name, params, sql) VALUES ('bench_PzLines', 'year, month, pzh', "
+                     "'SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3'); COMMIT",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     for (Side& s : sides) {
         for (int run = 0; run < 3; ++run) {
             s.best[0] = std::min(s.best[0], SortOnce(s.kind, [](int) { return QStringLiteral("1002"); }));
-            s.best[1] = std::min(s.best[1], SortOnce(s.kind, [](int i) { return QString::number((i * 7919) % kRows); }));
+            s.best[1] =
+                std::min(s.best[1], SortOnce(s.kind, [](int i) { return QString::number((i * 7919) % kRows); }));
         }
     }
     bool ok = true;

@@ -26,14 +26,13 @@
 namespace {
 
 constexpr int kLines = 100000;
-const char *const kHeader[] = {"年",           "月",           "日",           "凭证号",   "附件数",   "摘要",
+const char* const kHeader[] = {"年",           "月",           "日",           "凭证号",   "附件数",   "摘要",
                                "会计科目代码", "会计科目名称", "辅助科目名称", "借方数量", "借方单价", "借方金额",
                                "贷方数量",     "贷方单价",     "贷方金额",     "制单人"};
 
-bool MakeSet(const QString &path) {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
-        return false;
+bool MakeSet(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
     plat::db::RegisterSqlFunctions(db);
     const bool ok =
         sqlite3_exec(db,
@@ -44,11 +43,10 @@ bool MakeSet(const QString &path) {
     return ok;
 }
 
-bool MakeBook(const QString &path) {
+bool MakeBook(const QString& path) {
     plat::sheet::Workbook book;
-    plat::sheet::Sheet &s = book.SheetAt(1);
-    for (int c = 0; c < 16; ++c)
-        s.SetText(1, c + 1, QString::fromUtf8(kHeader[c]));
+    plat::sheet::Sheet& s = book.SheetAt(1);
+    for (int c = 0; c < 16; ++c) s.SetText(1, c + 1, QString::fromUtf8(kHeader[c]));
     for (int i = 0; i < kLines; ++i) {
         const int r = i + 2, voucher = i / 2 + 1;
         const double amount = (i / 2 * 37 % 100000) / 100.0 + 1;
@@ -71,16 +69,16 @@ long PeakKiB() {
     return u.ru_maxrss;
 }
 
-void Empty(const QString &file) {
-    sqlite3 *db = nullptr;
+void Empty(const QString& file) {
+    sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &db);
     sqlite3_exec(db, "DELETE FROM pzGL", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     lgtest::TempInstall inst;
     const QString file = inst.SysData() + "lg5.mdb", book = inst.Root() + "pz.xlsx";
@@ -96,19 +94,17 @@ int main(int argc, char **argv) {
     lg::XlsJzMonth = lg::XlsImportMonthFrom = lg::XlsImportMonthTo = 5;
 
     auto import = [&] {
-        if (!lg::ImportPzFromXls(book, "lg5.mdb"))
-            std::abort();
+        if (!lg::ImportPzFromXls(book, "lg5.mdb")) std::abort();
     };
     auto bare = [&] {
         plat::sheet::Workbook b;
-        if (!b.Load(book).ok)
-            std::abort();
-        const plat::sheet::Sheet &s = b.SheetAt(1);
-        sqlite3 *db = nullptr;
+        if (!b.Load(book).ok) std::abort();
+        const plat::sheet::Sheet& s = b.SheetAt(1);
+        sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         plat::db::RegisterSqlFunctions(db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
+        sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(
             db,
             "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, fjs, zy, kjdm, jfsl, jfdj, jfje, dfsl, dfdj, dfje, "
@@ -116,17 +112,14 @@ int main(int argc, char **argv) {
             -1, &st, nullptr);
         const int last = s.Used().lastRow;
         for (int r = 2; r <= last; ++r) {
-            for (int c = 1; c <= 5; ++c)
-                sqlite3_bind_int(st, c == 5 ? 6 : c, s.Text(r, c).toInt());
+            for (int c = 1; c <= 5; ++c) sqlite3_bind_int(st, c == 5 ? 6 : c, s.Text(r, c).toInt());
             sqlite3_bind_int(st, 5, r);
             const QByteArray zy = s.Text(r, 6).toUtf8(), dm = s.Text(r, 7).toUtf8(), ren = s.Text(r, 16).toUtf8();
             sqlite3_bind_text(st, 7, zy.constData(), int(zy.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 8, dm.constData(), int(dm.size()), SQLITE_TRANSIENT);
-            for (int c = 10; c <= 15; ++c)
-                sqlite3_bind_double(st, c - 1, s.Text(r, c).toDouble());
+            for (int c = 10; c <= 15; ++c) sqlite3_bind_double(st, c - 1, s.Text(r, c).toDouble());
             sqlite3_bind_text(st, 15, ren.constData(), int(ren.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) != SQLITE_DONE)
-                std::abort();
+            if (sqlite3_step(st) != SQLITE_DONE) std::abort();
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);

@@ -31,15 +31,17 @@ bool Fill(const QString& path) {
     plat::db::RegisterSqlFunctions(db);
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *km = nullptr, *ye = nullptr, *pz = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO kjkmGL(dm, mc, lb, fx, jc, mj) VALUES (?1, ?1, ?2, ?2, 2, 1)", -1, &km, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO kjkmGL(dm, mc, lb, fx, jc, mj) VALUES (?1, ?1, ?2, ?2, 2, 1)", -1, &km,
+                       nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO yeGL(year, month, kjdm, fzdm1, ncJE, JE, ncSL, SL) "
                        "VALUES (2024, 1, ?1, ?2, ?3, ?3, ?4, ?4)",
                        -1, &ye, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje, jfsl, dfsl, zdRen) "
-                       "VALUES (2024, ?1, ?2, ?3, ?4, '收到货款', ?5, ?6, ?7, ?8, ?9, ?10, '张三')",
-                       -1, &pz, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje, jfsl, dfsl, zdRen) "
+        "VALUES (2024, ?1, ?2, ?3, ?4, '收到货款', ?5, ?6, ?7, ?8, ?9, ?10, '张三')",
+        -1, &pz, nullptr);
     for (int a = 0; a < kAccounts && ok; ++a) {
         const QByteArray code = Code(a).toUtf8();
         sqlite3_bind_text(km, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
@@ -124,9 +126,10 @@ int main(int argc, char** argv) {
     const double tOne = t.nsecsElapsed() / 1e9;
 
     const double ratio = best[0] / best[1];
-    std::printf("JDY_YM_Kmfz5, December over %d lines and %d opening rows: %.3f s; GROUP BY scan %.3f s; "
-                "ratio %.2f (limit 1.50) %s\n",
-                kLines, kAccounts * kSubjects, best[0], best[1], ratio, ratio <= 1.5 ? "ok" : "TOO SLOW");
+    std::printf(
+        "JDY_YM_Kmfz5, December over %d lines and %d opening rows: %.3f s; GROUP BY scan %.3f s; "
+        "ratio %.2f (limit 1.50) %s\n",
+        kLines, kAccounts * kSubjects, best[0], best[1], ratio, ratio <= 1.5 ? "ok" : "TOO SLOW");
     std::printf("JDY_YM_Kmfz5 for one account (%d rows): %.4f s\n", one, tOne);
     return ratio <= 1.5 ? 0 : 2;
 }

@@ -6,8 +6,8 @@
 #include <xlsxwriter.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,8 +27,8 @@ constexpr int kRows = 100000;
 constexpr int kTextCols = 5;
 constexpr int kAmountCols = 5;
 
-const char* const kAccounts[] = {"1001 库存现金", "1002 银行存款", "1122 应收账款", "2202 应付账款", "6001 主营业务收入",
-                                 "6602 管理费用", "2221 应交税费", "1405 库存商品"};
+const char* const kAccounts[] = {"1001 库存现金",     "1002 银行存款", "1122 应收账款", "2202 应付账款",
+                                 "6001 主营业务收入", "6602 管理费用", "2221 应交税费", "1405 库存商品"};
 const char* const kNames[] = {"华北公司", "东方商贸", "王小明", "李强", "远大建材", "北京分部", "新星电子"};
 
 std::string TextOf(int row, int col) {
@@ -101,8 +101,10 @@ bool WriteXlsxwriter() {
     lxw_format* fmt = workbook_add_format(wb);
     format_set_num_format(fmt, "#,##0.00");
     for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kTextCols; ++c) worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), TextOf(r, c).c_str(), nullptr);
-        for (int c = 0; c < kAmountCols; ++c) worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(kTextCols + c), AmountOf(r, c), fmt);
+        for (int c = 0; c < kTextCols; ++c)
+            worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), TextOf(r, c).c_str(), nullptr);
+        for (int c = 0; c < kAmountCols; ++c)
+            worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(kTextCols + c), AmountOf(r, c), fmt);
     }
     return workbook_close(wb) == LXW_NO_ERROR;
 }
@@ -141,7 +143,7 @@ for row in wb.active.iter_rows(values_only=True):
 secs = time.perf_counter() - t0
 print(secs, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss, n)
 )PY",
-                                        OursFile()});
+                                 OursFile()});
     Run r;
     if (!p.waitForFinished(600000) || p.exitCode() != 0) return r;
     QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
@@ -207,7 +209,10 @@ int main(int argc, char** argv) {
         const std::string job = std::string(argv[1]).substr(6);
         g_dir = QString::fromLocal8Bit(argv[2]);
         auto t0 = std::chrono::steady_clock::now();
-        bool ok = job == "none" ? true : job == "write-ours" ? WriteOurs() : job == "write-xlsxwriter" ? WriteXlsxwriter() : ReadOurs();
+        bool ok = job == "none"               ? true
+                  : job == "write-ours"       ? WriteOurs()
+                  : job == "write-xlsxwriter" ? WriteXlsxwriter()
+                                              : ReadOurs();
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%.6f %ld\n", secs, PeakKiB());
         return ok ? 0 : 1;
@@ -227,11 +232,14 @@ int main(int argc, char** argv) {
     Run wo = Median(g_runs["write/ours"]), wx = Median(g_runs["write/xlsxwriter"]);
     Run ro = Median(g_runs["read/ours"]), rp = Median(g_runs["read/openpyxl"]);
     std::printf("\n%d rows x %d cells\n", kRows, kTextCols + kAmountCols);
-    std::printf("write: ours %.3f s, libxlsxwriter (constant memory) %.3f s: ours takes %.2f times as long (goal: at most 2)\n",
-                wo.seconds, wx.seconds, wx.seconds > 0 ? wo.seconds / wx.seconds : 0.0);
-    std::printf("read:  ours %.3f s, openpyxl (read-only) %.3f s: ours is %.1f times as fast (goal: at least 5)\n", ro.seconds,
-                rp.seconds, ro.seconds > 0 ? rp.seconds / ro.seconds : 0.0);
-    std::printf("peak memory: write ours %.1f MiB, libxlsxwriter %.1f MiB; read ours %.1f MiB, openpyxl %.1f MiB (whole interpreter)\n",
-                wo.peakKiB / 1024.0, wx.peakKiB / 1024.0, ro.peakKiB / 1024.0, rp.peakKiB / 1024.0);
+    std::printf(
+        "write: ours %.3f s, libxlsxwriter (constant memory) %.3f s: ours takes %.2f times as long (goal: at most 2)\n",
+        wo.seconds, wx.seconds, wx.seconds > 0 ? wo.seconds / wx.seconds : 0.0);
+    std::printf("read:  ours %.3f s, openpyxl (read-only) %.3f s: ours is %.1f times as fast (goal: at least 5)\n",
+                ro.seconds, rp.seconds, ro.seconds > 0 ? rp.seconds / ro.seconds : 0.0);
+    std::printf(
+        "peak memory: write ours %.1f MiB, libxlsxwriter %.1f MiB; read ours %.1f MiB, openpyxl %.1f MiB (whole "
+        "interpreter)\n",
+        wo.peakKiB / 1024.0, wx.peakKiB / 1024.0, ro.peakKiB / 1024.0, rp.peakKiB / 1024.0);
     return 0;
 }

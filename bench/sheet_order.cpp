@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString d = dir.path() + "/";
     if (!Make(d + "down.xlsx", Rows(200000, 1, true, false)) || !Make(d + "up.xlsx", Rows(200000, 1, false, false)) ||
-        !Make(d + "left.xlsx", Rows(1000, 1000, false, true)) || !Make(d + "right.xlsx", Rows(1000, 1000, false, false)) ||
-        !Make(d + "long.xlsx", Texts(1, 48 << 20)) || !Make(d + "short.xlsx", Texts(1, 6 << 20))) {
+        !Make(d + "left.xlsx", Rows(1000, 1000, false, true)) ||
+        !Make(d + "right.xlsx", Rows(1000, 1000, false, false)) || !Make(d + "long.xlsx", Texts(1, 48 << 20)) ||
+        !Make(d + "short.xlsx", Texts(1, 6 << 20))) {
         std::fprintf(stderr, "sheet_order: cannot make the workbooks\n");
         return 1;
     }

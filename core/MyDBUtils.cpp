@@ -48,8 +48,8 @@ QString NormalizeDbPath(const QString& file) { return file.startsWith('/') ? fil
 QString DbPasswordFor(const QString& path) {
     const QString p = path.trimmed();
     const QString name = p.mid(p.lastIndexOf('/') + 1);
-    if (name.compare(QLatin1String("lgfrm.mdb"), Qt::CaseInsensitive) == 0) return Setting(kSettingDbPwdFrm);
-    if (name.compare(QLatin1String("lgsys.mdb"), Qt::CaseInsensitive) == 0) return Setting(kSettingDbPwdSys);
+    if (name.compare(QStringLiteral("lgfrm.mdb"), Qt::CaseInsensitive) == 0) return Setting(kSettingDbPwdFrm);
+    if (name.compare(QStringLiteral("lgsys.mdb"), Qt::CaseInsensitive) == 0) return Setting(kSettingDbPwdSys);
     return Setting(kSettingDbPwdZt);
 }
 

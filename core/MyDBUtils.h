@@ -42,8 +42,8 @@ QString CurrentDbPassword();
 bool OpenQuery(Query& q, const QString& file, const QString& sql, const QString& p1 = {}, const QString& p2 = {},
                const QString& p3 = {}, const QString& p4 = {});
 // As OpenQuery, with the statement's `?` placeholders bound from binds in order.
-bool OpenQueryArgs(Query& q, const QString& file, const QString& sql, const QVariantList& binds,
-                   const QString& p1 = {}, const QString& p2 = {}, const QString& p3 = {}, const QString& p4 = {});
+bool OpenQueryArgs(Query& q, const QString& file, const QString& sql, const QVariantList& binds, const QString& p1 = {},
+                   const QString& p2 = {}, const QString& p3 = {}, const QString& p4 = {});
 // As OpenQueryArgs, on the caller's open connection (reads inside the caller's transaction); the
 // connection must outlive the query.
 bool OpenQueryOn(Query& q, plat::Connection& c, const QString& sql, const QVariantList& binds = {},

@@ -23,7 +23,8 @@ void LoadImeList() {
     ImeHandles.clear();
     for (const plat::InputSource& s : plat::ListInputSources(kMaxLayouts)) {
         ImeHandles << s.id;
-        ImeNames << (s.description.isEmpty() ? QStringLiteral("英语(美国)") : LeftText(s.description, kDescriptionBytes));
+        ImeNames << (s.description.isEmpty() ? QStringLiteral("英语(美国)")
+                                             : LeftText(s.description, kDescriptionBytes));
     }
     ImeIndex = 1;
 }

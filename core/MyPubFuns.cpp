@@ -27,9 +27,10 @@ bool OpenZtList(Query& q, bool withPaused, QStringList& names) {
                 QStringLiteral("系统中没有账套，你可以：\n\n１、在【账套管理－－创建新账套】处创建一个账套；或\n\n"
                                "２、点击左下【看演示、学操作】，先学习如何操作本软件。"));
         else
-            plat::ShowMessage(QStringLiteral("系统中没有账套  或 \n\n账套被暂停而无法更改其中的数据！\n\n"
-                                             "注：可在[账套管理]-[创建账套]中增加账套；\n"
-                                             "　　可在[账套管理]-[删除或暂停账套]中恢复被暂停的账套。"));
+            plat::ShowMessage(
+                QStringLiteral("系统中没有账套  或 \n\n账套被暂停而无法更改其中的数据！\n\n"
+                               "注：可在[账套管理]-[创建账套]中增加账套；\n"
+                               "　　可在[账套管理]-[删除或暂停账套]中恢复被暂停的账套。"));
         return false;
     }
     for (q->First(); !q->Eof(); q->Next()) names.append(q->AsString("mc"));

@@ -58,7 +58,8 @@ QStringList WindowChars(const QString& text) {
 
 // Search key of the first character: ASCII gives itself (A-Z lower-cased), a character found in
 // the index its letter, any other "z".
-template <typename Special> QString SearchKey(const QString& ch, const QHash<char32_t, char>& index, Special special) {
+template <typename Special>
+QString SearchKey(const QString& ch, const QHash<char32_t, char>& index, Special special) {
     if (ch.isEmpty()) return {};
     const QString first = ch.left(CharUnits(ch, 0));
     const char16_t u = first.at(0).unicode();
@@ -81,7 +82,8 @@ char Level1Initial(const QString& ch) {
     return 0;
 }
 
-template <typename KeyOf> QString KeysOf(const QString& text, KeyOf keyOf) {
+template <typename KeyOf>
+QString KeysOf(const QString& text, KeyOf keyOf) {
     QString out;
     for (const QString& ch : WindowChars(text)) out += keyOf(ch);
     return out;

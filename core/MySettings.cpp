@@ -20,10 +20,8 @@ QString Setting(const QString& key) {
 }
 
 void SetSetting(const QString& key, const QString& value) {
-    if (value.isEmpty())
-        Overrides().remove(key);
-    else
-        Overrides().insert(key, value);
+    if (value.isEmpty()) Overrides().remove(key);
+    else Overrides().insert(key, value);
 }
 
 }  // namespace lg

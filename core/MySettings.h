@@ -14,7 +14,7 @@ inline const char* const kSettingDbPwdSys = "DbPwdSys";
 inline const char* const kSettingDbPwdFrm = "DbPwdFrm";
 inline const char* const kSettingDbPwdZt = "DbPwdZt";
 inline const char* const kSettingHelpUrl = "HelpUrl";
-inline const char* const kSettingHomeUrl = "HomeUrl";  // the maker's home page, named by the main window
+inline const char* const kSettingHomeUrl = "HomeUrl";          // the maker's home page, named by the main window
 inline const char* const kSettingDownloadUrl = "DownloadUrl";  // where the help file can be downloaded
 
 }  // namespace lg

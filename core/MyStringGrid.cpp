@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScrollBar>
-#include <random>
 #include <algorithm>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>

@@ -7,7 +7,7 @@
 namespace plat {
 class Dataset;
 class StringGrid;
-}
+}  // namespace plat
 
 namespace lg {
 

@@ -21,7 +21,8 @@ using namespace plat::sheet;
 namespace {
 
 const QString kExportFailed = QStringLiteral("导出失败！");
-const QString kExportDone = QStringLiteral("导出完毕！\n\n按格式导出“凭证帐簿报表”请见【输出：基本】-【导出全套证账表到 Excel】");
+const QString kExportDone =
+    QStringLiteral("导出完毕！\n\n按格式导出“凭证帐簿报表”请见【输出：基本】-【导出全套证账表到 Excel】");
 const QString kNoSysData = QStringLiteral("请不要将数据导到系统所在文件夹！");
 const QString kChooseFolder = QStringLiteral("请选择数据要导出的文件夹");
 
@@ -99,7 +100,7 @@ bool AsAmount(const QString& text, double& value, QString& format) {
     if (!ok) return false;
     const int decimals = int(m.capturedLength(3));
     const bool ungrouped = m.capturedLength(2) == 0 && m.capturedLength(1) > 3;
-    format = ungrouped ? QStringLiteral("0.") + QString(decimals, '0')
+    format = ungrouped       ? QStringLiteral("0.") + QString(decimals, '0')
              : decimals == 2 ? kAmountFormat
                              : QStringLiteral("#,##0.") + QString(decimals, '0');
     return true;
@@ -163,20 +164,19 @@ bool SpreadsheetApp::ShowFile(const QString& path, bool showHint) {
 }
 
 QString SpreadsheetInstallHint() {
-    return QStringLiteral("你的机器里未安装 LibreOffice Calc、或 WPS 表格。\n"
-                          "　（或虽有安装但因某种原因无法检测出来）\n\n"
-                          "请至少安装其中一个，具体方法[以下二选一即可]：\n"
-                          "　1)安装 LibreOffice（内含：Calc），如：sudo apt install libreoffice-calc；\n"
-                          "　2)可上 https://www.wps.cn/product/wpslinux 下载并安装 WPS Office for Linux 个人版即可。");
+    return QStringLiteral(
+        "你的机器里未安装 LibreOffice Calc、或 WPS 表格。\n"
+        "　（或虽有安装但因某种原因无法检测出来）\n\n"
+        "请至少安装其中一个，具体方法[以下二选一即可]：\n"
+        "　1)安装 LibreOffice（内含：Calc），如：sudo apt install libreoffice-calc；\n"
+        "　2)可上 https://www.wps.cn/product/wpslinux 下载并安装 WPS Office for Linux 个人版即可。");
 }
 
 bool CheckSpreadsheetApp(bool showHint, bool withDetails) {
     QString why;
     if (plat::FindSpreadsheetProgram(SpreadsheetWpsFirst(), &why).Found()) return true;
-    if (withDetails)
-        plat::ShowMessage(SpreadsheetInstallHint() + QStringLiteral("\n\n详细信息：\n") + why);
-    else if (showHint)
-        plat::ShowMessage(SpreadsheetInstallHint());
+    if (withDetails) plat::ShowMessage(SpreadsheetInstallHint() + QStringLiteral("\n\n详细信息：\n") + why);
+    else if (showHint) plat::ShowMessage(SpreadsheetInstallHint());
     return true;
 }
 

@@ -4,9 +4,13 @@
 
 namespace lg {
 
-QString RunParam(const QString& key) { return IniReadString(GetIniPath(), kRunParamsSection, key, QStringLiteral("0")); }
+QString RunParam(const QString& key) {
+    return IniReadString(GetIniPath(), kRunParamsSection, key, QStringLiteral("0"));
+}
 
-void WriteRunParam(const QString& key, const QString& value) { IniWriteString(GetIniPath(), kRunParamsSection, key, value); }
+void WriteRunParam(const QString& key, const QString& value) {
+    IniWriteString(GetIniPath(), kRunParamsSection, key, value);
+}
 
 bool RunParamOn(const QString& key) { return RunParam(key) == QStringLiteral("0"); }
 

@@ -10,11 +10,11 @@ namespace lg {
 inline const QString kRunParamsSection = QStringLiteral("RunParams");
 
 // The ten on/off keys, in the order the run-parameters window shows them.
-inline const QStringList kRunParamSwitches = {
-    QStringLiteral("PZOrder"),        QStringLiteral("ShowMultiJD"),     QStringLiteral("CheckMultiJD"),
-    QStringLiteral("CheckKjkm_LbFx"), QStringLiteral("CheckQmjz_kjkm"),  QStringLiteral("CheckQmjz_order"),
-    QStringLiteral("CheckQmjz_zy"),   QStringLiteral("CheckSzkm_fx"),    QStringLiteral("CheckSzkm_jdph"),
-    QStringLiteral("CheckSzkm_ye0")};
+inline const QStringList kRunParamSwitches = {QStringLiteral("PZOrder"),        QStringLiteral("ShowMultiJD"),
+                                              QStringLiteral("CheckMultiJD"),   QStringLiteral("CheckKjkm_LbFx"),
+                                              QStringLiteral("CheckQmjz_kjkm"), QStringLiteral("CheckQmjz_order"),
+                                              QStringLiteral("CheckQmjz_zy"),   QStringLiteral("CheckSzkm_fx"),
+                                              QStringLiteral("CheckSzkm_jdph"), QStringLiteral("CheckSzkm_ye0")};
 
 // The value of a key, "0" when it is absent.
 QString RunParam(const QString& key);

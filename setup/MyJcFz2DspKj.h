@@ -10,7 +10,7 @@ class QLabel;
 namespace plat {
 class RadioGroup;
 class StringGrid;
-}
+}  // namespace plat
 
 namespace lg {
 

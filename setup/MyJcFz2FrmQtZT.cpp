@@ -30,7 +30,7 @@ struct Km {
     bool mj = false;
 };
 
-QList<Km> ReadAccounts(plat::Dataset *q) {
+QList<Km> ReadAccounts(plat::Dataset* q) {
     QList<Km> out;
     for (q->First(); !q->Eof(); q->Next())
         out.append({q->AsString("dm").trimmed(), q->AsString("mc").trimmed(), q->AsInteger("sx"), q->AsBoolean("mj")});
@@ -39,32 +39,27 @@ QList<Km> ReadAccounts(plat::Dataset *q) {
 
 // The receiving set's account for a source account code: the same code with the same name, else
 // the one account of that name; either must pass the test. Empty when there is none.
-QString MapAccount(const QString &code, const QHash<QString, QString> &sourceNames, const QList<Km> &target,
-                   const std::function<bool(const Km &)> &fits) {
+QString MapAccount(const QString& code, const QHash<QString, QString>& sourceNames, const QList<Km>& target,
+                   const std::function<bool(const Km&)>& fits) {
     const auto s = sourceNames.constFind(code);
-    if (code.isEmpty() || s == sourceNames.constEnd())
-        return {};
-    const Km *byName = nullptr;
+    if (code.isEmpty() || s == sourceNames.constEnd()) return {};
+    const Km* byName = nullptr;
     int named = 0;
-    for (const Km &k : target) {
-        if (k.mc != *s || !fits(k))
-            continue;
-        if (k.dm == code)
-            return k.dm;
+    for (const Km& k : target) {
+        if (k.mc != *s || !fits(k)) continue;
+        if (k.dm == code) return k.dm;
         byName = &k;
         ++named;
     }
     return named == 1 ? byName->dm : QString();
 }
 
-QString Key(int bh, const QString &mc) {
-    return QString::number(bh) + "\x1f" + mc.trimmed();
-}
+QString Key(int bh, const QString& mc) { return QString::number(bh) + "\x1f" + mc.trimmed(); }
 
-} // namespace
+}  // namespace
 
-FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool onlyWithBalance, const QString &year,
-                               const QString &month, const std::function<void(int, int)> &progress) {
+FzCopyResult CopyFzFromOtherZt(const QString& fromDb, const QString& toDb, bool onlyWithBalance, const QString& year,
+                               const QString& month, const std::function<void(int, int)>& progress) {
     FzCopyResult r;
     Query src, srcKm, balances;
     if (!OpenQuery(src, fromDb, "select * from fzkmGL") ||
@@ -80,27 +75,24 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
                 withBalance.insert(balances->AsLargeInt("fzdm1"));
     }
     QHash<QString, QString> sourceNames;
-    for (const Km &k : ReadAccounts(srcKm.get()))
-        sourceNames.insert(k.dm, k.mc);
-    QHash<qint64, QString> sourceKeys; // source id -> kind and name
+    for (const Km& k : ReadAccounts(srcKm.get())) sourceNames.insert(k.dm, k.mc);
+    QHash<qint64, QString> sourceKeys;  // source id -> kind and name
     for (src->First(); !src->Eof(); src->Next())
         sourceKeys.insert(src->AsLargeInt("id"), Key(src->AsInteger("bh"), src->AsString("mc")));
 
     Connection c;
-    if (!OpenConnection(c, toDb))
-        return r;
+    if (!OpenConnection(c, toDb)) return r;
     plat::Transaction t(*c);
     Query dst, dstKm;
     if (!OpenQueryOn(dst, *c, "select id,bh,mc from fzkmGL") ||
         !OpenQueryOn(dstKm, *c, "select dm, mc, sx, mj from kjkmGL"))
         return r;
-    QHash<QString, qint64> targetIds; // kind and name -> id, the copies included
+    QHash<QString, qint64> targetIds;  // kind and name -> id, the copies included
     for (dst->First(); !dst->Eof(); dst->Next())
         targetIds.insert(Key(dst->AsInteger("bh"), dst->AsString("mc")), dst->AsLargeInt("id"));
     const QList<Km> target = ReadAccounts(dstKm.get());
     QSet<QString> columns;
-    for (const QString &f : c->FieldNames("fzkmGL"))
-        columns.insert(f.toLower());
+    for (const QString& f : c->FieldNames("fzkmGL")) columns.insert(f.toLower());
     // The references are set once every subject is there, so that one copied later can be charged.
     static const QSet<QString> kLater = {"id", "f_kjdm", "f_fzdm1", "flmc"};
 
@@ -114,21 +106,17 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
     const int end = qMax(100, src->RecordCount() + 1);
     int pos = 0;
     for (src->First(); !src->Eof(); src->Next()) {
-        if (progress)
-            progress(++pos, end);
+        if (progress) progress(++pos, end);
         const int bh = src->AsInteger("bh");
         const QString mc = src->AsString("mc");
         const QString key = Key(bh, mc);
-        if (targetIds.contains(key))
-            continue;
-        if (onlyWithBalance && !withBalance.contains(src->AsLargeInt("id")))
-            continue;
+        if (targetIds.contains(key)) continue;
+        if (onlyWithBalance && !withBalance.contains(src->AsLargeInt("id"))) continue;
         QStringList names, marks;
         QVariantList values;
         for (int i = 0; i < src->FieldCount(); ++i) {
             const QString f = src->FieldName(i);
-            if (kLater.contains(f.toLower()) || !columns.contains(f.toLower()))
-                continue;
+            if (kLater.contains(f.toLower()) || !columns.contains(f.toLower())) continue;
             names << f;
             marks << "?";
             values << src->Value(i);
@@ -137,7 +125,7 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
                 c->Exec("INSERT INTO fzkmGL (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
             !ins) {
             r.error = ins.error;
-            r.count = 0; // the guard rolls back
+            r.count = 0;  // the guard rolls back
             return r;
         }
         const qint64 id = c->LastInsertId();
@@ -147,19 +135,18 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
         ++r.count;
     }
 
-    for (const Copied &s : copied) {
+    for (const Copied& s : copied) {
         QString kjdm;
         qint64 fzdm1 = 0;
         if (!s.kjdm.isEmpty()) {
-            kjdm = MapAccount(s.kjdm, sourceNames, target, [](const Km &k) { return k.mj && k.sx != 4 && k.sx != 14; });
+            kjdm = MapAccount(s.kjdm, sourceNames, target, [](const Km& k) { return k.mj && k.sx != 4 && k.sx != 14; });
             if (kjdm.isEmpty())
                 r.report << "[" + s.mc + "] 的折旧费计入科目 " + s.kjdm + " 在本账套中没有对应的末级科目，已清除。";
         }
         if (s.fzdm1 > 0 && !kjdm.isEmpty()) {
             int sx = 0;
-            for (const Km &k : target)
-                if (k.dm == kjdm)
-                    sx = k.sx;
+            for (const Km& k : target)
+                if (k.dm == kjdm) sx = k.sx;
             const QString key = sourceKeys.value(s.fzdm1);
             fzdm1 = targetIds.value(key, 0);
             const int bh = key.section('\x1f', 0, 0).toInt();
@@ -174,7 +161,7 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
         QString flMC;
         if (!s.flMC.isEmpty()) {
             flMC = MapAccount(s.flMC, sourceNames, target,
-                              [&s](const Km &k) { return FzKindOfKjsx(k.sx) == FzKindOfKjsx(s.bh); });
+                              [&s](const Km& k) { return FzKindOfKjsx(k.sx) == FzKindOfKjsx(s.bh); });
             if (flMC.isEmpty())
                 r.report << "[" + s.mc + "] 专用的会计科目 " + s.flMC + " 在本账套中没有对应，已解除专用。";
         }
@@ -182,7 +169,7 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
                 c->Exec("UPDATE fzkmGL SET f_kjdm = ?, f_fzdm1 = ?, flMC = ? WHERE id = ?", {kjdm, fzdm1, flMC, s.id});
             !upd) {
             r.error = upd.error;
-            r.count = 0; // the guard rolls back
+            r.count = 0;  // the guard rolls back
             return r;
         }
     }
@@ -191,22 +178,20 @@ FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool 
         r.count = 0;
         return r;
     }
-    if (progress)
-        progress(end, end);
+    if (progress) progress(end, end);
     r.ok = true;
     return r;
 }
 
-QString FzCopyMessage(const FzCopyResult &r) {
+QString FzCopyMessage(const FzCopyResult& r) {
     QString m = "导入完毕！ 共导入 [ " + QString::number(r.count) + " ] 个辅助科目";
-    if (!r.report.isEmpty())
-        m += "\n\n以下引用在本账套中找不到对应，已清除：\n" + r.report.join("\n");
+    if (!r.report.isEmpty()) m += "\n\n以下引用在本账套中找不到对应，已清除：\n" + r.report.join("\n");
     return m;
 }
 
 // ---- The window -------------------------------------------------------------------------------
 
-TfrmJcFz2FrmQtZT::TfrmJcFz2FrmQtZT(QWidget *parent) : plat::Form(parent) {
+TfrmJcFz2FrmQtZT::TfrmJcFz2FrmQtZT(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcFz2FrmQtZT");
     SetCaption("从其他账套导入辅助科目");
     setWindowFlag(Qt::Tool);
@@ -233,16 +218,16 @@ TfrmJcFz2FrmQtZT::TfrmJcFz2FrmQtZT(QWidget *parent) : plat::Form(parent) {
     btnOK = plat::NamedButton(this, "btnOK", "确定");
     btnExit = plat::NamedButton(this, "btnExit", "退出");
 
-    auto *grid = new QGridLayout;
+    auto* grid = new QGridLayout;
     plat::LabeledRow(grid, 0, "从哪个账套：", cmbZT);
     plat::LabeledRow(grid, 1, "导入到：", lblToZt);
-    auto *ym = new QHBoxLayout;
+    auto* ym = new QHBoxLayout;
     ym->addWidget(edtYear);
     ym->addWidget(new QLabel("年", this));
     ym->addWidget(edtMonth);
     ym->addWidget(new QLabel("月", this));
     ym->addStretch(1);
-    auto *all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addWidget(chkOnlyYe);
     all->addLayout(ym);
@@ -262,39 +247,31 @@ TfrmJcFz2FrmQtZT::TfrmJcFz2FrmQtZT(QWidget *parent) : plat::Form(parent) {
     cmbZT->setCurrentIndex(-1);
 }
 
-TfrmJcFz2FrmQtZT::~TfrmJcFz2FrmQtZT() {
-    CloseQuery(dsZtJcFz2FrmQtZT);
-}
+TfrmJcFz2FrmQtZT::~TfrmJcFz2FrmQtZT() { CloseQuery(dsZtJcFz2FrmQtZT); }
 
-void TfrmJcFz2FrmQtZT::FormClose() {
-    CloseQuery(dsZtJcFz2FrmQtZT);
-}
+void TfrmJcFz2FrmQtZT::FormClose() { CloseQuery(dsZtJcFz2FrmQtZT); }
 
 void TfrmJcFz2FrmQtZT::cmbZTSelect() {
     JcFz2FrmQtZTFromDb.clear();
     const QString item = cmbZT->currentText().trimmed();
-    if (!dsZtJcFz2FrmQtZT)
-        return;
+    if (!dsZtJcFz2FrmQtZT) return;
     for (dsZtJcFz2FrmQtZT->First(); !dsZtJcFz2FrmQtZT->Eof(); dsZtJcFz2FrmQtZT->Next())
         if (dsZtJcFz2FrmQtZT->AsString("mc").trimmed() == item) {
             JcFz2FrmQtZTFromDb = dsZtJcFz2FrmQtZT->AsString("dbname").trimmed();
             break;
         }
-    if (!JcFz2FrmQtZTFromDb.isEmpty() && !ZtDbFileExists(JcFz2FrmQtZTFromDb, true))
-        JcFz2FrmQtZTFromDb.clear();
+    if (!JcFz2FrmQtZTFromDb.isEmpty() && !ZtDbFileExists(JcFz2FrmQtZTFromDb, true)) JcFz2FrmQtZTFromDb.clear();
 }
 
 bool TfrmJcFz2FrmQtZT::edtYearExit() {
     // An empty year is left for 确定 to name; a typed one must be whole.
-    if (edtYear->text().isEmpty() || CheckTextRange("[ 年 ]", edtYear->text(), 4, 4, "-1", "-1"))
-        return true;
+    if (edtYear->text().isEmpty() || CheckTextRange("[ 年 ]", edtYear->text(), 4, 4, "-1", "-1")) return true;
     edtYear->setFocus();
     return false;
 }
 
 bool TfrmJcFz2FrmQtZT::edtMonthExit() {
-    if (edtMonth->text().isEmpty() || CheckFloatRange("[ 月 ]", edtMonth->text(), 1, 12))
-        return true;
+    if (edtMonth->text().isEmpty() || CheckFloatRange("[ 月 ]", edtMonth->text(), 1, 12)) return true;
     edtMonth->setFocus();
     return false;
 }
@@ -322,8 +299,7 @@ void TfrmJcFz2FrmQtZT::btnOKClick() {
                           });
     if (!r.ok) {
         // A failed read has been named by the database layer; a failed write rolled back.
-        if (!r.error.isEmpty())
-            ReportTx(TxResult{plat::Result::Fail(r.error), true}, "导入");
+        if (!r.error.isEmpty()) ReportTx(TxResult{plat::Result::Fail(r.error), true}, "导入");
         return;
     }
     prgBar->setValue(prgBar->maximum());
@@ -331,24 +307,23 @@ void TfrmJcFz2FrmQtZT::btnOKClick() {
     plat::ShowMessage(FzCopyMessage(r));
 }
 
-bool TfrmJcFz2FrmQtZT::PreviewKey(QKeyEvent *event) {
-    QWidget *f = focusWidget();
+bool TfrmJcFz2FrmQtZT::PreviewKey(QKeyEvent* event) {
+    QWidget* f = focusWidget();
     if ((f != edtYear && f != edtMonth) || event->type() != QEvent::KeyPress || event->text().isEmpty() ||
         event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return false;
     QChar ch = event->text().at(0);
-    if (f == edtYear)
-        return FilterCharKey(edtYear, ch, kCharDigit).isNull();
+    if (f == edtYear) return FilterCharKey(edtYear, ch, kCharDigit).isNull();
     return FilterNumberKey(edtMonth, ch, kNumPositiveInt, 0).isNull();
 }
 
-bool TfrmJcFz2FrmQtZT::eventFilter(QObject *watched, QEvent *event) {
+bool TfrmJcFz2FrmQtZT::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == edtYear || watched == edtMonth) && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             watched == edtYear ? edtYearExit() : edtMonthExit();
     }
     return plat::Form::eventFilter(watched, event);
 }
 
-} // namespace lg
+}  // namespace lg

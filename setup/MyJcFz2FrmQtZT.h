@@ -30,17 +30,17 @@ inline bool JcFz2FrmQtZTDone = false;
 
 struct FzCopyResult {
     bool ok = false;
-    int count = 0;      // subjects copied
-    QStringList report; // references that were cleared, one line each
-    QString error;      // the engine's text when the copy failed (nothing was written)
+    int count = 0;       // subjects copied
+    QStringList report;  // references that were cleared, one line each
+    QString error;       // the engine's text when the copy failed (nothing was written)
 };
 // Copies the subjects of fromDb into toDb as the dialog's 确定 does. With onlyWithBalance only the
 // subjects with a quantity or amount balance at the end of (year, month) in the source. progress
 // gets the position and the end of the bar.
-FzCopyResult CopyFzFromOtherZt(const QString &fromDb, const QString &toDb, bool onlyWithBalance, const QString &year,
-                               const QString &month, const std::function<void(int, int)> &progress = {});
+FzCopyResult CopyFzFromOtherZt(const QString& fromDb, const QString& toDb, bool onlyWithBalance, const QString& year,
+                               const QString& month, const std::function<void(int, int)>& progress = {});
 // The closing message of a copy.
-QString FzCopyMessage(const FzCopyResult &r);
+QString FzCopyMessage(const FzCopyResult& r);
 
 // The account sets the dialog offers as sources (paused ones left out).
 inline Query dsZtJcFz2FrmQtZT;
@@ -48,18 +48,18 @@ inline Query dsZtJcFz2FrmQtZT;
 class TfrmJcFz2FrmQtZT : public plat::Form {
     Q_OBJECT
 public:
-    explicit TfrmJcFz2FrmQtZT(QWidget *parent = nullptr);
+    explicit TfrmJcFz2FrmQtZT(QWidget* parent = nullptr);
     ~TfrmJcFz2FrmQtZT() override;
 
-    QComboBox *cmbZT;
-    QLabel *lblToZt;
-    QCheckBox *chkOnlyYe;
-    QLineEdit *edtYear;
-    QLineEdit *edtMonth;
-    QProgressBar *prgBar;
-    QLabel *lblNote;
-    QPushButton *btnOK;
-    QPushButton *btnExit;
+    QComboBox* cmbZT;
+    QLabel* lblToZt;
+    QCheckBox* chkOnlyYe;
+    QLineEdit* edtYear;
+    QLineEdit* edtMonth;
+    QProgressBar* prgBar;
+    QLabel* lblNote;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
 
     void cmbZTSelect();
     void btnOKClick();
@@ -69,8 +69,8 @@ public:
 
 protected:
     void FormClose() override;
-    bool PreviewKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool PreviewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace lg
+}  // namespace lg

@@ -52,7 +52,8 @@ bool Refuse(const QString& message) {
 
 // Whether vouchers or balances carry the subject; a count that cannot be made counts as a use.
 bool FzUsed(qint64 id) {
-    for (const char* sql : {"select fzdm1 from pzGL where fzdm1 = ? limit 1", "select fzdm1 from yeGL where fzdm1 = ? limit 1"}) {
+    for (const char* sql :
+         {"select fzdm1 from pzGL where fzdm1 = ? limit 1", "select fzdm1 from yeGL where fzdm1 = ? limit 1"}) {
         Query q;
         if (!OpenQueryArgs(q, JcFz2SDbName, sql, {id}) || q->RecordCount() > 0) return true;
     }
@@ -66,15 +67,15 @@ bool JcFz2SSave(FzInput in) {
     if (add && in.kind < 0) return Refuse("请选择一个辅助科目类别。");
     if (in.mc.isEmpty()) return Refuse("名称不能为空！");
     if (in.mc.contains('*') || in.mc.contains('%'))
-        return Refuse("名称里不要包含　*　%\r否则今后在运行一些地方时可能出错！\r\r( 注：名称中需要 % 时，可用 ％ 替代即可，\r"
-                      "      ％为汉字全角状态下输入的 % )");
-    if (!in.foreign)
-        in.wbMC.clear();
-    else if (in.wbMC.isEmpty())
-        return Refuse("选择了外币，就必须输入外币名称！");
+        return Refuse(
+            "名称里不要包含　*　%\r否则今后在运行一些地方时可能出错！\r\r( 注：名称中需要 % 时，可用 ％ 替代即可，\r"
+            "      ％为汉字全角状态下输入的 % )");
+    if (!in.foreign) in.wbMC.clear();
+    else if (in.wbMC.isEmpty()) return Refuse("选择了外币，就必须输入外币名称！");
     const bool renamed = in.mc != JcFz2SOldMc.trimmed();
     if (!add && renamed && FzUsed(JcFz2SOldId) &&
-        !plat::Ask("将【" + JcFz2SOldMc + "】改为【" + in.mc + "】\n\n以前用过的这个旧名称也将全部变成改后的名称，确定吗？"))
+        !plat::Ask("将【" + JcFz2SOldMc + "】改为【" + in.mc +
+                   "】\n\n以前用过的这个旧名称也将全部变成改后的名称，确定吗？"))
         return false;
     if (add || renamed) {
         Query q;
@@ -83,23 +84,38 @@ bool JcFz2SSave(FzInput in) {
                            {in.mc}))
             return false;
         if (q->RecordCount() > 0)
-            return Refuse(in.mc + (add ? "\n\n该辅助科目已经有了，不能再增加！" : "\n\n修改后的这个辅助科目已经有了，不能重名了！"));
+            return Refuse(in.mc + (add ? "\n\n该辅助科目已经有了，不能再增加！"
+                                       : "\n\n修改后的这个辅助科目已经有了，不能重名了！"));
     }
-    QVariantList v = {in.mc,  in.dwmc, in.wbMC, in.address, in.bankDetail, in.bankNO,          in.ren,
-                      in.tel, in.fax,  in.eMail, in.bz,      in.foreign ? 1 : 0, GetPyCode(in.mc, 1, 8), GetWbCode(in.mc, 1, 8)};
+    QVariantList v = {in.mc,
+                      in.dwmc,
+                      in.wbMC,
+                      in.address,
+                      in.bankDetail,
+                      in.bankNO,
+                      in.ren,
+                      in.tel,
+                      in.fax,
+                      in.eMail,
+                      in.bz,
+                      in.foreign ? 1 : 0,
+                      GetPyCode(in.mc, 1, 8),
+                      GetWbCode(in.mc, 1, 8)};
     bool ok;
     if (add) {
         v << FzBhOfKind(in.kind);
-        ok = ExecSqlArgs(JcFz2SDbName,
-                         "INSERT INTO fzkmGL (mc, dwmc, wbMC, address, bankDetail, bankNO, ren, tel, fax, eMail, bz, sx, "
-                         "py, wb, bh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         v);
+        ok = ExecSqlArgs(
+            JcFz2SDbName,
+            "INSERT INTO fzkmGL (mc, dwmc, wbMC, address, bankDetail, bankNO, ren, tel, fax, eMail, bz, sx, "
+            "py, wb, bh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            v);
     } else {
         v << JcFz2SOldId;
-        ok = ExecSqlArgs(JcFz2SDbName,
-                         "UPDATE fzkmGL SET mc = ?, dwmc = ?, wbMC = ?, address = ?, bankDetail = ?, bankNO = ?, ren = ?, "
-                         "tel = ?, fax = ?, eMail = ?, bz = ?, sx = ?, py = ?, wb = ? WHERE id = ?",
-                         v);
+        ok = ExecSqlArgs(
+            JcFz2SDbName,
+            "UPDATE fzkmGL SET mc = ?, dwmc = ?, wbMC = ?, address = ?, bankDetail = ?, bankNO = ?, ren = ?, "
+            "tel = ?, fax = ?, eMail = ?, bz = ?, sx = ?, py = ?, wb = ? WHERE id = ?",
+            v);
     }
     if (!ok) return false;
     plat::ShowMessage("保存成功！");
@@ -125,12 +141,15 @@ const char* const kHelpShow =
     "●只有会计科目设置了某种属性，才需要相应类别的辅助科目；\n"
     "　辅助科目可以在需要时随时增加。";
 const char* const kHelpKind[] = {
-    "●[户头]供属性为[户头]或[日记账]的会计科目使用，\n　例如银行存款下的：流动户、基建户。\n\n●辅助科目可以在需要时随时增加。",
-    "●[实物]供属性为[实物]或[实物加数量]的会计科目使用，\n　例如原材料下的：25cm圆木。\n\n●辅助科目可以在需要时随时增加。",
+    "●[户头]供属性为[户头]或[日记账]"
+    "的会计科目使用，\n　例如银行存款下的：流动户、基建户。\n\n●辅助科目可以在需要时随时增加。",
+    "●[实物]供属性为[实物]或[实物加数量]"
+    "的会计科目使用，\n　例如原材料下的：25cm圆木。\n\n●辅助科目可以在需要时随时增加。",
     "●[项目]供属性为[项目]的会计科目使用，\n　例如：2008报刊费。\n\n●辅助科目可以在需要时随时增加。",
     "●[部门]供属性为[部门]的会计科目使用，\n　例如：办公室。\n\n●辅助科目可以在需要时随时增加。",
     "●[单位]供属性为[单位]或[日记账]的会计科目使用，\n　例如：上海××公司。\n\n●辅助科目可以在需要时随时增加。",
-    "●[固定资产]供属性为[固定资产折旧]或[固定资产原值]的会计科目使用，\n　例如：1号厂房。\n\n●辅助科目可以在需要时随时增加。"};
+    "●[固定资产]供属性为[固定资产折旧]或[固定资产原值]"
+    "的会计科目使用，\n　例如：1号厂房。\n\n●辅助科目可以在需要时随时增加。"};
 const char* const kHelpNameAdd =
     "●只有名称是必须输入的。\n\n"
     "●不同类别的辅助科目可以同名，例如[单位]和[项目]下都可以有[其它]。\n\n"
@@ -190,7 +209,8 @@ TfrmJcFz2S::TfrmJcFz2S(QWidget* parent) : plat::Form(parent) {
         lblWbMC->setVisible(i == 0);
         edtWbMC->setVisible(i == 0);
         const int kind = rgKind->ItemIndex();
-        memHelp->setPlainText(kind < 0 ? QString("●请先选择一个辅助类别。") : QString::fromUtf8(kHelpForeign[kind]));
+        memHelp->setPlainText(kind < 0 ? QStringLiteral("●请先选择一个辅助类别。")
+                                       : QString::fromUtf8(kHelpForeign[kind]));
     });
 
     btnSave = plat::NamedButton(this, "btnSave", "保存&S");
@@ -289,8 +309,8 @@ void TfrmJcFz2S::FormClose() {
 
 void TfrmJcFz2S::LayOutFields(int kind) {
     const FzFields f = FzFieldsOfKind(kind);
-    const bool shown[10] = {f.dwmc, f.address, f.bank, f.bankNo, f.contact, f.contact,
-                            f.contact, f.contact, f.foreign, f.foreign && rgWb->ItemIndex() == 0};
+    const bool shown[10] = {f.dwmc,    f.address, f.bank,    f.bankNo,  f.contact,
+                            f.contact, f.contact, f.contact, f.foreign, f.foreign && rgWb->ItemIndex() == 0};
     for (int i = 0; i < 10; ++i)
         for (QWidget* w : m_rows[i]) w->setVisible(shown[i]);
     lblGdzcNote->setVisible(kind == 5);
@@ -298,8 +318,9 @@ void TfrmJcFz2S::LayOutFields(int kind) {
 
 void TfrmJcFz2S::EnableByState() {
     const bool e = JcFz2SEditing;
-    for (QWidget* w : std::initializer_list<QWidget*>{rgKind, edtMc, edtDwmc, edtAddress, edtBankDetail, edtBankNO, edtRen,
-                                                      edtTel, edtFax, edtEMail, edtBz, edtWbMC, rgWb, btnSave, btnCancel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rgKind, edtMc, edtDwmc, edtAddress, edtBankDetail, edtBankNO, edtRen, edtTel,
+                                         edtFax, edtEMail, edtBz, edtWbMC, rgWb, btnSave, btnCancel})
         w->setEnabled(e);
     btnContinue->setEnabled(!e);
     btnExit->setEnabled(!e);
@@ -308,7 +329,8 @@ void TfrmJcFz2S::EnableByState() {
 void TfrmJcFz2S::rgKindClick(int kind) {
     rgWb->SetItemIndex(1);
     LayOutFields(kind);
-    for (QLineEdit* e : {edtMc, edtWbMC, edtDwmc, edtAddress, edtBankDetail, edtBankNO, edtRen, edtTel, edtFax, edtEMail, edtBz})
+    for (QLineEdit* e :
+         {edtMc, edtWbMC, edtDwmc, edtAddress, edtBankDetail, edtBankNO, edtRen, edtTel, edtFax, edtEMail, edtBz})
         e->clear();
     if (kind >= 0 && kind <= 5) memHelp->setPlainText(kHelpKind[kind]);
 }

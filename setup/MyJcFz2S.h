@@ -36,7 +36,7 @@ FzFields FzFieldsOfKind(int kind);
 
 // What the editor's controls hold.
 struct FzInput {
-    int kind = -1;  // index of the kind choice
+    int kind = -1;                                                                  // index of the kind choice
     QString mc, dwmc, wbMC, address, bankDetail, bankNO, ren, tel, fax, eMail, bz;  // trimmed
     bool foreign = false;
 };

@@ -17,7 +17,7 @@ namespace lg {
 
 class TfrmJcFz2S_dsp_gdzc;
 
-inline TfrmJcFz2S_dsp_gdzc *frmJcFz2S_dsp_gdzc = nullptr;
+inline TfrmJcFz2S_dsp_gdzc* frmJcFz2S_dsp_gdzc = nullptr;
 // Set by the grid window before it shows the pop-up.
 inline QString DspGdzcDbName;
 inline QString DspGdzcYear, DspGdzcMonth;
@@ -26,20 +26,20 @@ inline QString DspGdzcId;
 
 // The memo of the asset: its figures from the rows of gdzc_pcb with a cost and a net value, or
 // the explanation when it has none there.
-QStringList DspGdzcLines(plat::Dataset *q, qint64 id);
+QStringList DspGdzcLines(plat::Dataset* q, qint64 id);
 
 class TfrmJcFz2S_dsp_gdzc : public plat::Form {
     Q_OBJECT
 public:
-    explicit TfrmJcFz2S_dsp_gdzc(QWidget *parent = nullptr);
+    explicit TfrmJcFz2S_dsp_gdzc(QWidget* parent = nullptr);
     ~TfrmJcFz2S_dsp_gdzc() override;
 
-    QLabel *lblEsc;
-    QLabel *lblCaption;
-    QPlainTextEdit *Memo1;
+    QLabel* lblEsc;
+    QLabel* lblCaption;
+    QPlainTextEdit* Memo1;
 
 protected:
     void FormShow() override;
 };
 
-} // namespace lg
+}  // namespace lg

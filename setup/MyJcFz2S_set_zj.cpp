@@ -30,21 +30,17 @@ namespace lg {
 
 // ---- The plan ---------------------------------------------------------------------------------
 
-int GdzcPlanMonths(const GdzcPlan &p) {
-    return (p.y2 - p.y1) * 12 + (p.m2 - p.m1) + 1;
-}
+int GdzcPlanMonths(const GdzcPlan& p) { return (p.y2 - p.y1) * 12 + (p.m2 - p.m1) + 1; }
 
-bool GdzcInPlan(const GdzcPlan &p, int year, int month) {
+bool GdzcInPlan(const GdzcPlan& p, int year, int month) {
     const int at = year * 12 + month;
     return at >= p.y1 * 12 + p.m1 && at <= p.y2 * 12 + p.m2;
 }
 
-double GdzcMonthDepreciation(const GdzcPlan &p, int year, int month, double quantity, double netValue) {
-    if (p.perPer == 0 || quantity <= 0 || !GdzcInPlan(p, year, month))
-        return 0;
+double GdzcMonthDepreciation(const GdzcPlan& p, int year, int month, double quantity, double netValue) {
+    if (p.perPer == 0 || quantity <= 0 || !GdzcInPlan(p, year, month)) return 0;
     const double net = RoundTo(netValue, kAmountPlaces);
-    if (net <= 0)
-        return 0;
+    if (net <= 0) return 0;
     return qMin(RoundTo(quantity * p.perPer, kAmountPlaces), net);
 }
 
@@ -85,36 +81,27 @@ int GdzcWidth(int col) {
     return col >= 0 && col < kGdzcColCount ? w[col] : 0;
 }
 
-bool GdzcDigitCol(int col) {
-    return (col >= kGzY1 && col <= kGzM2) || (col >= kGzBuyY && col <= kGzUseY);
-}
-bool GdzcDecimalCol(int col) {
-    return col == kGzPerPer || col == kGzResiV;
-}
+bool GdzcDigitCol(int col) { return (col >= kGzY1 && col <= kGzM2) || (col >= kGzBuyY && col <= kGzUseY); }
+bool GdzcDecimalCol(int col) { return col == kGzPerPer || col == kGzResiV; }
 
-bool LoadGdzcLookups(const QString &db, const QString &jzYear, const QString &jzMonth, GdzcLookups &out) {
+bool LoadGdzcLookups(const QString& db, const QString& jzYear, const QString& jzMonth, GdzcLookups& out) {
     out = {};
     Query q;
-    if (!OpenQuery(q, db, "select * from kjkmEndALL order by dm"))
-        return false;
+    if (!OpenQuery(q, db, "select * from kjkmEndALL order by dm")) return false;
     for (q->First(); !q->Eof(); q->Next())
         out.leaves.insert(q->AsString("dm").trimmed(), {q->AsString("mc").trimmed(), q->AsInteger("sx")});
-    if (!OpenQuery(q, db, "select id,bh,mc,sx,py from fzkmGL order by py"))
-        return false;
+    if (!OpenQuery(q, db, "select id,bh,mc,sx,py from fzkmGL order by py")) return false;
     for (q->First(); !q->Eof(); q->Next())
         out.subjects.insert(q->AsLargeInt("id"), {q->AsInteger("bh"), q->AsString("mc").trimmed(), q->AsInteger("sx")});
-    if (!OpenQuery(q, db, "select id, gdzcDJ from gdzc_pcb", jzYear, jzMonth, "0"))
-        return false;
+    if (!OpenQuery(q, db, "select id, gdzcDJ from gdzc_pcb", jzYear, jzMonth, "0")) return false;
     for (q->First(); !q->Eof(); q->Next())
-        if (q->AsFloat("gdzcDJ") > 0)
-            out.unitCost.insert(q->AsLargeInt("id"), q->AsFloat("gdzcDJ"));
+        if (q->AsFloat("gdzcDJ") > 0) out.unitCost.insert(q->AsLargeInt("id"), q->AsFloat("gdzcDJ"));
     return true;
 }
 
-QStringList GdzcRowCells(const plat::Dataset &d, const GdzcLookups &l) {
+QStringList GdzcRowCells(const plat::Dataset& d, const GdzcLookups& l) {
     QStringList c;
-    for (int i = 0; i < kGdzcColCount; ++i)
-        c << QString();
+    for (int i = 0; i < kGdzcColCount; ++i) c << QString();
     const QString kjdm = d.AsString("f_kjdm").left(20).trimmed();
     const qint64 fzdm1 = d.AsLargeInt("f_fzdm1");
     c[kGzId] = d.AsString("id");
@@ -155,47 +142,38 @@ QStringList GdzcRowCells(const plat::Dataset &d, const GdzcLookups &l) {
 namespace {
 
 // The leading whole number of a text (blanks skipped, an optional sign), 0 without one.
-int WholeNumber(const QString &text) {
+int WholeNumber(const QString& text) {
     const QString t = text.trimmed();
     int i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     int end = i;
-    while (end < t.size() && t[end] >= '0' && t[end] <= '9')
-        ++end;
+    while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
     return end > i ? t.left(end).toInt() : 0;
 }
 
-double Decimal(const QString &text) {
+double Decimal(const QString& text) {
     double v = 0;
     return TryStrToFloat(text.trimmed(), v) ? RoundTo(v, kAmountPlaces) : 0;
 }
 
-QString Cell(const QStringList &cells, int col) {
-    return col < cells.size() ? cells[col].trimmed() : QString();
-}
+QString Cell(const QStringList& cells, int col) { return col < cells.size() ? cells[col].trimmed() : QString(); }
 
 QString KindMismatchText(int sx) {
     switch (sx) {
     case 1:
-    case 2:
-        return "属性为户头或日记账，但辅助科目列的内容却不是户头！请更改。";
-    case 3:
-        return "属性为实物，但辅助科目列的内容却不是实物！请更改。";
-    case 13:
-        return "属性为固定资产，但辅助科目列的内容却不是固定资产！请更改。";
+    case 2: return "属性为户头或日记账，但辅助科目列的内容却不是户头！请更改。";
+    case 3: return "属性为实物，但辅助科目列的内容却不是实物！请更改。";
+    case 13: return "属性为固定资产，但辅助科目列的内容却不是固定资产！请更改。";
     case 5:
     case 6:
-    case 7:
-        return "属性为部门、项目或单位，但辅助科目列的内容却不是！请更改。";
-    default:
-        return {};
+    case 7: return "属性为部门、项目或单位，但辅助科目列的内容却不是！请更改。";
+    default: return {};
     }
 }
 
-} // namespace
+}  // namespace
 
-QString CheckGdzcRow(const QStringList &cells, int row, const GdzcLookups &l) {
+QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l) {
     const QString r = QString::number(row);
     const QString kjText = Cell(cells, kGzKjText);
     for (int col : {kGzPerPer, kGzResiV}) {
@@ -211,10 +189,8 @@ QString CheckGdzcRow(const QStringList &cells, int row, const GdzcLookups &l) {
     const QString note =
         "\r\n注：如果无法在辅助科目列选择相应的内容，\r\n　　须先再选择会计科目，才能选择对应的辅助科目！";
     const QString head = "会计科目与辅助科目不匹配！\r\n第 " + r + " 行的会计科目：" + kjText + "\r\n";
-    if (kjsx == "0" && fzGiven)
-        return head + "没有属性，但辅助科目列却有内容！不对！请更改。\n\n" + note;
-    if (kjsx != "0" && !fzGiven)
-        return head + "有属性，但辅助科目列却没有内容！不对！请选择。\n\n" + note;
+    if (kjsx == "0" && fzGiven) return head + "没有属性，但辅助科目列却有内容！不对！请更改。\n\n" + note;
+    if (kjsx != "0" && !fzGiven) return head + "有属性，但辅助科目列却没有内容！不对！请选择。\n\n" + note;
     if (kjsx == "4" || kjsx == "14")
         return "[折旧计入的会计科目]，\r\n第 " + r + " 行的会计科目：" + kjText + "\r\n" +
                "其属性不能是：[实物加数量]或[固定资产(原值)]！请更改。";
@@ -229,15 +205,12 @@ QString CheckGdzcRow(const QStringList &cells, int row, const GdzcLookups &l) {
     // The plan of a card that is depreciated.
     GdzcPlan p{WholeNumber(Cell(cells, kGzY1)), WholeNumber(Cell(cells, kGzM1)), WholeNumber(Cell(cells, kGzY2)),
                WholeNumber(Cell(cells, kGzM2)), Decimal(Cell(cells, kGzPerPer))};
-    if (p.perPer == 0)
-        return {};
+    if (p.perPer == 0) return {};
     const QString name = "第 " + r + " 行[" + Cell(cells, kGzName) + "]";
-    if (p.m1 < 1 || p.m1 > 12 || p.m2 < 1 || p.m2 > 12)
-        return name + "的开始、最后折旧月份必须在 1 到 12 之间！";
+    if (p.m1 < 1 || p.m1 > 12 || p.m2 < 1 || p.m2 > 12) return name + "的开始、最后折旧月份必须在 1 到 12 之间！";
     if (p.y1 < 1972 || p.y1 > 3000 || p.y2 < 1972 || p.y2 > 3000)
         return name + "的开始、最后折旧年份必须在 1972 到 3000 之间！";
-    if (GdzcPlanMonths(p) < 1)
-        return name + "的最后折旧年月早于开始折旧年月！";
+    if (GdzcPlanMonths(p) < 1) return name + "的最后折旧年月早于开始折旧年月！";
     const QString kjdm = Cell(cells, kGzKjdm);
     const auto k = l.leaves.constFind(kjdm);
     if (kjdm.isEmpty() || k == l.leaves.constEnd())
@@ -251,7 +224,7 @@ QString CheckGdzcRow(const QStringList &cells, int row, const GdzcLookups &l) {
     return {};
 }
 
-SqlStep GdzcSaveStep(const QStringList &c) {
+SqlStep GdzcSaveStep(const QStringList& c) {
     const QString fz = Cell(c, kGzFzdm1);
     return {
         "UPDATE fzkmGL SET f_kjdm = ?, f_fzdm1 = ?, dwmc = ?, bz = ?, f_no = ?, f_lb = ?, f_firm = ?, f_depart = ?, "
@@ -269,11 +242,11 @@ SqlStep GdzcSaveStep(const QStringList &c) {
 bool RunJcFz2S_set_zj() {
     bool shown = false;
     RunItemWindow<TfrmJcFz2S_set_zj>(frmJcFz2S_set_zj,
-                                     [&shown](TfrmJcFz2S_set_zj &) { return shown = HasRecords(dsZtSetZj); });
+                                     [&shown](TfrmJcFz2S_set_zj&) { return shown = HasRecords(dsZtSetZj); });
     return shown;
 }
 
-TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget *parent) : plat::Form(parent) {
+TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcFz2S_set_zj");
     SetCaption("录入固定资产信息");
     resize(1100, 620);
@@ -302,18 +275,18 @@ TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget *parent) : plat::Form(parent) {
     btnSave = plat::NamedButton(this, "btnSave", "保存");
     btnCancel = plat::NamedButton(this, "btnCancel", "取消");
 
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("选择账套：", this));
     top->addWidget(cmbZT);
     top->addWidget(lblF5);
     top->addWidget(lblNote);
     top->addStretch(1);
     top->addWidget(chkLockToMC);
-    auto *bottom = new QHBoxLayout;
+    auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnToXLS);
     bottom->addStretch(1);
     bottom->addLayout(plat::ButtonRow({btnSave, btnCancel}));
-    auto *all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addWidget(StringGrid1, 1);
     all->addWidget(Memo1);
@@ -326,18 +299,15 @@ TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget *parent) : plat::Form(parent) {
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
     // Whatever changes a cell the operator may edit marks its row, typed or pasted.
     connect(StringGrid1, &plat::StringGrid::CellEdited, this, [this](int col, int row) {
-        if (!m_filling && row >= 1 && col != kGzMark)
-            Mark(row);
+        if (!m_filling && row >= 1 && col != kGzMark) Mark(row);
     });
-    StringGrid1->OnDrawCell = [this](QPainter &p, int col, int row, const QRect &rect) {
+    StringGrid1->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect) {
         // The two amount columns show typed numbers with thousands separators.
-        if (row < 1 || (col != kGzPerPer && col != kGzResiV))
-            return;
+        if (row < 1 || (col != kGzPerPer && col != kGzResiV)) return;
         const QString text = StringGrid1->Cells(col, row);
         double v = 0;
-        if (!TryStrToFloat(text, v))
-            return;
-        const QTableWidgetItem *it = StringGrid1->item(row, col);
+        if (!TryStrToFloat(text, v)) return;
+        const QTableWidgetItem* it = StringGrid1->item(row, col);
         p.fillRect(rect, it && it->isSelected() ? StringGrid1->palette().highlight() : StringGrid1->palette().base());
         p.drawText(rect, Qt::AlignCenter, Format12_2n(v).trimmed());
     };
@@ -352,8 +322,7 @@ TfrmJcFz2S_set_zj::TfrmJcFz2S_set_zj(QWidget *parent) : plat::Form(parent) {
 TfrmJcFz2S_set_zj::~TfrmJcFz2S_set_zj() {
     // A window freed unshown still gives its list back.
     CloseQuery(dsZtSetZj);
-    if (frmJcFz2S_set_zj == this)
-        frmJcFz2S_set_zj = nullptr;
+    if (frmJcFz2S_set_zj == this) frmJcFz2S_set_zj = nullptr;
 }
 
 void TfrmJcFz2S_set_zj::FormShow() {
@@ -383,8 +352,7 @@ void TfrmJcFz2S_set_zj::FormClose() {
 
 void TfrmJcFz2S_set_zj::SetUpGrid() {
     SetGridHeader(StringGrid1, GdzcTitles());
-    for (int c = 0; c < kGdzcColCount; ++c)
-        StringGrid1->SetColWidths(c, GdzcWidth(c));
+    for (int c = 0; c < kGdzcColCount; ++c) StringGrid1->SetColWidths(c, GdzcWidth(c));
     StringGrid1->SetDefaultRowHeight(30);
     StringGrid1->SetEditable(true);
 }
@@ -392,8 +360,7 @@ void TfrmJcFz2S_set_zj::SetUpGrid() {
 void TfrmJcFz2S_set_zj::ClearGrid() {
     m_filling = true;
     StringGrid1->SetRowCount(2);
-    for (int c = 0; c < kGdzcColCount; ++c)
-        StringGrid1->SetCells(c, 1, QString());
+    for (int c = 0; c < kGdzcColCount; ++c) StringGrid1->SetCells(c, 1, QString());
     LockColumns();
     m_filling = false;
 }
@@ -403,12 +370,10 @@ void TfrmJcFz2S_set_zj::LockColumns() {
     // through the pickers: their cells never open an editor.
     for (int r = 1; r < StringGrid1->RowCount(); ++r)
         for (int c : {int(kGzName), int(kGzKjText), int(kGzFzText)})
-            if (QTableWidgetItem *it = StringGrid1->item(r, c))
-                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (QTableWidgetItem* it = StringGrid1->item(r, c)) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
     for (int r = 1; r < StringGrid1->RowCount(); ++r)
         for (int c = 0; c < kGdzcColCount; ++c)
-            if (QTableWidgetItem *it = StringGrid1->item(r, c))
-                it->setTextAlignment(Qt::AlignCenter);
+            if (QTableWidgetItem* it = StringGrid1->item(r, c)) it->setTextAlignment(Qt::AlignCenter);
 }
 
 void TfrmJcFz2S_set_zj::chkLockToMCClick() {
@@ -421,8 +386,7 @@ void TfrmJcFz2S_set_zj::cmbZTSelect() {
     SetZjDbName.clear();
     if (dsZtSetZj) {
         for (dsZtSetZj->First(); !dsZtSetZj->Eof(); dsZtSetZj->Next()) {
-            if (dsZtSetZj->AsString("mc").trimmed() != item)
-                continue;
+            if (dsZtSetZj->AsString("mc").trimmed() != item) continue;
             SetZjDbName = dsZtSetZj->AsString("dbname").trimmed();
             SetZjZtName = dsZtSetZj->AsString("mc").trimmed();
             SetZjJzYear = dsZtSetZj->AsString("jzYear").trimmed();
@@ -430,11 +394,9 @@ void TfrmJcFz2S_set_zj::cmbZTSelect() {
             break;
         }
     }
-    if (!SetZjDbName.isEmpty() && !ZtDbFileExists(SetZjDbName, true))
-        SetZjDbName.clear();
+    if (!SetZjDbName.isEmpty() && !ZtDbFileExists(SetZjDbName, true)) SetZjDbName.clear();
     ClearGrid();
-    if (SetZjDbName.isEmpty())
-        return;
+    if (SetZjDbName.isEmpty()) return;
     if (!LoadGdzcLookups(SetZjDbName, SetZjJzYear, SetZjJzMonth, m_lookups) ||
         !OpenQuery(m_cards, SetZjDbName, "select * from fzkmGL where (bh=13) or (bh=14) order by bh,py")) {
         SetZjDbName.clear();
@@ -447,9 +409,8 @@ void TfrmJcFz2S_set_zj::cmbZTSelect() {
 void TfrmJcFz2S_set_zj::FillGrid() {
     m_filling = true;
     FillGridFromDataset(StringGrid1, m_cards.get(),
-                        [this](const plat::Dataset &d) { return GdzcRowCells(d, m_lookups); });
-    for (int r = 1; r < StringGrid1->RowCount(); ++r)
-        StringGrid1->SetCells(0, r, QString::number(r));
+                        [this](const plat::Dataset& d) { return GdzcRowCells(d, m_lookups); });
+    for (int r = 1; r < StringGrid1->RowCount(); ++r) StringGrid1->SetCells(0, r, QString::number(r));
     LockColumns();
     m_filling = false;
 }
@@ -463,8 +424,7 @@ void TfrmJcFz2S_set_zj::Mark(int row) {
 
 QStringList TfrmJcFz2S_set_zj::RowCells(int row) const {
     QStringList c;
-    for (int col = 0; col < kGdzcColCount; ++col)
-        c << StringGrid1->Cells(col, row);
+    for (int col = 0; col < kGdzcColCount; ++col) c << StringGrid1->Cells(col, row);
     return c;
 }
 
@@ -484,8 +444,7 @@ bool TfrmJcFz2S_set_zj::CheckGrid() {
         return false;
     m_filling = true;
     for (int r = 1; r < rows; ++r)
-        if (StringGrid1->Cells(kGzKjText, r).trimmed().isEmpty())
-            StringGrid1->SetCells(kGzKjsx, r, "0");
+        if (StringGrid1->Cells(kGzKjText, r).trimmed().isEmpty()) StringGrid1->SetCells(kGzKjsx, r, "0");
     m_filling = false;
     for (int r = 1; r < rows; ++r) {
         const QString message = CheckGdzcRow(RowCells(r), r, m_lookups);
@@ -499,33 +458,28 @@ bool TfrmJcFz2S_set_zj::CheckGrid() {
 }
 
 void TfrmJcFz2S_set_zj::btnSaveClick() {
-    if (!CheckGrid())
-        return;
+    if (!CheckGrid()) return;
     SqlSteps steps;
     for (int r = 1; r < StringGrid1->RowCount(); ++r)
         if (StringGrid1->Cells(kGzMark, r) == "*" && !StringGrid1->Cells(kGzId, r).trimmed().isEmpty())
             steps << GdzcSaveStep(RowCells(r));
     // Every marked row in one transaction: all of them or none.
-    if (!steps.isEmpty() && !ReportTx(RunSteps(SetZjDbName, steps), "保存"))
-        return;
+    if (!steps.isEmpty() && !ReportTx(RunSteps(SetZjDbName, steps), "保存")) return;
     plat::ShowMessage("保存完毕！");
 }
 
 void TfrmJcFz2S_set_zj::btnToXLSClick() {
-    if (SetZjDbName.isEmpty())
-        return;
+    if (SetZjDbName.isEmpty()) return;
     ExportStringGridToXls(StringGrid1, SetZjZtName + "_固定资产信息表.xlsx", QString());
 }
 
 void TfrmJcFz2S_set_zj::PickAccount(int row) {
-    if (!frmSelectKm2)
-        frmSelectKm2 = new TfrmSelectKm2();
+    if (!frmSelectKm2) frmSelectKm2 = new TfrmSelectKm2();
     SelKmDbName = SetZjDbName;
     SelKmZtName = cmbZT->currentText();
     SelKmOK = false;
     frmSelectKm2->ShowModal();
-    if (!SelKmOK || !SelKmDataSet)
-        return;
+    if (!SelKmOK || !SelKmDataSet) return;
     m_filling = true;
     const QString dm = SelKmDataSet->AsString("dm").trimmed();
     StringGrid1->SetCells(kGzKjdm, row, dm);
@@ -549,10 +503,8 @@ void TfrmJcFz2S_set_zj::PickSubject(int row) {
         plat::ShowMessage("对应的会计科目没有属性，所以无法选择辅助科目。");
         return;
     }
-    if (frmSelect2 && Sel2LastDbName != SetZjDbName)
-        FreeSelect2();
-    if (!frmSelect2)
-        frmSelect2 = new TfrmSelect2();
+    if (frmSelect2 && Sel2LastDbName != SetZjDbName) FreeSelect2();
+    if (!frmSelect2) frmSelect2 = new TfrmSelect2();
     Sel2Context = "fzkm_zj";
     Sel2ZtName = cmbZT->currentText();
     Sel2DbName = SetZjDbName;
@@ -567,8 +519,7 @@ void TfrmJcFz2S_set_zj::PickSubject(int row) {
     Sel2KeyField = "bh1";
     Sel2OK = false;
     frmSelect2->ShowModal();
-    if (!Sel2OK || !Sel2DataSet)
-        return;
+    if (!Sel2OK || !Sel2DataSet) return;
     m_filling = true;
     StringGrid1->SetCells(kGzFzdm1, row, Sel2DataSet->AsString("id"));
     StringGrid1->SetCells(kGzFzsx, row, QString::number(Sel2DataSet->AsInteger("sx")));
@@ -578,10 +529,8 @@ void TfrmJcFz2S_set_zj::PickSubject(int row) {
 }
 
 void TfrmJcFz2S_set_zj::ShowGdzc(int row) {
-    if (StringGrid1->Cells(kGzId, row).trimmed().isEmpty())
-        return;
-    if (!frmJcFz2S_dsp_gdzc)
-        frmJcFz2S_dsp_gdzc = new TfrmJcFz2S_dsp_gdzc();
+    if (StringGrid1->Cells(kGzId, row).trimmed().isEmpty()) return;
+    if (!frmJcFz2S_dsp_gdzc) frmJcFz2S_dsp_gdzc = new TfrmJcFz2S_dsp_gdzc();
     DspGdzcDbName = SetZjDbName;
     DspGdzcYear = SetZjJzYear;
     DspGdzcMonth = SetZjJzMonth;
@@ -590,35 +539,28 @@ void TfrmJcFz2S_set_zj::ShowGdzc(int row) {
     frmJcFz2S_dsp_gdzc->ShowModal();
 }
 
-bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent *event) {
-    if (SetZjDbName.isEmpty())
-        return false;
-    QWidget *f = focusWidget();
-    if (f != StringGrid1 && !(f && StringGrid1->isAncestorOf(f)))
-        return false;
+bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent* event) {
+    if (SetZjDbName.isEmpty()) return false;
+    QWidget* f = focusWidget();
+    if (f != StringGrid1 && !(f && StringGrid1->isAncestorOf(f))) return false;
     const bool press = event->type() == QEvent::KeyPress;
     const int row = StringGrid1->Row(), col = StringGrid1->Col();
-    if (row < 1 || col < 0)
-        return false;
+    if (row < 1 || col < 0) return false;
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (key == Qt::Key_F6) {
-        if (press)
-            ShowGdzc(row);
+        if (press) ShowGdzc(row);
         return true;
     }
-    if (!RowUsable(row))
-        return false;
+    if (!RowUsable(row)) return false;
     const bool pickerCol = col == kGzKjText || col == kGzFzText;
     if (key == Qt::Key_F5 || (enter && pickerCol && StringGrid1->Cells(col, row).trimmed().isEmpty())) {
-        if (!press && pickerCol)
-            col == kGzKjText ? PickAccount(row) : PickSubject(row);
+        if (!press && pickerCol) col == kGzKjText ? PickAccount(row) : PickSubject(row);
         return pickerCol || key == Qt::Key_F5;
     }
-    if (key == Qt::Key_Delete && qobject_cast<QLineEdit *>(f) == nullptr) {
+    if (key == Qt::Key_Delete && qobject_cast<QLineEdit*>(f) == nullptr) {
         // Outside the picker columns Delete only marks the row, which the next save writes.
-        if (press && !pickerCol)
-            Mark(row);
+        if (press && !pickerCol) Mark(row);
         if (press && pickerCol) {
             m_filling = true;
             if (col == kGzKjText) {
@@ -628,8 +570,7 @@ bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent *event) {
             StringGrid1->SetCells(kGzFzdm1, row, "0");
             StringGrid1->SetCells(kGzFzsx, row, "0");
             StringGrid1->SetCells(kGzFzText, row, QString());
-            if (col == kGzKjText)
-                StringGrid1->SetCells(kGzKjText, row, QString());
+            if (col == kGzKjText) StringGrid1->SetCells(kGzKjText, row, QString());
             m_filling = false;
             Mark(row);
         }
@@ -645,8 +586,7 @@ bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent *event) {
             } else if (col >= kGdzcColCount - 1) {
                 toRow = row + 1, toCol = kGzDwmc;
             }
-            if (toRow < StringGrid1->RowCount())
-                StringGrid1->setCurrentCell(toRow, toCol);
+            if (toRow < StringGrid1->RowCount()) StringGrid1->setCurrentCell(toRow, toCol);
         }
         return true;
     }
@@ -657,18 +597,16 @@ bool TfrmJcFz2S_set_zj::PreviewKey(QKeyEvent *event) {
         plat::ShowMessage("资产名称不能在这里修改！\n\n请在[会计科目与辅助科目设置]中修改该辅助科目的名称。");
         return true;
     }
-    if (pickerCol)
-        return true;
+    if (pickerCol) return true;
     QChar ch = text.at(0);
-    auto *editor = qobject_cast<QLineEdit *>(f);
+    auto* editor = qobject_cast<QLineEdit*>(f);
     const QString cell = editor ? editor->text() : QString();
     const int caret = editor ? editor->cursorPosition() : 0;
     const int selected = editor ? int(editor->selectedText().size()) : 0;
-    if (GdzcDigitCol(col) && FilterNumberKey(cell, caret, selected, ch, kNumPositiveInt, 0).isNull())
-        return true;
+    if (GdzcDigitCol(col) && FilterNumberKey(cell, caret, selected, ch, kNumPositiveInt, 0).isNull()) return true;
     if (GdzcDecimalCol(col) && FilterNumberKey(cell, caret, selected, ch, kNumDecimal, kAmountPlaces).isNull())
         return true;
     return false;
 }
 
-} // namespace lg
+}  // namespace lg

@@ -34,12 +34,12 @@ struct GdzcPlan {
     double perPer = 0;
 };
 // The months the plan covers: (y2 − y1) × 12 + (m2 − m1) + 1.
-int GdzcPlanMonths(const GdzcPlan &p);
-bool GdzcInPlan(const GdzcPlan &p, int year, int month);
+int GdzcPlanMonths(const GdzcPlan& p);
+bool GdzcInPlan(const GdzcPlan& p, int year, int month);
 // The depreciation of the month for the quantity held and the net value that remains: quantity ×
 // f_per_per rounded to 2 decimals, at most the net value; 0 outside the plan, for f_per_per 0 and
 // when nothing remains.
-double GdzcMonthDepreciation(const GdzcPlan &p, int year, int month, double quantity, double netValue);
+double GdzcMonthDepreciation(const GdzcPlan& p, int year, int month, double quantity, double netValue);
 
 // ---- The grid ---------------------------------------------------------------------------------
 
@@ -89,26 +89,26 @@ struct GdzcFz {
     int sx = 0;
 };
 struct GdzcLookups {
-    QHash<QString, GdzcKm> leaves;  // leaf accounts by trimmed code
-    QHash<qint64, GdzcFz> subjects; // auxiliary subjects by id
-    QHash<qint64, double> unitCost; // the assets' unit price at the booking month, where they have one
+    QHash<QString, GdzcKm> leaves;   // leaf accounts by trimmed code
+    QHash<qint64, GdzcFz> subjects;  // auxiliary subjects by id
+    QHash<qint64, double> unitCost;  // the assets' unit price at the booking month, where they have one
 };
 // Reads the three lists (leaf accounts, subjects, the unit prices of gdzc_pcb at the booking month).
-bool LoadGdzcLookups(const QString &db, const QString &jzYear, const QString &jzMonth, GdzcLookups &out);
+bool LoadGdzcLookups(const QString& db, const QString& jzYear, const QString& jzMonth, GdzcLookups& out);
 
 // The cells of one card's row (row number left empty).
-QStringList GdzcRowCells(const plat::Dataset &card, const GdzcLookups &l);
+QStringList GdzcRowCells(const plat::Dataset& card, const GdzcLookups& l);
 // The check of one data row (cells as the grid holds them, row its number): empty when it passes,
 // else the message. Column 5 reads "0" when column 15 is empty.
-QString CheckGdzcRow(const QStringList &cells, int row, const GdzcLookups &l);
+QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l);
 // The write of one row's card.
-SqlStep GdzcSaveStep(const QStringList &cells);
+SqlStep GdzcSaveStep(const QStringList& cells);
 
 // ---- The window -------------------------------------------------------------------------------
 
 class TfrmJcFz2S_set_zj;
 
-inline TfrmJcFz2S_set_zj *frmJcFz2S_set_zj = nullptr;
+inline TfrmJcFz2S_set_zj* frmJcFz2S_set_zj = nullptr;
 // The usable account sets (paused ones left out: the window writes), and the chosen set.
 inline Query dsZtSetZj;
 inline QString SetZjDbName, SetZjZtName, SetZjJzYear, SetZjJzMonth;
@@ -119,18 +119,18 @@ bool RunJcFz2S_set_zj();
 class TfrmJcFz2S_set_zj : public plat::Form {
     Q_OBJECT
 public:
-    explicit TfrmJcFz2S_set_zj(QWidget *parent = nullptr);
+    explicit TfrmJcFz2S_set_zj(QWidget* parent = nullptr);
     ~TfrmJcFz2S_set_zj() override;
 
-    QComboBox *cmbZT;
-    QLabel *lblF5;
-    QLabel *lblNote;
-    QCheckBox *chkLockToMC;
-    plat::StringGrid *StringGrid1;
-    QPlainTextEdit *Memo1;
-    QPushButton *btnToXLS;
-    QPushButton *btnSave;
-    QPushButton *btnCancel;
+    QComboBox* cmbZT;
+    QLabel* lblF5;
+    QLabel* lblNote;
+    QCheckBox* chkLockToMC;
+    plat::StringGrid* StringGrid1;
+    QPlainTextEdit* Memo1;
+    QPushButton* btnToXLS;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
 
     void cmbZTSelect();
     void chkLockToMCClick();
@@ -144,7 +144,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool PreviewKey(QKeyEvent *event) override;
+    bool PreviewKey(QKeyEvent* event) override;
 
 private:
     void SetUpGrid();
@@ -162,4 +162,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace lg
+}  // namespace lg

@@ -85,11 +85,22 @@ namespace {
 
 const QList<int> kKmWidths = {30, 110, 180, 90, 40, 40, 40, 40, 120};
 const QStringList kKmTitles = {"行号", "科目代码", "科目名称", "属性", "类别", "方向", "货币", "末级", "备注"};
-const QStringList kFzTitles = {"行号", "名称", "是否被专用", "币种", "计量单位", "地址", "开户行",
-                               "账号", "联系人", "电话", "传真", "eMAIL", "备注", "ID"};
-const QStringList kGdzcTitles = {"行号", "名称", "计量单位", "起止折旧年月", "月折旧额", "折旧费计入会计科目",
-                                 "折旧费计入辅助科目", "购买年月", "生产厂商", "预计使用年限", "预计净残值",
-                                 "使用部门", "备注", "ID"};
+const QStringList kFzTitles = {"行号", "名称",   "是否被专用", "币种", "计量单位", "地址", "开户行",
+                               "账号", "联系人", "电话",       "传真", "eMAIL",    "备注", "ID"};
+const QStringList kGdzcTitles = {"行号",
+                                 "名称",
+                                 "计量单位",
+                                 "起止折旧年月",
+                                 "月折旧额",
+                                 "折旧费计入会计科目",
+                                 "折旧费计入辅助科目",
+                                 "购买年月",
+                                 "生产厂商",
+                                 "预计使用年限",
+                                 "预计净残值",
+                                 "使用部门",
+                                 "备注",
+                                 "ID"};
 
 }  // namespace
 
@@ -116,7 +127,7 @@ void FillKmGrid(plat::StringGrid* g, plat::Dataset* list) {
         for (int c = 0; c < g->ColCount(); ++c)
             if (auto* it = g->item(r, c))
                 it->setTextAlignment((c == 1 || c == 2 || c == 8) ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                                                   : Qt::AlignCenter);
+                                                                  : Qt::AlignCenter);
 }
 
 void SetFzGridLayout(plat::StringGrid* g, int kind) {
@@ -159,12 +170,13 @@ void FillFzGrid(plat::StringGrid* g, plat::Dataset* list, int kind) {
     if (kind == 5) {
         FillGridFromDataset(g, list, [](const plat::Dataset& d) {
             auto ym = [&d](const char* y, const char* m) { return d.AsString(y) + "." + d.AsString(m); };
-            return QStringList{QString::number(d.RecNo()), d.AsString("mc"),   d.AsString("dwmc"),
-                               ym("f_y1", "f_m1") + "～" + ym("f_y2", "f_m2"),
-                               d.AsString("f_per_per"),     d.AsString("f_kjdm"), d.AsString("f_fzdm1"),
-                               ym("f_buy_y", "f_buy_m"),    d.AsString("f_firm"), d.AsString("f_use_y"),
-                               d.AsString("f_resi_v"),      d.AsString("f_depart"), d.AsString("bz"),
-                               d.AsString("id")};
+            return QStringList{QString::number(d.RecNo()), d.AsString("mc"),
+                               d.AsString("dwmc"),         ym("f_y1", "f_m1") + "～" + ym("f_y2", "f_m2"),
+                               d.AsString("f_per_per"),    d.AsString("f_kjdm"),
+                               d.AsString("f_fzdm1"),      ym("f_buy_y", "f_buy_m"),
+                               d.AsString("f_firm"),       d.AsString("f_use_y"),
+                               d.AsString("f_resi_v"),     d.AsString("f_depart"),
+                               d.AsString("bz"),           d.AsString("id")};
         });
     } else {
         FillGridFromDataset(g, list, [](const plat::Dataset& d) {
@@ -209,12 +221,12 @@ const char* const kUsedHowTo =
 }  // namespace
 
 QString KmUsedMessage() {
-    return QString("非法：该代码或其下级已经使用过，不能删除！\r\r") + kUsedHowTo + "\r\r" +
+    return QStringLiteral("非法：该代码或其下级已经使用过，不能删除！\r\r") + kUsedHowTo + "\r\r" +
            "如果以前运行了第12月份的期末处理，则该代码已进入下年度了，\r" +
            "　　　那么在完成上述步骤后，应再运行第12月份的期末处理，\r" + "　　　才能清除掉该代码的下年度数据！";
 }
 
-QString FzUsedMessage() { return QString("非法：该辅助科目已经使用过，不能删除！\r\r") + kUsedHowTo; }
+QString FzUsedMessage() { return QStringLiteral("非法：该辅助科目已经使用过，不能删除！\r\r") + kUsedHowTo; }
 
 bool JcKjFzDeleteKm(const QString& code, const QString& name, bool leaf) {
     JcKm2SLevels = JcKjFzKjgs;
@@ -250,10 +262,9 @@ bool JcKjFzDeleteFz(qint64 id, const QString& name) {
     if (!plat::Ask(name + "\n\n确实要删除该辅助科目吗？")) return false;
     // Voucher lines and balances carry the subject as fzdm1, journal lines as the counterparty
     // fzdm2, fixed-asset cards as the subject charged with depreciation.
-    const char* const uses[] = {"select fzdm1 from pzGL where fzdm1 = ? limit 1",
-                                "select fzdm1 from yeGL where fzdm1 = ? limit 1",
-                                "select fzdm2 from pzGL where fzdm2 = ? limit 1",
-                                "select f_fzdm1 from fzkmGL where f_fzdm1 = ? limit 1"};
+    const char* const uses[] = {
+        "select fzdm1 from pzGL where fzdm1 = ? limit 1", "select fzdm1 from yeGL where fzdm1 = ? limit 1",
+        "select fzdm2 from pzGL where fzdm2 = ? limit 1", "select f_fzdm1 from fzkmGL where f_fzdm1 = ? limit 1"};
     for (const char* sql : uses) {
         Query q;
         if (!OpenQueryArgs(q, JcKjFzDbName, sql, {id})) {
@@ -605,7 +616,8 @@ void TfrmJcKjFz::sgKmClick(int row) {
             m_shownKind = -1;
             m_kindCondition = FzKindCondition(-1);
             if (!JcKjFzDbName.isEmpty())
-                OpenQuery(JcKjFzFzkmList, JcKjFzDbName, "select * from fzkmGL where " + m_kindCondition + " order by mc");
+                OpenQuery(JcKjFzFzkmList, JcKjFzDbName,
+                          "select * from fzkmGL where " + m_kindCondition + " order by mc");
             SetFzGridLayout(sgFz, -1);
             FillFzGrid(sgFz, nullptr, -1);
         }

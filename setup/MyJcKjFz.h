@@ -22,7 +22,7 @@ class QPushButton;
 namespace plat {
 class RadioGroup;
 class StringGrid;
-}
+}  // namespace plat
 
 namespace lg {
 

@@ -14,58 +14,46 @@
 
 namespace lg {
 
-QString FiltAccountItem(const QString &code, const QString &name, int sx) {
+QString FiltAccountItem(const QString& code, const QString& name, int sx) {
     return code.trimmed().leftJustified(20, ' ') + name.trimmed() + QString(100, ' ') + QString::number(sx);
 }
 
-void ParseFiltAccountItem(const QString &item, QString &code, int &sx) {
+void ParseFiltAccountItem(const QString& item, QString& code, int& sx) {
     code = item.left(20).trimmed();
     int i = item.size();
-    while (i > 0 && item[i - 1].isDigit())
-        --i;
+    while (i > 0 && item[i - 1].isDigit()) --i;
     sx = item.mid(i).toInt();
 }
 
 int FzKindIndexOfKjsx(int sx) {
     switch (FzKindOfKjsx(sx)) {
-    case 1:
-        return 0;
-    case 3:
-        return 1;
-    case 5:
-        return 2;
-    case 6:
-        return 3;
-    case 7:
-        return 4;
-    case 13:
-        return 5;
-    default:
-        return -1;
+    case 1: return 0;
+    case 3: return 1;
+    case 5: return 2;
+    case 6: return 3;
+    case 7: return 4;
+    case 13: return 5;
+    default: return -1;
     }
 }
 
-SqlSteps FiltSaveSteps(plat::Dataset *subjects, const QString &code, const QHash<QString, bool> &ticked) {
+SqlSteps FiltSaveSteps(plat::Dataset* subjects, const QString& code, const QHash<QString, bool>& ticked) {
     SqlSteps steps;
-    if (!subjects)
-        return steps;
+    if (!subjects) return steps;
     for (subjects->First(); !subjects->Eof(); subjects->Next()) {
         const auto t = ticked.constFind(subjects->AsString("mc").trimmed());
-        if (t == ticked.constEnd())
-            continue;
+        if (t == ticked.constEnd()) continue;
         const QString fl = subjects->AsString("flMC").trimmed();
         const qint64 id = subjects->AsLargeInt("id");
-        if (*t && fl != code)
-            steps << SqlStep{"UPDATE fzkmGL SET flMC = ? WHERE id = ?", {code, id}};
-        else if (!*t && fl == code)
-            steps << SqlStep{"UPDATE fzkmGL SET flMC = '' WHERE id = ?", {id}};
+        if (*t && fl != code) steps << SqlStep{"UPDATE fzkmGL SET flMC = ? WHERE id = ?", {code, id}};
+        else if (!*t && fl == code) steps << SqlStep{"UPDATE fzkmGL SET flMC = '' WHERE id = ?", {id}};
     }
     return steps;
 }
 
 // ---- The window -------------------------------------------------------------------------------
 
-TfrmJcKjFzFilt::TfrmJcKjFzFilt(QWidget *parent) : plat::Form(parent) {
+TfrmJcKjFzFilt::TfrmJcKjFzFilt(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcKjFzFilt");
     SetCaption("设置、或解除某些辅助科目只能被一个会计科目专用");
     resize(560, 520);
@@ -82,11 +70,11 @@ TfrmJcKjFzFilt::TfrmJcKjFzFilt(QWidget *parent) : plat::Form(parent) {
     btnSave = plat::NamedButton(this, "btnSave", "保存");
     btnCancel = plat::NamedButton(this, "btnCancel", "放弃");
 
-    auto *km = new QHBoxLayout;
+    auto* km = new QHBoxLayout;
     km->addWidget(new QLabel("科目：", this));
     km->addWidget(cmbKm, 1);
     km->addWidget(lblSx);
-    auto *all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(this);
     all->addWidget(new QLabel("选择一个会计科目，然后勾选需要被其专用的辅助科目，", this));
     all->addWidget(new QLabel("保存后即可被其专用；不勾选，并保存，即解除专用。", this));
     all->addLayout(km);
@@ -94,9 +82,8 @@ TfrmJcKjFzFilt::TfrmJcKjFzFilt(QWidget *parent) : plat::Form(parent) {
     all->addLayout(plat::ButtonRow({btnAll, btnNone, btnInvert}, false));
     all->addLayout(plat::ButtonRow({btnSave, btnCancel}));
 
-    auto tickAll = [this](const std::function<Qt::CheckState(Qt::CheckState)> &to) {
-        for (int i = 0; i < chkFz->count(); ++i)
-            chkFz->item(i)->setCheckState(to(chkFz->item(i)->checkState()));
+    auto tickAll = [this](const std::function<Qt::CheckState(Qt::CheckState)>& to) {
+        for (int i = 0; i < chkFz->count(); ++i) chkFz->item(i)->setCheckState(to(chkFz->item(i)->checkState()));
     };
     connect(btnAll, &QPushButton::clicked, this, [tickAll] { tickAll([](Qt::CheckState) { return Qt::Checked; }); });
     connect(btnNone, &QPushButton::clicked, this, [tickAll] { tickAll([](Qt::CheckState) { return Qt::Unchecked; }); });
@@ -108,9 +95,7 @@ TfrmJcKjFzFilt::TfrmJcKjFzFilt(QWidget *parent) : plat::Form(parent) {
     JcKjFzFiltKind = -1;
 }
 
-void TfrmJcKjFzFilt::FormClose() {
-    CloseQuery(m_subjects);
-}
+void TfrmJcKjFzFilt::FormClose() { CloseQuery(m_subjects); }
 
 void TfrmJcKjFzFilt::cmbKmSelect() {
     ParseFiltAccountItem(cmbKm->currentText(), m_code, m_sx);
@@ -119,22 +104,20 @@ void TfrmJcKjFzFilt::cmbKmSelect() {
     if (!OpenQuery(m_subjects, JcKjFzDbName, "select * from fzkmGL where " + FzKindFilter(m_sx) + " order by mc"))
         return;
     for (m_subjects->First(); !m_subjects->Eof(); m_subjects->Next()) {
-        auto *it = new QListWidgetItem(m_subjects->AsString("mc"), chkFz);
+        auto* it = new QListWidgetItem(m_subjects->AsString("mc"), chkFz);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(m_subjects->AsString("flMC").trimmed() == m_code ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 void TfrmJcKjFzFilt::btnSaveClick() {
-    if (m_code.isEmpty() || !m_subjects)
-        return;
+    if (m_code.isEmpty() || !m_subjects) return;
     QHash<QString, bool> ticked;
     for (int i = 0; i < chkFz->count(); ++i)
         ticked.insert(chkFz->item(i)->text().trimmed(), chkFz->item(i)->checkState() == Qt::Checked);
     const SqlSteps steps = FiltSaveSteps(m_subjects.get(), m_code, ticked);
     if (!steps.isEmpty()) {
-        if (!ReportTx(RunSteps(JcKjFzDbName, steps), "保存"))
-            return;
+        if (!ReportTx(RunSteps(JcKjFzDbName, steps), "保存")) return;
         JcKjFzFiltKind = FzKindIndexOfKjsx(m_sx);
     }
     JcKjFzFiltSaved = true;
@@ -146,4 +129,4 @@ void TfrmJcKjFzFilt::btnCancelClick() {
     SetModalResult(plat::mrCancel);
 }
 
-} // namespace lg
+}  // namespace lg

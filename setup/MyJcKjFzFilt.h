@@ -23,30 +23,30 @@ inline int JcKjFzFiltKind = -1;
 
 // An item of the account list: the code padded with blanks to 20 characters, the name, 100
 // blanks and the attribute number.
-QString FiltAccountItem(const QString &code, const QString &name, int sx);
+QString FiltAccountItem(const QString& code, const QString& name, int sx);
 // The code (the first 20 characters, trimmed) and the attribute (every digit that ends the item).
-void ParseFiltAccountItem(const QString &item, QString &code, int &sx);
+void ParseFiltAccountItem(const QString& item, QString& code, int& sx);
 // The kind choice of the accounts window for an attribute's kind group (0 户头 .. 5 固定资产), -1
 // for none.
 int FzKindIndexOfKjsx(int sx);
 // The writes of a save: every subject row (id, mc, flMC) whose trimmed name is ticked and is not
 // yet reserved for the code gets it; every one not ticked that is reserved for the code is freed.
 // Subjects reserved for another account and not ticked stay as they are.
-SqlSteps FiltSaveSteps(plat::Dataset *subjects, const QString &code, const QHash<QString, bool> &ticked);
+SqlSteps FiltSaveSteps(plat::Dataset* subjects, const QString& code, const QHash<QString, bool>& ticked);
 
 class TfrmJcKjFzFilt : public plat::Form {
     Q_OBJECT
 public:
-    explicit TfrmJcKjFzFilt(QWidget *parent = nullptr);
+    explicit TfrmJcKjFzFilt(QWidget* parent = nullptr);
 
-    QComboBox *cmbKm;
-    QLabel *lblSx;
-    QListWidget *chkFz;
-    QPushButton *btnAll;
-    QPushButton *btnNone;
-    QPushButton *btnInvert;
-    QPushButton *btnSave;
-    QPushButton *btnCancel;
+    QComboBox* cmbKm;
+    QLabel* lblSx;
+    QListWidget* chkFz;
+    QPushButton* btnAll;
+    QPushButton* btnNone;
+    QPushButton* btnInvert;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
 
     void cmbKmSelect();
     void btnSaveClick();
@@ -61,4 +61,4 @@ private:
     Query m_subjects;
 };
 
-} // namespace lg
+}  // namespace lg

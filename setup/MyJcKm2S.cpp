@@ -57,10 +57,10 @@ QString KjdmParent(const KjgsLevels& s, const QString& code) {
 QString KjdmLevel1(const KjgsLevels& s, const QString& code) { return code.left(s.cumLen[1]); }
 
 Check CheckKjdmRule(const KjgsLevels& s, const QString& code) {
-    if (code.size() > s.total) return Check::Refuse(QString("代码 [%1] 太长！").arg(code));
+    if (code.size() > s.total) return Check::Refuse(QStringLiteral("代码 [%1] 太长！").arg(code));
     for (int i = 1; i <= s.count; ++i)
         if (code.size() == s.cumLen[i]) return Check::Ok();
-    return Check::Refuse(QString("代码 [%1] 不符合编码规则！").arg(code));
+    return Check::Refuse(QStringLiteral("代码 [%1] 不符合编码规则！").arg(code));
 }
 
 // ---- Accounts -------------------------------------------------------------------------------
@@ -102,10 +102,10 @@ int KmInput::Sx() const {
 
 QString LbCaption(int lb) {
     static const char* const names[] = {"资产", "负债", "权益", "收入", "成本"};
-    return lb >= 0 && lb <= 4 ? QString::fromUtf8(names[lb]) : QString("费用");
+    return lb >= 0 && lb <= 4 ? QString::fromUtf8(names[lb]) : QStringLiteral("费用");
 }
 
-QString FxCaption(int fx) { return fx == 0 ? QString("借方") : QString("贷方"); }
+QString FxCaption(int fx) { return fx == 0 ? QStringLiteral("借方") : QStringLiteral("贷方"); }
 
 Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows) {
     if (in.dm.isEmpty()) return Check::Refuse("代码不能为空！");
@@ -116,8 +116,7 @@ Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& r
     if (in.fx < 0) return Check::Refuse("科目方向必须确定！");
     if (in.hb < 0) return Check::Refuse("必须确定是否货币科目！");
     if (in.sxIndex < 0) return Check::Refuse("科目属性必须确定！");
-    if (in.sxIndex == 8 && in.gdzcIndex < 0)
-        return Check::Refuse("对固定资产属性，还必须选择是[折旧]还是[原值]！");
+    if (in.sxIndex == 8 && in.gdzcIndex < 0) return Check::Refuse("对固定资产属性，还必须选择是[折旧]还是[原值]！");
     const bool creditKind = in.lb == 1 || in.lb == 2 || in.lb == 3;
     const bool debitKind = in.lb == 4 || in.lb == 5;
     if ((creditKind && in.fx == 0) || (debitKind && in.fx == 1))
@@ -138,14 +137,15 @@ Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& r
             return Check::Refuse("所有明细科目，其[余额方向]必须与一级科目一致！\r\r该科目的一级科目的[余额方向]为：" +
                                  FxCaption(fx));
         if ((in.hb == 1) != hb)
-            return Check::Refuse(QString("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
-                                 (hb ? "是" : "不是") + "货币科目");
+            return Check::Refuse(
+                QStringLiteral("所有明细科目，其[货币科目]必须与一级科目一致！\r\r该科目的一级科目：") +
+                (hb ? "是" : "不是") + "货币科目");
     }
     return Check::Ok();
 }
 
 QString KmPyCode(const QString& name) {
-    if (name.left(2) == QString("银行")) return "yh" + GetPyCode(name, 3, 4);
+    if (name.left(2) == QStringLiteral("银行")) return "yh" + GetPyCode(name, 3, 4);
     return GetPyCode(name, 1, 6);
 }
 
@@ -156,8 +156,8 @@ QString KmWbCode(const QString& name) { return GetWbCode(name, 1, 6); }
 namespace {
 
 QVariantList KmValues(const KmInput& in, const KjgsLevels& s) {
-    return {in.dm,     in.mc, in.lb,          in.fx,         in.Sx(), in.hb == 1 ? 1 : 0,
-            in.bz,     KjdmLevel(s, in.dm), KmPyCode(in.mc), KmWbCode(in.mc)};
+    return {in.dm,           in.mc,          in.lb, in.fx, in.Sx(), in.hb == 1 ? 1 : 0, in.bz, KjdmLevel(s, in.dm),
+            KmPyCode(in.mc), KmWbCode(in.mc)};
 }
 
 const char* const kLeafValue =
@@ -174,16 +174,18 @@ SqlStep InsertKmStep(const KmInput& in, const KjgsLevels& s) {
 SqlStep UpdateKmStep(int id, const KmInput& in, const KjgsLevels& s) {
     QVariantList b = KmValues(in, s);
     b << id;
-    return {"UPDATE kjkmGL SET dm = ?, mc = ?, lb = ?, fx = ?, sx = ?, hb = ?, bz = ?, jc = ?, py = ?, wb = ? "
-            "WHERE id = ?",
-            b};
+    return {
+        "UPDATE kjkmGL SET dm = ?, mc = ?, lb = ?, fx = ?, sx = ?, hb = ?, bz = ?, jc = ?, py = ?, wb = ? "
+        "WHERE id = ?",
+        b};
 }
 
 SqlStep PropagateLevel1Step(const QString& level1Code, int lb, int fx, bool hb) {
     const int h = hb ? 1 : 0;
-    return {"UPDATE kjkmGL SET lb = ?, fx = ?, hb = ? WHERE length(trim(dm)) > ? AND substr(trim(dm), 1, ?) = ? "
-            "AND (lb <> ? OR fx <> ? OR hb <> ?)",
-            {lb, fx, h, level1Code.size(), level1Code.size(), level1Code, lb, fx, h}};
+    return {
+        "UPDATE kjkmGL SET lb = ?, fx = ?, hb = ? WHERE length(trim(dm)) > ? AND substr(trim(dm), 1, ?) = ? "
+        "AND (lb <> ? OR fx <> ? OR hb <> ?)",
+        {lb, fx, h, level1Code.size(), level1Code.size(), level1Code, lb, fx, h}};
 }
 
 SqlStep DeleteKmTreeStep(const QString& code) {
@@ -193,7 +195,7 @@ SqlStep DeleteKmTreeStep(const QString& code) {
 }
 
 SqlStep LeafFlagsStep(const KjgsLevels& s, const QString& code, int scope) {
-    const QString set = QString("UPDATE kjkmGL SET mj = ") + kLeafValue;
+    const QString set = QStringLiteral("UPDATE kjkmGL SET mj = ") + kLeafValue;
     if (scope == 2) return {set, {}};
     if (scope == 1) {
         const QString top = KjdmLevel1(s, code);
@@ -281,8 +283,9 @@ bool IsQuantitySx(int sx) { return sx == 4 || sx == 14; }
 
 bool Recode(const KmInput& first, const std::function<void()>& onSaved) {
     const QString head = JcKm2SOldDm + " " + JcKm2SOldMc + "\n\n";
-    const QString question = JcKm2SOldMj ? head + "这个代码被修改，意味着：该代码将被删除，确认吗？"
-                                         : head + "这个代码有下级科目，它被修改，意味着：\n该代码及其下级都将被删除，确认吗？";
+    const QString question = JcKm2SOldMj
+                                 ? head + "这个代码被修改，意味着：该代码将被删除，确认吗？"
+                                 : head + "这个代码有下级科目，它被修改，意味着：\n该代码及其下级都将被删除，确认吗？";
     if (!plat::Ask(question)) return false;
     if (KjdmUsed(JcKm2SOldDm, -2)) return Refuse(head + "非法：该代码或其下级已经使用过，不能修改！");
 
@@ -391,28 +394,32 @@ bool JcKm2SSaveModify(const KmInput& in, const std::function<void()>& onSaved) {
 
 // ---- Attribute changes ----------------------------------------------------------------------
 
-SqlSteps BuildAttrChangeBatch(const QString& code, int oldSx, int newSx, bool attrFlag, bool qtyFlag,
-                              bool kindFlag, const QString& fzId) {
+SqlSteps BuildAttrChangeBatch(const QString& code, int oldSx, int newSx, bool attrFlag, bool qtyFlag, bool kindFlag,
+                              const QString& fzId) {
     SqlSteps steps;
     if (attrFlag) {
         for (const char* table : {"yeGL", "pzGL"}) {
             if (fzId.isEmpty())
-                steps << SqlStep{QString("UPDATE %1 SET kjsx = ? WHERE (kjdm = ?)").arg(table), {newSx, code}};
+                steps << SqlStep{QStringLiteral("UPDATE %1 SET kjsx = ? WHERE (kjdm = ?)").arg(table), {newSx, code}};
             else
-                steps << SqlStep{QString("UPDATE %1 SET kjsx = ?, fzdm1 = ?, fzsx = 0 WHERE (kjdm = ?)").arg(table),
-                                 {newSx, fzId.toLongLong(), code}};
+                steps << SqlStep{
+                    QStringLiteral("UPDATE %1 SET kjsx = ?, fzdm1 = ?, fzsx = 0 WHERE (kjdm = ?)").arg(table),
+                    {newSx, fzId.toLongLong(), code}};
         }
     }
     if (qtyFlag) {
-        for (const auto& [sl, je] : {std::pair{"SL", "JE"}, {"ncSL", "ncJE"}, {"jfslLJ", "jfjeLJ"}, {"dfslLJ", "dfjeLJ"}})
-            steps << SqlStep{QString("UPDATE yeGL SET %1 = 1 WHERE (kjdm = ?) AND (%1 = 0) AND (%2 <> 0)").arg(sl, je),
-                             {code}};
+        for (const auto& [sl, je] :
+             {std::pair{"SL", "JE"}, {"ncSL", "ncJE"}, {"jfslLJ", "jfjeLJ"}, {"dfslLJ", "dfjeLJ"}})
+            steps << SqlStep{
+                QStringLiteral("UPDATE yeGL SET %1 = 1 WHERE (kjdm = ?) AND (%1 = 0) AND (%2 <> 0)").arg(sl, je),
+                {code}};
         // A line whose auxiliary data were typed or generated (bz "1") keeps its quantities.
         for (const char* side : {"jf", "df"})
-            steps << SqlStep{QString("UPDATE pzGL SET %1SL = 1, %1DJ = %1JE WHERE (kjdm = ?) AND (bz IS NULL OR bz <> '1') "
-                                     "AND (%1SL = 0) AND (%1JE <> 0)")
-                                 .arg(side),
-                             {code}};
+            steps << SqlStep{
+                QStringLiteral("UPDATE pzGL SET %1SL = 1, %1DJ = %1JE WHERE (kjdm = ?) AND (bz IS NULL OR bz <> '1') "
+                               "AND (%1SL = 0) AND (%1JE <> 0)")
+                    .arg(side),
+                {code}};
     }
     if (kindFlag)
         steps << SqlStep{"UPDATE fzkmGL SET bh = ? WHERE (bh = ?)", {FzKindOfKjsx(newSx), FzKindOfKjsx(oldSx)}};
@@ -444,14 +451,14 @@ bool CheckSharedFzkm(const QString& code) {
     Query n;
     if (OpenQueryArgs(n, JcKm2SDbName, "SELECT id, mc FROM fzkmGL WHERE id = ?", {fz}) && n->RecordCount() > 0)
         name = n->AsString("mc").trimmed();
-    plat::ShowMessage("●会计科目：" + other + " 也占用了辅助科目──→　" + name + "\n" +
-                      "　必须先消除共用的情况，才能改变属性，因为：\n\n" + "　系统在改变 " + code +
-                      " 的属性时，会将其用过的所有辅助科目转到新的属性类别中，\n" + "　这样，" + other +
-                      " 就无法使用它们了！\n\n" + "●特别说明：\n\n" +
-                      "　如果是要将[固定资产或累计折旧]科目改变为[固定资产]属性，且提示\n" +
-                      "　　　　　　[累计折旧或累计折旧]共用了辅助科目，那么可按照以下顺序操作：\n\n" +
-                      "　第１步：将[累计折旧]属性改为（无）；\n" + "　第２步：将[固定资产]属性改为 [固定资产(原值)] 属性；\n" +
-                      "　第３步：将[累计折旧]属性改为 [固定资产(折旧)] 属性。");
+    plat::ShowMessage(
+        "●会计科目：" + other + " 也占用了辅助科目──→　" + name + "\n" +
+        "　必须先消除共用的情况，才能改变属性，因为：\n\n" + "　系统在改变 " + code +
+        " 的属性时，会将其用过的所有辅助科目转到新的属性类别中，\n" + "　这样，" + other + " 就无法使用它们了！\n\n" +
+        "●特别说明：\n\n" + "　如果是要将[固定资产或累计折旧]科目改变为[固定资产]属性，且提示\n" +
+        "　　　　　　[累计折旧或累计折旧]共用了辅助科目，那么可按照以下顺序操作：\n\n" +
+        "　第１步：将[累计折旧]属性改为（无）；\n" + "　第２步：将[固定资产]属性改为 [固定资产(原值)] 属性；\n" +
+        "　第３步：将[累计折旧]属性改为 [固定资产(折旧)] 属性。");
     return true;
 }
 
@@ -465,8 +472,9 @@ bool UsedAttrChange(const QList<KmRow>& rows, const SqlSteps& write) {
         bool withoutSubject = false;
         for (const char* table : {"yeGL", "pzGL"}) {
             Query q;
-            if (!OpenQueryArgs(q, JcKm2SDbName,
-                               QString("select kjdm from %1 where (kjdm = ?) and (fzdm1 = 0) limit 1").arg(table), {code}))
+            if (!OpenQueryArgs(
+                    q, JcKm2SDbName,
+                    QStringLiteral("select kjdm from %1 where (kjdm = ?) and (fzdm1 = 0) limit 1").arg(table), {code}))
                 return Refuse("没有修改！");
             if (q->RecordCount() > 0) withoutSubject = true;
         }
@@ -483,7 +491,8 @@ bool UsedAttrChange(const QList<KmRow>& rows, const SqlSteps& write) {
         return RunAttrChangeBatch(true, IsQuantitySx(newSx), false, write, fzId);
     }
     if (newSx == 0) {
-        if (!plat::Ask(code + " " + JcKm2SOldMc + "\n\n本会计科目事实上已用了辅助核算，\n\n是否仍然将其核算属性变成【无】？"))
+        if (!plat::Ask(code + " " + JcKm2SOldMc +
+                       "\n\n本会计科目事实上已用了辅助核算，\n\n是否仍然将其核算属性变成【无】？"))
             return false;
         return RunAttrChangeBatch(true, false, false, write);
     }
@@ -500,9 +509,10 @@ bool UsedAttrChange(const QList<KmRow>& rows, const SqlSteps& write) {
     if (!otherOfOldKind) return RunAttrChangeBatch(true, addQuantity, true, write);
     if (CheckSharedFzkm(code)) return false;
     // Only the subjects this account's rows use move to the new kind.
-    SqlSteps steps{{"UPDATE fzkmGL SET bh = ? WHERE bh = ? AND id IN "
-                    "(SELECT fzdm1 FROM yeGL WHERE kjdm = ? UNION SELECT fzdm1 FROM pzGL WHERE kjdm = ?)",
-                    {FzKindOfKjsx(newSx), FzKindOfKjsx(oldSx), code, code}}};
+    SqlSteps steps{
+        {"UPDATE fzkmGL SET bh = ? WHERE bh = ? AND id IN "
+         "(SELECT fzdm1 FROM yeGL WHERE kjdm = ? UNION SELECT fzdm1 FROM pzGL WHERE kjdm = ?)",
+         {FzKindOfKjsx(newSx), FzKindOfKjsx(oldSx), code, code}}};
     steps << write;
     return RunAttrChangeBatch(true, addQuantity, false, steps);
 }
@@ -532,8 +542,7 @@ bool SaveAttrChange(const KmInput& in) {
         plat::ShowMessage("修改成功！\n\n你设置了 [" + GetKjsxName(newSx, false) + "] 属性，\n" +
                           "现在可去右侧的 【辅助科目】 处点击 [增加]，\n\n然后在 [" +
                           GetFzKindName(FzKindOfKjsx(newSx), false) + "] 类别里增加实际的名称，以便今后使用。");
-    else
-        plat::ShowMessage("修改成功！");
+    else plat::ShowMessage("修改成功！");
     return true;
 }
 
@@ -843,20 +852,13 @@ void TfrmJcKm2S::ShowHelpText(const QString& text, bool reportHint) {
 
 void TfrmJcKm2S::ShowHelpFor(QWidget* w) {
     auto within = [w](QWidget* group) { return w == group || group->isAncestorOf(w); };
-    if (w == edtDm)
-        ShowHelpText(kHelpDm);
-    else if (w == edtMc)
-        ShowHelpText(kHelpMc);
-    else if (w == edtBz)
-        ShowHelpText(kHelpBz);
-    else if (within(rgLb))
-        ShowHelpText(kHelpLb);
-    else if (within(rgFx))
-        ShowHelpText(kHelpFx);
-    else if (within(rgHb))
-        ShowHelpText(kHelpHb);
-    else if (within(rgSx) || within(rgGdzc))
-        ShowHelpText(KmSxHelpText(rgSx->ItemIndex()));
+    if (w == edtDm) ShowHelpText(kHelpDm);
+    else if (w == edtMc) ShowHelpText(kHelpMc);
+    else if (w == edtBz) ShowHelpText(kHelpBz);
+    else if (within(rgLb)) ShowHelpText(kHelpLb);
+    else if (within(rgFx)) ShowHelpText(kHelpFx);
+    else if (within(rgHb)) ShowHelpText(kHelpHb);
+    else if (within(rgSx) || within(rgGdzc)) ShowHelpText(KmSxHelpText(rgSx->ItemIndex()));
 }
 
 bool TfrmJcKm2S::PreviewKey(QKeyEvent* event) {

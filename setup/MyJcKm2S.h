@@ -33,11 +33,11 @@ namespace lg {
 
 // The structure kjgs parsed: digit i is the number of code characters level i adds.
 struct KjgsLevels {
-    QString text;       // kjgs, trimmed
-    int count = 0;      // number of levels (at most 8)
-    int width[9] = {};  // width[i] of level i, 1..8
-    int cumLen[9] = {}; // code length of level i, 1..8; 0 beyond the structure
-    int total = 0;      // the longest code
+    QString text;        // kjgs, trimmed
+    int count = 0;       // number of levels (at most 8)
+    int width[9] = {};   // width[i] of level i, 1..8
+    int cumLen[9] = {};  // code length of level i, 1..8; 0 beyond the structure
+    int total = 0;       // the longest code
 };
 
 KjgsLevels ParseKjgs(const QString& kjgs);
@@ -146,8 +146,8 @@ SqlSteps JcKm2SAddSteps(const KmInput& in);
 // Statements of the attribute change on JcKm2SOldDm, in slot order: the attribute (yeGL, pzGL;
 // with fzId also the auxiliary subject of every row), quantity 1 where an amount has none, and
 // the auxiliary subjects of the old kind group moved to the new one.
-SqlSteps BuildAttrChangeBatch(const QString& code, int oldSx, int newSx, bool attrFlag, bool qtyFlag,
-                              bool kindFlag, const QString& fzId = {});
+SqlSteps BuildAttrChangeBatch(const QString& code, int oldSx, int newSx, bool attrFlag, bool qtyFlag, bool kindFlag,
+                              const QString& fzId = {});
 // Runs the batch, followed by the extra steps, in one transaction; the messages of a failure.
 bool RunAttrChangeBatch(bool attrFlag, bool qtyFlag, bool kindFlag, const SqlSteps& extra = {},
                         const QString& fzId = {});

@@ -16,7 +16,7 @@ namespace lg {
 
 // ---- The frame ------------------------------------------------------------------------------
 
-TXlsImportForm::TXlsImportForm(const QString &title, const QStringList &memoLines, QWidget *parent)
+TXlsImportForm::TXlsImportForm(const QString& title, const QStringList& memoLines, QWidget* parent)
     : plat::Form(parent) {
     setWindowFlag(Qt::Tool, true);
     lblTitle = plat::TitleLabel(this, "lblTitle", title);
@@ -29,14 +29,14 @@ TXlsImportForm::TXlsImportForm(const QString &title, const QStringList &memoLine
     lblToZtMC->setStyleSheet("color: blue");
     lblYM = new QLabel(this);
     lblYM->setObjectName("lblYM");
-    auto bar = [this](const char *name) {
-        auto *b = new QProgressBar(this);
+    auto bar = [this](const char* name) {
+        auto* b = new QProgressBar(this);
         b->setObjectName(name);
         b->setValue(0);
         return b;
     };
-    auto memo = [this](const char *name) {
-        auto *l = new QLabel(this);
+    auto memo = [this](const char* name) {
+        auto* l = new QLabel(this);
         l->setObjectName(name);
         return l;
     };
@@ -50,25 +50,24 @@ TXlsImportForm::TXlsImportForm(const QString &title, const QStringList &memoLine
     Memo1 = plat::ReadOnlyMemo(this, "Memo1", 320, 360);
     Memo1->setPlainText(memoLines.join('\n'));
 
-    auto *left = new QVBoxLayout;
-    auto *top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(lblTitle, 1);
     top->addWidget(btnFrmGS);
     left->addLayout(top);
-    auto *file = new QHBoxLayout;
+    auto* file = new QHBoxLayout;
     file->addWidget(new QLabel("●请选择一个要导入的 Excel 文件：", this), 1);
     file->addWidget(btnExcel);
     left->addLayout(file);
     left->addWidget(lblXlsFile);
-    auto *to = new QHBoxLayout;
+    auto* to = new QHBoxLayout;
     to->addWidget(new QLabel("●导入到：", this));
     to->addWidget(lblToZtMC, 1);
     left->addLayout(to);
     left->addWidget(lblYM);
     m_extra = new QVBoxLayout;
     left->addLayout(m_extra);
-    for (QWidget *w : QList<QWidget *>{prgBar1, lblPrgBarMemo1, prgBar2, lblPrgBarMemo2})
-        left->addWidget(w);
+    for (QWidget* w : QList<QWidget*>{prgBar1, lblPrgBarMemo1, prgBar2, lblPrgBarMemo2}) left->addWidget(w);
     left->addLayout(plat::ButtonRow({btnYES, btnNO}));
     plat::LayOutBesideHelp(this, left, Memo1);
 
@@ -78,23 +77,20 @@ TXlsImportForm::TXlsImportForm(const QString &title, const QStringList &memoLine
 }
 
 TXlsImportForm::~TXlsImportForm() {
-    if (XlsProgressTarget == this)
-        XlsProgressTarget = nullptr;
+    if (XlsProgressTarget == this) XlsProgressTarget = nullptr;
 }
 
 void TXlsImportForm::btnExcelClick() {
     const QString file = plat::SelectOpenFile(QString(), QString(), "Excel 文件 (*.xls *.xlsx *.XLS *.XLSX)");
     // After a cancel the file shown before stays.
-    if (!file.isEmpty())
-        lblXlsFile->setText(file);
+    if (!file.isEmpty()) lblXlsFile->setText(file);
 }
 
 void TXlsImportForm::btnNOClick() {
-    if (!m_importing)
-        SetModalResult(plat::mrCancel);
+    if (!m_importing) SetModalResult(plat::mrCancel);
 }
 
-void TXlsImportForm::PrepareImport(const QString &kjgs, int beginYear, int beginMonth) {
+void TXlsImportForm::PrepareImport(const QString& kjgs, int beginYear, int beginMonth) {
     SetXlsLevels(kjgs);
     XlsBeginYear = beginYear;
     XlsBeginMonth = beginMonth;
@@ -102,28 +98,25 @@ void TXlsImportForm::PrepareImport(const QString &kjgs, int beginYear, int begin
 }
 
 bool TXlsImportForm::FileChosen() const {
-    if (!lblXlsFile->text().isEmpty())
-        return true;
+    if (!lblXlsFile->text().isEmpty()) return true;
     plat::ShowMessage("请选择一个 Excel 文件，以便导入。");
     return false;
 }
 
-bool TXlsImportForm::RunImport(const std::function<bool()> &import) {
+bool TXlsImportForm::RunImport(const std::function<bool()>& import) {
     m_importing = true;
     btnYES->setEnabled(false);
-    for (QPushButton *b : {btnNO, btnExcel, btnFrmGS})
-        b->setEnabled(false);
-    XlsProgress *before = XlsProgressTarget;
+    for (QPushButton* b : {btnNO, btnExcel, btnFrmGS}) b->setEnabled(false);
+    XlsProgress* before = XlsProgressTarget;
     XlsProgressTarget = this;
     const bool ok = import();
     XlsProgressTarget = before;
-    for (QPushButton *b : {btnNO, btnExcel, btnFrmGS})
-        b->setEnabled(true);
+    for (QPushButton* b : {btnNO, btnExcel, btnFrmGS}) b->setEnabled(true);
     m_importing = false;
     return ok;
 }
 
-void TXlsImportForm::closeEvent(QCloseEvent *event) {
+void TXlsImportForm::closeEvent(QCloseEvent* event) {
     if (m_importing) {
         event->ignore();
         return;
@@ -132,8 +125,7 @@ void TXlsImportForm::closeEvent(QCloseEvent *event) {
 }
 
 void TXlsImportForm::reject() {
-    if (!m_importing)
-        plat::Form::reject();
+    if (!m_importing) plat::Form::reject();
 }
 
 void TXlsImportForm::Stage(int step) {
@@ -146,11 +138,9 @@ void TXlsImportForm::Rows(int count) {
     prgBar2->setValue(0);
 }
 
-void TXlsImportForm::Row(int at) {
-    prgBar2->setValue(std::min(at, prgBar2->maximum()));
-}
+void TXlsImportForm::Row(int at) { prgBar2->setValue(std::min(at, prgBar2->maximum())); }
 
-void TXlsImportForm::Labels(const QString &first, const QString &second) {
+void TXlsImportForm::Labels(const QString& first, const QString& second) {
     lblPrgBarMemo1->setText(first);
     lblPrgBarMemo2->setText(second);
 }
@@ -194,33 +184,27 @@ QStringList YeMemo() {
                                          "　而不会导入相同的数据，避免误操作。"};
 }
 
-} // namespace
+}  // namespace
 
-TfrmJcYE_FrmXLS::TfrmJcYE_FrmXLS(QWidget *parent) : TXlsImportForm("从 Excel 文件导入初始余额", YeMemo(), parent) {
+TfrmJcYE_FrmXLS::TfrmJcYE_FrmXLS(QWidget* parent) : TXlsImportForm("从 Excel 文件导入初始余额", YeMemo(), parent) {
     setObjectName("frmJcYE_FrmXLS");
     connect(btnYES, &QPushButton::clicked, this, &TfrmJcYE_FrmXLS::btnYESClick);
     connect(btnFrmGS, &QPushButton::clicked, this, &TfrmJcYE_FrmXLS::btnFrmGSClick);
 }
 
 TfrmJcYE_FrmXLS::~TfrmJcYE_FrmXLS() {
-    if (frmJcYE_FrmXLS == this)
-        frmJcYE_FrmXLS = nullptr;
+    if (frmJcYE_FrmXLS == this) frmJcYE_FrmXLS = nullptr;
 }
 
-void TfrmJcYE_FrmXLS::FormShow() {
-    PrepareImport(YeXlsKjgs, YeXlsBeginYear, YeXlsBeginMonth);
-}
+void TfrmJcYE_FrmXLS::FormShow() { PrepareImport(YeXlsKjgs, YeXlsBeginYear, YeXlsBeginMonth); }
 
 void TfrmJcYE_FrmXLS::btnYESClick() {
-    if (Importing() || !FileChosen())
-        return;
+    if (Importing() || !FileChosen()) return;
     const QString file = lblXlsFile->text();
     RunImport([&] { return ImportYeFromXls(file, YeXlsDbName); });
     YeXlsDone = XlsImportDone;
 }
 
-void TfrmJcYE_FrmXLS::btnFrmGSClick() {
-    ShowImportTemplate(YeXlsBeginMonth == 1 ? 21 : 22);
-}
+void TfrmJcYE_FrmXLS::btnFrmGSClick() { ShowImportTemplate(YeXlsBeginMonth == 1 ? 21 : 22); }
 
-} // namespace lg
+}  // namespace lg

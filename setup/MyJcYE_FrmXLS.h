@@ -24,22 +24,22 @@ namespace lg {
 class TXlsImportForm : public plat::Form, public XlsProgress {
     Q_OBJECT
 public:
-    TXlsImportForm(const QString &title, const QStringList &memoLines, QWidget *parent = nullptr);
+    TXlsImportForm(const QString& title, const QStringList& memoLines, QWidget* parent = nullptr);
     ~TXlsImportForm() override;
 
-    QLabel *lblTitle;
-    QPushButton *btnExcel;
-    QLabel *lblXlsFile;
-    QLabel *lblToZtMC;
-    QLabel *lblYM;
-    QProgressBar *prgBar1;
-    QLabel *lblPrgBarMemo1;
-    QProgressBar *prgBar2;
-    QLabel *lblPrgBarMemo2;
-    QPushButton *btnYES;
-    QPushButton *btnNO;
-    QPushButton *btnFrmGS;
-    QPlainTextEdit *Memo1;
+    QLabel* lblTitle;
+    QPushButton* btnExcel;
+    QLabel* lblXlsFile;
+    QLabel* lblToZtMC;
+    QLabel* lblYM;
+    QProgressBar* prgBar1;
+    QLabel* lblPrgBarMemo1;
+    QProgressBar* prgBar2;
+    QLabel* lblPrgBarMemo2;
+    QPushButton* btnYES;
+    QPushButton* btnNO;
+    QPushButton* btnFrmGS;
+    QPlainTextEdit* Memo1;
 
     void btnExcelClick();
     void btnNOClick();
@@ -49,24 +49,24 @@ public:
     void Stage(int step) override;
     void Rows(int count) override;
     void Row(int at) override;
-    void Labels(const QString &first, const QString &second) override;
+    void Labels(const QString& first, const QString& second) override;
     void Done() override;
 
 protected:
     // FormShow's part: the set's structure and start period become the import state, and 确定
     // is enabled for this showing.
-    void PrepareImport(const QString &kjgs, int beginYear, int beginMonth);
+    void PrepareImport(const QString& kjgs, int beginYear, int beginMonth);
     // False after the message when no file has been chosen.
     bool FileChosen() const;
     // Runs the import with the dialog as its progress target and its buttons held.
-    bool RunImport(const std::function<bool()> &import);
+    bool RunImport(const std::function<bool()>& import);
     // Where the window's own inputs go (under "●导入到：").
-    QVBoxLayout *Extra() const { return m_extra; }
-    void closeEvent(QCloseEvent *event) override;
+    QVBoxLayout* Extra() const { return m_extra; }
+    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
-    QVBoxLayout *m_extra = nullptr;
+    QVBoxLayout* m_extra = nullptr;
     bool m_importing = false;
 };
 
@@ -74,7 +74,7 @@ private:
 QStringList XlsFormatMemo();
 
 class TfrmJcYE_FrmXLS;
-inline TfrmJcYE_FrmXLS *frmJcYE_FrmXLS = nullptr;
+inline TfrmJcYE_FrmXLS* frmJcYE_FrmXLS = nullptr;
 // Set by the opening-balance window before it shows the dialog; the result after it closed.
 inline QString YeXlsDbName;
 inline QString YeXlsKjgs;
@@ -84,7 +84,7 @@ inline bool YeXlsDone = false;
 class TfrmJcYE_FrmXLS : public TXlsImportForm {
     Q_OBJECT
 public:
-    explicit TfrmJcYE_FrmXLS(QWidget *parent = nullptr);
+    explicit TfrmJcYE_FrmXLS(QWidget* parent = nullptr);
     ~TfrmJcYE_FrmXLS() override;
 
     void btnYESClick();
@@ -94,4 +94,4 @@ protected:
     void FormShow() override;
 };
 
-} // namespace lg
+}  // namespace lg

@@ -39,30 +39,25 @@ namespace lg {
 
 namespace {
 
-double Read(const QString &text, int places) {
+double Read(const QString& text, int places) {
     double v = 0;
-    if (!TryStrToFloat(text.trimmed(), v))
-        return 0;
+    if (!TryStrToFloat(text.trimmed(), v)) return 0;
     return RoundTo(v, places);
 }
 
-double R2(double v) {
-    return RoundTo(v, kAmountPlaces);
-}
+double R2(double v) { return RoundTo(v, kAmountPlaces); }
 
-bool AllZero(const YeValues &v) {
-    return v.nc == 0 && v.jf == 0 && v.df == 0 && v.yc == 0;
-}
+bool AllZero(const YeValues& v) { return v.nc == 0 && v.jf == 0 && v.df == 0 && v.yc == 0; }
 
 // Year start ± the totals against the month start, with the given rounding.
-bool Holds(const YeValues &v, int side, int places) {
+bool Holds(const YeValues& v, int side, int places) {
     const double s = side == 0 ? v.nc + v.jf - v.df : v.nc - v.jf + v.df;
     return RoundTo(s, places) == RoundTo(v.yc, places);
 }
 
-} // namespace
+}  // namespace
 
-YeEntry ReadYeEntry(const QStringList &texts) {
+YeEntry ReadYeEntry(const QStringList& texts) {
     auto at = [&texts](int i) { return i < texts.size() ? texts[i] : QString(); };
     YeEntry e;
     e.je = {Read(at(0), kAmountPlaces), Read(at(1), kAmountPlaces), Read(at(2), kAmountPlaces),
@@ -72,37 +67,30 @@ YeEntry ReadYeEntry(const QStringList &texts) {
     return e;
 }
 
-bool CheckYeTexts(const QStringList &texts, int beginMonth) {
-    static const char *const captions[] = {"年初余额", "月初借方累计", "月初贷方累计", "月初余额"};
+bool CheckYeTexts(const QStringList& texts, int beginMonth) {
+    static const char* const captions[] = {"年初余额", "月初借方累计", "月初贷方累计", "月初余额"};
     for (int i = 0; i < 8 && i < texts.size(); ++i) {
         const int column = i % 4;
-        if (beginMonth == 1 && column != 0)
-            continue;
+        if (beginMonth == 1 && column != 0) continue;
         const QString t = texts[i].trimmed();
-        if (t.isEmpty())
-            continue;
+        if (t.isEmpty()) continue;
         const bool quantity = i >= 4;
         const QString caption = QString::fromUtf8(captions[column]) + (quantity ? "(数量或外币)" : "(金额)");
-        if (!CheckNumber(caption, t, kNumDecimal, quantity ? kQuantityPlaces : kAmountPlaces, -1, -1))
-            return false;
+        if (!CheckNumber(caption, t, kNumDecimal, quantity ? kQuantityPlaces : kAmountPlaces, -1, -1)) return false;
     }
     return true;
 }
 
-int YeZeroClass(const YeEntry &e) {
+int YeZeroClass(const YeEntry& e) {
     const bool amounts = !AllZero(e.je), quantities = !AllZero(e.sl);
-    if (amounts && quantities)
-        return 3;
-    if (amounts)
-        return 2;
-    if (quantities)
-        return 1;
+    if (amounts && quantities) return 3;
+    if (amounts) return 2;
+    if (quantities) return 1;
     return 0;
 }
 
-int YeRelationClass(const YeEntry &e, int side, int beginMonth) {
-    if (beginMonth == 1)
-        return 3;
+int YeRelationClass(const YeEntry& e, int side, int beginMonth) {
+    if (beginMonth == 1) return 3;
     const bool amounts = Holds(e.je, side, kAmountPlaces);
     const bool quantities = Holds(e.sl, side, kQuantityPlaces);
     return (amounts ? 2 : 0) + (quantities ? 1 : 0);
@@ -113,35 +101,29 @@ int YeRelationClass(const YeEntry &e, int side, int beginMonth) {
 int YeFzImage(int kindOrSx) {
     switch (kindOrSx) {
     case 1:
-    case 2:
-        return 1;
+    case 2: return 1;
     case 3:
-    case 4:
-        return 2;
-    case 5:
-        return 3;
-    case 6:
-        return 4;
-    case 7:
-        return 5;
+    case 4: return 2;
+    case 5: return 3;
+    case 6: return 4;
+    case 7: return 5;
     case 13:
-    case 14:
-        return 7;
-    default:
-        return 0;
+    case 14: return 7;
+    default: return 0;
     }
 }
 
 namespace {
 
-template <class Node> void SortByText(QList<Node> &nodes) {
+template <class Node>
+void SortByText(QList<Node>& nodes) {
     std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const Node &a, const Node &b) { return plat::LgCompare(a.text, b.text) < 0; });
+                     [](const Node& a, const Node& b) { return plat::LgCompare(a.text, b.text) < 0; });
 }
 
-} // namespace
+}  // namespace
 
-QList<YeKmNode> BuildYeKmNodes(plat::Dataset *leafAccounts, plat::Dataset *balances) {
+QList<YeKmNode> BuildYeKmNodes(plat::Dataset* leafAccounts, plat::Dataset* balances) {
     QList<YeKmNode> nodes;
     QSet<QString> leaves;
     if (leafAccounts) {
@@ -155,18 +137,16 @@ QList<YeKmNode> BuildYeKmNodes(plat::Dataset *leafAccounts, plat::Dataset *balan
     if (balances) {
         for (balances->First(); !balances->Eof(); balances->Next()) {
             const QString kjdm = balances->AsString("kjdm").trimmed();
-            if (!leaves.contains(kjdm))
-                nodes.append({kjdm + "_( 非法：非末级科目 )", {kjdm, true, 3, 0}});
+            if (!leaves.contains(kjdm)) nodes.append({kjdm + "_( 非法：非末级科目 )", {kjdm, true, 3, 0}});
         }
     }
     SortByText(nodes);
     return nodes;
 }
 
-QList<YeFzNode> BuildYeFzNodes(int sx, const QString &code, plat::Dataset *subjects, plat::Dataset *balances) {
+QList<YeFzNode> BuildYeFzNodes(int sx, const QString& code, plat::Dataset* subjects, plat::Dataset* balances) {
     QList<YeFzNode> nodes;
-    if (!subjects)
-        return nodes;
+    if (!subjects) return nodes;
     const int kind = FzKindOfKjsx(sx);
     // The balance rows of this account: fzdm1 -> fzsx.
     QHash<qint64, int> rows;
@@ -192,26 +172,17 @@ QList<YeFzNode> BuildYeFzNodes(int sx, const QString &code, plat::Dataset *subje
 
 // ---- Explanations -----------------------------------------------------------------------------
 
-int YeIllegalCase(const YeChoice &c, int zeroClass, int relationClass) {
+int YeIllegalCase(const YeChoice& c, int zeroClass, int relationClass) {
     const bool fzTakesQuantities = c.fzChosen && (c.fz.flag == 1 || c.km.sx == 4 || c.km.sx == 14);
-    if (c.km.illegal)
-        return 1;
-    if (c.km.sx == 0 && c.fzNodeCount > 0)
-        return 2;
-    if (c.km.sx != 0 && c.fzNodeCount == 0)
-        return 3;
-    if (c.fzChosen && c.fz.illegal)
-        return 4;
-    if (c.fzChosen && c.fz.flag != c.fz.rowFzsx)
-        return 5;
-    if (c.km.sx != 0 && !c.fzChosen && zeroClass != 0)
-        return 6;
-    if (fzTakesQuantities && zeroClass == 2)
-        return 7;
-    if ((zeroClass == 1 || zeroClass == 3) && !fzTakesQuantities)
-        return 8;
-    if (relationClass != 3)
-        return 9;
+    if (c.km.illegal) return 1;
+    if (c.km.sx == 0 && c.fzNodeCount > 0) return 2;
+    if (c.km.sx != 0 && c.fzNodeCount == 0) return 3;
+    if (c.fzChosen && c.fz.illegal) return 4;
+    if (c.fzChosen && c.fz.flag != c.fz.rowFzsx) return 5;
+    if (c.km.sx != 0 && !c.fzChosen && zeroClass != 0) return 6;
+    if (fzTakesQuantities && zeroClass == 2) return 7;
+    if ((zeroClass == 1 || zeroClass == 3) && !fzTakesQuantities) return 8;
+    if (relationClass != 3) return 9;
     return 0;
 }
 
@@ -282,8 +253,7 @@ QStringList YeExplanation(int caseNo, bool longForm, bool fzChosen) {
               << "  而后来又做了相反的设置。" << E;
         l << "●处理方法"
           << "  将上面的数量或外币数据补充完整再保存。";
-        if (longForm)
-            l << "  ( 可能需要重新选择辅助科目才不会再提示错误。)";
+        if (longForm) l << "  ( 可能需要重新选择辅助科目才不会再提示错误。)";
         l << E;
         break;
     case 8:
@@ -302,8 +272,7 @@ QStringList YeExplanation(int caseNo, bool longForm, bool fzChosen) {
         }
         l << "●处理方法"
           << "  将上面的右边一列的数据全部清空或全部输入0，再保存，就会清除掉。";
-        if (longForm)
-            l << "  ( 可能需要重新选择辅助科目才不会再提示错误。)";
+        if (longForm) l << "  ( 可能需要重新选择辅助科目才不会再提示错误。)";
         l << E;
         break;
     case 9:
@@ -317,23 +286,20 @@ QStringList YeExplanation(int caseNo, bool longForm, bool fzChosen) {
           << "  若数据没有错误，则请在[会计科目与辅助科目设置]中检查该科目"
           << "  的余额方向是否有误，若有误，则改之。" << E;
         break;
-    default:
-        break;
+    default: break;
     }
     return l;
 }
 
 QString YeQuantityCaption(int kmSx, bool fzChosen, int fzFlag) {
-    if (fzChosen && fzFlag == 1)
-        return "外币";
-    if (kmSx == 4 || kmSx == 14)
-        return "数量";
+    if (fzChosen && fzFlag == 1) return "外币";
+    if (kmSx == 4 || kmSx == 14) return "数量";
     return "(本列不必填写)";
 }
 
 // ---- Storing ----------------------------------------------------------------------------------
 
-YeEntry YeEntryOfStartMonth(const YeEntry &in, int beginMonth) {
+YeEntry YeEntryOfStartMonth(const YeEntry& in, int beginMonth) {
     YeEntry e = in;
     if (beginMonth == 1) {
         e.je = {e.je.nc, 0, 0, e.je.nc};
@@ -344,22 +310,23 @@ YeEntry YeEntryOfStartMonth(const YeEntry &in, int beginMonth) {
 
 namespace {
 
-QVariantList YeRowValues(int beginYear, int beginMonth, const YeKey &key, const YeEntry &e) {
+QVariantList YeRowValues(int beginYear, int beginMonth, const YeKey& key, const YeEntry& e) {
     return {beginYear, beginMonth, key.kjdm, key.kjsx, key.fzdm1, key.fzsx, e.je.nc,
             e.sl.nc,   e.je.jf,    e.sl.jf,  e.je.df,  e.sl.df,   e.je.yc,  e.sl.yc};
 }
 
-} // namespace
+}  // namespace
 
-SqlStep InsertYeEntryStep(int beginYear, int beginMonth, const YeKey &key, const YeEntry &e) {
-    return {"INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, ncSL, jfjeLJ, jfslLJ, dfjeLJ, "
-            "dfslLJ, JE, SL) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-            "(SELECT 1 FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)",
-            YeRowValues(beginYear, beginMonth, key, e) + QVariantList{beginYear, key.kjdm, key.fzdm1}};
+SqlStep InsertYeEntryStep(int beginYear, int beginMonth, const YeKey& key, const YeEntry& e) {
+    return {
+        "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, ncSL, jfjeLJ, jfslLJ, dfjeLJ, "
+        "dfslLJ, JE, SL) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+        "(SELECT 1 FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)",
+        YeRowValues(beginYear, beginMonth, key, e) + QVariantList{beginYear, key.kjdm, key.fzdm1}};
 }
 
-bool StoreYeEntry(const QString &db, int beginYear, int beginMonth, const YeKey &key, const YeEntry &in,
-                  QString *error) {
+bool StoreYeEntry(const QString& db, int beginYear, int beginMonth, const YeKey& key, const YeEntry& in,
+                  QString* error) {
     const YeEntry e = YeEntryOfStartMonth(in, beginMonth);
     // The first row of the key in the start year is the entry; the window shows no other.
     const QString first = "(SELECT min(id) FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)";
@@ -368,23 +335,22 @@ bool StoreYeEntry(const QString &db, int beginYear, int beginMonth, const YeKey 
     if (YeZeroClass(e) == 0) {
         steps << SqlStep{"DELETE FROM yeGL WHERE id = " + first, where};
     } else {
-        steps << SqlStep{"UPDATE yeGL SET year = ?, month = ?, kjdm = ?, kjsx = ?, fzdm1 = ?, fzsx = ?, ncJE = ?, "
-                         "ncSL = ?, jfjeLJ = ?, jfslLJ = ?, dfjeLJ = ?, dfslLJ = ?, JE = ?, SL = ? WHERE id = " +
-                             first,
-                         YeRowValues(beginYear, beginMonth, key, e) + where};
+        steps << SqlStep{
+            "UPDATE yeGL SET year = ?, month = ?, kjdm = ?, kjsx = ?, fzdm1 = ?, fzsx = ?, ncJE = ?, "
+            "ncSL = ?, jfjeLJ = ?, jfslLJ = ?, dfjeLJ = ?, dfslLJ = ?, JE = ?, SL = ? WHERE id = " +
+                first,
+            YeRowValues(beginYear, beginMonth, key, e) + where};
         steps << InsertYeEntryStep(beginYear, beginMonth, key, e);
     }
     const TxResult r = RunSteps(db, steps);
-    if (error)
-        *error = r.error;
+    if (error) *error = r.error;
     return r.ok;
 }
 
 // ---- The full check ---------------------------------------------------------------------------
 
 QString YeNumberText(double v) {
-    if (v == 0)
-        return "0"; // no "-0"
+    if (v == 0) return "0";  // no "-0"
     return QString::number(v, 'g', 15);
 }
 
@@ -409,42 +375,38 @@ QString SideLines(double n, double j, double d, double y) {
            "　　月初贷方累计 =" + YeNumberText(d) + "\n" + "　　月初余    额 =" + YeNumberText(y);
 }
 
-} // namespace
+}  // namespace
 
-QString YeSummaryText(const YeSums &s) {
+QString YeSummaryText(const YeSums& s) {
     QString t = "一、正常余额方向为借方的科目：\n" + SideLines(s.dn, s.dj, s.dd, s.dy) + "\n\n" +
                 (R2(s.dn + s.dj - s.dd) == R2(s.dy) ? "　　满足" : "　　不满足") +
                 "[ 年初余额 + 月初借方累计 - 月初贷方累计 = 月初余额 ]\n\n" + "二、正常余额方向为贷方的科目：\n" +
                 SideLines(s.cn, s.cj, s.cd, s.cy) + "\n\n" +
                 (R2(s.cn - s.cj + s.cd) == R2(s.cy) ? "　　满足" : "　　不满足") +
                 "[ 年初余额 - 月初借方累计 + 月初贷方累计 = 月初余额 ]\n\n";
-    if (R2(s.dn) == R2(s.cn) && R2(s.dy) == R2(s.cy))
-        t += "三、两类科目的金额关系【★★★ 正确 ★★★】！";
+    if (R2(s.dn) == R2(s.cn) && R2(s.dy) == R2(s.cy)) t += "三、两类科目的金额关系【★★★ 正确 ★★★】！";
     else
         t += "三、两类科目的金额关系【★★★ 错误 ★★★】！信息如下：\n\n    借方科目年初余额 － 贷方科目年初余额 ＝ " +
              YeNumberText(R2(s.dn - s.cn)) + "\n    借方科目月初余额 － 贷方科目月初余额 ＝ " +
              YeNumberText(R2(s.dy - s.cy));
-    t += QString("\n\n") + "注：本处检测的是全部科目的借方合计与贷方合计是否相等，\n" +
+    t += QStringLiteral("\n\n") + "注：本处检测的是全部科目的借方合计与贷方合计是否相等，\n" +
          "    该数字与资产负债表的合计数不一定相等；\n" +
          "    因为资产负债表是借贷方混合计算，如：累计折旧从固定资产中扣减。";
     return t;
 }
 
-YeCheckVerdict YeFullCheck(const QString &db, int year) {
+YeCheckVerdict YeFullCheck(const QString& db, int year) {
     YeCheckVerdict v;
     Query rows, kms, fzs;
-    if (!OpenQueryArgs(rows, db, "select * from yeGL where year = ? order by kjdm, fzdm1, id", {year}))
-        return v;
+    if (!OpenQueryArgs(rows, db, "select * from yeGL where year = ? order by kjdm, fzdm1, id", {year})) return v;
     if (rows->RecordCount() == 0) {
         v.kind = YeCheckVerdict::Empty;
         v.message =
             "余额表为空！\n\n注：\n如果所有科目均无余额，则可以都不输入，\n即：本步【账套初始数据录入】可以不做。";
         return v;
     }
-    if (!OpenQuery(kms, db, "select dm,mc,fx,sx from kjkmEndALL"))
-        return v;
-    if (!OpenQuery(fzs, db, "select id,bh,mc,sx from fzkmGL "))
-        return v;
+    if (!OpenQuery(kms, db, "select dm,mc,fx,sx from kjkmEndALL")) return v;
+    if (!OpenQuery(fzs, db, "select id,bh,mc,sx from fzkmGL ")) return v;
     QHash<QString, KmOfCheck> km;
     for (kms->First(); !kms->Eof(); kms->Next())
         km.insert(kms->AsString("dm").trimmed(),
@@ -454,7 +416,7 @@ YeCheckVerdict YeFullCheck(const QString &db, int year) {
         fz.insert(fzs->AsLargeInt("id"), {fzs->AsString("mc").trimmed(), fzs->AsInteger("sx")});
 
     SqlSteps migrations;
-    YeSums &s = v.sums;
+    YeSums& s = v.sums;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString code = rows->AsString("kjdm").trimmed();
         const auto k = km.constFind(code);
@@ -516,10 +478,8 @@ YeCheckVerdict YeFullCheck(const QString &db, int year) {
         }
         v.migrated = migrations.size();
     }
-    if (v.kind == YeCheckVerdict::Illegal)
-        return v;
-    for (double *x : {&s.dn, &s.dj, &s.dd, &s.dy, &s.cn, &s.cj, &s.cd, &s.cy})
-        *x = R2(*x);
+    if (v.kind == YeCheckVerdict::Illegal) return v;
+    for (double* x : {&s.dn, &s.dj, &s.dd, &s.dy, &s.cn, &s.cj, &s.cd, &s.cy}) *x = R2(*x);
     v.kind = YeCheckVerdict::Done;
     v.message = YeSummaryText(s);
     return v;
@@ -528,26 +488,26 @@ YeCheckVerdict YeFullCheck(const QString &db, int year) {
 // ---- The window -------------------------------------------------------------------------------
 
 void RunJcYe2() {
-    RunItemWindow<TfrmJcYe2>(frmJcYe2, [](TfrmJcYe2 &) { return HasRecords(dsZtJcYe2); });
+    RunItemWindow<TfrmJcYe2>(frmJcYe2, [](TfrmJcYe2&) { return HasRecords(dsZtJcYe2); });
 }
 
 namespace {
 
-QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
 }
 
-QLineEdit *Input(QWidget *parent, const char *name) {
-    auto *e = new QLineEdit(parent);
+QLineEdit* Input(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setMaxLength(15);
     return e;
 }
 
-QTreeWidget *Tree(QWidget *parent, const char *name) {
-    auto *t = new QTreeWidget(parent);
+QTreeWidget* Tree(QWidget* parent, const char* name) {
+    auto* t = new QTreeWidget(parent);
     t->setObjectName(name);
     t->setHeaderHidden(true);
     t->setRootIsDecorated(false);
@@ -555,14 +515,14 @@ QTreeWidget *Tree(QWidget *parent, const char *name) {
     return t;
 }
 
-const char *const kChooseZt = "请先选择一个账套！";
+const char* const kChooseZt = "请先选择一个账套！";
 
 // The node images: 0 an account, 1 to 5 and 7 the auxiliary kinds, 6 the chosen node; a coloured
 // mark each, drawn here as the set has no image list of its own.
 QIcon NodeIcon(int image) {
     static const QColor colours[8] = {QColor(0, 0, 128),   QColor(0, 128, 128), QColor(128, 64, 0), QColor(0, 128, 0),
                                       QColor(128, 0, 128), QColor(192, 96, 0),  QColor(255, 0, 0),  QColor(64, 64, 64)};
-    auto mark = [](const QColor &c) {
+    auto mark = [](const QColor& c) {
         QPixmap p(12, 12);
         p.fill(Qt::transparent);
         QPainter painter(&p);
@@ -577,9 +537,9 @@ QIcon NodeIcon(int image) {
     return icon;
 }
 
-} // namespace
+}  // namespace
 
-TfrmJcYe2::TfrmJcYe2(QWidget *parent) : plat::Form(parent) {
+TfrmJcYe2::TfrmJcYe2(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmJcYe2");
     SetCaption("账套初始数据录入");
     resize(1000, 680);
@@ -622,29 +582,29 @@ TfrmJcYe2::TfrmJcYe2(QWidget *parent) : plat::Form(parent) {
     setToolTip(lblHint->text());
     EnterClicksButtons = true;
 
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("选择账套：", this));
     top->addWidget(cmbZT);
     top->addWidget(lblBeginYM);
     top->addStretch(1);
     top->addWidget(lblLoading);
 
-    auto *trees = new QHBoxLayout;
-    auto *kmSide = new QVBoxLayout;
+    auto* trees = new QHBoxLayout;
+    auto* kmSide = new QVBoxLayout;
     kmSide->addWidget(new QLabel("会计科目", this));
     kmSide->addWidget(TreeView1, 1);
-    auto *fzSide = new QVBoxLayout;
+    auto* fzSide = new QVBoxLayout;
     fzSide->addWidget(new QLabel("辅助科目", this));
     fzSide->addWidget(TreeView2, 1);
     trees->addLayout(kmSide, 3);
     trees->addLayout(fzSide, 2);
 
-    auto *input = new QGroupBox("录入数据", this);
-    auto *grid = new QGridLayout(input);
+    auto* input = new QGroupBox("录入数据", this);
+    auto* grid = new QGridLayout(input);
     grid->addWidget(lblKmLine, 0, 0, 1, 6);
     grid->addWidget(lblFzLine, 1, 0, 1, 6);
-    const QList<QLabel *> heads = {lblNC, lblJF, lblDF, lblYC};
-    const QList<QLineEdit *> edits = Inputs();
+    const QList<QLabel*> heads = {lblNC, lblJF, lblDF, lblYC};
+    const QList<QLineEdit*> edits = Inputs();
     for (int c = 0; c < 4; ++c) {
         grid->addWidget(heads[c], 2, c + 1);
         grid->addWidget(edits[c], 3, c + 1);
@@ -654,21 +614,21 @@ TfrmJcYe2::TfrmJcYe2(QWidget *parent) : plat::Form(parent) {
     grid->addWidget(lblRow2, 4, 0);
     grid->addWidget(btnSave, 4, 5);
 
-    auto *right = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
     right->addWidget(input);
     right->addWidget(memExplain, 1);
-    auto *middle = new QHBoxLayout;
+    auto* middle = new QHBoxLayout;
     middle->addLayout(trees, 2);
     middle->addLayout(right, 3);
 
-    auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {btnTable, btnCheck, btnHelp, btnToXls, btnFromXls, btnBalanceSheet, btnFormat})
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* b : {btnTable, btnCheck, btnHelp, btnToXls, btnFromXls, btnBalanceSheet, btnFormat})
         bottom->addWidget(b);
     bottom->addStretch(1);
     bottom->addWidget(lblHint);
     bottom->addWidget(btnClose);
 
-    auto *all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addLayout(middle, 1);
     all->addLayout(bottom);
@@ -689,46 +649,36 @@ TfrmJcYe2::TfrmJcYe2(QWidget *parent) : plat::Form(parent) {
     // Creation: no set chosen yet.
     lblLoading->hide();
     JcYe2DbName.clear();
-    for (Query *q : {&JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList})
-        CloseQuery(*q);
+    for (Query* q : {&JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList}) CloseQuery(*q);
     FillZtComboBox(dsZtJcYe2, cmbZT, false);
     cmbZT->setCurrentIndex(-1);
 }
 
 TfrmJcYe2::~TfrmJcYe2() {
     // A window freed unshown still gives its queries back.
-    for (Query *q : {&dsZtJcYe2, &JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList})
-        CloseQuery(*q);
-    if (frmJcYe2 == this)
-        frmJcYe2 = nullptr;
+    for (Query* q : {&dsZtJcYe2, &JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList}) CloseQuery(*q);
+    if (frmJcYe2 == this) frmJcYe2 = nullptr;
 }
 
-QList<QLineEdit *> TfrmJcYe2::Inputs() const {
-    return {edtNC1, edtJF1, edtDF1, edtYC1, edtNC2, edtJF2, edtDF2, edtYC2};
-}
+QList<QLineEdit*> TfrmJcYe2::Inputs() const { return {edtNC1, edtJF1, edtDF1, edtYC1, edtNC2, edtJF2, edtDF2, edtYC2}; }
 
 QStringList TfrmJcYe2::InputTexts() const {
     QStringList t;
-    for (QLineEdit *e : Inputs())
-        t << e->text();
+    for (QLineEdit* e : Inputs()) t << e->text();
     return t;
 }
 
 TMyKjkmData TfrmJcYe2::CurrentKm() const {
-    const QTreeWidgetItem *it = TreeView1->currentItem();
-    if (!it)
-        return {};
+    const QTreeWidgetItem* it = TreeView1->currentItem();
+    if (!it) return {};
     const int i = it->data(0, Qt::UserRole).toInt();
     return i >= 0 && i < m_kmNodes.size() ? m_kmNodes[i].data : TMyKjkmData{};
 }
 
-void TfrmJcYe2::FormShow() {
-    ActivateFirstLayout();
-}
+void TfrmJcYe2::FormShow() { ActivateFirstLayout(); }
 
 void TfrmJcYe2::FormClose() {
-    for (Query *q : {&dsZtJcYe2, &JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList})
-        CloseQuery(*q);
+    for (Query* q : {&dsZtJcYe2, &JcYe2YeList, &JcYe2KjkmList, &JcYe2FzkmList}) CloseQuery(*q);
     m_kmNodes.clear();
     m_fzNodes.clear();
     FreeHelpWindow();
@@ -736,13 +686,12 @@ void TfrmJcYe2::FormClose() {
 
 void TfrmJcYe2::ShowColumns() {
     const bool january = JcYe2BeginMonth == 1;
-    for (QWidget *w : QList<QWidget *>{lblJF, lblDF, lblYC, edtJF1, edtDF1, edtYC1, edtJF2, edtDF2, edtYC2})
+    for (QWidget* w : QList<QWidget*>{lblJF, lblDF, lblYC, edtJF1, edtDF1, edtYC1, edtJF2, edtDF2, edtYC2})
         w->setVisible(!january);
 }
 
 void TfrmJcYe2::ClearInputs() {
-    for (QLineEdit *e : Inputs())
-        e->clear();
+    for (QLineEdit* e : Inputs()) e->clear();
 }
 
 void TfrmJcYe2::cmbZTSelect() {
@@ -751,8 +700,7 @@ void TfrmJcYe2::cmbZTSelect() {
     JcYe2DbName.clear();
     if (dsZtJcYe2) {
         for (dsZtJcYe2->First(); !dsZtJcYe2->Eof(); dsZtJcYe2->Next()) {
-            if (dsZtJcYe2->AsString("mc").trimmed() != item)
-                continue;
+            if (dsZtJcYe2->AsString("mc").trimmed() != item) continue;
             JcYe2DbName = dsZtJcYe2->AsString("dbname").trimmed();
             JcYe2BeginYear = dsZtJcYe2->AsInteger("beginYear");
             JcYe2BeginMonth = dsZtJcYe2->AsInteger("beginMonth");
@@ -795,7 +743,7 @@ void TfrmJcYe2::BuildKmTree() {
     m_fzNodes.clear();
     m_kmNodes = BuildYeKmNodes(JcYe2KjkmList.get(), JcYe2YeList.get());
     for (int i = 0; i < m_kmNodes.size(); ++i) {
-        auto *it = new QTreeWidgetItem(TreeView1, {m_kmNodes[i].text});
+        auto* it = new QTreeWidgetItem(TreeView1, {m_kmNodes[i].text});
         it->setData(0, Qt::UserRole, i);
         it->setIcon(0, NodeIcon(0));
     }
@@ -807,11 +755,10 @@ void TfrmJcYe2::BuildFzTree() {
     m_building = true;
     TreeView2->clear();
     const TMyKjkmData km = CurrentKm();
-    if (JcYe2FzkmList && JcYe2FzkmList->RecordCount() > 100)
-        lblLoading->show();
+    if (JcYe2FzkmList && JcYe2FzkmList->RecordCount() > 100) lblLoading->show();
     m_fzNodes = km.illegal ? QList<YeFzNode>{} : BuildYeFzNodes(km.sx, km.code, JcYe2FzkmList.get(), JcYe2YeList.get());
     for (int i = 0; i < m_fzNodes.size(); ++i) {
-        auto *it = new QTreeWidgetItem(TreeView2, {m_fzNodes[i].text});
+        auto* it = new QTreeWidgetItem(TreeView2, {m_fzNodes[i].text});
         it->setData(0, Qt::UserRole, i);
         it->setIcon(0, NodeIcon(m_fzNodes[i].image));
     }
@@ -824,7 +771,7 @@ YeChoice TfrmJcYe2::Choice() const {
     YeChoice c;
     c.km = CurrentKm();
     c.fzNodeCount = m_fzNodes.size();
-    if (const QTreeWidgetItem *it = TreeView2->currentItem()) {
+    if (const QTreeWidgetItem* it = TreeView2->currentItem()) {
         const int i = it->data(0, Qt::UserRole).toInt();
         if (i >= 0 && i < m_fzNodes.size()) {
             c.fzChosen = true;
@@ -835,8 +782,7 @@ YeChoice TfrmJcYe2::Choice() const {
 }
 
 void TfrmJcYe2::TreeView1Change() {
-    if (m_building || !TreeView1->currentItem())
-        return;
+    if (m_building || !TreeView1->currentItem()) return;
     BuildFzTree();
     const TMyKjkmData km = CurrentKm();
     lblKmLine->setText("当前会计科目：" + TreeView1->currentItem()->text(0) + "\n" + "    " + "辅助核算：" +
@@ -848,8 +794,7 @@ void TfrmJcYe2::TreeView1Change() {
 }
 
 void TfrmJcYe2::TreeView2Change() {
-    if (m_building || !TreeView2->currentItem())
-        return;
+    if (m_building || !TreeView2->currentItem()) return;
     const YeChoice c = Choice();
     lblFzLine->setText("当前辅助科目：" + TreeView2->currentItem()->text(0));
     lblRow2->setText(YeQuantityCaption(c.km.sx, c.fzChosen, c.fz.flag));
@@ -857,25 +802,21 @@ void TfrmJcYe2::TreeView2Change() {
     Explain(true);
 }
 
-bool TfrmJcYe2::FindYeRow(const QString &kjdm, qint64 fzdm1) const {
-    if (!JcYe2YeList)
-        return false;
+bool TfrmJcYe2::FindYeRow(const QString& kjdm, qint64 fzdm1) const {
+    if (!JcYe2YeList) return false;
     for (JcYe2YeList->First(); !JcYe2YeList->Eof(); JcYe2YeList->Next())
-        if (JcYe2YeList->AsString("kjdm").trimmed() == kjdm && JcYe2YeList->AsLargeInt("fzdm1") == fzdm1)
-            return true;
+        if (JcYe2YeList->AsString("kjdm").trimmed() == kjdm && JcYe2YeList->AsLargeInt("fzdm1") == fzdm1) return true;
     return false;
 }
 
 void TfrmJcYe2::LoadInputs() {
     ClearInputs();
     const YeChoice c = Choice();
-    if (c.km.code.isEmpty() || !FindYeRow(c.km.code, c.fzChosen ? c.fz.id : 0))
-        return;
-    const char *const fields[] = {"ncJE", "jfjeLJ", "dfjeLJ", "JE", "ncSL", "jfslLJ", "dfslLJ", "SL"};
-    const QList<QLineEdit *> edits = Inputs();
+    if (c.km.code.isEmpty() || !FindYeRow(c.km.code, c.fzChosen ? c.fz.id : 0)) return;
+    const char* const fields[] = {"ncJE", "jfjeLJ", "dfjeLJ", "JE", "ncSL", "jfslLJ", "dfslLJ", "SL"};
+    const QList<QLineEdit*> edits = Inputs();
     for (int i = 0; i < 8; ++i) {
-        if (JcYe2BeginMonth == 1 && i % 4 != 0)
-            continue;
+        if (JcYe2BeginMonth == 1 && i % 4 != 0) continue;
         edits[i]->setText(YeNumberText(JcYe2YeList->AsFloat(fields[i])));
     }
 }
@@ -888,14 +829,12 @@ bool TfrmJcYe2::Explain(bool longForm) {
     QPalette p = memExplain->palette();
     p.setColor(QPalette::Text, which ? QColor(255, 0, 0) : QColor(0, 0, 0));
     memExplain->setPalette(p);
-    if (which)
-        memExplain->setPlainText(YeExplanation(which, longForm, c.fzChosen).join("\n"));
+    if (which) memExplain->setPlainText(YeExplanation(which, longForm, c.fzChosen).join("\n"));
     return which == 0;
 }
 
 void TfrmJcYe2::btnSaveClick() {
-    if (!HasRight(30, 39))
-        return;
+    if (!HasRight(30, 39)) return;
     if (JcYe2DbName.isEmpty()) {
         plat::ShowMessage(kChooseZt);
         return;
@@ -905,8 +844,7 @@ void TfrmJcYe2::btnSaveClick() {
         plat::ShowMessage("请先选择会计科目！");
         return;
     }
-    if (!CheckYeTexts(InputTexts(), JcYe2BeginMonth))
-        return;
+    if (!CheckYeTexts(InputTexts(), JcYe2BeginMonth)) return;
     const YeEntry e = ReadYeEntry(InputTexts());
     const bool clearing = YeZeroClass(e) == 0;
     if (!clearing && !Explain(false)) {
@@ -920,10 +858,8 @@ void TfrmJcYe2::btnSaveClick() {
     }
     // The cached rows follow the store; the trees stay as they are.
     OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1", {JcYe2BeginYear});
-    if (clearing)
-        plat::ShowMessage("保存成功！");
-    else
-        plat::ShowMessage("保存成功！\n\n注：\n\n全部完成后，应点击下方的 [全面检测] ，\n并显示“正确”字样才算通过。");
+    if (clearing) plat::ShowMessage("保存成功！");
+    else plat::ShowMessage("保存成功！\n\n注：\n\n全部完成后，应点击下方的 [全面检测] ，\n并显示“正确”字样才算通过。");
 }
 
 void TfrmJcYe2::btnCheckClick() {
@@ -935,8 +871,7 @@ void TfrmJcYe2::btnCheckClick() {
     if (v.migrated > 0)
         OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1",
                       {JcYe2BeginYear});
-    if (!v.message.isEmpty())
-        plat::ShowMessage(v.message);
+    if (!v.message.isEmpty()) plat::ShowMessage(v.message);
 }
 
 void TfrmJcYe2::btnTableClick() {
@@ -951,8 +886,7 @@ void TfrmJcYe2::btnTableClick() {
 
 void TfrmJcYe2::btnFromXlsClick() {
     // Importing writes opening balances as saving does.
-    if (!HasRight(30, 39))
-        return;
+    if (!HasRight(30, 39)) return;
     if (JcYe2DbName.isEmpty()) {
         plat::ShowMessage(kChooseZt);
         return;
@@ -965,11 +899,11 @@ void TfrmJcYe2::btnFromXlsClick() {
                 kjgs = dsZtJcYe2->AsString("kjgs").trimmed();
                 break;
             }
-    if (!frmJcYE_FrmXLS)
-        frmJcYE_FrmXLS = new TfrmJcYE_FrmXLS;
+    if (!frmJcYE_FrmXLS) frmJcYE_FrmXLS = new TfrmJcYE_FrmXLS;
     frmJcYE_FrmXLS->lblToZtMC->setText(name);
-    frmJcYE_FrmXLS->lblYM->setText("[启用年月:" + QString::number(JcYe2BeginYear) + "." + QString::number(JcYe2BeginMonth) +
-                                   " 记账年月:" + QString::number(JcYe2JzYear) + "." + QString::number(JcYe2JzMonth) + "]");
+    frmJcYE_FrmXLS->lblYM->setText("[启用年月:" + QString::number(JcYe2BeginYear) + "." +
+                                   QString::number(JcYe2BeginMonth) + " 记账年月:" + QString::number(JcYe2JzYear) +
+                                   "." + QString::number(JcYe2JzMonth) + "]");
     YeXlsDbName = JcYe2DbName;
     YeXlsBeginYear = JcYe2BeginYear;
     YeXlsBeginMonth = JcYe2BeginMonth;
@@ -978,27 +912,28 @@ void TfrmJcYe2::btnFromXlsClick() {
     frmJcYE_FrmXLS->ShowModal();
     if (YeXlsDone) {
         OpenQuery(JcYe2FzkmList, JcYe2DbName, "select id,bh,mc,sx from fzkmGL");
-        OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1", {JcYe2BeginYear});
+        OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1",
+                      {JcYe2BeginYear});
     }
     delete frmJcYE_FrmXLS;
     YeXlsDone = false;
 }
 
-void TfrmJcYe2::btnHelpClick() {
-    ShowHelpTopic(3);
-}
+void TfrmJcYe2::btnHelpClick() { ShowHelpTopic(3); }
 
 void TfrmJcYe2::btnToXlsClick() {
-    plat::ShowMessage("请按以下操作：\n\n　　点击【一览表显示】，出现【初始余额表】界面\n\n--->"
-                      "选择【总账科目、明细科目、辅助科目】之一"
-                      "\n\n--->点击帐套名称\n\n--->点击【导出到 Excel】");
+    plat::ShowMessage(
+        "请按以下操作：\n\n　　点击【一览表显示】，出现【初始余额表】界面\n\n--->"
+        "选择【总账科目、明细科目、辅助科目】之一"
+        "\n\n--->点击帐套名称\n\n--->点击【导出到 Excel】");
 }
 
 void TfrmJcYe2::btnBalanceSheetClick() {
-    plat::ShowMessage("请按以下操作：\n\n　　退出本处，进入【日常业务－－期末处理】，\n\n--->"
-                      "选择本账套，并在其右侧年月处输入：启用年、月，"
-                      "\n\n--->点击【开始】，即可生成启用年、月的资产负债表，并按提示查看，"
-                      "\n\n--->可多次往复，即：发现有误时可再去输入初余后，再去运行期末处理。");
+    plat::ShowMessage(
+        "请按以下操作：\n\n　　退出本处，进入【日常业务－－期末处理】，\n\n--->"
+        "选择本账套，并在其右侧年月处输入：启用年、月，"
+        "\n\n--->点击【开始】，即可生成启用年、月的资产负债表，并按提示查看，"
+        "\n\n--->可多次往复，即：发现有误时可再去输入初余后，再去运行期末处理。");
 }
 
 void TfrmJcYe2::btnFormatClick() {
@@ -1009,23 +944,21 @@ void TfrmJcYe2::btnFormatClick() {
     ShowImportTemplate(JcYe2BeginMonth == 1 ? 21 : 22);
 }
 
-bool TfrmJcYe2::PreviewKey(QKeyEvent *event) {
+bool TfrmJcYe2::PreviewKey(QKeyEvent* event) {
     const bool press = event->type() == QEvent::KeyPress;
     if (event->key() == Qt::Key_Equal) {
         // The calculator opens beside the window once it is part of the system.
-        if (press)
-            plat::ShowMessage(kNotYetBuilt);
+        if (press) plat::ShowMessage(kNotYetBuilt);
         return true;
     }
-    const QList<QLineEdit *> edits = Inputs();
-    auto *edit = qobject_cast<QLineEdit *>(focusWidget());
+    const QList<QLineEdit*> edits = Inputs();
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
     const int at = edits.indexOf(edit);
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // On the release, to the next visible input of the rows, the last one to 保存.
         if (!press) {
-            QWidget *next = btnSave;
+            QWidget* next = btnSave;
             for (int i = at + 1; i < edits.size(); ++i)
                 if (!edits[i]->isHidden()) {
                     next = edits[i];
@@ -1037,10 +970,9 @@ bool TfrmJcYe2::PreviewKey(QKeyEvent *event) {
     }
     if (press && !event->text().isEmpty()) {
         QChar ch = event->text().at(0);
-        if (FilterNumberKey(edit, ch, kNumDecimal, at < 4 ? kAmountPlaces : kQuantityPlaces).isNull())
-            return true;
+        if (FilterNumberKey(edit, ch, kNumDecimal, at < 4 ? kAmountPlaces : kQuantityPlaces).isNull()) return true;
     }
     return false;
 }
 
-} // namespace lg
+}  // namespace lg

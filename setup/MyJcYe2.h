@@ -29,7 +29,7 @@ namespace lg {
 class TfrmJcYe2;
 class TfrmScNcYe2;
 
-inline TfrmJcYe2 *frmJcYe2 = nullptr;
+inline TfrmJcYe2* frmJcYe2 = nullptr;
 
 // ---- Window state -----------------------------------------------------------------------------
 
@@ -58,18 +58,18 @@ struct YeEntry {
 
 // The eight input texts in the order edtNC1, edtJF1, edtDF1, edtYC1, edtNC2, edtJF2, edtDF2, edtYC2:
 // trimmed, an empty or non-numeric text counting 0, amounts rounded to 2 and quantities to 4.
-YeEntry ReadYeEntry(const QStringList &texts);
+YeEntry ReadYeEntry(const QStringList& texts);
 // The typed texts checked before a save: each non-empty one a number with at most 2 decimals
 // (amounts) or 4 (quantities); the first failure shows its message. With the start month 1 only
 // the two year-start texts count (the others are hidden).
-bool CheckYeTexts(const QStringList &texts, int beginMonth);
+bool CheckYeTexts(const QStringList& texts, int beginMonth);
 
 // 0 all eight are 0; 1 only quantities are not; 2 only amounts are not; 3 both rows have values.
-int YeZeroClass(const YeEntry &e);
+int YeZeroClass(const YeEntry& e);
 // 3 when amounts and quantities both satisfy year start ± totals = month start (side 0 debit:
 // + debit − credit; any other side the reverse), 2 only the amounts, 1 only the quantities, 0
 // neither. Always 3 when the set starts in January.
-int YeRelationClass(const YeEntry &e, int side, int beginMonth);
+int YeRelationClass(const YeEntry& e, int side, int beginMonth);
 
 // ---- The two trees ----------------------------------------------------------------------------
 
@@ -100,10 +100,10 @@ struct YeFzNode {
 
 // One node per leaf account (dm, mc, fx, sx) and one "( 非法：非末级科目 )" node per balance row
 // whose account is not a leaf; sorted by text.
-QList<YeKmNode> BuildYeKmNodes(plat::Dataset *leafAccounts, plat::Dataset *balances);
+QList<YeKmNode> BuildYeKmNodes(plat::Dataset* leafAccounts, plat::Dataset* balances);
 // The subjects of the account's kind (legal nodes, none for attribute 0) and one "(非法)" node per
 // balance row of the account whose subject is of another kind; sorted by text.
-QList<YeFzNode> BuildYeFzNodes(int sx, const QString &code, plat::Dataset *subjects, plat::Dataset *balances);
+QList<YeFzNode> BuildYeFzNodes(int sx, const QString& code, plat::Dataset* subjects, plat::Dataset* balances);
 // The image of a kind or attribute: 1 and 2 → 1, 3 and 4 → 2, 5 → 3, 6 → 4, 7 → 5, 13 and 14 → 7.
 int YeFzImage(int kindOrSx);
 
@@ -112,12 +112,12 @@ int YeFzImage(int kindOrSx);
 // What the window knows of the chosen entry.
 struct YeChoice {
     TMyKjkmData km;
-    int fzNodeCount = 0; // nodes of the auxiliary tree
+    int fzNodeCount = 0;  // nodes of the auxiliary tree
     bool fzChosen = false;
-    TMyFzkmData fz; // when fzChosen
+    TMyFzkmData fz;  // when fzChosen
 };
 // The first of the cases 1..9 that applies to the entry, 0 when it is valid.
-int YeIllegalCase(const YeChoice &c, int zeroClass, int relationClass);
+int YeIllegalCase(const YeChoice& c, int zeroClass, int relationClass);
 // The memo lines of a case, in its long form (on a node choice) or its short form (on saving).
 QStringList YeExplanation(int caseNo, bool longForm, bool fzChosen);
 // The caption of the quantity row: "外币" for a foreign-currency subject, "数量" for attribute 4
@@ -135,34 +135,34 @@ struct YeKey {
 };
 // The entry as the start month keeps it: with the start month 1 only the year-start values, the
 // month start equal to them and no totals.
-YeEntry YeEntryOfStartMonth(const YeEntry &e, int beginMonth);
+YeEntry YeEntryOfStartMonth(const YeEntry& e, int beginMonth);
 // Appends the entry of the start period unless the start year holds one of the key already.
-SqlStep InsertYeEntryStep(int beginYear, int beginMonth, const YeKey &key, const YeEntry &e);
+SqlStep InsertYeEntryStep(int beginYear, int beginMonth, const YeKey& key, const YeEntry& e);
 // Writes the entry of the start period in one transaction: the first row of the key in that year
 // is changed (or one appended), or removed when all eight values are 0. With the start month 1
 // the row holds only the year-start values. True when written.
-bool StoreYeEntry(const QString &db, int beginYear, int beginMonth, const YeKey &key, const YeEntry &e,
-                  QString *error = nullptr);
+bool StoreYeEntry(const QString& db, int beginYear, int beginMonth, const YeKey& key, const YeEntry& e,
+                  QString* error = nullptr);
 
 // ---- The full check ---------------------------------------------------------------------------
 
 // The six sums of the trial balance, per normal side.
 struct YeSums {
-    double dn = 0, dj = 0, dd = 0, dy = 0; // debit-normal accounts
-    double cn = 0, cj = 0, cd = 0, cy = 0; // credit-normal accounts
+    double dn = 0, dj = 0, dd = 0, dy = 0;  // debit-normal accounts
+    double cn = 0, cj = 0, cd = 0, cy = 0;  // credit-normal accounts
 };
 struct YeCheckVerdict {
     enum Kind { Empty, Illegal, Done, Failed } kind = Failed;
-    QString message; // the message to show (empty for Failed: the layer has said why)
+    QString message;  // the message to show (empty for Failed: the layer has said why)
     YeSums sums;
-    int migrated = 0; // rows whose kjsx moved to the account's compatible attribute
+    int migrated = 0;  // rows whose kjsx moved to the account's compatible attribute
 };
 // Walks the balance rows of the year in order (kjdm, fzdm1): the first illegal row stops it with
 // its message 非法(a)..(f); rows whose stored attribute and the account's form a compatible pair
 // (1/2, 3/4, 13/14) take the account's attribute. Otherwise the trial balance's message.
-YeCheckVerdict YeFullCheck(const QString &db, int year);
+YeCheckVerdict YeFullCheck(const QString& db, int year);
 // The message of a trial balance that found no illegal row.
-QString YeSummaryText(const YeSums &s);
+QString YeSummaryText(const YeSums& s);
 // A number in the general format: no thousands separators, the point ".", whatever the locale.
 QString YeNumberText(double v);
 
@@ -174,41 +174,41 @@ void RunJcYe2();
 class TfrmJcYe2 : public plat::Form {
     Q_OBJECT
 public:
-    explicit TfrmJcYe2(QWidget *parent = nullptr);
+    explicit TfrmJcYe2(QWidget* parent = nullptr);
     ~TfrmJcYe2() override;
 
-    QComboBox *cmbZT;
-    QLabel *lblBeginYM;
-    QTreeWidget *TreeView1;
-    QTreeWidget *TreeView2;
-    QLabel *lblKmLine;
-    QLabel *lblFzLine;
-    QLabel *lblNC;
-    QLabel *lblJF;
-    QLabel *lblDF;
-    QLabel *lblYC;
-    QLabel *lblRow1;
-    QLabel *lblRow2;
-    QLineEdit *edtNC1;
-    QLineEdit *edtJF1;
-    QLineEdit *edtDF1;
-    QLineEdit *edtYC1;
-    QLineEdit *edtNC2;
-    QLineEdit *edtJF2;
-    QLineEdit *edtDF2;
-    QLineEdit *edtYC2;
-    QPushButton *btnSave;
-    QPlainTextEdit *memExplain;
-    QPushButton *btnTable;
-    QPushButton *btnCheck;
-    QPushButton *btnClose;
-    QPushButton *btnHelp;
-    QPushButton *btnToXls;
-    QPushButton *btnFromXls;
-    QPushButton *btnBalanceSheet;
-    QPushButton *btnFormat;
-    QLabel *lblLoading;
-    QLabel *lblHint;
+    QComboBox* cmbZT;
+    QLabel* lblBeginYM;
+    QTreeWidget* TreeView1;
+    QTreeWidget* TreeView2;
+    QLabel* lblKmLine;
+    QLabel* lblFzLine;
+    QLabel* lblNC;
+    QLabel* lblJF;
+    QLabel* lblDF;
+    QLabel* lblYC;
+    QLabel* lblRow1;
+    QLabel* lblRow2;
+    QLineEdit* edtNC1;
+    QLineEdit* edtJF1;
+    QLineEdit* edtDF1;
+    QLineEdit* edtYC1;
+    QLineEdit* edtNC2;
+    QLineEdit* edtJF2;
+    QLineEdit* edtDF2;
+    QLineEdit* edtYC2;
+    QPushButton* btnSave;
+    QPlainTextEdit* memExplain;
+    QPushButton* btnTable;
+    QPushButton* btnCheck;
+    QPushButton* btnClose;
+    QPushButton* btnHelp;
+    QPushButton* btnToXls;
+    QPushButton* btnFromXls;
+    QPushButton* btnBalanceSheet;
+    QPushButton* btnFormat;
+    QLabel* lblLoading;
+    QLabel* lblHint;
 
     void cmbZTSelect();
     void TreeView1Change();
@@ -230,10 +230,10 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool PreviewKey(QKeyEvent *event) override;
+    bool PreviewKey(QKeyEvent* event) override;
 
 private:
-    QList<QLineEdit *> Inputs() const;
+    QList<QLineEdit*> Inputs() const;
     void ShowColumns();
     void ClearInputs();
     void BuildKmTree();
@@ -242,11 +242,11 @@ private:
     // Runs the explanation of the chosen entry; true when the entry is valid.
     bool Explain(bool longForm);
     YeChoice Choice() const;
-    bool FindYeRow(const QString &kjdm, qint64 fzdm1) const;
+    bool FindYeRow(const QString& kjdm, qint64 fzdm1) const;
 
     QList<YeKmNode> m_kmNodes;
     QList<YeFzNode> m_fzNodes;
     bool m_building = false;
 };
 
-} // namespace lg
+}  // namespace lg

@@ -17,39 +17,35 @@
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyMainItems.h"
-#include "platform/shell/Outside.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "setup/MyJcYe2.h"
 
 namespace lg {
 
 QString NcYeQueryName(int view) {
     switch (view) {
-    case kNcYeLevel1:
-        return "YE_NC_kmzz1";
-    case kNcYeLeaf:
-        return "YE_NC_kmmx1";
-    default:
-        return "YE_NC_kmfz1";
+    case kNcYeLevel1: return "YE_NC_kmzz1";
+    case kNcYeLeaf: return "YE_NC_kmmx1";
+    default: return "YE_NC_kmfz1";
     }
 }
 
-bool OpenNcYe(Query &q, const QString &db, int view, const QString &year) {
+bool OpenNcYe(Query& q, const QString& db, int view, const QString& year) {
     return OpenQuery(q, db, "select * from " + NcYeQueryName(view), "0", "z", year);
 }
 
-NcYeSums ComputeNcYeSums(plat::Dataset *q, int view) {
+NcYeSums ComputeNcYeSums(plat::Dataset* q, int view) {
     NcYeSums s;
-    if (!q)
-        return s;
+    if (!q) return s;
     const bool fz = view == kNcYeFz;
-    const char *nc = fz ? "ncJE" : "ncJE1";
-    const char *jf = fz ? "jfjeLJ" : "jfjeLJ1";
-    const char *df = fz ? "dfjeLJ" : "dfjeLJ1";
-    const char *je = fz ? "JE" : "JE1";
+    const char* nc = fz ? "ncJE" : "ncJE1";
+    const char* jf = fz ? "jfjeLJ" : "jfjeLJ1";
+    const char* df = fz ? "dfjeLJ" : "dfjeLJ1";
+    const char* je = fz ? "JE" : "JE1";
     for (q->First(); !q->Eof(); q->Next()) {
         const bool debit = q->AsInteger("kjfx") == 0;
         (debit ? s.ncDebit : s.ncCredit) += q->AsFloat(nc);
@@ -57,23 +53,17 @@ NcYeSums ComputeNcYeSums(plat::Dataset *q, int view) {
         s.jf += q->AsFloat(jf);
         s.df += q->AsFloat(df);
     }
-    for (double *x : {&s.ncDebit, &s.ncCredit, &s.jf, &s.df, &s.ycDebit, &s.ycCredit})
-        *x = RoundTo(*x, kAmountPlaces);
+    for (double* x : {&s.ncDebit, &s.ncCredit, &s.jf, &s.df, &s.ycDebit, &s.ycCredit}) *x = RoundTo(*x, kAmountPlaces);
     return s;
 }
 
-QString NcYeSumLine(const NcYeSums &s, int col) {
+QString NcYeSumLine(const NcYeSums& s, int col) {
     switch (col) {
-    case 6:
-        return "本列借方合计=" + YeNumberText(s.ncDebit) + "\n本列贷方合计=" + YeNumberText(s.ncCredit);
-    case 8:
-        return "本列合计=" + YeNumberText(s.jf);
-    case 9:
-        return "本列合计=" + YeNumberText(s.df);
-    case 10:
-        return "本列借方合计=" + YeNumberText(s.ycDebit) + "\n本列贷方合计=" + YeNumberText(s.ycCredit);
-    default:
-        return {};
+    case 6: return "本列借方合计=" + YeNumberText(s.ncDebit) + "\n本列贷方合计=" + YeNumberText(s.ncCredit);
+    case 8: return "本列合计=" + YeNumberText(s.jf);
+    case 9: return "本列合计=" + YeNumberText(s.df);
+    case 10: return "本列借方合计=" + YeNumberText(s.ycDebit) + "\n本列贷方合计=" + YeNumberText(s.ycCredit);
+    default: return {};
     }
 }
 
@@ -102,27 +92,24 @@ QString Quantity(double v) {
     return v == 0 ? QString() : FormatN(RoundTo(v, kQuantityPlaces), 14, kQuantityPlaces).trimmed();
 }
 
-} // namespace
+}  // namespace
 
-void SetNcYeGridLayout(plat::StringGrid *g, int view, bool showMonth) {
+void SetNcYeGridLayout(plat::StringGrid* g, int view, bool showMonth) {
     SetGridHeader(g, kTitles);
     for (int c = 0; c < kTitles.size(); ++c) {
         int w = kWidths[c];
         const bool quantity = c == 7 || c >= 11;
-        if (c == 4 && view != kNcYeFz)
-            w = 0;
-        if (quantity && view != kNcYeFz)
-            w = 0;
-        if (c >= 8 && !showMonth)
-            w = 0;
+        if (c == 4 && view != kNcYeFz) w = 0;
+        if (quantity && view != kNcYeFz) w = 0;
+        if (c >= 8 && !showMonth) w = 0;
         g->SetColWidths(c, w);
     }
     g->SetDefaultRowHeight(30);
 }
 
-void FillNcYeGrid(plat::StringGrid *g, plat::Dataset *q, int view) {
+void FillNcYeGrid(plat::StringGrid* g, plat::Dataset* q, int view) {
     const bool fz = view == kNcYeFz;
-    FillGridFromDataset(g, q, [fz](const plat::Dataset &d) {
+    FillGridFromDataset(g, q, [fz](const plat::Dataset& d) {
         const QString side = d.AsInteger("kjfx") == 0 ? "借方" : "贷方";
         if (fz)
             return QStringList{
@@ -145,13 +132,13 @@ void FillNcYeGrid(plat::StringGrid *g, plat::Dataset *q, int view) {
     });
     for (int r = 1; r < g->RowCount(); ++r)
         for (int c = 0; c < g->ColCount(); ++c)
-            if (auto *it = g->item(r, c))
+            if (auto* it = g->item(r, c))
                 it->setTextAlignment(c >= 1 && c <= 4 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
 }
 
 // ---- The window -------------------------------------------------------------------------------
 
-TfrmScNcYe2::TfrmScNcYe2(QWidget *parent) : plat::Form(parent) {
+TfrmScNcYe2::TfrmScNcYe2(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmScNcYe2");
     SetCaption("初始余额表");
     resize(1100, 640);
@@ -186,7 +173,7 @@ TfrmScNcYe2::TfrmScNcYe2(QWidget *parent) : plat::Form(parent) {
     btnToXls = plat::NamedButton(this, "btnToXls", "导出到Excel");
     btnExit = plat::NamedButton(this, "btnExit", "退出");
 
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("时间区段：", this));
     top->addWidget(edtYear);
     top->addWidget(new QLabel("年", this));
@@ -196,21 +183,21 @@ TfrmScNcYe2::TfrmScNcYe2(QWidget *parent) : plat::Form(parent) {
     top->addWidget(chkMonth);
     top->addWidget(lblQtyNote);
     top->addStretch(1);
-    auto *left = new QVBoxLayout;
+    auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("选择账套", this));
     left->addWidget(lstZT, 1);
-    auto *right = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
     right->addWidget(lblZt);
     right->addWidget(sgTable, 1);
-    auto *middle = new QHBoxLayout;
+    auto* middle = new QHBoxLayout;
     middle->addLayout(left);
     middle->addLayout(right, 1);
-    auto *bottom = new QHBoxLayout;
+    auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblSum);
     bottom->addWidget(lblNote);
     bottom->addStretch(1);
     bottom->addLayout(plat::ButtonRow({btnToXls, btnExit}));
-    auto *all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(this);
     all->addWidget(lblTitle);
     all->addLayout(top);
     all->addLayout(middle, 1);
@@ -237,16 +224,13 @@ TfrmScNcYe2::TfrmScNcYe2(QWidget *parent) : plat::Form(parent) {
     setMinimumSize(size());
 }
 
-TfrmScNcYe2::~TfrmScNcYe2() {
-    CloseQuery(dsZtScNcYe2);
-}
+TfrmScNcYe2::~TfrmScNcYe2() { CloseQuery(dsZtScNcYe2); }
 
-void TfrmScNcYe2::PresetForZt(const QString &ztName, int beginYear) {
+void TfrmScNcYe2::PresetForZt(const QString& ztName, int beginYear) {
     edtYear->setText(QString::number(beginYear));
     edtYear->setEnabled(false);
     for (int i = lstZT->count() - 1; i >= 0; --i)
-        if (lstZT->item(i)->text().trimmed() != ztName.trimmed())
-            delete lstZT->takeItem(i);
+        if (lstZT->item(i)->text().trimmed() != ztName.trimmed()) delete lstZT->takeItem(i);
 }
 
 void TfrmScNcYe2::FormClose() {
@@ -277,25 +261,19 @@ void TfrmScNcYe2::edtYearExit() {
     EmptyTable();
 }
 
-void TfrmScNcYe2::rgViewClick() {
-    EmptyTable();
-}
+void TfrmScNcYe2::rgViewClick() { EmptyTable(); }
 
-void TfrmScNcYe2::chkMonthClick() {
-    SetUpTable();
-}
+void TfrmScNcYe2::chkMonthClick() { SetUpTable(); }
 
 void TfrmScNcYe2::lstZTClick() {
-    QListWidgetItem *it = lstZT->currentItem();
-    if (!it || !dsZtScNcYe2)
-        return;
+    QListWidgetItem* it = lstZT->currentItem();
+    if (!it || !dsZtScNcYe2) return;
     const QString name = it->text().trimmed();
     m_ztName = name;
     m_dbName.clear();
     QString heading;
     for (dsZtScNcYe2->First(); !dsZtScNcYe2->Eof(); dsZtScNcYe2->Next()) {
-        if (dsZtScNcYe2->AsString("mc").trimmed() != name)
-            continue;
+        if (dsZtScNcYe2->AsString("mc").trimmed() != name) continue;
         m_dbName = dsZtScNcYe2->AsString("dbname").trimmed();
         m_beginYear = dsZtScNcYe2->AsInteger("beginYear");
         heading = name + "(启用年月：" + dsZtScNcYe2->AsString("beginYear") + "." +
@@ -303,22 +281,18 @@ void TfrmScNcYe2::lstZTClick() {
                   dsZtScNcYe2->AsString("jzMonth") + ")";
         break;
     }
-    if (!m_dbName.isEmpty() && !ZtDbFileExists(m_dbName, true))
-        m_dbName.clear();
+    if (!m_dbName.isEmpty() && !ZtDbFileExists(m_dbName, true)) m_dbName.clear();
     lblZt->setText(heading);
     chkMonth->setVisible(!m_dbName.isEmpty() && edtYear->text().trimmed() == QString::number(m_beginYear));
     EmptyTable();
-    if (m_dbName.isEmpty())
-        return;
-    if (!OpenNcYe(m_data, m_dbName, m_view, edtYear->text().trimmed()))
-        return;
+    if (m_dbName.isEmpty()) return;
+    if (!OpenNcYe(m_data, m_dbName, m_view, edtYear->text().trimmed())) return;
     m_sums = ComputeNcYeSums(m_data.get(), m_view);
     FillNcYeGrid(sgTable, m_data.get(), m_view);
 }
 
 void TfrmScNcYe2::sgTableClick(int col, int row) {
-    if (m_dbName.isEmpty() || row < 1)
-        return;
+    if (m_dbName.isEmpty() || row < 1) return;
     lblSum->setText(NcYeSumLine(m_sums, col));
 }
 
@@ -326,46 +300,40 @@ void TfrmScNcYe2::sgTableRightClick(int col, int row) {
     // The calculator, which would take a number as a new line, is not part of the system yet:
     // every text goes to the clipboard.
     const QString text = sgTable->Cells(col, row);
-    if (!text.trimmed().isEmpty())
-        CopyCellToClipboard(text);
+    if (!text.trimmed().isEmpty()) CopyCellToClipboard(text);
 }
 
 void TfrmScNcYe2::btnToXlsClick() {
-    if (m_dbName.isEmpty())
-        return;
+    if (m_dbName.isEmpty()) return;
     ExportStringGridToXls(sgTable, m_ztName + "_初始余额表.xlsx", QString());
 }
 
-bool TfrmScNcYe2::PreviewKey(QKeyEvent *event) {
+bool TfrmScNcYe2::PreviewKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Equal) {
-        if (event->type() == QEvent::KeyPress)
-            plat::ShowMessage(kNotYetBuilt);
+        if (event->type() == QEvent::KeyPress) plat::ShowMessage(kNotYetBuilt);
         return true;
     }
     if (focusWidget() == edtYear && event->type() == QEvent::KeyPress && !event->text().isEmpty() &&
         event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QChar ch = event->text().at(0);
-        if (FilterCharKey(edtYear, ch, kCharDigit).isNull())
-            return true;
+        if (FilterCharKey(edtYear, ch, kCharDigit).isNull()) return true;
     }
     return false;
 }
 
-bool TfrmScNcYe2::eventFilter(QObject *watched, QEvent *event) {
+bool TfrmScNcYe2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtYear && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            edtYearExit();
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) edtYearExit();
     }
     if (watched == sgTable->viewport() && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const int row = sgTable->rowAt(at.y()), col = sgTable->columnAt(at.x());
-        if (row >= 0 && col >= 0)
-            sgTableRightClick(col, row);
+        if (row >= 0 && col >= 0) sgTableRightClick(col, row);
         return true;
     }
     return plat::Form::eventFilter(watched, event);
 }
 
-} // namespace lg
+}  // namespace lg

@@ -19,7 +19,7 @@ class QPushButton;
 namespace plat {
 class RadioGroup;
 class StringGrid;
-} // namespace plat
+}  // namespace plat
 
 namespace lg {
 
@@ -29,24 +29,24 @@ enum NcYeView { kNcYeLevel1 = 0, kNcYeLeaf = 1, kNcYeFz = 2 };
 // The saved query of a view.
 QString NcYeQueryName(int view);
 // Opens the view's query on the set's database for the year (parameters "0", "z", year).
-bool OpenNcYe(Query &q, const QString &db, int view, const QString &year);
+bool OpenNcYe(Query& q, const QString& db, int view, const QString& year);
 
 // The six column sums, each rounded to 2 decimals.
 struct NcYeSums {
-    double ncDebit = 0, ncCredit = 0; // year start of debit-normal and of credit-normal accounts
-    double jf = 0, df = 0;            // debit and credit totals
-    double ycDebit = 0, ycCredit = 0; // month start, split as the year start
+    double ncDebit = 0, ncCredit = 0;  // year start of debit-normal and of credit-normal accounts
+    double jf = 0, df = 0;             // debit and credit totals
+    double ycDebit = 0, ycCredit = 0;  // month start, split as the year start
 };
-NcYeSums ComputeNcYeSums(plat::Dataset *q, int view);
+NcYeSums ComputeNcYeSums(plat::Dataset* q, int view);
 // The sum line of a click on a column: for 6 and 10 the debit and credit sums, for 8 and 9 their
 // total, empty for the other columns.
-QString NcYeSumLine(const NcYeSums &s, int col);
+QString NcYeSumLine(const NcYeSums& s, int col);
 
 // The table: header, widths by the view and whether the start month's columns are shown.
-void SetNcYeGridLayout(plat::StringGrid *g, int view, bool showMonth);
+void SetNcYeGridLayout(plat::StringGrid* g, int view, bool showMonth);
 // One row per record of the query; numbers only when not 0, amounts as "%12.2n" and quantities
 // as "%14.4n" (trimmed), so that an export writes them as numbers.
-void FillNcYeGrid(plat::StringGrid *g, plat::Dataset *q, int view);
+void FillNcYeGrid(plat::StringGrid* g, plat::Dataset* q, int view);
 
 // ---- The window -------------------------------------------------------------------------------
 
@@ -56,24 +56,24 @@ inline Query dsZtScNcYe2;
 class TfrmScNcYe2 : public plat::Form {
     Q_OBJECT
 public:
-    explicit TfrmScNcYe2(QWidget *parent = nullptr);
+    explicit TfrmScNcYe2(QWidget* parent = nullptr);
     ~TfrmScNcYe2() override;
 
-    QLabel *lblTitle;
-    QLineEdit *edtYear;
-    plat::RadioGroup *rgView;
-    QCheckBox *chkMonth;
-    QLabel *lblQtyNote;
-    QListWidget *lstZT;
-    QLabel *lblZt;
-    plat::StringGrid *sgTable;
-    QLabel *lblSum;
-    QLabel *lblNote;
-    QPushButton *btnToXls;
-    QPushButton *btnExit;
+    QLabel* lblTitle;
+    QLineEdit* edtYear;
+    plat::RadioGroup* rgView;
+    QCheckBox* chkMonth;
+    QLabel* lblQtyNote;
+    QListWidget* lstZT;
+    QLabel* lblZt;
+    plat::StringGrid* sgTable;
+    QLabel* lblSum;
+    QLabel* lblNote;
+    QPushButton* btnToXls;
+    QPushButton* btnExit;
 
     // The opening-balance window's preset: the set's start year, fixed, and only that set listed.
-    void PresetForZt(const QString &ztName, int beginYear);
+    void PresetForZt(const QString& ztName, int beginYear);
 
     void edtYearExit();
     void rgViewClick();
@@ -85,8 +85,8 @@ public:
 
 protected:
     void FormClose() override;
-    bool PreviewKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool PreviewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void EmptyTable();
@@ -99,4 +99,4 @@ private:
     NcYeSums m_sums;
 };
 
-} // namespace lg
+}  // namespace lg

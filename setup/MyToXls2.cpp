@@ -28,7 +28,7 @@ using namespace plat::sheet;
 
 // ---- Import state ---------------------------------------------------------------------------
 
-void SetXlsLevels(const QString &kjgs) {
+void SetXlsLevels(const QString& kjgs) {
     std::fill(std::begin(XlsLevelLengths), std::end(XlsLevelLengths), 0);
     int sum = 0;
     const QString digits = kjgs.trimmed();
@@ -39,10 +39,9 @@ void SetXlsLevels(const QString &kjgs) {
     XlsMaxKjdmLength = sum;
 }
 
-bool KjdmLengthValid(const QString &code) {
+bool KjdmLengthValid(const QString& code) {
     const int length = int(code.size());
-    if (length == 0 || length > XlsMaxKjdmLength)
-        return false;
+    if (length == 0 || length > XlsMaxKjdmLength) return false;
     return std::find(std::begin(XlsLevelLengths), std::end(XlsLevelLengths), length) != std::end(XlsLevelLengths);
 }
 
@@ -50,7 +49,7 @@ bool KjdmLengthValid(const QString &code) {
 
 namespace {
 
-QElapsedTimer &PumpClock() {
+QElapsedTimer& PumpClock() {
     static QElapsedTimer t;
     return t;
 }
@@ -58,41 +57,35 @@ QElapsedTimer &PumpClock() {
 // Lets the dialog repaint about twenty times a second, whatever the number of rows; input is
 // held back until the import ends.
 void Pump() {
-    if (!XlsProgressTarget)
-        return;
-    QElapsedTimer &t = PumpClock();
-    if (t.isValid() && t.elapsed() < 50)
-        return;
+    if (!XlsProgressTarget) return;
+    QElapsedTimer& t = PumpClock();
+    if (t.isValid() && t.elapsed() < 50) return;
     t.restart();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace
+}  // namespace
 
 void XlsPass(int stage, int rows) {
-    if (!XlsProgressTarget)
-        return;
+    if (!XlsProgressTarget) return;
     XlsProgressTarget->Stage(stage);
     XlsProgressTarget->Rows(rows);
     Pump();
 }
 
 void XlsTick(int row) {
-    if (!XlsProgressTarget)
-        return;
+    if (!XlsProgressTarget) return;
     XlsProgressTarget->Row(row);
     Pump();
 }
 
 // ---- The frame ------------------------------------------------------------------------------
 
-int XlsWholeNumber(const QString &text) {
+int XlsWholeNumber(const QString& text) {
     int i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
+    while (i < text.size() && text[i].isSpace()) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     qint64 v = 0;
     int digits = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 10) {
@@ -103,21 +96,18 @@ int XlsWholeNumber(const QString &text) {
     return int(negative ? -v : v);
 }
 
-double XlsDecimal(const QString &text, bool *isNumber) {
+double XlsDecimal(const QString& text, bool* isNumber) {
     double v = 0;
     const bool ok = TryStrToFloat(text.trimmed(), v);
-    if (isNumber)
-        *isNumber = ok;
+    if (isNumber) *isNumber = ok;
     return ok ? v : 0;
 }
 
 XlsImportSheet::XlsImportSheet() : m_app(std::make_unique<SpreadsheetApp>()) {}
 
-XlsImportSheet::~XlsImportSheet() {
-    QuitSpreadsheetApp(*m_app);
-}
+XlsImportSheet::~XlsImportSheet() { QuitSpreadsheetApp(*m_app); }
 
-bool XlsImportSheet::Open(const QString &given, int minRows, const QString &rowMessage) {
+bool XlsImportSheet::Open(const QString& given, int minRows, const QString& rowMessage) {
     const QString path = given.trimmed();
     const QString lower = path.toLower();
     // Legacy .xls files are read as well as .xlsx; the content decides how.
@@ -131,7 +121,7 @@ bool XlsImportSheet::Open(const QString &given, int minRows, const QString &rowM
     }
     CreateSpreadsheetApp(*m_app, true, false);
     QString error;
-    Workbook *book = m_app->Open(path, &error);
+    Workbook* book = m_app->Open(path, &error);
     if (!book || book->SheetCount() == 0) {
         plat::ShowMessage(QStringLiteral("无法读取该 Excel 文件：") + path + QStringLiteral("\r\r") + error);
         QuitSpreadsheetApp(*m_app);
@@ -150,15 +140,14 @@ bool XlsImportSheet::Open(const QString &given, int minRows, const QString &rowM
     XlsPass(1, m_cols);
     for (int c = 1; c <= m_cols; ++c) {
         const QString name = Text(1, c).remove(QChar(0x3000)).trimmed();
-        if (!name.isEmpty())
-            m_names.insert(name, c); // the one further right wins
+        if (!name.isEmpty()) m_names.insert(name, c);  // the one further right wins
         XlsTick(c);
     }
     return true;
 }
 
-bool XlsImportSheet::Require(const QStringList &names, const QString &message) const {
-    for (const QString &n : names)
+bool XlsImportSheet::Require(const QStringList& names, const QString& message) const {
+    for (const QString& n : names)
         if (!Has(n)) {
             plat::ShowMessage(message);
             return false;
@@ -166,37 +155,33 @@ bool XlsImportSheet::Require(const QStringList &names, const QString &message) c
     return true;
 }
 
-int XlsImportSheet::ColOfAny(const QStringList &names) const {
-    for (const QString &n : names)
-        if (Has(n))
-            return Col(n);
+int XlsImportSheet::ColOfAny(const QStringList& names) const {
+    for (const QString& n : names)
+        if (Has(n)) return Col(n);
     return 0;
 }
 
 QString XlsImportSheet::Text(int row, int col) const {
-    if (!m_sheet || col <= 0)
-        return {};
+    if (!m_sheet || col <= 0) return {};
     return m_sheet->Text(row, col).trimmed();
 }
 
-double XlsImportSheet::Number(int row, int col, bool *isNumber) const {
+double XlsImportSheet::Number(int row, int col, bool* isNumber) const {
     if (m_sheet && col > 0) {
         const Value v = m_sheet->CellValue(row, col);
         if (v.type == ValueType::Number && v.formula.isEmpty()) {
-            if (isNumber)
-                *isNumber = true;
+            if (isNumber) *isNumber = true;
             return v.number;
         }
     }
     return XlsDecimal(Text(row, col), isNumber);
 }
 
-Check XlsImportSheet::CheckNumbers(int row, const QStringList &names) const {
-    for (const QString &n : names) {
+Check XlsImportSheet::CheckNumbers(int row, const QStringList& names) const {
+    for (const QString& n : names) {
         bool number = false;
         Number(row, Col(n), &number);
-        if (number)
-            continue;
+        if (number) continue;
         const QString t = Text(row, n);
         if (!t.isEmpty())
             return Check::Refuse(QStringLiteral("【") + n + QStringLiteral("】列的内容必须是数字：") + t +
@@ -205,9 +190,8 @@ Check XlsImportSheet::CheckNumbers(int row, const QStringList &names) const {
     return Check::Ok();
 }
 
-void ShowImportWriteFailure(const TxResult &r, const QList<int> &stepRows) {
-    if (r.ok || !r.opened)
-        return; // a file that did not open has shown its own message
+void ShowImportWriteFailure(const TxResult& r, const QList<int>& stepRows) {
+    if (r.ok || !r.opened) return;  // a file that did not open has shown its own message
     QString where;
     if (r.failedStep >= 0 && r.failedStep < stepRows.size())
         where = QStringLiteral("第 ") + QString::number(stepRows[r.failedStep]) + QStringLiteral(" 行无法写入，");
@@ -215,45 +199,40 @@ void ShowImportWriteFailure(const TxResult &r, const QList<int> &stepRows) {
                       QStringLiteral("\r\r本次导入的内容都没有写入，账套保持导入前的样子。"));
 }
 
-Check CheckFieldWidth(int row, const QString &column, const QString &text, int bytes) {
-    if (plat::GbkLength(text) <= bytes)
-        return Check::Ok();
+Check CheckFieldWidth(int row, const QString& column, const QString& text, int bytes) {
+    if (plat::GbkLength(text) <= bytes) return Check::Ok();
     return Check::Refuse(QStringLiteral("【") + column + QStringLiteral("】列的内容太长，不能超过 ") +
                          QString::number(bytes) + QStringLiteral(" 个字节(一个汉字占 2 个字节)：") + text +
                          QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"));
 }
 
-Check CheckNameCharacters(int row, const QString &column, const QString &name) {
-    if (!name.contains('*') && !name.contains('%'))
-        return Check::Ok();
+Check CheckNameCharacters(int row, const QString& column, const QString& name) {
+    if (!name.contains('*') && !name.contains('%')) return Check::Ok();
     return Check::Refuse(column + QStringLiteral("不能含有以下字符：*  % \r\r请检查：第 ") + QString::number(row) +
                          QStringLiteral(" 行"));
 }
 
 // ---- Auxiliary subjects named by imported rows -------------------------------------------
 
-bool XlsFzkmList::Load(const QString &db) {
+bool XlsFzkmList::Load(const QString& db) {
     Query q;
-    if (!OpenQuery(q, db, QStringLiteral("select id,bh,mc,sx from fzkmGL")))
-        return false;
+    if (!OpenQuery(q, db, QStringLiteral("select id,bh,mc,sx from fzkmGL"))) return false;
     m_known.clear();
     m_fresh.clear();
     m_nextId = 1;
     for (q->First(); !q->Eof(); q->Next()) {
         const qint64 id = q->AsLargeInt("id");
         const QString key = Key(q->AsInteger("bh"), q->AsString("mc").trimmed());
-        if (!m_known.contains(key))
-            m_known.insert(key, {id, q->AsInteger("sx"), false});
+        if (!m_known.contains(key)) m_known.insert(key, {id, q->AsInteger("sx"), false});
         m_nextId = std::max(m_nextId, id + 1);
     }
     return true;
 }
 
-XlsFzkmList::Found XlsFzkmList::Resolve(int kind, const QString &name, int row) {
+XlsFzkmList::Found XlsFzkmList::Resolve(int kind, const QString& name, int row) {
     const QString key = Key(kind, name);
     auto it = m_known.constFind(key);
-    if (it != m_known.constEnd())
-        return *it;
+    if (it != m_known.constEnd()) return *it;
     // A new subject gets its id now, so that the rows naming it can be written in the same
     // transaction; another writer taking that id meanwhile makes the whole import fail.
     const Found f{m_nextId++, 0, true};
@@ -262,31 +241,28 @@ XlsFzkmList::Found XlsFzkmList::Resolve(int kind, const QString &name, int row) 
     return f;
 }
 
-void XlsFzkmList::AddSteps(SqlSteps &steps, QList<int> &rows) const {
-    for (const Fresh &f : m_fresh) {
+void XlsFzkmList::AddSteps(SqlSteps& steps, QList<int>& rows) const {
+    for (const Fresh& f : m_fresh) {
         steps << SqlStep{QStringLiteral("INSERT INTO fzkmGL (id, bh, mc, sx, py, wb) VALUES (?, ?, ?, 0, ?, ?)"),
                          {f.id, f.kind, f.name, GetPyCode(f.name, 1, 8), GetWbCode(f.name, 1, 8)}};
         rows << f.row;
     }
 }
 
-QString XlsFzkmList::Key(int kind, const QString &name) {
-    return QString::number(kind) + QChar(0x1F) + name;
-}
+QString XlsFzkmList::Key(int kind, const QString& name) { return QString::number(kind) + QChar(0x1F) + name; }
 
 // ---- Leaf accounts ---------------------------------------------------------------------------
 
-bool LoadXlsLeafAccounts(const QString &db, QHash<QString, XlsLeaf> &leaves) {
+bool LoadXlsLeafAccounts(const QString& db, QHash<QString, XlsLeaf>& leaves) {
     Query q;
-    if (!OpenQuery(q, db, QStringLiteral("select id,dm,mj,sx,fx from kjkmGL where mj <> 0")))
-        return false;
+    if (!OpenQuery(q, db, QStringLiteral("select id,dm,mj,sx,fx from kjkmGL where mj <> 0"))) return false;
     leaves.clear();
     for (q->First(); !q->Eof(); q->Next())
         leaves.insert(q->AsString("dm").trimmed(), {q->AsInteger("sx"), q->AsInteger("fx")});
     return true;
 }
 
-QString XlsLeafMissingText(int row, const QString &code) {
+QString XlsLeafMissingText(int row, const QString& code) {
     return QStringLiteral("请检查电子表中的：第 ") + QString::number(row) + QStringLiteral(" 行：\r\r会计科目代码 [") +
            code +
            QStringLiteral(
@@ -294,12 +270,12 @@ QString XlsLeafMissingText(int row, const QString &code) {
                "\r不能直接导入不存在的或非末级的会计科目。");
 }
 
-QString XlsLengthText(int row, const QString &code) {
+QString XlsLengthText(int row, const QString& code) {
     return QStringLiteral("会计科目代码[") + code + QStringLiteral("]不符合编码规则(长度不对)！\r\r请检查：第 ") +
            QString::number(row) + QStringLiteral(" 行");
 }
 
-Check CheckXlsAttribute(int row, const QString &code, int sx, const QString &name) {
+Check CheckXlsAttribute(int row, const QString& code, int sx, const QString& name) {
     const QString at = QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行\r\r");
     if (sx == 0 && !name.isEmpty())
         return Check::Refuse(
@@ -314,28 +290,26 @@ Check CheckXlsAttribute(int row, const QString &code, int sx, const QString &nam
 }
 
 QString XlsEmptyRowsNote(int rowCount) {
-    return QStringLiteral("\r\r请注意：如果该行确实无数据，可将其整行删除，再导入！ \r\r对于导入 Excel "
-                          "文件的格式要求请看右侧的说明。"
-                          "\r\r注：系统检测出总行数＝") +
+    return QStringLiteral(
+               "\r\r请注意：如果该行确实无数据，可将其整行删除，再导入！ \r\r对于导入 Excel "
+               "文件的格式要求请看右侧的说明。"
+               "\r\r注：系统检测出总行数＝") +
            QString::number(rowCount);
 }
 
 namespace {
 
-bool Refused(const Check &c) {
-    if (c.ok)
-        return false;
+bool Refused(const Check& c) {
+    if (c.ok) return false;
     plat::ShowMessage(c.message);
     return true;
 }
 
-QString RowText(int row) {
-    return QStringLiteral("第") + QString::number(row) + QStringLiteral("行：");
-}
+QString RowText(int row) { return QStringLiteral("第") + QString::number(row) + QStringLiteral("行："); }
 
 const QString kTwoRows = QStringLiteral("要导入的 Excel 文件的第一张 sheet 的行数[少于2行]太少，不予导入！");
 
-} // namespace
+}  // namespace
 
 // ---- Opening balances -----------------------------------------------------------------------
 
@@ -351,15 +325,13 @@ struct YePlan {
     YeEntry entry;
 };
 
-} // namespace
+}  // namespace
 
-bool ImportYeFromXls(const QString &path, const QString &db) {
+bool ImportYeFromXls(const QString& path, const QString& db) {
     XlsImportDone = false;
-    if (!HasRight(30, 39))
-        return false;
+    if (!HasRight(30, 39)) return false;
     XlsImportSheet x;
-    if (!x.Open(path, 2, kTwoRows))
-        return false;
+    if (!x.Open(path, 2, kTwoRows)) return false;
     const QString cCode = QStringLiteral("会计科目代码"), cName = QStringLiteral("辅助科目名称");
     const QString cNcJe = QStringLiteral("年初余额"), cNcSl = QStringLiteral("年初数量余额");
     if (!x.Require(
@@ -382,23 +354,19 @@ bool ImportYeFromXls(const QString &path, const QString &db) {
         return false;
     QHash<QString, XlsLeaf> leaves;
     XlsFzkmList fz;
-    if (!LoadXlsLeafAccounts(db, leaves) || !fz.Load(db))
-        return false;
+    if (!LoadXlsLeafAccounts(db, leaves) || !fz.Load(db)) return false;
     const int last = x.RowCount();
-    auto pass = [&](int stage, const QString &title, const std::function<bool(int)> &row) {
+    auto pass = [&](int stage, const QString& title, const std::function<bool(int)>& row) {
         XlsPass(stage, last);
         for (int r = 2; r <= last; ++r) {
-            if (XlsProgressTarget)
-                XlsProgressTarget->Labels(title, RowText(r) + x.Text(r, cCode));
-            if (!row(r))
-                return false;
+            if (XlsProgressTarget) XlsProgressTarget->Labels(title, RowText(r) + x.Text(r, cCode));
+            if (!row(r)) return false;
             XlsTick(r);
         }
         return true;
     };
     if (!pass(2, QStringLiteral("检查本行是否有空列："), [&](int r) {
-            if (!x.Text(r, cCode).isEmpty())
-                return true;
+            if (!x.Text(r, cCode).isEmpty()) return true;
             plat::ShowMessage(QStringLiteral("以下列的内容不能为空：会计科目代码\r\r请检查：第 ") + QString::number(r) +
                               QStringLiteral(" 行") + XlsEmptyRowsNote(last));
             return false;
@@ -410,15 +378,13 @@ bool ImportYeFromXls(const QString &path, const QString &db) {
         }))
         return false;
     if (!pass(4, QStringLiteral("检测本行会计代码是否符合编码规则："), [&](int r) {
-            if (KjdmLengthValid(x.Text(r, cCode)))
-                return true;
+            if (KjdmLengthValid(x.Text(r, cCode))) return true;
             plat::ShowMessage(XlsLengthText(r, x.Text(r, cCode)));
             return false;
         }))
         return false;
     if (!pass(5, QStringLiteral("检测本行会计代码是否存在："), [&](int r) {
-            if (leaves.contains(x.Text(r, cCode)))
-                return true;
+            if (leaves.contains(x.Text(r, cCode))) return true;
             plat::ShowMessage(XlsLeafMissingText(r, x.Text(r, cCode)));
             return false;
         }))
@@ -430,8 +396,7 @@ bool ImportYeFromXls(const QString &path, const QString &db) {
     if (!pass(6, QStringLiteral("检测会计科目与辅助科目是否匹配："), [&](int r) {
             const QString code = x.Text(r, cCode), name = x.Text(r, cName);
             const XlsLeaf leaf = leaves.value(code);
-            if (Refused(CheckXlsAttribute(r, code, leaf.sx, name)) || Refused(x.CheckNumbers(r, numbers)))
-                return false;
+            if (Refused(CheckXlsAttribute(r, code, leaf.sx, name)) || Refused(x.CheckNumbers(r, numbers))) return false;
             YePlan p;
             p.row = r;
             p.key.kjdm = code;
@@ -441,7 +406,7 @@ bool ImportYeFromXls(const QString &path, const QString &db) {
                 p.key.fzdm1 = f.id;
                 p.key.fzsx = f.sx;
             }
-            auto value = [&](const QString &column, int places) {
+            auto value = [&](const QString& column, int places) {
                 return RoundTo(XlsDecimal(x.Text(r, column)), places);
             };
             YeEntry e;
@@ -450,8 +415,7 @@ bool ImportYeFromXls(const QString &path, const QString &db) {
             e.sl = {value(cNcSl, kQuantityPlaces), value(kYeMonthColumns[3], kQuantityPlaces),
                     value(kYeMonthColumns[4], kQuantityPlaces), value(kYeMonthColumns[5], kQuantityPlaces)};
             // Quantities belong to quantity accounts and foreign-currency subjects only.
-            if (leaf.sx != 4 && leaf.sx != 14 && p.key.fzsx != 1)
-                e.sl = {};
+            if (leaf.sx != 4 && leaf.sx != 14 && p.key.fzsx != 1) e.sl = {};
             p.entry = YeEntryOfStartMonth(e, XlsBeginMonth);
             if (YeRelationClass(p.entry, leaf.fx, XlsBeginMonth) != 3) {
                 plat::ShowMessage(
@@ -482,12 +446,10 @@ bool ImportYeFromXls(const QString &path, const QString &db) {
     fz.AddSteps(steps, stepRows);
     int count = 0;
     XlsPass(7, int(plans.size()));
-    for (const YePlan &p : plans) {
-        if (XlsProgressTarget)
-            XlsProgressTarget->Labels(QStringLiteral("导入余额："), RowText(p.row) + p.key.kjdm);
+    for (const YePlan& p : plans) {
+        if (XlsProgressTarget) XlsProgressTarget->Labels(QStringLiteral("导入余额："), RowText(p.row) + p.key.kjdm);
         const QString key = p.key.kjdm + QChar(0x1F) + QString::number(p.key.fzdm1);
-        if (present.contains(key) || YeZeroClass(p.entry) == 0)
-            continue;
+        if (present.contains(key) || YeZeroClass(p.entry) == 0) continue;
         present.insert(key);
         steps << InsertYeEntryStep(XlsBeginYear, XlsBeginMonth, p.key, p.entry);
         stepRows << p.row;
@@ -521,7 +483,7 @@ enum class FieldType { Text, Whole, Month, Decimal };
 // (empty: all).
 struct FzColumn {
     QStringList names;
-    const char *field;
+    const char* field;
     FieldType type;
     int bytes;
     QStringList kinds;
@@ -530,24 +492,19 @@ struct FzColumn {
 struct SubjectImport {
     QString noColumnsMessage;
     // The kind of a 类别 text, 0 when the text is refused (with the message of kindMessage).
-    std::function<int(const QString &)> kindOf;
+    std::function<int(const QString&)> kindOf;
     QString kindMessage;
     QString repeatMessage;
     QList<FzColumn> columns;
-    bool withAttribute = false; // 核算属性 and 外币名称
+    bool withAttribute = false;  // 核算属性 and 外币名称
 };
 
-int FzkmKindOf(const QString &t) {
-    if (t == QStringLiteral("户头") || t == QStringLiteral("日记账") || t == QStringLiteral("日记帐"))
-        return 1;
-    if (t == QStringLiteral("实物") || t == QStringLiteral("实物加数量"))
-        return 3;
-    if (t == QStringLiteral("项目"))
-        return 5;
-    if (t == QStringLiteral("部门"))
-        return 6;
-    if (t == QStringLiteral("单位"))
-        return 7;
+int FzkmKindOf(const QString& t) {
+    if (t == QStringLiteral("户头") || t == QStringLiteral("日记账") || t == QStringLiteral("日记帐")) return 1;
+    if (t == QStringLiteral("实物") || t == QStringLiteral("实物加数量")) return 3;
+    if (t == QStringLiteral("项目")) return 5;
+    if (t == QStringLiteral("部门")) return 6;
+    if (t == QStringLiteral("单位")) return 7;
     return 0;
 }
 
@@ -559,16 +516,13 @@ struct Known {
     bool used = false;
 };
 
-bool ImportSubjects(const SubjectImport &how, const QString &path, const QString &db, QString *done) {
-    if (!HasRight(30, 35))
-        return false;
+bool ImportSubjects(const SubjectImport& how, const QString& path, const QString& db, QString* done) {
+    if (!HasRight(30, 35)) return false;
     XlsImportSheet x;
-    if (!x.Open(path, 2, kTwoRows))
-        return false;
+    if (!x.Open(path, 2, kTwoRows)) return false;
     const QString cKind = QStringLiteral("类别"), cName = QStringLiteral("名称");
     const QString cAttr = QStringLiteral("核算属性"), cCurrency = QStringLiteral("外币名称");
-    if (!x.Require({cKind, cName}, how.noColumnsMessage))
-        return false;
+    if (!x.Require({cKind, cName}, how.noColumnsMessage)) return false;
     const int last = x.RowCount();
     // Empty cells, the two columns in their order in the sheet.
     QList<int> firstTwo = {x.Col(cKind), x.Col(cName)};
@@ -586,18 +540,14 @@ bool ImportSubjects(const SubjectImport &how, const QString &path, const QString
     qint64 nextId = 1;
     {
         Query q;
-        if (!OpenQuery(q, db, QStringLiteral("select id,bh,mc,sx from fzkmGL")))
-            return false;
+        if (!OpenQuery(q, db, QStringLiteral("select id,bh,mc,sx from fzkmGL"))) return false;
         Query u;
-        if (!OpenQuery(u, db, QStringLiteral("select fzdm1 from pzGL union select fzdm1 from yeGL")))
-            return false;
-        for (u->First(); !u->Eof(); u->Next())
-            used.insert(u->AsLargeInt(0));
+        if (!OpenQuery(u, db, QStringLiteral("select fzdm1 from pzGL union select fzdm1 from yeGL"))) return false;
+        for (u->First(); !u->Eof(); u->Next()) used.insert(u->AsLargeInt(0));
         for (q->First(); !q->Eof(); q->Next()) {
             const qint64 id = q->AsLargeInt("id");
             const QString key = QString::number(q->AsInteger("bh")) + QChar(0x1F) + q->AsString("mc").trimmed();
-            if (!known.contains(key))
-                known.insert(key, {id, q->AsInteger("sx"), used.contains(id)});
+            if (!known.contains(key)) known.insert(key, {id, q->AsInteger("sx"), used.contains(id)});
             nextId = std::max(nextId, id + 1);
         }
     }
@@ -620,25 +570,21 @@ bool ImportSubjects(const SubjectImport &how, const QString &path, const QString
     for (int r = 2; r <= last; ++r) {
         const QString kindText = x.Text(r, cKind), name = x.Text(r, cName);
         const int kind = how.kindOf(kindText);
-        if (Refused(CheckNameCharacters(r, cName, name)) || Refused(CheckFieldWidth(r, cName, name, 50)))
-            return false;
+        if (Refused(CheckNameCharacters(r, cName, name)) || Refused(CheckFieldWidth(r, cName, name, 50))) return false;
 
         // Only the cells that hold something are written: an existing subject keeps the rest.
         QStringList fields;
         QVariantList values;
-        for (const FzColumn &c : how.columns) {
+        for (const FzColumn& c : how.columns) {
             const int col = x.ColOfAny(c.names);
             const QString t = x.Text(r, col);
-            if (col == 0 || t.isEmpty() || (!c.kinds.isEmpty() && !c.kinds.contains(kindText)))
-                continue;
+            if (col == 0 || t.isEmpty() || (!c.kinds.isEmpty() && !c.kinds.contains(kindText))) continue;
             const QString column = x.Text(1, col).remove(QChar(0x3000)).trimmed();
             QVariant v = t;
             if (c.type == FieldType::Text) {
-                if (Refused(CheckFieldWidth(r, column, t, c.bytes)))
-                    return false;
+                if (Refused(CheckFieldWidth(r, column, t, c.bytes))) return false;
             } else {
-                if (Refused(x.CheckNumbers(r, {column})))
-                    return false;
+                if (Refused(x.CheckNumbers(r, {column}))) return false;
                 if (c.type == FieldType::Decimal) {
                     v = XlsDecimal(t);
                 } else {
@@ -666,8 +612,7 @@ bool ImportSubjects(const SubjectImport &how, const QString &path, const QString
                                   QString::number(r) + QStringLiteral(" 行"));
                 return false;
             }
-            if (Refused(CheckFieldWidth(r, cCurrency, currency, 20)))
-                return false;
+            if (Refused(CheckFieldWidth(r, cCurrency, currency, 20))) return false;
             if (exists && k.used && k.sx != (foreign ? 1 : 0)) {
                 plat::ShowMessage(QStringLiteral("辅助科目【") + name +
                                   QStringLiteral("】已经使用过，导入不能改变它是否按外币核算！") + kAt +
@@ -706,8 +651,7 @@ bool ImportSubjects(const SubjectImport &how, const QString &path, const QString
         ShowImportWriteFailure(result, stepRows);
         return false;
     }
-    if (XlsProgressTarget)
-        XlsProgressTarget->Done();
+    if (XlsProgressTarget) XlsProgressTarget->Done();
     plat::ShowMessage(*done + QStringLiteral("\r\r共导入【") + QString::number(last - 1) + QStringLiteral("】行。"));
     return true;
 }
@@ -715,9 +659,9 @@ bool ImportSubjects(const SubjectImport &how, const QString &path, const QString
 const QString kTwoColumns = QStringLiteral("要导入的 Excel 文件的第一行必须存在以下２列：类别、名称");
 const QString kSubjectsDone = QStringLiteral("导入完毕！可以点击界面上的各个类别查看数据。");
 
-} // namespace
+}  // namespace
 
-bool ImportFzkmFromXls(const QString &path, const QString &db) {
+bool ImportFzkmFromXls(const QString& path, const QString& db) {
     const QStringList unit = {QStringLiteral("单位")}, bank = {QStringLiteral("单位"), QStringLiteral("户头")},
                       contact = {QStringLiteral("单位"), QStringLiteral("项目")};
     SubjectImport how;
@@ -743,10 +687,10 @@ bool ImportFzkmFromXls(const QString &path, const QString &db) {
     return ImportSubjects(how, path, db, &done);
 }
 
-bool ImportGdzcFromXls(const QString &path, const QString &db) {
+bool ImportGdzcFromXls(const QString& path, const QString& db) {
     SubjectImport how;
     how.noColumnsMessage = kTwoColumns;
-    how.kindOf = [](const QString &t) { return t == QStringLiteral("固定资产") ? 13 : 0; };
+    how.kindOf = [](const QString& t) { return t == QStringLiteral("固定资产") ? 13 : 0; };
     how.kindMessage = QStringLiteral("【类别】的内容只能是：固定资产");
     how.repeatMessage = QStringLiteral("名称　不能有重复的多行！");
     how.columns = {{{QStringLiteral("计量单位")}, "dwmc", FieldType::Text, 20, {}},
@@ -771,25 +715,19 @@ bool ImportGdzcFromXls(const QString &path, const QString &db) {
 
 QString ImportTemplateFileName(int kind) {
     switch (kind) {
-    case 11:
-        return QStringLiteral("导入格式（辅助科目）.xlsx");
-    case 12:
-        return QStringLiteral("导入格式（固定资产）.xlsx");
-    case 21:
-        return QStringLiteral("导入格式（初始余额，启用月是1月份）.xlsx");
-    case 22:
-        return QStringLiteral("导入格式（初始余额，启用月不是1月份）.xlsx");
-    case 31:
-        return QStringLiteral("导入格式（凭证）.xlsx");
-    default:
-        return {};
+    case 11: return QStringLiteral("导入格式（辅助科目）.xlsx");
+    case 12: return QStringLiteral("导入格式（固定资产）.xlsx");
+    case 21: return QStringLiteral("导入格式（初始余额，启用月是1月份）.xlsx");
+    case 22: return QStringLiteral("导入格式（初始余额，启用月不是1月份）.xlsx");
+    case 31: return QStringLiteral("导入格式（凭证）.xlsx");
+    default: return {};
     }
 }
 
 namespace {
 
 struct TemplateColumn {
-    const char *name;
+    const char* name;
     QString row2, row3, row5;
 };
 
@@ -869,21 +807,19 @@ QList<TemplateColumn> TemplateColumns(int kind) {
                 {"贷方金额", {}, QStringLiteral("50.00"), {}},
                 {"制单人", ren, ren, {}}};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
-} // namespace
+}  // namespace
 
-plat::Result WriteImportTemplate(int kind, const QString &path) {
+plat::Result WriteImportTemplate(int kind, const QString& path) {
     const QList<TemplateColumn> columns = TemplateColumns(kind);
-    if (columns.isEmpty())
-        return plat::Result::Fail(QStringLiteral("没有这种导入格式"));
+    if (columns.isEmpty()) return plat::Result::Fail(QStringLiteral("没有这种导入格式"));
     Workbook book;
-    Sheet &s = book.SheetAt(1);
+    Sheet& s = book.SheetAt(1);
     for (int c = 0; c < columns.size(); ++c) {
-        const TemplateColumn &t = columns[c];
+        const TemplateColumn& t = columns[c];
         s.SetText(1, c + 1, QString::fromUtf8(t.name));
         s.SetText(2, c + 1, t.row2);
         s.SetText(3, c + 1, t.row3);
@@ -895,10 +831,8 @@ plat::Result WriteImportTemplate(int kind, const QString &path) {
     s.SetText(11, 2, QStringLiteral("可以利用 Excel 菜单上的“另存为...”把本表存到外部去，以便随时查看"));
     s.SetText(13, 2, QStringLiteral("实际导入的时候，要记得把这些说明性的行都删除！"));
     const Color blue = Color::Rgb(0, 0, 255), red = Color::Rgb(255, 0, 0);
-    for (int row : {1, 7, 9, 11})
-        s.ModifyRowStyle(row, [&](Style &st) { st.font.color = blue; });
-    for (int row : {5, 13})
-        s.ModifyRowStyle(row, [&](Style &st) { st.font.color = red; });
+    for (int row : {1, 7, 9, 11}) s.ModifyRowStyle(row, [&](Style& st) { st.font.color = blue; });
+    for (int row : {5, 13}) s.ModifyRowStyle(row, [&](Style& st) { st.font.color = red; });
     s.SetColumnWidths(1, 5, kind == 31 ? 5 : 15);
     s.SetColumnWidths(6, 20, 15);
     return book.SaveAs(path);
@@ -915,4 +849,4 @@ bool ShowImportTemplate(int kind) {
     return app.ShowFile(path);
 }
 
-} // namespace lg
+}  // namespace lg

@@ -37,9 +37,9 @@ inline int XlsImportYear = 0, XlsImportMonthFrom = 0, XlsImportMonthTo = 0;
 inline bool XlsImportDone = false;
 
 // Fills XlsLevelLengths and XlsMaxKjdmLength from the structure's digits ("4222").
-void SetXlsLevels(const QString &kjgs);
+void SetXlsLevels(const QString& kjgs);
 // True when the code's length is at most XlsMaxKjdmLength and one of the levels' lengths.
-bool KjdmLengthValid(const QString &code);
+bool KjdmLengthValid(const QString& code);
 
 // ---- Progress ---------------------------------------------------------------------------------
 
@@ -55,18 +55,18 @@ public:
     virtual void Rows(int count) = 0;
     virtual void Row(int at) = 0;
     // The two labels below the bars (the balance dialog has them; others ignore them).
-    virtual void Labels(const QString &, const QString &) {}
+    virtual void Labels(const QString&, const QString&) {}
     virtual void Done() = 0;
 };
-inline XlsProgress *XlsProgressTarget = nullptr;
+inline XlsProgress* XlsProgressTarget = nullptr;
 
 // ---- The frame ----------------------------------------------------------------------------------
 
 // Leading decimal digits of a text with an optional sign, blanks skipped first; 0 without any.
-int XlsWholeNumber(const QString &text);
+int XlsWholeNumber(const QString& text);
 // A decimal number; 0 for a text that is no number. `isNumber` tells the two apart (an empty
 // text is no number).
-double XlsDecimal(const QString &text, bool *isNumber = nullptr);
+double XlsDecimal(const QString& text, bool* isNumber = nullptr);
 
 // The first sheet of a workbook being imported.
 class XlsImportSheet {
@@ -76,30 +76,30 @@ public:
 
     // The file checks, loading and the header scan: false after the message of the first that
     // fails (not a workbook's name, missing, unreadable, fewer rows than minRows).
-    bool Open(const QString &path, int minRows, const QString &rowMessage);
+    bool Open(const QString& path, int minRows, const QString& rowMessage);
     // The last used row (the data rows are 2..RowCount()) and the columns scanned.
     int RowCount() const { return m_rows; }
     int ColCount() const { return m_cols; }
     // The column of a name in row 1, 0 when absent.
-    int Col(const QString &name) const { return m_names.value(name, 0); }
-    bool Has(const QString &name) const { return Col(name) > 0; }
+    int Col(const QString& name) const { return m_names.value(name, 0); }
+    bool Has(const QString& name) const { return Col(name) > 0; }
     // False after the message when one of the names is not in row 1.
-    bool Require(const QStringList &names, const QString &message) const;
+    bool Require(const QStringList& names, const QString& message) const;
     // The first of the names that is present, 0 when none is.
-    int ColOfAny(const QStringList &names) const;
+    int ColOfAny(const QStringList& names) const;
     // A cell as trimmed text; empty for column 0.
     QString Text(int row, int col) const;
     // A cell as a decimal number, as XlsDecimal reads its text (a number cell is taken as it is).
-    double Number(int row, int col, bool *isNumber = nullptr) const;
-    QString Text(int row, const QString &name) const { return Text(row, Col(name)); }
+    double Number(int row, int col, bool* isNumber = nullptr) const;
+    QString Text(int row, const QString& name) const { return Text(row, Col(name)); }
 
     // The cells of the named number columns of a row that hold a text that is no number: a
     // refusal naming the row and the column, or ok.
-    Check CheckNumbers(int row, const QStringList &names) const;
+    Check CheckNumbers(int row, const QStringList& names) const;
 
 private:
     std::unique_ptr<SpreadsheetApp> m_app;
-    plat::sheet::Sheet *m_sheet = nullptr;
+    plat::sheet::Sheet* m_sheet = nullptr;
     int m_rows = 0, m_cols = 0;
     QHash<QString, int> m_names;
 };
@@ -115,12 +115,12 @@ struct XlsLeaf {
     int sx = 0, fx = 0;
 };
 // The leaf accounts of the set by code; false after the database's message.
-bool LoadXlsLeafAccounts(const QString &db, QHash<QString, XlsLeaf> &leaves);
+bool LoadXlsLeafAccounts(const QString& db, QHash<QString, XlsLeaf>& leaves);
 // The messages of a code of the wrong length and of a code that is no leaf account.
-QString XlsLengthText(int row, const QString &code);
-QString XlsLeafMissingText(int row, const QString &code);
+QString XlsLengthText(int row, const QString& code);
+QString XlsLeafMissingText(int row, const QString& code);
 // An auxiliary name given for an account without attribute, or missing for one with.
-Check CheckXlsAttribute(int row, const QString &code, int sx, const QString &name);
+Check CheckXlsAttribute(int row, const QString& code, int sx, const QString& name);
 // The note after the message of an empty required cell.
 QString XlsEmptyRowsNote(int rowCount);
 
@@ -133,12 +133,12 @@ public:
         int sx = 0;
         bool fresh = false;
     };
-    bool Load(const QString &db);
+    bool Load(const QString& db);
     // The subject of that kind and name; a new one (foreign-currency flag 0) when the set has
     // none, remembered with the first sheet row that named it.
-    Found Resolve(int kind, const QString &name, int row);
+    Found Resolve(int kind, const QString& name, int row);
     // The inserts of the new subjects, and their sheet rows.
-    void AddSteps(SqlSteps &steps, QList<int> &rows) const;
+    void AddSteps(SqlSteps& steps, QList<int>& rows) const;
     int FreshCount() const { return int(m_fresh.size()); }
 
 private:
@@ -148,7 +148,7 @@ private:
         QString name;
         int row;
     };
-    static QString Key(int kind, const QString &name);
+    static QString Key(int kind, const QString& name);
     QHash<QString, Found> m_known;
     QList<Fresh> m_fresh;
     qint64 m_nextId = 1;
@@ -157,19 +157,19 @@ private:
 // ---- The importers ------------------------------------------------------------------------------
 
 // The opening balances of the start month XlsBeginYear/XlsBeginMonth. True when written.
-bool ImportYeFromXls(const QString &path, const QString &db);
+bool ImportYeFromXls(const QString& path, const QString& db);
 // Auxiliary subjects; true when written.
-bool ImportFzkmFromXls(const QString &path, const QString &db);
+bool ImportFzkmFromXls(const QString& path, const QString& db);
 // Fixed-asset cards; true when written.
-bool ImportGdzcFromXls(const QString &path, const QString &db);
+bool ImportGdzcFromXls(const QString& path, const QString& db);
 
 // The message of a write that failed at a step: its sheet row (the rows of the steps in order)
 // and the engine's reason; nothing of the import is kept.
-void ShowImportWriteFailure(const TxResult &r, const QList<int> &stepRows);
+void ShowImportWriteFailure(const TxResult& r, const QList<int>& stepRows);
 // A text too long for its column (GBK bytes): a refusal naming the row and the column.
-Check CheckFieldWidth(int row, const QString &column, const QString &text, int bytes);
+Check CheckFieldWidth(int row, const QString& column, const QString& text, int bytes);
 // A name that holds "*" or "%": a refusal naming the row and the column.
-Check CheckNameCharacters(int row, const QString &column, const QString &name);
+Check CheckNameCharacters(int row, const QString& column, const QString& name);
 
 // ---- Sample workbooks ----------------------------------------------------------------------------
 
@@ -177,8 +177,8 @@ Check CheckNameCharacters(int row, const QString &column, const QString &name);
 // set that starts in January or later, 31 vouchers; empty for another kind.
 QString ImportTemplateFileName(int kind);
 // Writes the sample of the kind to the path (a new workbook each time).
-plat::Result WriteImportTemplate(int kind, const QString &path);
+plat::Result WriteImportTemplate(int kind, const QString& path);
 // Writes the sample into ReportDir and shows it with the desktop's spreadsheet program.
 bool ShowImportTemplate(int kind);
 
-} // namespace lg
+}  // namespace lg

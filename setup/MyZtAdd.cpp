@@ -1,5 +1,8 @@
 #include "setup/MyZtAdd.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -20,9 +23,6 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/MyCheckInput.h"
 #include "core/MyIniFile.h"
@@ -35,8 +35,6 @@
 #include "platform/shell/Desktop.h"
 #include "platform/shell/Outside.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace lg {
 
 // ---- Checks -------------------------------------------------------------------------------
@@ -44,17 +42,17 @@ namespace lg {
 int CheckKjgsRules(const QString& kjgs) {
     int faults = 0;
     if (kjgs.contains('0')) {
-        plat::ShowMessage(u"编码规则中不能包含 0"_s);
+        plat::ShowMessage(QStringLiteral("编码规则中不能包含 0"));
         faults |= kKjgsHasZero;
     }
     if (kjgs.size() < 2 || kjgs.size() > 8) {
-        plat::ShowMessage(u"编码长度应为 2 至 8 位！"_s);
+        plat::ShowMessage(QStringLiteral("编码长度应为 2 至 8 位！"));
         faults |= kKjgsBadLength;
     }
     int sum = 0;
     for (QChar c : kjgs) sum += qMax(0, c.digitValue());
     if (sum > 20) {
-        plat::ShowMessage(u"编码中各位总和不能超过 20 ！"_s);
+        plat::ShowMessage(QStringLiteral("编码中各位总和不能超过 20 ！"));
         faults |= kKjgsSumTooBig;
     }
     return faults;
@@ -64,9 +62,9 @@ QString ZtAddEntryNumber(const QString& entry) { return entry.left(5).trimmed();
 
 QString ZtAddTemplateNumber(const QString& entry) {
     const QString n = entry.left(4).trimmed();
-    if (n == "2") return u"1"_s;
-    if (n == "4") return u"3"_s;
-    if (n == "52") return u"51"_s;
+    if (n == "2") return QStringLiteral("1");
+    if (n == "4") return QStringLiteral("3");
+    if (n == "52") return QStringLiteral("51");
     return n;
 }
 
@@ -74,16 +72,12 @@ int ZtAddPageOf(ZtAddField field) {
     switch (field) {
     case ZtAddField::Name:
     case ZtAddField::Year:
-    case ZtAddField::Month:
-        return 0;
-    case ZtAddField::Dwmc:
-        return 1;
+    case ZtAddField::Month: return 0;
+    case ZtAddField::Dwmc: return 1;
     case ZtAddField::System:
-    case ZtAddField::Kjgs:
-        return 2;
+    case ZtAddField::Kjgs: return 2;
     case ZtAddField::None:
-    case ZtAddField::Registry:
-        break;
+    case ZtAddField::Registry: break;
     }
     return -1;
 }
@@ -95,13 +89,16 @@ ZtAddCheck ValidateNewZt(NewZtInput& in) {
         return c;
     };
     in.name = in.name.trimmed();
-    if (!CheckChars(u"账套名称"_s, in.name, -1, 2, 20, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Name);
+    if (!CheckChars(QStringLiteral("账套名称"), in.name, -1, 2, 20, QStringLiteral("-1"), QStringLiteral("-1")))
+        return refuse(ZtAddField::Name);
     Query zt;
-    if (!OpenQuery(zt, u"lgSys.mdb"_s, u"select * from ztGL"_s)) return refuse(ZtAddField::Registry);
+    if (!OpenQuery(zt, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL")))
+        return refuse(ZtAddField::Registry);
     // Hidden and paused sets count; the names compare exactly, so "ABC" and "abc" are two sets.
     for (zt->First(); !zt->Eof(); zt->Next()) {
         if (zt->AsString("mc").trimmed() == in.name) {
-            plat::ShowMessage(u"系统中已存在同名账套！"_s + "\n\n" + u"请另起一个账套名称。"_s);
+            plat::ShowMessage(QStringLiteral("系统中已存在同名账套！") + "\n\n" +
+                              QStringLiteral("请另起一个账套名称。"));
             return refuse(ZtAddField::Name);
         }
     }
@@ -109,11 +106,13 @@ ZtAddCheck ValidateNewZt(NewZtInput& in) {
     // The inputs are checked when they are left, but a click elsewhere can get past that check,
     // and a start period outside the range would make the books unusable.
     const int thisYear = plat::shell::Today().year();
-    if (!CheckFloatRange(u"启用年"_s, in.year, thisYear - 100, thisYear + 100)) return refuse(ZtAddField::Year);
-    if (!CheckFloatRange(u"启用月"_s, in.month, 1, 12)) return refuse(ZtAddField::Month);
-    if (!CheckChars(u"单位名称"_s, in.dwmc, -1, 8, 50, u"-1"_s, u"-1"_s)) return refuse(ZtAddField::Dwmc);
+    if (!CheckFloatRange(QStringLiteral("启用年"), in.year, thisYear - 100, thisYear + 100))
+        return refuse(ZtAddField::Year);
+    if (!CheckFloatRange(QStringLiteral("启用月"), in.month, 1, 12)) return refuse(ZtAddField::Month);
+    if (!CheckChars(QStringLiteral("单位名称"), in.dwmc, -1, 8, 50, QStringLiteral("-1"), QStringLiteral("-1")))
+        return refuse(ZtAddField::Dwmc);
     if (in.entry.isEmpty()) {
-        plat::ShowMessage(u"请选择一个会计科目体系！"_s);
+        plat::ShowMessage(QStringLiteral("请选择一个会计科目体系！"));
         return refuse(ZtAddField::System);
     }
     // Without a system the typed structure is the set's own; a system brings a sound one.
@@ -153,11 +152,13 @@ void AppendRowSteps(plat::Dataset& src, const QString& target, SqlSteps& steps) 
             const QString v = src.AsString(c);
             if (v.isEmpty()) continue;
             names.append(c);
-            marks.append(u"?"_s);
+            marks.append(QStringLiteral("?"));
             values.append(v);
         }
-        const QString sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
-                                            : u"INSERT INTO %1(%2) VALUES(%3)"_s.arg(target, names.join(','), marks.join(','));
+        const QString sql =
+            names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(target, names.join(','), marks.join(','));
         steps << SqlStep{sql, values};
     }
 }
@@ -187,7 +188,7 @@ public:
     // of source written through to the disk; false (nothing left) when that cannot be done.
     bool CopyFrom(const QString& source, const QString& suffix) {
         for (int n = 1; n <= 100 && m_fd < 0; ++n) {
-            m_path = SysDataDir + u"ZtAdd_%1_%2"_s.arg(::getpid()).arg(n) + suffix + kZtAddCreating;
+            m_path = SysDataDir + QStringLiteral("ZtAdd_%1_%2").arg(::getpid()).arg(n) + suffix + kZtAddCreating;
             m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         }
         if (m_fd < 0) return false;
@@ -248,10 +249,10 @@ void AfterWrite(ZtAddStep step) {
 // a message; false when the registry cannot be read.
 bool RegisteredFileNames(QSet<QString>& names) {
     plat::Connection c;
-    const QString path = NormalizeDbPath(u"lgSys.mdb"_s);
+    const QString path = NormalizeDbPath(QStringLiteral("lgSys.mdb"));
     if (!c.Open(path, DbPasswordFor(path))) return false;
     plat::Dataset rows;
-    if (!rows.Open(c, u"select dbname, bbXls from ztGL"_s)) return false;
+    if (!rows.Open(c, QStringLiteral("select dbname, bbXls from ztGL"))) return false;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         names.insert(rows.AsString("dbname").trimmed());
         names.insert(rows.AsString("bbXls").trimmed());
@@ -287,19 +288,19 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         if (progress) progress(done);
     };
     auto failed = [] {
-        plat::ShowMessage(u"创建失败！请检查。"_s);
+        plat::ShowMessage(QStringLiteral("创建失败！请检查。"));
         return false;
     };
     Connection sys;
-    if (!OpenConnection(sys, u"lgSys.mdb"_s)) {
-        plat::ShowMessage(u"无法创建！请检查。"_s);
+    if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) {
+        plat::ShowMessage(QStringLiteral("无法创建！请检查。"));
         return false;
     }
     step();
     const bool noSystem = in.NoSystem();
 
     NewSetFile books;
-    if (!books.CopyFrom(SysDataDir + u"lgWrk.mdb"_s, u".mdb"_s)) return failed();
+    if (!books.CopyFrom(SysDataDir + QStringLiteral("lgWrk.mdb"), QStringLiteral(".mdb"))) return failed();
     AfterWrite(kZtAddCopied);
     step();
 
@@ -309,7 +310,7 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         SqlSteps steps;
         for (const TableCopy& t : kTemplateTables) {
             Query src;
-            if (!OpenQueryArgs(src, u"lgFrm.mdb"_s, QString::fromLatin1(t.source), {number.toInt()})) {
+            if (!OpenQueryArgs(src, QStringLiteral("lgFrm.mdb"), QString::fromLatin1(t.source), {number.toInt()})) {
                 books.Remove();
                 return failed();
             }
@@ -326,7 +327,7 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         // The report definition starts as a copy of the system's template; a missing template is
         // simply not copied.
         if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) &&
-            report.CopyFrom(SysDataDir + in.templateXls, u".xlsx"_s))
+            report.CopyFrom(SysDataDir + in.templateXls, QStringLiteral(".xlsx")))
             AfterWrite(kZtAddTemplateCopied);
     }
     auto dropFiles = [&] {
@@ -341,17 +342,18 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         return failed();
     }
     const QString name = in.name.trimmed();
-    const QString eMail = u"ZD="_s + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
+    const QString eMail = QStringLiteral("ZD=") + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
     plat::Result r = sys->Exec(
-        u"INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
-        "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"_s,
+        QStringLiteral(
+            "INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
+            "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"),
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
          in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
     const qint64 id = r ? sys->LastInsertId() : 0;
-    const QString dbFile = u"lg%1.mdb"_s.arg(id);
-    const QString bbXls = u"报表定义_帐套%1.xlsx"_s.arg(id);
-    if (r) r = sys->Exec(u"UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"_s, {dbFile, bbXls, id});
+    const QString dbFile = QStringLiteral("lg%1.mdb").arg(id);
+    const QString bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(id);
+    if (r) r = sys->Exec(QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, id});
     if (!r) {
         ShowDbError(r.error);
         dropFiles();
@@ -360,8 +362,8 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     AfterWrite(kZtAddRegistered);
     step();
     if (QFile::exists(SysDataDir + dbFile)) {
-        plat::ShowMessage(u"系统要产生的文件 "_s + dbFile +
-                          u" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"_s);
+        plat::ShowMessage(QStringLiteral("系统要产生的文件 ") + dbFile +
+                          QStringLiteral(" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"));
         dropFiles();
         return false;
     }
@@ -372,10 +374,8 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     AfterWrite(kZtAddBooksStaged);
     // A report definition already there is left as it is.
     if (report.Made()) {
-        if (QFile::exists(SysDataDir + bbXls) || !report.MoveTo(SysDataDir + bbXls + kZtAddCreating))
-            report.Remove();
-        else
-            AfterWrite(kZtAddTemplateStaged);
+        if (QFile::exists(SysDataDir + bbXls) || !report.MoveTo(SysDataDir + bbXls + kZtAddCreating)) report.Remove();
+        else AfterWrite(kZtAddTemplateStaged);
     }
     if (r = tx.Commit(); !r) {
         ShowDbError(r.error);
@@ -394,7 +394,7 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
     }
     if (newId) *newId = int(id);
     if (progress) progress(100);
-    plat::ShowMessage(u"创建完成！请按照系统的说明进行后续的建账工作。"_s);
+    plat::ShowMessage(QStringLiteral("创建完成！请按照系统的说明进行后续的建账工作。"));
     return true;
 }
 
@@ -403,19 +403,19 @@ void FinishInterruptedZtAdds() {
     QSet<QString> registered;
     if (!RegisteredFileNames(registered)) return;
     // A registry row still naming the placeholder was never given its files.
-    if (registered.contains(u"tmp.mdb"_s)) ExecCommand(u"lgSys.mdb"_s, u"DELETE FROM ztGL WHERE trim(dbname) = 'tmp.mdb'"_s);
+    if (registered.contains(QStringLiteral("tmp.mdb")))
+        ExecCommand(QStringLiteral("lgSys.mdb"), QStringLiteral("DELETE FROM ztGL WHERE trim(dbname) = 'tmp.mdb'"));
     const QStringList staged =
-        QDir(SysDataDir).entryList({u"*"_s + kZtAddCreating}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+        QDir(SysDataDir)
+            .entryList({QStringLiteral("*") + kZtAddCreating}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
     for (const QString& name : staged) {
         const QString path = SysDataDir + name;
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
         // A creation that still runs holds its files.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (registered.contains(name.chopped(kZtAddCreating.size())))
-                PutInPlace(path);
-            else
-                plat::db::RemoveDbFile(path);
+            if (registered.contains(name.chopped(kZtAddCreating.size()))) PutInPlace(path);
+            else plat::db::RemoveDbFile(path);
         }
         ::close(fd);
     }
@@ -430,23 +430,23 @@ namespace lg {
 namespace {
 
 const QStringList kHints = {
-    u"账套名称用来区分不同的账套；如：用单位的简称作为账套名称；不超过10个汉字；本项必须填写"_s,
-    u"启用年月指可以开始填制凭证、登记账簿、制作报表的那个月份。本项必须填写"_s,
-    u"单位名称将被用于凭证/账簿/报表的某些地方；不能超过25个汉字；本项必须填写"_s,
-    u"该项不能超过四个汉字；在制作报表时，你可能需要该信息；本项可以不填"_s,
-    u"[ 审核人 ] 将被作为凭证的审核人自动写入凭证；不能超过四个汉字；本项可以不填"_s,
-    u"该项不能超过四个汉字；本项可以不填"_s,
+    QStringLiteral("账套名称用来区分不同的账套；如：用单位的简称作为账套名称；不超过10个汉字；本项必须填写"),
+    QStringLiteral("启用年月指可以开始填制凭证、登记账簿、制作报表的那个月份。本项必须填写"),
+    QStringLiteral("单位名称将被用于凭证/账簿/报表的某些地方；不能超过25个汉字；本项必须填写"),
+    QStringLiteral("该项不能超过四个汉字；在制作报表时，你可能需要该信息；本项可以不填"),
+    QStringLiteral("[ 审核人 ] 将被作为凭证的审核人自动写入凭证；不能超过四个汉字；本项可以不填"),
+    QStringLiteral("该项不能超过四个汉字；本项可以不填"),
 };
 
 const QStringList kConfirmText = {
-    u"●创建后，会计科目、会计报表等都将自动被创建。"_s,
-    u"●但要使得账套更加符合自己的需求，点击 [确定] 后还需要完成以下工作："_s,
-    u"　1)在【基础设置】--【会计科目与辅助科目设置】中，设置科目及属性；本步最为关键！"_s,
-    u"　　你可在此处确定是否分银行户头核算、往来客户核算、数量核算、部门核算等等；"_s,
-    u"　2)在【基础设置】--【初始余额输入】中输入科目的初始余额；"_s,
-    u"●然后即可进入每月的业务循环，即："_s,
-    u"　【日常业务】中的【凭证输入】--【凭证检查】--【期末处理】，每月都是这样。"_s,
-    u"　　可以先输入凭证，再回头去补充输入初始余额，而不影响数据的正确性。"_s,
+    QStringLiteral("●创建后，会计科目、会计报表等都将自动被创建。"),
+    QStringLiteral("●但要使得账套更加符合自己的需求，点击 [确定] 后还需要完成以下工作："),
+    QStringLiteral("　1)在【基础设置】--【会计科目与辅助科目设置】中，设置科目及属性；本步最为关键！"),
+    QStringLiteral("　　你可在此处确定是否分银行户头核算、往来客户核算、数量核算、部门核算等等；"),
+    QStringLiteral("　2)在【基础设置】--【初始余额输入】中输入科目的初始余额；"),
+    QStringLiteral("●然后即可进入每月的业务循环，即："),
+    QStringLiteral("　【日常业务】中的【凭证输入】--【凭证检查】--【期末处理】，每月都是这样。"),
+    QStringLiteral("　　可以先输入凭证，再回头去补充输入初始余额，而不影响数据的正确性。"),
 };
 
 QLineEdit* Edit(const QString& name, int maxLength) {
@@ -463,7 +463,7 @@ QWidget* Page(const QString& title, QWidget* panel, QLabel* hint, const QList<QP
     v->addWidget(plat::TitleLabel(nullptr, {}, title, 3));
     v->addWidget(panel, 1);
     hint->setWordWrap(true);
-    hint->setStyleSheet(u"color: rgb(0,0,160)"_s);
+    hint->setStyleSheet(QStringLiteral("color: rgb(0,0,160)"));
     v->addWidget(hint);
     v->addLayout(plat::ButtonRow(buttons));
     return page;
@@ -486,15 +486,15 @@ QWidget* FormPanel(const QList<QPair<QString, QWidget*>>& rows) {
 }  // namespace
 
 TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmZtAdd"_s);
-    SetCaption(u"创建新账套"_s);
+    setObjectName(QStringLiteral("frmZtAdd"));
+    SetCaption(QStringLiteral("创建新账套"));
     KeyPreview = true;
     resize(780, 540);
 
-    EditA1 = Edit(u"EditA1"_s, 20);
-    EditA2 = Edit(u"EditA2"_s, 4);
-    EditA3 = Edit(u"EditA3"_s, 2);
-    ButtonA1 = plat::NamedButton(nullptr, u"ButtonA1"_s, u"下一步"_s);
+    EditA1 = Edit(QStringLiteral("EditA1"), 20);
+    EditA2 = Edit(QStringLiteral("EditA2"), 4);
+    EditA3 = Edit(QStringLiteral("EditA3"), 2);
+    ButtonA1 = plat::NamedButton(nullptr, QStringLiteral("ButtonA1"), QStringLiteral("下一步"));
     // The organisation and its signatories are held in GBK bytes (a Chinese character counts 2):
     // a signatory's name goes into every voucher and has room for four characters.
     EditB1 = plat::ByteEdit(this, "EditB1", 50);
@@ -502,33 +502,33 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     EditB3 = plat::ByteEdit(this, "EditB3", 8);
     EditB4 = plat::ByteEdit(this, "EditB4", 8);
     EditB5 = plat::ByteEdit(this, "EditB5", 8);
-    ButtonB1 = plat::NamedButton(nullptr, u"ButtonB1"_s, u"上一步"_s);
-    ButtonB2 = plat::NamedButton(nullptr, u"ButtonB2"_s, u"下一步"_s);
+    ButtonB1 = plat::NamedButton(nullptr, QStringLiteral("ButtonB1"), QStringLiteral("上一步"));
+    ButtonB2 = plat::NamedButton(nullptr, QStringLiteral("ButtonB2"), QStringLiteral("下一步"));
     lstZD = new QListWidget;
-    lstZD->setObjectName(u"lstZD"_s);
-    chkPause_zd = new QCheckBox(u"显示已停用的会计制度"_s);
-    chkPause_zd->setObjectName(u"chkPause_zd"_s);
-    EditC1 = Edit(u"EditC1"_s, 8);
+    lstZD->setObjectName(QStringLiteral("lstZD"));
+    chkPause_zd = new QCheckBox(QStringLiteral("显示已停用的会计制度"));
+    chkPause_zd->setObjectName(QStringLiteral("chkPause_zd"));
+    EditC1 = Edit(QStringLiteral("EditC1"), 8);
     StrGrdKm = new plat::StringGrid;
-    StrGrdKm->setObjectName(u"StrGrdKm"_s);
-    grpMemo = new QGroupBox(u"说明"_s);
-    grpMemo->setObjectName(u"grpMemo"_s);
-    MemoZD = plat::ReadOnlyMemo(nullptr, u"MemoZD"_s);
-    ButtonC1 = plat::NamedButton(nullptr, u"ButtonC1"_s, u"上一步"_s);
-    ButtonC2 = plat::NamedButton(nullptr, u"ButtonC2"_s, u"下一步"_s);
-    MemoD = plat::ReadOnlyMemo(nullptr, u"MemoD"_s);
+    StrGrdKm->setObjectName(QStringLiteral("StrGrdKm"));
+    grpMemo = new QGroupBox(QStringLiteral("说明"));
+    grpMemo->setObjectName(QStringLiteral("grpMemo"));
+    MemoZD = plat::ReadOnlyMemo(nullptr, QStringLiteral("MemoZD"));
+    ButtonC1 = plat::NamedButton(nullptr, QStringLiteral("ButtonC1"), QStringLiteral("上一步"));
+    ButtonC2 = plat::NamedButton(nullptr, QStringLiteral("ButtonC2"), QStringLiteral("下一步"));
+    MemoD = plat::ReadOnlyMemo(nullptr, QStringLiteral("MemoD"));
     ProgressBar1 = new QProgressBar;
-    ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ButtonD1 = plat::NamedButton(nullptr, u"ButtonD1"_s, u"上一步"_s);
-    ButtonD2 = plat::NamedButton(nullptr, u"ButtonD2"_s, u"确定"_s);
-    ButtonD3 = plat::NamedButton(nullptr, u"ButtonD3"_s, u"放弃"_s);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ButtonD1 = plat::NamedButton(nullptr, QStringLiteral("ButtonD1"), QStringLiteral("上一步"));
+    ButtonD2 = plat::NamedButton(nullptr, QStringLiteral("ButtonD2"), QStringLiteral("确定"));
+    ButtonD3 = plat::NamedButton(nullptr, QStringLiteral("ButtonD3"), QStringLiteral("放弃"));
     lblHintA = new QLabel;
     lblHintB = new QLabel;
     lblHintC = new QLabel;
     lblHintD = new QLabel;
 
     // Digits only, typed or pasted.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), this);
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     for (QLineEdit* e : {EditA2, EditA3, EditC1}) e->setValidator(digits);
 
     auto* page3 = new QWidget;
@@ -536,11 +536,11 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
         auto* h = new QHBoxLayout(page3);
         h->setContentsMargins(0, 0, 0, 0);
         auto* left = new QVBoxLayout;
-        left->addWidget(new QLabel(u"科目体系"_s));
+        left->addWidget(new QLabel(QStringLiteral("科目体系")));
         left->addWidget(lstZD, 1);
         left->addWidget(chkPause_zd);
         auto* kjgs = new QHBoxLayout;
-        kjgs->addWidget(new QLabel(u"编码规则："_s));
+        kjgs->addWidget(new QLabel(QStringLiteral("编码规则：")));
         kjgs->addWidget(EditC1);
         left->addLayout(kjgs);
         h->addLayout(left, 2);
@@ -548,9 +548,9 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
         auto* grid = new QWidget;
         auto* gv = new QVBoxLayout(grid);
         gv->setContentsMargins(0, 0, 0, 0);
-        gv->addWidget(new QLabel(u"科目预览"_s));
+        gv->addWidget(new QLabel(QStringLiteral("科目预览")));
         gv->addWidget(StrGrdKm, 1);
-        grid->setObjectName(u"pnlPreview"_s);
+        grid->setObjectName(QStringLiteral("pnlPreview"));
         auto* mv = new QVBoxLayout(grpMemo);
         mv->addWidget(MemoZD);
         auto* both = new QHBoxLayout;
@@ -569,21 +569,25 @@ TfrmZtAdd::TfrmZtAdd(QWidget* parent) : plat::Form(parent) {
     }
 
     PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->addTab(Page(u"设定账套名称与启用年月"_s,
-                              FormPanel({{u"账套名称"_s, EditA1}, {u"启用年"_s, EditA2}, {u"启用月"_s, EditA3}}),
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(Page(QStringLiteral("设定账套名称与启用年月"),
+                              FormPanel({{QStringLiteral("账套名称"), EditA1},
+                                         {QStringLiteral("启用年"), EditA2},
+                                         {QStringLiteral("启用月"), EditA3}}),
                               lblHintA, {ButtonA1}),
-                         u"第一步"_s);
-    PageControl1->addTab(Page(u"输入单位信息"_s,
-                              FormPanel({{u"单位名称"_s, EditB1},
-                                         {u"单位主管"_s, EditB2},
-                                         {u"会计主管"_s, EditB3},
-                                         {u"审核人"_s, EditB4},
-                                         {u"记帐人"_s, EditB5}}),
+                         QStringLiteral("第一步"));
+    PageControl1->addTab(Page(QStringLiteral("输入单位信息"),
+                              FormPanel({{QStringLiteral("单位名称"), EditB1},
+                                         {QStringLiteral("单位主管"), EditB2},
+                                         {QStringLiteral("会计主管"), EditB3},
+                                         {QStringLiteral("审核人"), EditB4},
+                                         {QStringLiteral("记帐人"), EditB5}}),
                               lblHintB, {ButtonB1, ButtonB2}),
-                         u"第二步"_s);
-    PageControl1->addTab(Page(u"选择一套会计科目体系"_s, page3, lblHintC, {ButtonC1, ButtonC2}), u"第三步"_s);
-    PageControl1->addTab(Page(u"确认或放弃？"_s, page4, lblHintD, {ButtonD1, ButtonD2, ButtonD3}), u"第四步"_s);
+                         QStringLiteral("第二步"));
+    PageControl1->addTab(Page(QStringLiteral("选择一套会计科目体系"), page3, lblHintC, {ButtonC1, ButtonC2}),
+                         QStringLiteral("第三步"));
+    PageControl1->addTab(Page(QStringLiteral("确认或放弃？"), page4, lblHintD, {ButtonD1, ButtonD2, ButtonD3}),
+                         QStringLiteral("第四步"));
     auto* main = new QVBoxLayout(this);
     main->addWidget(PageControl1);
 
@@ -635,13 +639,14 @@ void TfrmZtAdd::FormCreate() {
     StrGrdKm->SetColWidths(0, 30);
     StrGrdKm->SetColWidths(1, 70);
     StrGrdKm->SetColWidths(2, 180);
-    StrGrdKm->SetCells(0, 0, u"行号"_s);
-    StrGrdKm->SetCells(1, 0, u"科目代码"_s);
-    StrGrdKm->SetCells(2, 0, u"科目名称"_s);
+    StrGrdKm->SetCells(0, 0, QStringLiteral("行号"));
+    StrGrdKm->SetCells(1, 0, QStringLiteral("科目代码"));
+    StrGrdKm->SetCells(2, 0, QStringLiteral("科目名称"));
     StrGrdKm->SetEditable(false);
     StrGrdKm->setWordWrap(false);
 
-    if (OpenQuery(m_systems, u"lgFrm.mdb"_s, u"select * from zdGL0 order by xh,zdbh"_s)) FillSystemList();
+    if (OpenQuery(m_systems, QStringLiteral("lgFrm.mdb"), QStringLiteral("select * from zdGL0 order by xh,zdbh")))
+        FillSystemList();
     ShowIntroMemo();
     EditA1->setFocus();
 }
@@ -651,14 +656,29 @@ void TfrmZtAdd::ShowMemo(const QStringList& lines) { MemoZD->setPlainText(lines.
 void TfrmZtAdd::ShowIntroMemo() {
     // Until a system is chosen the explanation covers the preview.
     m_previewPanel->setVisible(false);
-    grpMemo->setTitle(u"说明"_s);
-    ShowMemo({u""_s, u"●若不选择系统提供的会计科目，则："_s, u""_s, u"  在随后的[ 基础设置 ]中需要手工输入会计科目、"_s,
-              u"          设置期末结转凭证、定义会计报表等。"_s, u""_s, u"●若选择了系统提供的会计科目，则："_s, u""_s,
-              u"  系统将自动提供上述内容，不需手工输入，"_s, u"          但仍可根据需要自由更改。"_s, u""_s,
-              u"  所以强烈推荐选择一个会计科目体系！"_s, u"          这样可减少很多初始化的工作量。"_s, u""_s, u""_s,
-              u"●选择方法："_s, u""_s, u"　有专门的制度，就选择专门的制度，"_s, u""_s,
-              u"　否则，就选择：小企业会计准则（可满足大部分企业）"_s, u"　　　　　　　　　企业会计准则（相对比较大的企业）"_s,
-              u""_s});
+    grpMemo->setTitle(QStringLiteral("说明"));
+    ShowMemo({QStringLiteral(""),
+              QStringLiteral("●若不选择系统提供的会计科目，则："),
+              QStringLiteral(""),
+              QStringLiteral("  在随后的[ 基础设置 ]中需要手工输入会计科目、"),
+              QStringLiteral("          设置期末结转凭证、定义会计报表等。"),
+              QStringLiteral(""),
+              QStringLiteral("●若选择了系统提供的会计科目，则："),
+              QStringLiteral(""),
+              QStringLiteral("  系统将自动提供上述内容，不需手工输入，"),
+              QStringLiteral("          但仍可根据需要自由更改。"),
+              QStringLiteral(""),
+              QStringLiteral("  所以强烈推荐选择一个会计科目体系！"),
+              QStringLiteral("          这样可减少很多初始化的工作量。"),
+              QStringLiteral(""),
+              QStringLiteral(""),
+              QStringLiteral("●选择方法："),
+              QStringLiteral(""),
+              QStringLiteral("　有专门的制度，就选择专门的制度，"),
+              QStringLiteral(""),
+              QStringLiteral("　否则，就选择：小企业会计准则（可满足大部分企业）"),
+              QStringLiteral("　　　　　　　　　企业会计准则（相对比较大的企业）"),
+              QStringLiteral("")});
 }
 
 void TfrmZtAdd::FillSystemList() {
@@ -667,8 +687,8 @@ void TfrmZtAdd::FillSystemList() {
     lstZD->addItem(kZtAddNoSystem);
     if (m_systems && m_systems->Active()) {
         for (m_systems->First(); !m_systems->Eof(); m_systems->Next()) {
-            if (m_systems->AsString("xh").startsWith(u"999"_s) && !chkPause_zd->isChecked()) continue;
-            lstZD->addItem(m_systems->AsString("zdbh") + u"    "_s + m_systems->AsString("mc"));
+            if (m_systems->AsString("xh").startsWith(QStringLiteral("999")) && !chkPause_zd->isChecked()) continue;
+            lstZD->addItem(m_systems->AsString("zdbh") + QStringLiteral("    ") + m_systems->AsString("mc"));
         }
     }
     lstZD->setCurrentRow(-1);
@@ -686,7 +706,7 @@ void TfrmZtAdd::lstZDClick() {
     m_templateXls.clear();
     QString memo;
     const QString number = ZtAddEntryNumber(entry);
-    if (row > 0 && m_systems && m_systems->Active() && m_systems->Locate(u"zdbh"_s, number.toInt())) {
+    if (row > 0 && m_systems && m_systems->Active() && m_systems->Locate(QStringLiteral("zdbh"), number.toInt())) {
         EditC1->setText(m_systems->AsString("kjgs").trimmed());
         m_templateXls = m_systems->AsString("bbXls").trimmed();
         memo = m_systems->AsString("memo").trimmed();
@@ -696,20 +716,24 @@ void TfrmZtAdd::lstZDClick() {
         StrGrdKm->SetRowCount(2);
         for (int c = 0; c < 3; ++c) StrGrdKm->SetCells(c, 1, {});
         CloseQuery(m_preview);
-        ShowMemo({u""_s, u"●不选择系统提供的会计科目，则："_s, u"  在随后的【基础设置】中，均需手工输入"_s,
-                  u"●强烈建议你选择一个会计科目体系！"_s, u"  这样可减少很多初始化的工作量。"_s});
+        ShowMemo({QStringLiteral(""), QStringLiteral("●不选择系统提供的会计科目，则："),
+                  QStringLiteral("  在随后的【基础设置】中，均需手工输入"),
+                  QStringLiteral("●强烈建议你选择一个会计科目体系！"),
+                  QStringLiteral("  这样可减少很多初始化的工作量。")});
         return;
     }
-    memo.replace(u"[\\]"_s, u"\n"_s, Qt::CaseInsensitive);
-    MemoZD->setPlainText(u"\n\n"_s + memo + u"\n\n\n"_s + u"●本处显示的会计科目仅供查看！\n"_s +
-                         u"  若需增加、删除、修改科目，\n"_s + u"  可在[基础设置]-[会计科目设置]中进行"_s);
+    memo.replace(QStringLiteral("[\\]"), QStringLiteral("\n"), Qt::CaseInsensitive);
+    MemoZD->setPlainText(
+        QStringLiteral("\n\n") + memo + QStringLiteral("\n\n\n") + QStringLiteral("●本处显示的会计科目仅供查看！\n") +
+        QStringLiteral("  若需增加、删除、修改科目，\n") + QStringLiteral("  可在[基础设置]-[会计科目设置]中进行"));
     FillPreview(number);
 }
 
 void TfrmZtAdd::FillPreview(const QString& number) {
     StrGrdKm->SetRowCount(2);
     for (int c = 0; c < 3; ++c) StrGrdKm->SetCells(c, 1, {});
-    if (!OpenQueryArgs(m_preview, u"lgFrm.mdb"_s, u"select * from kjkmGL0 where zdbh=? order by dm"_s, {number.toInt()}))
+    if (!OpenQueryArgs(m_preview, QStringLiteral("lgFrm.mdb"),
+                       QStringLiteral("select * from kjkmGL0 where zdbh=? order by dm"), {number.toInt()}))
         return;
     int k = 0;
     for (m_preview->First(); !m_preview->Eof(); m_preview->Next()) {
@@ -732,8 +756,9 @@ void TfrmZtAdd::StrGrdKmDblClick() {
 }
 
 void TfrmZtAdd::EditC1Enter() {
-    ShowMemo({u""_s, u"●关于编码规则的说明"_s, u""_s, u"  示例：422表示最多分三级，"_s, u"        总长度为 4 + 2 + 2 = 8 位；"_s,
-              u"        第一级占 4位，第二级和第三级均占 2位。"_s, u""_s});
+    ShowMemo({QStringLiteral(""), QStringLiteral("●关于编码规则的说明"), QStringLiteral(""),
+              QStringLiteral("  示例：422表示最多分三级，"), QStringLiteral("        总长度为 4 + 2 + 2 = 8 位；"),
+              QStringLiteral("        第一级占 4位，第二级和第三级均占 2位。"), QStringLiteral("")});
 }
 
 void TfrmZtAdd::EditC1Exit() {
@@ -744,11 +769,11 @@ void TfrmZtAdd::EditC1Exit() {
 
 void TfrmZtAdd::EditA2Exit() {
     const int y = plat::shell::Today().year();
-    if (!CheckFloatRange(u"启用年"_s, EditA2->text(), y - 100, y + 100)) EditA2->setFocus();
+    if (!CheckFloatRange(QStringLiteral("启用年"), EditA2->text(), y - 100, y + 100)) EditA2->setFocus();
 }
 
 void TfrmZtAdd::EditA3Exit() {
-    if (!CheckFloatRange(u"启用月"_s, EditA3->text(), 1, 12)) EditA3->setFocus();
+    if (!CheckFloatRange(QStringLiteral("启用月"), EditA3->text(), 1, 12)) EditA3->setFocus();
 }
 
 void TfrmZtAdd::ButtonD2Click() {
@@ -787,18 +812,20 @@ void TfrmZtAdd::ButtonD2Click() {
 }
 
 void ShowZtAddTemplate(const QString& entry) {
-    const bool wpsFirst = IniReadString(GetIniPath(), u"RunParams"_s, u"XLS_WPS"_s, u"0"_s) != u"0"_s;
+    const bool wpsFirst = IniReadString(GetIniPath(), QStringLiteral("RunParams"), QStringLiteral("XLS_WPS"),
+                                        QStringLiteral("0")) != QStringLiteral("0");
     const plat::SpreadsheetProgram program = plat::FindSpreadsheetProgram(wpsFirst);
     if (!program.Found()) return;
-    plat::ShowMessage(u"即将打开该制度对应的报表模板，"_s + "\n\n" + u"但仅供观看，绝不能做任何修改！"_s);
+    plat::ShowMessage(QStringLiteral("即将打开该制度对应的报表模板，") + "\n\n" +
+                      QStringLiteral("但仅供观看，绝不能做任何修改！"));
     // The program gets a read-only copy, so that a save there can never change the template.
-    const QString name = u"bbdy_zd"_s + ZtAddTemplateNumber(entry);
-    const QString folder = QDir::tempPath() + u"/lgTemplates%1/"_s.arg(::getuid());
-    const QString view = folder + name + u"（仅供观看）.xlsx"_s;
+    const QString name = QStringLiteral("bbdy_zd") + ZtAddTemplateNumber(entry);
+    const QString folder = QDir::tempPath() + QStringLiteral("/lgTemplates%1/").arg(::getuid());
+    const QString view = folder + name + QStringLiteral("（仅供观看）.xlsx");
     QDir().mkpath(folder);
     QFile::setPermissions(view, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(view);
-    if (!QFile::copy(SysDataDir + name + u".xlsx"_s, view)) return;
+    if (!QFile::copy(SysDataDir + name + QStringLiteral(".xlsx"), view)) return;
     QFile::setPermissions(view, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     plat::OpenWithSpreadsheet(program, view);
 }
@@ -832,7 +859,8 @@ bool TfrmZtAdd::PreviewKey(QKeyEvent* event) {
 }
 
 bool TfrmZtAdd::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
         ShowHint(watched);
         if (watched == EditC1) EditC1Enter();
     } else if (event->type() == QEvent::FocusOut && !m_checking) {

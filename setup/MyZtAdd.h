@@ -49,12 +49,12 @@ QString ZtAddTemplateNumber(const QString& entry);
 
 // What the wizard collected for a new set.
 struct NewZtInput {
-    QString name;                        // 账套名称
-    QString year, month;                 // 启用年, 启用月, as typed
+    QString name;         // 账套名称
+    QString year, month;  // 启用年, 启用月, as typed
     QString dwmc, dwzg, dwkj, dwsh, dwjz;
-    QString kjgs;                        // code structure
-    QString entry;                       // the chosen entry of the system list; empty: none chosen
-    QString templateXls;                 // report template workbook of the chosen system, or empty
+    QString kjgs;         // code structure
+    QString entry;        // the chosen entry of the system list; empty: none chosen
+    QString templateXls;  // report template workbook of the chosen system, or empty
     bool NoSystem() const { return entry.trimmed() == kZtAddNoSystem.trimmed(); }
 };
 
@@ -169,8 +169,8 @@ private:
     void FillPreview(const QString& number);
 
     QWidget* m_previewPanel = nullptr;  // the preview grid with its caption
-    Query m_systems;  // zdGL0, ordered by xh, zdbh
-    Query m_preview;  // kjkmGL0 of the chosen system
+    Query m_systems;                    // zdGL0, ordered by xh, zdbh
+    Query m_preview;                    // kjkmGL0 of the chosen system
     QString m_templateXls;
     bool m_checking = false;  // a leave check is showing its message
 };

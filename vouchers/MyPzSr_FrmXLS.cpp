@@ -29,44 +29,34 @@ namespace lg {
 
 namespace {
 
-QString AtRow(int row) {
-    return QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行");
-}
+QString AtRow(int row) { return QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"); }
 
-QString Num(double v) {
-    return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15);
-}
+QString Num(double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15); }
 
 // Quantity × price against the amount of one side, as voucher entry checks it.
 bool PriceAgrees(double amount, double quantity, double price) {
-    if (quantity == 0)
-        return true;
+    if (quantity == 0) return true;
     const double p = RoundTo(amount / quantity, kQuantityPlaces);
     return p >= price - 0.01 && p <= price + 0.01;
 }
 
-QString YM(int y, int m) {
-    return QString::number(y) + "." + QString::number(m);
-}
+QString YM(int y, int m) { return QString::number(y) + "." + QString::number(m); }
 
-} // namespace
+}  // namespace
 
-bool CheckImportedVoucherLines(QList<XlsPzLine> &lines, int beginYear, int beginMonth, int jzYear, int jzMonth) {
+bool CheckImportedVoucherLines(QList<XlsPzLine>& lines, int beginYear, int beginMonth, int jzYear, int jzMonth) {
     struct Totals {
         double jf = 0, df = 0;
         int firstRow = 0;
     };
     QMap<std::tuple<int, int, int>, Totals> vouchers;
     QMap<std::pair<int, int>, bool> later, closed;
-    for (XlsPzLine &l : lines) {
+    for (XlsPzLine& l : lines) {
         l.jfje = RoundTo(l.jfje, kAmountPlaces);
         l.dfje = RoundTo(l.dfje, kAmountPlaces);
-        for (double *q : {&l.jfsl, &l.jfdj, &l.dfsl, &l.dfdj})
-            *q = RoundTo(*q, kQuantityPlaces);
-        if (l.jfje == 0)
-            l.jfsl = l.jfdj = 0;
-        if (l.dfje == 0)
-            l.dfsl = l.dfdj = 0;
+        for (double* q : {&l.jfsl, &l.jfdj, &l.dfsl, &l.dfdj}) *q = RoundTo(*q, kQuantityPlaces);
+        if (l.jfje == 0) l.jfsl = l.jfdj = 0;
+        if (l.dfje == 0) l.dfsl = l.dfdj = 0;
         if (plat::GbkLength(l.zy) > 60) {
             plat::ShowMessage(QStringLiteral("【摘要】列的内容太长，不能超过 60 个字节(一个汉字占 2 个字节)：") + l.zy +
                               AtRow(l.row));
@@ -98,31 +88,27 @@ bool CheckImportedVoucherLines(QList<XlsPzLine> &lines, int beginYear, int begin
                               Num(l.dfsl) + "×" + Num(l.dfdj) + AtRow(l.row));
             return false;
         }
-        Totals &t = vouchers[{l.year, l.month, l.pzh}];
-        if (t.firstRow == 0)
-            t.firstRow = l.row;
+        Totals& t = vouchers[{l.year, l.month, l.pzh}];
+        if (t.firstRow == 0) t.firstRow = l.row;
         t.jf += l.jfje;
         t.df += l.dfje;
         const int toJz = CompareYM(l.year, l.month, jzYear, jzMonth, false);
-        if (toJz < 0)
-            later.insert({l.year, l.month}, true);
-        if (toJz > 0)
-            closed.insert({l.year, l.month}, true);
+        if (toJz < 0) later.insert({l.year, l.month}, true);
+        if (toJz > 0) closed.insert({l.year, l.month}, true);
     }
     for (auto it = vouchers.constBegin(); it != vouchers.constEnd(); ++it) {
         const double jf = RoundTo(it->jf, kAmountPlaces), df = RoundTo(it->df, kAmountPlaces);
         if (jf != df) {
-            const auto &[y, m, n] = it.key();
+            const auto& [y, m, n] = it.key();
             plat::ShowMessage(QStringLiteral("借贷方不平衡 ！\r\r凭证：") + YM(y, m) + "#" + QString::number(n) +
                               QStringLiteral("\r借方合计＝") + Num(jf) + QStringLiteral("，贷方合计＝") + Num(df) +
                               AtRow(it->firstRow) + QStringLiteral(" 起的各行"));
             return false;
         }
     }
-    auto months = [](const QMap<std::pair<int, int>, bool> &m) {
+    auto months = [](const QMap<std::pair<int, int>, bool>& m) {
         QStringList l;
-        for (auto it = m.constBegin(); it != m.constEnd(); ++it)
-            l << YM(it.key().first, it.key().second);
+        for (auto it = m.constBegin(); it != m.constEnd(); ++it) l << YM(it.key().first, it.key().second);
         return QStringLiteral("要导入的凭证所在的月份：") + l.join(QStringLiteral("、")) + QStringLiteral("\n\n");
     };
     if (!later.isEmpty() &&
@@ -158,12 +144,11 @@ bool InRange(int year, int month) {
     return year == XlsImportYear && month >= XlsImportMonthFrom && month <= XlsImportMonthTo;
 }
 
-} // namespace
+}  // namespace
 
-bool ImportPzFromXls(const QString &path, const QString &db) {
+bool ImportPzFromXls(const QString& path, const QString& db) {
     XlsImportDone = false;
-    if (!HasRight(50, 52))
-        return false;
+    if (!HasRight(50, 52)) return false;
     XlsImportSheet x;
     if (!x.Open(path, 3, QStringLiteral("要导入的 Excel 文件的第一张 sheet 的行数[少于3行]太少，不予导入！")))
         return false;
@@ -195,8 +180,7 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
 
     QHash<QString, XlsLeaf> leaves;
     XlsFzkmList fz;
-    if (!LoadXlsLeafAccounts(db, leaves) || !fz.Load(db))
-        return false;
+    if (!LoadXlsLeafAccounts(db, leaves) || !fz.Load(db)) return false;
     const QStringList numbers = {"借方数量", "借方单价", "借方金额", "贷方数量", "贷方单价", "贷方金额"};
     QList<XlsPzLine> lines;
     XlsPass(3, last);
@@ -252,22 +236,22 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
         XlsTick(r);
     }
     XlsPass(4, last);
-    for (const XlsPzLine &l : lines)
+    for (const XlsPzLine& l : lines)
         if (!KjdmLengthValid(l.kjdm)) {
             plat::ShowMessage(XlsLengthText(l.row, l.kjdm));
             return false;
         }
     XlsPass(5, last);
-    for (const XlsPzLine &l : lines)
+    for (const XlsPzLine& l : lines)
         if (!leaves.contains(l.kjdm)) {
             plat::ShowMessage(XlsLeafMissingText(l.row, l.kjdm));
             return false;
         }
     XlsPass(6, last);
-    for (XlsPzLine &l : lines) {
+    for (XlsPzLine& l : lines) {
         const QString name = x.Text(l.row, cName);
         l.kjsx = leaves.value(l.kjdm).sx;
-        for (const Check &c : {CheckXlsAttribute(l.row, l.kjdm, l.kjsx, name), CheckNameCharacters(l.row, cName, name),
+        for (const Check& c : {CheckXlsAttribute(l.row, l.kjdm, l.kjsx, name), CheckNameCharacters(l.row, cName, name),
                                CheckFieldWidth(l.row, cName, name, 50)})
             if (!c.ok) {
                 plat::ShowMessage(c.message);
@@ -294,9 +278,8 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
             present.insert(QString::number(q->AsInteger("month")) + "#" + QString::number(q->AsInteger("pzh")));
     }
     QList<XlsPzLine> written;
-    for (const XlsPzLine &l : lines) {
-        if (!InRange(l.year, l.month))
-            continue;
+    for (const XlsPzLine& l : lines) {
+        if (!InRange(l.year, l.month)) continue;
         if (present.contains(QString::number(l.month) + "#" + QString::number(l.pzh))) {
             plat::ShowMessage(QStringLiteral("要导入的凭证号已经存在：") + QString::number(l.year) + "." +
                               QString::number(l.month) + "#" + QString::number(l.pzh) +
@@ -306,8 +289,7 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
         }
         written << l;
     }
-    if (!CheckImportedVoucherLines(written, XlsBeginYear, XlsBeginMonth, XlsJzYear, XlsJzMonth))
-        return false;
+    if (!CheckImportedVoucherLines(written, XlsBeginYear, XlsBeginMonth, XlsJzYear, XlsJzMonth)) return false;
 
     // Writing: the new subjects, then the lines, in one transaction.
     SqlSteps steps;
@@ -316,11 +298,10 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
     int count = 0;
     std::tuple<int, int, int> previous{0, 0, 0};
     int at = 0;
-    for (const XlsPzLine &l : lines) {
+    for (const XlsPzLine& l : lines) {
         if (InRange(l.year, l.month)) {
-            const XlsPzLine &w = written[at++];
-            if (std::tuple{w.year, w.month, w.pzh} != previous)
-                ++count;
+            const XlsPzLine& w = written[at++];
+            if (std::tuple{w.year, w.month, w.pzh} != previous) ++count;
             steps << SqlStep{
                 "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, fjs, zy, kjdm, kjsx, fzdm1, fzsx, jfsl, jfdj, jfje, "
                 "dfsl, dfdj, dfje, zdRen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -335,8 +316,7 @@ bool ImportPzFromXls(const QString &path, const QString &db) {
         ShowImportWriteFailure(r, stepRows);
         return false;
     }
-    if (XlsProgressTarget)
-        XlsProgressTarget->Done();
+    if (XlsProgressTarget) XlsProgressTarget->Done();
     XlsImportDone = true;
     plat::ShowMessage(
         QStringLiteral("导入完毕！共导入【") + QString::number(count) +
@@ -367,23 +347,23 @@ QStringList PzMemo() {
                                          "　而不会导入同号的凭证，避免误操作。"};
 }
 
-QLineEdit *Edit(QWidget *parent, const char *name, int width) {
-    auto *e = new QLineEdit(parent);
+QLineEdit* Edit(QWidget* parent, const char* name, int width) {
+    auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setFixedWidth(width);
     return e;
 }
 
-} // namespace
+}  // namespace
 
-TfrmPzSr_FrmXLS::TfrmPzSr_FrmXLS(QWidget *parent) : TXlsImportForm("从 Excel 文件导入凭证", PzMemo(), parent) {
+TfrmPzSr_FrmXLS::TfrmPzSr_FrmXLS(QWidget* parent) : TXlsImportForm("从 Excel 文件导入凭证", PzMemo(), parent) {
     setObjectName("frmPzSr_FrmXLS");
     KeyPreview = true;
     edtY = Edit(this, "edtY", 60);
     edtM1 = Edit(this, "edtM1", 40);
     edtM2 = Edit(this, "edtM2", 40);
     Extra()->addWidget(new QLabel("●从 Excel 表中导入以下时间范围的凭证：", this));
-    auto *range = new QHBoxLayout;
+    auto* range = new QHBoxLayout;
     range->addWidget(edtY);
     range->addWidget(new QLabel("年", this));
     range->addWidget(edtM1);
@@ -392,15 +372,13 @@ TfrmPzSr_FrmXLS::TfrmPzSr_FrmXLS(QWidget *parent) : TXlsImportForm("从 Excel �
     range->addWidget(new QLabel("月", this));
     range->addStretch(1);
     Extra()->addLayout(range);
-    for (QLineEdit *e : {edtY, edtM1, edtM2})
-        e->installEventFilter(this);
+    for (QLineEdit* e : {edtY, edtM1, edtM2}) e->installEventFilter(this);
     connect(btnYES, &QPushButton::clicked, this, &TfrmPzSr_FrmXLS::btnYESClick);
     connect(btnFrmGS, &QPushButton::clicked, this, &TfrmPzSr_FrmXLS::btnFrmGSClick);
 }
 
 TfrmPzSr_FrmXLS::~TfrmPzSr_FrmXLS() {
-    if (frmPzSr_FrmXLS == this)
-        frmPzSr_FrmXLS = nullptr;
+    if (frmPzSr_FrmXLS == this) frmPzSr_FrmXLS = nullptr;
 }
 
 void TfrmPzSr_FrmXLS::FormShow() {
@@ -409,14 +387,13 @@ void TfrmPzSr_FrmXLS::FormShow() {
     XlsJzMonth = PzXlsJzMonth;
 }
 
-bool TfrmPzSr_FrmXLS::PreviewKey(QKeyEvent *event) {
-    auto *edit = qobject_cast<QLineEdit *>(focusWidget());
+bool TfrmPzSr_FrmXLS::PreviewKey(QKeyEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
     if (event->type() != QEvent::KeyPress || !(edit == edtY || edit == edtM1 || edit == edtM2) ||
         event->text().isEmpty())
         return false;
     QChar key = event->text().at(0);
-    if (key.unicode() < 32 && key.unicode() != 8 && key.unicode() != 27)
-        return false;
+    if (key.unicode() < 32 && key.unicode() != 8 && key.unicode() != 27) return false;
     // Only digits can be typed into the year and the months.
     return (edit == edtY ? FilterCharKey(edit, key, kCharDigit) : FilterNumberKey(edit, key, kNumPositiveInt, 0))
         .isNull();
@@ -434,27 +411,24 @@ bool TfrmPzSr_FrmXLS::edtM2Exit() {
     return edtM2->text().isEmpty() || CheckFloatRange("[ 终止月 ]", edtM2->text(), 1, 12);
 }
 
-bool TfrmPzSr_FrmXLS::eventFilter(QObject *watched, QEvent *event) {
+bool TfrmPzSr_FrmXLS::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !Importing()) {
         const bool ok = watched == edtY    ? edtYExit()
                         : watched == edtM1 ? edtM1Exit()
                         : watched == edtM2 ? edtM2Exit()
                                            : true;
-        if (!ok)
-            static_cast<QWidget *>(watched)->setFocus();
+        if (!ok) static_cast<QWidget*>(watched)->setFocus();
     }
     return TXlsImportForm::eventFilter(watched, event);
 }
 
 void TfrmPzSr_FrmXLS::btnYESClick() {
-    if (Importing() || !FileChosen())
-        return;
+    if (Importing() || !FileChosen()) return;
     if (edtY->text().trimmed().isEmpty() || edtM1->text().trimmed().isEmpty() || edtM2->text().trimmed().isEmpty()) {
         plat::ShowMessage("请输入合适的年、起止月份。");
         return;
     }
-    if (!edtYExit() || !edtM1Exit() || !edtM2Exit())
-        return;
+    if (!edtYExit() || !edtM1Exit() || !edtM2Exit()) return;
     XlsImportYear = edtY->text().trimmed().toInt();
     XlsImportMonthFrom = edtM1->text().trimmed().toInt();
     XlsImportMonthTo = edtM2->text().trimmed().toInt();
@@ -463,8 +437,6 @@ void TfrmPzSr_FrmXLS::btnYESClick() {
     PzXlsDone = XlsImportDone;
 }
 
-void TfrmPzSr_FrmXLS::btnFrmGSClick() {
-    ShowImportTemplate(31);
-}
+void TfrmPzSr_FrmXLS::btnFrmGSClick() { ShowImportTemplate(31); }
 
-} // namespace lg
+}  // namespace lg

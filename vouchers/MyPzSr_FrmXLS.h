@@ -13,7 +13,7 @@ class QLineEdit;
 namespace lg {
 
 class TfrmPzSr_FrmXLS;
-inline TfrmPzSr_FrmXLS *frmPzSr_FrmXLS = nullptr;
+inline TfrmPzSr_FrmXLS* frmPzSr_FrmXLS = nullptr;
 // Set by voucher entry before it shows the dialog: the set's file, its structure, start period
 // and booking period; the result after an import.
 inline QString PzXlsDbName;
@@ -41,21 +41,21 @@ struct XlsPzLine {
 // balanced on its rounded totals; months before the start period refused; then voucher entry's
 // two questions, once for all lines after the booking month and once for those before it (closed
 // months), naming the months: No refuses. True when the lines may be written.
-bool CheckImportedVoucherLines(QList<XlsPzLine> &lines, int beginYear, int beginMonth, int jzYear, int jzMonth);
+bool CheckImportedVoucherLines(QList<XlsPzLine>& lines, int beginYear, int beginMonth, int jzYear, int jzMonth);
 
 // Imports the lines of XlsImportYear, months XlsImportMonthFrom..XlsImportMonthTo, into the set.
 // The maker of every line is the logged-in operator. True when everything was written.
-bool ImportPzFromXls(const QString &path, const QString &db);
+bool ImportPzFromXls(const QString& path, const QString& db);
 
 class TfrmPzSr_FrmXLS : public TXlsImportForm {
     Q_OBJECT
 public:
-    explicit TfrmPzSr_FrmXLS(QWidget *parent = nullptr);
+    explicit TfrmPzSr_FrmXLS(QWidget* parent = nullptr);
     ~TfrmPzSr_FrmXLS() override;
 
-    QLineEdit *edtY;
-    QLineEdit *edtM1;
-    QLineEdit *edtM2;
+    QLineEdit* edtY;
+    QLineEdit* edtM1;
+    QLineEdit* edtM2;
 
     void btnYESClick();
     void btnFrmGSClick();
@@ -65,8 +65,8 @@ public:
 
 protected:
     void FormShow() override;
-    bool PreviewKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool PreviewKey(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace lg
+}  // namespace lg

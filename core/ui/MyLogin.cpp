@@ -13,12 +13,10 @@
 
 namespace lg {
 
-using namespace Qt::StringLiterals;
-
 namespace {
-const QString kNoOperator = u"系统中没有操作员，请点击[操作员管理]增加。"_s;
-const QString kOperatorsUnread = u"无法读取操作员表，不能登录，也不能管理操作员。"_s;
-}
+const QString kNoOperator = QStringLiteral("系统中没有操作员，请点击[操作员管理]增加。");
+const QString kOperatorsUnread = QStringLiteral("无法读取操作员表，不能登录，也不能管理操作员。");
+}  // namespace
 
 OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typedCode) {
     OperatorRecord r;
@@ -41,7 +39,8 @@ OperatorRecord FindOperatorByCode(plat::Dataset& operators, const QString& typed
 bool StoreOperatorPassword(qint64 operatorId, const QString& normalizedPassword) {
     const QString record = MakePasswordRecord(normalizedPassword);
     if (record.isEmpty()) return false;
-    return ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set mm = ? where id = ?"_s, {record, operatorId});
+    return ExecSqlArgs(QStringLiteral("lgSys.mdb"), QStringLiteral("update urGL set mm = ? where id = ?"),
+                       {record, operatorId});
 }
 
 LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode, const QString& typedPassword,
@@ -55,13 +54,13 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
     } else if (operators.RecordCount() == 0) {
         out.message = kNoOperator;
     } else if (NormalizeOperatorText(typedCode).isEmpty()) {
-        out.message = u"请输入操作员代号。"_s;
+        out.message = QStringLiteral("请输入操作员代号。");
     } else if (r = FindOperatorByCode(operators, typedCode); !r.found) {
-        out.message = u"没有该操作员！"_s;
+        out.message = QStringLiteral("没有该操作员！");
     } else {
         bool replace = false;
         if (!PasswordMatches(r.password, typedPassword, &replace)) {
-            out.message = u"密码错误！"_s;
+            out.message = QStringLiteral("密码错误！");
         } else {
             // An old plain password is good for this one login: from now on only its hash is
             // kept. Should the write fail, the database message has been shown and the plain
@@ -77,26 +76,26 @@ LoginCheck CheckOperatorLogin(plat::Dataset& operators, const QString& typedCode
 // ---- TfrmLogin ----------------------------------------------------------------------------
 
 TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmLogin"_s);
+    setObjectName(QStringLiteral("frmLogin"));
     SetCaption(plat::AppTitle());
     // A tool window without a close button: the operator leaves through "退    出".
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    pnlTop = plat::TitleLabelPx(this, u"pnlTop"_s, u"操作员登录"_s, 20);
+    pnlTop = plat::TitleLabelPx(this, QStringLiteral("pnlTop"), QStringLiteral("操作员登录"), 20);
     pnlTop->setAlignment(Qt::AlignCenter);
     pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlTop->setMinimumHeight(44);
 
     edtBH = new QLineEdit(this);
-    edtBH->setObjectName(u"edtBH"_s);
+    edtBH->setObjectName(QStringLiteral("edtBH"));
     edtBH->setMaxLength(4);
     edtMC = new QLineEdit(this);
-    edtMC->setObjectName(u"edtMC"_s);
+    edtMC->setObjectName(QStringLiteral("edtMC"));
     edtMC->setReadOnly(true);
-    edtMM = plat::PasswordEdit(this, u"edtMM"_s, kOperatorPasswordLength);
+    edtMM = plat::PasswordEdit(this, QStringLiteral("edtMM"), kOperatorPasswordLength);
 
     pnlHint = new QLabel(this);
-    pnlHint->setObjectName(u"pnlHint"_s);
+    pnlHint->setObjectName(QStringLiteral("pnlHint"));
     pnlHint->setWordWrap(true);
     pnlHint->setMinimumHeight(40);
     pnlHint->setAutoFillBackground(true);
@@ -106,17 +105,17 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
         pnlHint->setPalette(pal);
     }
 
-    btnLogin = plat::NamedButton(this, u"btnLogin"_s, u"登    录"_s);
-    btnPwd = plat::NamedButton(this, u"btnPwd"_s, u"修改密码"_s);
-    btnAdm = plat::NamedButton(this, u"btnAdm"_s, u"操作员管理"_s);
-    btnExit = plat::NamedButton(this, u"btnExit"_s, u"退    出"_s);
+    btnLogin = plat::NamedButton(this, QStringLiteral("btnLogin"), QStringLiteral("登    录"));
+    btnPwd = plat::NamedButton(this, QStringLiteral("btnPwd"), QStringLiteral("修改密码"));
+    btnAdm = plat::NamedButton(this, QStringLiteral("btnAdm"), QStringLiteral("操作员管理"));
+    btnExit = plat::NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退    出"));
     AddEnterOrder({edtBH, edtMM, btnLogin});
     EnterClicksButtons = true;
 
     auto* fields = new QGridLayout;
-    plat::LabeledRow(fields, 0, u"代    号"_s, edtBH);
-    plat::LabeledRow(fields, 1, u"名    称"_s, edtMC);
-    plat::LabeledRow(fields, 2, u"密    码"_s, edtMM);
+    plat::LabeledRow(fields, 0, QStringLiteral("代    号"), edtBH);
+    plat::LabeledRow(fields, 1, QStringLiteral("名    称"), edtMC);
+    plat::LabeledRow(fields, 2, QStringLiteral("密    码"), edtMM);
     auto* buttons = new QGridLayout;
     buttons->addWidget(btnLogin, 0, 0);
     buttons->addWidget(btnPwd, 0, 1);
@@ -150,9 +149,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
         edtMC->setText(qryOperators->AsString("mc").trimmed());
         // The shipped operator's password is a build setting: the hint calls it empty only when
         // it is.
-        pnlHint->setText(PasswordMatches(qryOperators->AsString("mm"), QString())
-                             ? u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s
-                             : u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s);
+        pnlHint->setText(
+            PasswordMatches(qryOperators->AsString("mm"), QString())
+                ? QStringLiteral("系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。")
+                : QStringLiteral("系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"));
     }
     InitRightsTable();
     plat::CenterOnScreen(this);
@@ -164,9 +164,13 @@ TfrmLogin::~TfrmLogin() {
     if (frmLogin == this) frmLogin = nullptr;
 }
 
-void TfrmLogin::OpenOperators() { OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL"_s); }
+void TfrmLogin::OpenOperators() {
+    OpenQuery(qryOperators, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from urGL"));
+}
 
-int TfrmLogin::OperatorCount() const { return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : -1; }
+int TfrmLogin::OperatorCount() const {
+    return qryOperators && qryOperators->Active() ? qryOperators->RecordCount() : -1;
+}
 
 bool TfrmLogin::OperatorsRead() {
     if (OperatorCount() >= 0) return true;
@@ -210,7 +214,7 @@ void TfrmLogin::btnLoginClick() {
 void TfrmLogin::btnPwdClick() {
     if (!CheckLogin()) return;
     auto* dlg = new TfrmLoginPwd(this);
-    dlg->lblTitle->setText(u"将"_s + m_found.name + u"的密码修改为："_s);
+    dlg->lblTitle->setText(QStringLiteral("将") + m_found.name + QStringLiteral("的密码修改为："));
     dlg->move(frameGeometry().right() + 1, frameGeometry().top());
     LoginPwdConfirmed = false;
     dlg->ShowModal();
@@ -222,7 +226,7 @@ void TfrmLogin::btnPwdClick() {
     LoginPwdNew.clear();
     LoginPwdConfirmed = false;
     if (!stored) return;
-    plat::ShowMessage(m_found.name + u"的密码已修改！"_s);
+    plat::ShowMessage(m_found.name + QStringLiteral("的密码已修改！"));
     OpenOperators();
     m_found = FindOperatorByCode(*qryOperators, edtBH->text());
 }
@@ -235,8 +239,9 @@ void TfrmLogin::btnAdmClick() {
     if (n >= 1) {
         if (!CheckLogin()) return;
         if (n > 1 && !m_found.isAdmin) {
-            plat::ShowMessage(u"对不起，您不是管理员身份，无法进入。\n\n注：是否管理员身份，可由具有管理员身份的操作员\n\n"
-                              u"　　进入登录界面的【操作员管理】处查看。"_s);
+            plat::ShowMessage(QStringLiteral(
+                "对不起，您不是管理员身份，无法进入。\n\n注：是否管理员身份，可由具有管理员身份的操作员\n\n"
+                "　　进入登录界面的【操作员管理】处查看。"));
             return;
         }
     }

@@ -23,7 +23,7 @@ struct OperatorRecord {
     QString name;      // mc, trimmed
     QString password;  // mm: hash record or plain value
     bool isAdmin = false;
-    QString rights;    // qx
+    QString rights;  // qx
 };
 
 // Walks the operators of the query in its order and returns the first whose trimmed, lower-cased

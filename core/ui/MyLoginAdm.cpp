@@ -11,8 +11,6 @@
 
 namespace lg {
 
-using namespace Qt::StringLiterals;
-
 QList<OperatorRow> ReadOperatorRows(plat::Dataset& operators) {
     QList<OperatorRow> rows;
     if (!operators.Active()) return rows;
@@ -26,12 +24,12 @@ Check CheckOperatorEntry(const QList<OperatorRow>& rows, int mode, qint64 selfId
                          const QString& name, const QString& password, const QString& password2) {
     const QString c = NormalizeOperatorText(code);
     const QString n = NormalizeOperatorText(name);
-    if (c.isEmpty() || n.isEmpty()) return Check::Refuse(u"代号与名称必须输入"_s);
+    if (c.isEmpty() || n.isEmpty()) return Check::Refuse(QStringLiteral("代号与名称必须输入"));
     if (mode == 1 && NormalizeOperatorText(password) != NormalizeOperatorText(password2))
-        return Check::Refuse(u"两次密码不符"_s);
+        return Check::Refuse(QStringLiteral("两次密码不符"));
     for (const OperatorRow& r : rows) {
         if (mode == 3 && r.id == selfId) continue;
-        if (r.code == c || r.name == n) return Check::Refuse(u"代号和名称不能与现有操作员重复！"_s);
+        if (r.code == c || r.name == n) return Check::Refuse(QStringLiteral("代号和名称不能与现有操作员重复！"));
     }
     return Check::Ok();
 }
@@ -54,55 +52,56 @@ Check CheckOperatorDelete(const QList<OperatorRow>& rows, qint64 id) {
 }
 
 TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmLoginAdm"_s);
-    SetCaption(u"操作员管理"_s);
+    setObjectName(QStringLiteral("frmLoginAdm"));
+    SetCaption(QStringLiteral("操作员管理"));
 
-    lblHeading = plat::TitleLabelPx(this, u"lblHeading"_s, u"操作员管理"_s, 18);
+    lblHeading = plat::TitleLabelPx(this, QStringLiteral("lblHeading"), QStringLiteral("操作员管理"), 18);
     lstOperators = new QListWidget(this);
-    lstOperators->setObjectName(u"lstOperators"_s);
+    lstOperators->setObjectName(QStringLiteral("lstOperators"));
 
-    grpInfo = new QGroupBox(u"操作员信息"_s, this);
-    grpInfo->setObjectName(u"grpInfo"_s);
+    grpInfo = new QGroupBox(QStringLiteral("操作员信息"), this);
+    grpInfo->setObjectName(QStringLiteral("grpInfo"));
     edtBH = new QLineEdit(grpInfo);
-    edtBH->setObjectName(u"edtBH"_s);
+    edtBH->setObjectName(QStringLiteral("edtBH"));
     edtBH->setMaxLength(4);
     // At most 8 bytes (4 Chinese characters).
-    edtMC = plat::ByteEdit(grpInfo, u"edtMC"_s, 8);
+    edtMC = plat::ByteEdit(grpInfo, QStringLiteral("edtMC"), 8);
     edtMC->setMaxLength(8);
-    edtMM = plat::PasswordEdit(grpInfo, u"edtMM"_s, kOperatorPasswordLength);
-    edtMM2 = plat::PasswordEdit(grpInfo, u"edtMM2"_s, kOperatorPasswordLength);
-    chkAdmin = new QCheckBox(u"设为管理员"_s, grpInfo);
-    chkAdmin->setObjectName(u"chkAdmin"_s);
-    btnSave = plat::NamedButton(grpInfo, u"btnSave"_s, u"保  存"_s);
-    btnCancel = plat::NamedButton(grpInfo, u"btnCancel"_s, u"放  弃"_s);
-    btnAdd = plat::NamedButton(this, u"btnAdd"_s, u"增加"_s);
-    btnDel = plat::NamedButton(this, u"btnDel"_s, u"删除"_s);
-    btnModi = plat::NamedButton(this, u"btnModi"_s, u"修改"_s);
-    btnExit = plat::NamedButton(this, u"btnExit"_s, u"退出"_s);
-    btnQX = plat::NamedButton(this, u"btnQX"_s, u"设置操作员权限"_s);
+    edtMM = plat::PasswordEdit(grpInfo, QStringLiteral("edtMM"), kOperatorPasswordLength);
+    edtMM2 = plat::PasswordEdit(grpInfo, QStringLiteral("edtMM2"), kOperatorPasswordLength);
+    chkAdmin = new QCheckBox(QStringLiteral("设为管理员"), grpInfo);
+    chkAdmin->setObjectName(QStringLiteral("chkAdmin"));
+    btnSave = plat::NamedButton(grpInfo, QStringLiteral("btnSave"), QStringLiteral("保  存"));
+    btnCancel = plat::NamedButton(grpInfo, QStringLiteral("btnCancel"), QStringLiteral("放  弃"));
+    btnAdd = plat::NamedButton(this, QStringLiteral("btnAdd"), QStringLiteral("增加"));
+    btnDel = plat::NamedButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"));
+    btnModi = plat::NamedButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"));
+    btnExit = plat::NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
+    btnQX = plat::NamedButton(this, QStringLiteral("btnQX"), QStringLiteral("设置操作员权限"));
 
     auto* info = new QGridLayout(grpInfo);
-    plat::LabeledRow(info, 0, u"代    号"_s, edtBH);
-    plat::LabeledRow(info, 1, u"名    称"_s, edtMC);
-    info->addWidget(new QLabel(u"←以某操作员登陆并填制凭证，则该操作员即为凭证制单人"_s, grpInfo), 1, 2);
-    plat::LabeledRow(info, 2, u"密    码"_s, edtMM);
-    plat::LabeledRow(info, 3, u"二次输入"_s, edtMM2);
+    plat::LabeledRow(info, 0, QStringLiteral("代    号"), edtBH);
+    plat::LabeledRow(info, 1, QStringLiteral("名    称"), edtMC);
+    info->addWidget(new QLabel(QStringLiteral("←以某操作员登陆并填制凭证，则该操作员即为凭证制单人"), grpInfo), 1, 2);
+    plat::LabeledRow(info, 2, QStringLiteral("密    码"), edtMM);
+    plat::LabeledRow(info, 3, QStringLiteral("二次输入"), edtMM2);
     info->addWidget(chkAdmin, 4, 1);
-    info->addWidget(new QLabel(u"←设为管理员的操作员，才具有删除账套、设置他人操作权限等功能"_s, grpInfo), 4, 2);
+    info->addWidget(new QLabel(QStringLiteral("←设为管理员的操作员，才具有删除账套、设置他人操作权限等功能"), grpInfo),
+                    4, 2);
     info->addLayout(plat::ButtonRow({btnSave, btnCancel}, false), 5, 1, 1, 2);
     // The labels of the two password fields follow their fields' visibility.
     for (int row : {2, 3})
         if (auto* item = info->itemAtPosition(row, 0)) item->widget()->setProperty("passwordLabel", true);
 
     auto* list = new QVBoxLayout;
-    list->addWidget(new QLabel(u"所有操作员"_s, this));
+    list->addWidget(new QLabel(QStringLiteral("所有操作员"), this));
     list->addWidget(lstOperators);
     auto* right = new QVBoxLayout;
     right->addWidget(grpInfo);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnAdd, btnDel, btnModi, btnExit, btnQX}) buttons->addWidget(b);
     right->addLayout(buttons);
-    right->addWidget(new QLabel(u"第一个操作员将自动为管理员(必须始终保持至少一个管理员)"_s, this));
+    right->addWidget(new QLabel(QStringLiteral("第一个操作员将自动为管理员(必须始终保持至少一个管理员)"), this));
     auto* body = new QHBoxLayout;
     body->addLayout(list, 1);
     body->addLayout(right, 3);
@@ -128,7 +127,8 @@ TfrmLoginAdm::TfrmLoginAdm(QWidget* parent) : plat::Form(parent) {
 }
 
 void TfrmLoginAdm::Refill() {
-    OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select id,bh,mc,xh,mm,IsAdmin from urGL order by bh"_s);
+    OpenQuery(qryOperators, QStringLiteral("lgSys.mdb"),
+              QStringLiteral("select id,bh,mc,xh,mm,IsAdmin from urGL order by bh"));
     lstOperators->clear();
     m_selectedId = 0;
     if (!qryOperators || !qryOperators->Active()) return;
@@ -139,7 +139,9 @@ void TfrmLoginAdm::Refill() {
 void TfrmLoginAdm::SetMode(int mode) {
     LoginAdmMode = mode;
     const bool editing = mode != 0;
-    grpInfo->setTitle(mode == 1 ? u"增加操作员"_s : mode == 3 ? u"修改操作员信息"_s : u"操作员信息"_s);
+    grpInfo->setTitle(mode == 1   ? QStringLiteral("增加操作员")
+                      : mode == 3 ? QStringLiteral("修改操作员信息")
+                                  : QStringLiteral("操作员信息"));
     lstOperators->setEnabled(!editing);
     for (QWidget* w : {static_cast<QWidget*>(edtBH), static_cast<QWidget*>(edtMC), static_cast<QWidget*>(chkAdmin)})
         w->setEnabled(editing);
@@ -162,7 +164,7 @@ bool TfrmLoginAdm::SelectedOperator(OperatorRow& out) const {
                 out = r;
                 return true;
             }
-    plat::ShowMessage(u"请选择一个操作员。"_s);
+    plat::ShowMessage(QStringLiteral("请选择一个操作员。"));
     return false;
 }
 
@@ -210,7 +212,7 @@ void TfrmLoginAdm::btnDelClick() {
         plat::ShowMessage(check.message);
         return;
     }
-    ExecSqlArgs(u"lgSys.mdb"_s, u"delete from urGL where id = ?"_s, {r.id});
+    ExecSqlArgs(QStringLiteral("lgSys.mdb"), QStringLiteral("delete from urGL where id = ?"), {r.id});
     Refill();
     edtBH->clear();
     edtMC->clear();
@@ -235,10 +237,12 @@ void TfrmLoginAdm::btnSaveClick() {
         edtMM->clear();
         edtMM2->clear();
         if (record.isEmpty()) return;
-        ok = ExecSqlArgs(u"lgSys.mdb"_s, u"insert into urGL (bh, mc, mm, IsAdmin, qx) values (?, ?, ?, ?, '')"_s,
+        ok = ExecSqlArgs(QStringLiteral("lgSys.mdb"),
+                         QStringLiteral("insert into urGL (bh, mc, mm, IsAdmin, qx) values (?, ?, ?, ?, '')"),
                          {code, name, record, admin ? 1 : 0});
     } else if (LoginAdmMode == 3) {
-        ok = ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set bh = ?, mc = ?, IsAdmin = ? where id = ?"_s,
+        ok = ExecSqlArgs(QStringLiteral("lgSys.mdb"),
+                         QStringLiteral("update urGL set bh = ?, mc = ?, IsAdmin = ? where id = ?"),
                          {code, name, admin ? 1 : 0, self});
     }
     if (!ok) return;

@@ -27,7 +27,7 @@ QList<OperatorRow> ReadOperatorRows(plat::Dataset& operators);
 // Whether "保  存" may save the entry, or why it refuses. Code, name and passwords are taken
 // trimmed with A to Z lower-cased; selfId is the operator being modified.
 Check CheckOperatorEntry(const QList<OperatorRow>& rows, int mode, qint64 selfId, const QString& code,
-                             const QString& name, const QString& password, const QString& password2);
+                         const QString& name, const QString& password, const QString& password2);
 // Whether the administrator flag is set whatever the box says: for the first operator, and for
 // the only administrator being modified.
 bool OperatorAdminForced(const QList<OperatorRow>& rows, int mode, qint64 selfId);

@@ -10,24 +10,22 @@
 
 namespace lg {
 
-using namespace Qt::StringLiterals;
-
 TfrmLoginPwd::TfrmLoginPwd(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmLoginPwd"_s);
-    SetCaption(u"修改密码"_s);
+    setObjectName(QStringLiteral("frmLoginPwd"));
+    SetCaption(QStringLiteral("修改密码"));
 
     lblTitle = new QLabel(this);
-    lblTitle->setObjectName(u"lblTitle"_s);
-    edtNew = plat::PasswordEdit(this, u"edtNew"_s, kOperatorPasswordLength);
-    edtNew2 = plat::PasswordEdit(this, u"edtNew2"_s, kOperatorPasswordLength);
-    btnSave = plat::NamedButton(this, u"btnSave"_s, u"保存"_s);
-    btnCancel = plat::NamedButton(this, u"btnCancel"_s, u"放弃"_s);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    edtNew = plat::PasswordEdit(this, QStringLiteral("edtNew"), kOperatorPasswordLength);
+    edtNew2 = plat::PasswordEdit(this, QStringLiteral("edtNew2"), kOperatorPasswordLength);
+    btnSave = plat::NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    btnCancel = plat::NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("放弃"));
     AddEnterOrder({edtNew, edtNew2, btnSave});
     EnterClicksButtons = true;
 
     auto* fields = new QGridLayout;
-    plat::LabeledRow(fields, 0, u"新 密 码"_s, edtNew);
-    plat::LabeledRow(fields, 1, u"再输一次"_s, edtNew2);
+    plat::LabeledRow(fields, 0, QStringLiteral("新 密 码"), edtNew);
+    plat::LabeledRow(fields, 1, QStringLiteral("再输一次"), edtNew2);
     auto* main = new QVBoxLayout(this);
     main->addWidget(lblTitle);
     main->addLayout(fields);
@@ -41,7 +39,7 @@ void TfrmLoginPwd::btnSaveClick() {
     const QString a = NormalizeOperatorText(edtNew->text());
     const QString b = NormalizeOperatorText(edtNew2->text());
     if (a != b) {
-        plat::ShowMessage(u"两次密码不符！"_s);
+        plat::ShowMessage(QStringLiteral("两次密码不符！"));
         return;
     }
     LoginPwdNew = a;

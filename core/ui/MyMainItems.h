@@ -21,15 +21,15 @@ namespace lg {
 enum class ZtList { None, ComboBox, ListBox, CheckListBox };
 
 struct MainItem {
-    int group;          // 1 to 6
-    int slot;           // 1 to 12
+    int group;  // 1 to 6
+    int slot;   // 1 to 12
     const char* caption;
     const char* windowClass;  // the class of the function window
-    int rightGroup;     // HasRight codes
+    int rightGroup;           // HasRight codes
     int rightItem;
     const char* dataset;      // the window's account-set dataset, "" when shown without the test
-    ZtList list;        // how the window fills it
-    bool withPaused;    // whether paused account sets are listed
+    ZtList list;              // how the window fills it
+    bool withPaused;          // whether paused account sets are listed
     QStringList description;  // shown when the caption is pointed at
 };
 

@@ -25,7 +25,8 @@ RunParamsChoice ReadRunParamsChoice() {
 }
 
 void WriteRunParamsChoice(const RunParamsChoice& c) {
-    for (const QString& key : kRunParamSwitches) WriteRunParam(key, c.on.value(key, true) ? QStringLiteral("0") : QStringLiteral("1"));
+    for (const QString& key : kRunParamSwitches)
+        WriteRunParam(key, c.on.value(key, true) ? QStringLiteral("0") : QStringLiteral("1"));
     WriteRunParam(QStringLiteral("XLS_WPS"), c.wpsFirst ? QStringLiteral("1") : QStringLiteral("0"));
     WriteRunParam(QStringLiteral("IME_chn"), QString::number(c.ime));
 }
@@ -62,8 +63,9 @@ TfrmParams::TfrmParams(QWidget* parent) : plat::Form(parent) {
     radios->addWidget(rbWps);
     radios->addStretch();
     sheetLayout->addLayout(radios);
-    sheetLayout->addWidget(Note(QStringLiteral("注：当电脑中同时安装了 Office（Excel）、和 WPS 时，可能导致系统判断失误，如，提示：\n"
-                                               "　　“未安装 Excel、WPS”，此时通过切换本处的优先项一般就可以消除该错误。")));
+    sheetLayout->addWidget(
+        Note(QStringLiteral("注：当电脑中同时安装了 Office（Excel）、和 WPS 时，可能导致系统判断失误，如，提示：\n"
+                            "　　“未安装 Excel、WPS”，此时通过切换本处的优先项一般就可以消除该错误。")));
     root->addWidget(sheet);
 
     auto box = [&](QCheckBox*& member, const char* key, const QString& caption) {
@@ -75,20 +77,26 @@ TfrmParams::TfrmParams(QWidget* parent) : plat::Form(parent) {
     root->addWidget(box(chkPZOrder, "PZOrder", QStringLiteral("显示、打印、导出凭证时，分录内容的排序方法：")));
     root->addWidget(Note(QStringLiteral("勾选，则按输入时的原始顺序排序；否则按先借后贷的顺序排序。")));
     root->addWidget(box(chkShowMultiJD, "ShowMultiJD", QStringLiteral("输入凭证时提示多借多贷的凭证")));
-    root->addWidget(Note(QStringLiteral("注：在本系统中，为了准确计算现金流量表，应尽量少用多借多贷。\n"
-                                        "　　在凭证输入、及凭证检查时会对这些凭证进行提示，\n"
-                                        "　　如果在这里屏蔽了它，则不会提示。\n"
-                                        "　　存在多借多贷的凭证，仍然可以自动产生现金流量表。")));
+    root->addWidget(
+        Note(QStringLiteral("注：在本系统中，为了准确计算现金流量表，应尽量少用多借多贷。\n"
+                            "　　在凭证输入、及凭证检查时会对这些凭证进行提示，\n"
+                            "　　如果在这里屏蔽了它，则不会提示。\n"
+                            "　　存在多借多贷的凭证，仍然可以自动产生现金流量表。")));
 
     auto* check = new QGroupBox(QStringLiteral("在[日常业务]-[凭证检查]中："));
     auto* checkLayout = new QVBoxLayout(check);
     checkLayout->addWidget(box(chkCheckMultiJD, "CheckMultiJD", QStringLiteral("检测多借多贷的凭证")));
-    checkLayout->addWidget(box(chkCheckKjkm_LbFx, "CheckKjkm_LbFx", QStringLiteral("检测[会计科目]的类别与正常余额方向的一致性")));
-    checkLayout->addWidget(box(chkCheckQmjz_kjkm, "CheckQmjz_kjkm", QStringLiteral("检测[期末自动结转凭证设置]中是否遗漏了科目")));
-    checkLayout->addWidget(box(chkCheckQmjz_order, "CheckQmjz_order", QStringLiteral("检测[期末自动结转凭证设置]中顺序是否正确？")));
+    checkLayout->addWidget(
+        box(chkCheckKjkm_LbFx, "CheckKjkm_LbFx", QStringLiteral("检测[会计科目]的类别与正常余额方向的一致性")));
+    checkLayout->addWidget(
+        box(chkCheckQmjz_kjkm, "CheckQmjz_kjkm", QStringLiteral("检测[期末自动结转凭证设置]中是否遗漏了科目")));
+    checkLayout->addWidget(
+        box(chkCheckQmjz_order, "CheckQmjz_order", QStringLiteral("检测[期末自动结转凭证设置]中顺序是否正确？")));
     checkLayout->addWidget(box(chkCheckQmjz_zy, "CheckQmjz_zy", QStringLiteral("检测摘要是否为空？")));
-    checkLayout->addWidget(box(chkCheckSzkm_fx, "CheckSzkm_fx", QStringLiteral("检测凭证中对收支科目记入的方向是否正确？")));
-    checkLayout->addWidget(box(chkCheckSzkm_jdph, "CheckSzkm_jdph", QStringLiteral("检测收支科目结账后是否借贷相等？")));
+    checkLayout->addWidget(
+        box(chkCheckSzkm_fx, "CheckSzkm_fx", QStringLiteral("检测凭证中对收支科目记入的方向是否正确？")));
+    checkLayout->addWidget(
+        box(chkCheckSzkm_jdph, "CheckSzkm_jdph", QStringLiteral("检测收支科目结账后是否借贷相等？")));
     checkLayout->addWidget(box(chkCheckSzkm_ye0, "CheckSzkm_ye0", QStringLiteral("检测收支科目结账后是否还有余额？")));
     root->addWidget(check);
 

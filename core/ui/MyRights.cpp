@@ -154,15 +154,14 @@ bool PasswordMatches(const QString& stored, const QString& typed, bool* replaceW
         if (!SodiumReady()) return false;
         const QByteArray rec = stored.trimmed().toLatin1();
         const QByteArray pwd = t.toUtf8();
-        return crypto_pwhash_str_verify(rec.constData(), pwd.constData(), static_cast<unsigned long long>(pwd.size())) == 0;
+        return crypto_pwhash_str_verify(rec.constData(), pwd.constData(),
+                                        static_cast<unsigned long long>(pwd.size())) == 0;
     }
     if (NormalizeOperatorText(stored) != t) return false;
     if (replaceWithHash) *replaceWithHash = true;
     return true;
 }
 
-bool MatchesOperatorPassword(const QString& typed) {
-    return NormalizeOperatorText(typed.left(10)) == OperatorPassword;
-}
+bool MatchesOperatorPassword(const QString& typed) { return NormalizeOperatorText(typed.left(10)) == OperatorPassword; }
 
 }  // namespace lg

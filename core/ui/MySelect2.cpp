@@ -55,17 +55,17 @@ void TfrmSelect2::SetUpGrid() {
         sgList->item(0, i)->setTextAlignment(Qt::AlignCenter);
     }
     // A column whose field the caller left unnamed is hidden (and stays empty).
-    const QString* fields[] = {nullptr, &Sel2CodeField, &Sel2PyField, &Sel2WbField, &Sel2NameField, &Sel2AttrField, &Sel2KeyField};
+    const QString* fields[] = {nullptr,        &Sel2CodeField, &Sel2PyField, &Sel2WbField,
+                               &Sel2NameField, &Sel2AttrField, &Sel2KeyField};
     const int widths[] = {30, 60, 60, 60, 280, 95, 95};
-    for (int i = 0; i < 7; ++i)
-        sgList->SetColWidths(i, fields[i] && fields[i]->trimmed().isEmpty() ? 0 : widths[i]);
+    for (int i = 0; i < 7; ++i) sgList->SetColWidths(i, fields[i] && fields[i]->trimmed().isEmpty() ? 0 : widths[i]);
     sgList->SetDefaultRowHeight(20);
 }
 
 void TfrmSelect2::FillList() {
     FillGridFromDataset(sgList, Sel2DataSet.get(), [](const plat::Dataset& d) {
-        return QStringList{QString::number(d.RecNo()),       FieldText(d, Sel2CodeField), FieldText(d, Sel2PyField),
-                           FieldText(d, Sel2WbField),        FieldText(d, Sel2NameField), FieldText(d, Sel2AttrField),
+        return QStringList{QString::number(d.RecNo()), FieldText(d, Sel2CodeField), FieldText(d, Sel2PyField),
+                           FieldText(d, Sel2WbField),  FieldText(d, Sel2NameField), FieldText(d, Sel2AttrField),
                            FieldText(d, Sel2KeyField)};
     });
     AlignListCells();

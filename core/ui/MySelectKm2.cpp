@@ -35,8 +35,8 @@ QString SelKmFilterText(const QString& typed) {
     const bool withLike = !typed.trimmed().isEmpty();
     QStringList clauses;
     for (const char* f : {"dm", "py", "wb", "mc"}) {
-        QString clause = QString("( %1 >= %2 and %1 <= %3)").arg(f, a, b);
-        if (withLike) clause += QString(" or ( %1 like %2)").arg(f, c);
+        QString clause = QStringLiteral("( %1 >= %2 and %1 <= %3)").arg(f, a, b);
+        if (withLike) clause += QStringLiteral(" or ( %1 like %2)").arg(f, c);
         clauses << clause;
     }
     return "(" + clauses.join(" or ") + ")";
@@ -82,8 +82,8 @@ void TfrmSelectKm2::FillList() {
     sgList->setWordWrap(tall);
     sgList->SetDefaultRowHeight(tall ? 30 : 20);
     FillGridFromDataset(sgList, SelKmDataSet.get(), [](const plat::Dataset& d) {
-        return QStringList{QString::number(d.RecNo()), d.AsString("dm"), d.AsString("py"), d.AsString("wb"),
-                           d.AsString("mc"), d.AsString("sx1")};
+        return QStringList{QString::number(d.RecNo()), d.AsString("dm"), d.AsString("py"),
+                           d.AsString("wb"),           d.AsString("mc"), d.AsString("sx1")};
     });
     sgList->setRowHeight(0, 20);
     AlignListCells();

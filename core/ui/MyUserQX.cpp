@@ -10,8 +10,6 @@
 
 namespace lg {
 
-using namespace Qt::StringLiterals;
-
 QString OperatorLine(const QString& code, const QString& name) { return code.leftJustified(6, ' ', true) + name; }
 
 QList<bool> RightsTicks(const QString& rights, int rows) {
@@ -28,24 +26,24 @@ QString RightsFromTicks(const QList<bool>& ticks) {
 }
 
 TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
-    setObjectName(u"frmUserQX"_s);
-    SetCaption(u"操作员权限设置"_s);
+    setObjectName(QStringLiteral("frmUserQX"));
+    SetCaption(QStringLiteral("操作员权限设置"));
 
     lstOperators = new QListWidget(this);
-    lstOperators->setObjectName(u"lstOperators"_s);
+    lstOperators->setObjectName(QStringLiteral("lstOperators"));
     QFont mono = lstOperators->font();
     mono.setStyleHint(QFont::TypeWriter);
-    mono.setFamily(u"monospace"_s);
+    mono.setFamily(QStringLiteral("monospace"));
     lstOperators->setFont(mono);
-    lblSet = new QLabel(u"请设置："_s, this);
-    lblSet->setObjectName(u"lblSet"_s);
+    lblSet = new QLabel(QStringLiteral("请设置："), this);
+    lblSet->setObjectName(QStringLiteral("lblSet"));
     chkRights = new QListWidget(this);
-    chkRights->setObjectName(u"chkRights"_s);
-    btnSave = plat::NamedButton(this, u"btnSave"_s, u"保存"_s);
-    btnExit = plat::NamedButton(this, u"btnExit"_s, u"退出"_s);
+    chkRights->setObjectName(QStringLiteral("chkRights"));
+    btnSave = plat::NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    btnExit = plat::NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"));
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(u"现有操作员如下："_s, this));
+    left->addWidget(new QLabel(QStringLiteral("现有操作员如下："), this));
     left->addWidget(lstOperators);
     auto* right = new QVBoxLayout;
     right->addWidget(lblSet);
@@ -56,7 +54,7 @@ TfrmUserQX::TfrmUserQX(QWidget* parent) : plat::Form(parent) {
     main->addLayout(right, 1);
     resize(560, 520);
 
-    OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL order by mc"_s);
+    OpenQuery(qryOperators, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from urGL order by mc"));
     if (qryOperators && qryOperators->Active())
         for (qryOperators->First(); !qryOperators->Eof(); qryOperators->Next())
             lstOperators->addItem(
@@ -86,7 +84,7 @@ void TfrmUserQX::lstOperatorsClick() {
     const QList<QListWidgetItem*> chosen = lstOperators->selectedItems();
     if (chosen.isEmpty() || !qryOperators) return;
     QListWidgetItem* item = chosen.first();
-    lblSet->setText(u"请设置："_s + item->text());
+    lblSet->setText(QStringLiteral("请设置：") + item->text());
     const QString code = NormalizeOperatorText(item->text().left(4));
     m_selectedId = 0;
     QString rights;
@@ -113,12 +111,13 @@ void TfrmUserQX::btnSaveClick() {
     if (m_selectedId == 0) return;
     QList<bool> ticks;
     for (int i = 0; i < chkRights->count(); ++i) ticks.append(chkRights->item(i)->checkState() == Qt::Checked);
-    if (!ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set qx = ? where id = ?"_s, {RightsFromTicks(ticks), m_selectedId}))
+    if (!ExecSqlArgs(QStringLiteral("lgSys.mdb"), QStringLiteral("update urGL set qx = ? where id = ?"),
+                     {RightsFromTicks(ticks), m_selectedId}))
         return;
     // Read again, so that choosing the operator anew shows what was stored.
-    OpenQuery(qryOperators, u"lgSys.mdb"_s, u"select * from urGL order by mc"_s);
+    OpenQuery(qryOperators, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from urGL order by mc"));
     btnSave->setEnabled(false);
-    plat::ShowMessage(u"保存完毕！"_s);
+    plat::ShowMessage(QStringLiteral("保存完毕！"));
 }
 
 void TfrmUserQX::FormClose() { CloseQuery(qryOperators); }

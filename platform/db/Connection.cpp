@@ -21,27 +21,27 @@ const QString kNulInSql = QStringLiteral("无效的 SQL 语句：其中含有空
 // The engine's text, in the words Jet used where the cause is the file rather than the SQL.
 QString EngineText(sqlite3* db, int rc, const QString& path) {
     switch (rc & 0xff) {
-        case SQLITE_READONLY: return QStringLiteral("不能更新。数据库或对象为只读。");
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return QStringLiteral("不能更新；当前被锁定。");
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return QStringLiteral("无法识别的数据库格式 '%1'。").arg(path);
-        case SQLITE_CANTOPEN: return QStringLiteral("找不到文件 '%1'。").arg(path);
-        default: break;
+    case SQLITE_READONLY: return QStringLiteral("不能更新。数据库或对象为只读。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("不能更新；当前被锁定。");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("无法识别的数据库格式 '%1'。").arg(path);
+    case SQLITE_CANTOPEN: return QStringLiteral("找不到文件 '%1'。").arg(path);
+    default: break;
     }
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
 bool BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     switch (db::StorageOf(v)) {
-        case db::StoreAs::Null: return sqlite3_bind_null(st, i) == SQLITE_OK;
-        case db::StoreAs::Integer: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
-        case db::StoreAs::Real: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
-        case db::StoreAs::Blob: {
-            const QByteArray b = v.toByteArray();
-            return sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        case db::StoreAs::Text: break;
+    case db::StoreAs::Null: return sqlite3_bind_null(st, i) == SQLITE_OK;
+    case db::StoreAs::Integer: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
+    case db::StoreAs::Real: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
+    case db::StoreAs::Blob: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case db::StoreAs::Text: break;
     }
     const QByteArray u = db::StoredText(v).toUtf8();
     return sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
@@ -55,10 +55,8 @@ int SavedParamNumber(const char* name) {
 }
 
 void FnFetch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (static_cast<Connection*>(sqlite3_user_data(ctx))->DeliverRow(argc, argv))
-        sqlite3_result_null(ctx);
-    else
-        sqlite3_result_error_nomem(ctx);
+    if (static_cast<Connection*>(sqlite3_user_data(ctx))->DeliverRow(argc, argv)) sqlite3_result_null(ctx);
+    else sqlite3_result_error_nomem(ctx);
 }
 
 }  // namespace
@@ -123,9 +121,9 @@ Result Connection::Open(const QString& path, const QString& password, bool withL
     }
     sqlite3_finalize(views);
     if (rc != SQLITE_OK) {
-        const Result r = Result::Fail((rc & 0xff) == SQLITE_BUSY
-                                          ? QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path)
-                                          : EngineText(m_db, rc, path));
+        const Result r =
+            Result::Fail((rc & 0xff) == SQLITE_BUSY ? QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(path)
+                                                    : EngineText(m_db, rc, path));
         Close();
         return r;
     }
@@ -171,8 +169,8 @@ bool Connection::HasRealTable(const QString& name) {
     if (it != m_realTables.constEnd()) return *it;
     // The schema is in memory once the file is open: a table is found without a statement.
     const QByteArray u = name.toUtf8();
-    bool found = sqlite3_table_column_metadata(m_db, "main", u.constData(), nullptr, nullptr, nullptr, nullptr,
-                                               nullptr, nullptr) == SQLITE_OK;
+    bool found = sqlite3_table_column_metadata(m_db, "main", u.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr) == SQLITE_OK;
     found = found || m_views.contains(key);
     m_realTables.insert(key, found);
     return found;
@@ -200,7 +198,7 @@ Result Connection::ExpandSavedQueries(const QString& sql, QString& expanded) {
 }
 
 Result Connection::PrepareUtf8(const QByteArray& sql, const QVariantList& binds, int& bindPos,
-                             const QStringList& params, sqlite3_stmt** stmt, const char** tail) {
+                               const QStringList& params, sqlite3_stmt** stmt, const char** tail) {
     *stmt = nullptr;
     // The engine reads a statement only up to a NUL, and a caller that goes on after it would
     // never get past it: such a text is refused whole rather than run in part.
@@ -345,8 +343,9 @@ Result Connection::ExecEach(const QString& sql, const QList<QVariantList>& binds
         if (bindsEach[i].size() != n) {
             sqlite3_finalize(st);
             if (failed) *failed = i;
-            return Result::Fail(bindsEach[i].size() < n ? QStringLiteral("参数不足，期待是 %1。").arg(n - bindsEach[i].size())
-                                                        : QStringLiteral("提供的参数多于语句中的参数。"));
+            return Result::Fail(bindsEach[i].size() < n
+                                    ? QStringLiteral("参数不足，期待是 %1。").arg(n - bindsEach[i].size())
+                                    : QStringLiteral("提供的参数多于语句中的参数。"));
         }
         if (i > 0) {
             sqlite3_reset(st);

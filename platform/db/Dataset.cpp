@@ -4,11 +4,11 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/db/Values.h"
 #include "platform/text/Gbk.h"
@@ -25,13 +25,13 @@ constexpr size_t kProbeRows = 512;
 // Record tags. A small integer is its own tag; the rest carry their payload after the tag.
 enum : uint8_t {
     kTagNull = 0,
-    kTagInt = 1,       // zigzag varint
-    kTagFloat = 2,     // 8 bytes
-    kTagZero = 3,      // the real 0.0
-    kTagText = 4,      // varint length, bytes
-    kTagBlob = 5,      // varint length, bytes
-    kTagEmpty = 6,     // the empty text
-    kTagSmall = 16,    // 16 + n for the integers 0 .. 239
+    kTagInt = 1,     // zigzag varint
+    kTagFloat = 2,   // 8 bytes
+    kTagZero = 3,    // the real 0.0
+    kTagText = 4,    // varint length, bytes
+    kTagBlob = 5,    // varint length, bytes
+    kTagEmpty = 6,   // the empty text
+    kTagSmall = 16,  // 16 + n for the integers 0 .. 239
 };
 constexpr qint64 kSmallMax = 255 - kTagSmall;
 
@@ -87,7 +87,6 @@ uint32_t Hash(const char16_t* p, qsizetype n) {
 }
 
 QString NumberText(double d) { return QString::number(d, 'g', 15); }
-
 
 QString Quote(QString name) { return '"' + name.replace('"', QStringLiteral("\"\"")) + '"'; }
 
@@ -171,17 +170,17 @@ struct Dataset::Writer {
     }
     void Value(const QVariant& v) {
         switch (db::StorageOf(v)) {
-            case db::StoreAs::Null: return Null();
-            case db::StoreAs::Integer: return Int(v.toLongLong());
-            case db::StoreAs::Real: return Float(v.toDouble());
-            case db::StoreAs::Blob: {
-                const QByteArray b = v.toByteArray();
-                return Bytes(kTagBlob, b.constData(), static_cast<size_t>(b.size()));
-            }
-            case db::StoreAs::Text: {
-                const QByteArray u = db::StoredText(v).toUtf8();
-                return Bytes(kTagText, u.constData(), static_cast<size_t>(u.size()));
-            }
+        case db::StoreAs::Null: return Null();
+        case db::StoreAs::Integer: return Int(v.toLongLong());
+        case db::StoreAs::Real: return Float(v.toDouble());
+        case db::StoreAs::Blob: {
+            const QByteArray b = v.toByteArray();
+            return Bytes(kTagBlob, b.constData(), static_cast<size_t>(b.size()));
+        }
+        case db::StoreAs::Text: {
+            const QByteArray u = db::StoredText(v).toUtf8();
+            return Bytes(kTagText, u.constData(), static_cast<size_t>(u.size()));
+        }
         }
     }
     const uint8_t* Finish() {
@@ -295,8 +294,7 @@ sqlite3_stmt* Dataset::Wrapped(sqlite3_stmt* st, const QVariantList& binds, cons
     while (text.endsWith(';')) text = text.chopped(1).trimmed();
     QByteArray cols;
     for (int k = 0; k < n; ++k) cols += (k ? ",c" : "c") + QByteArray::number(k);
-    const QByteArray wrapped =
-        "WITH lg_q(" + cols + ") AS (\n" + text + "\n) SELECT lg_fetch(" + cols + ") FROM lg_q";
+    const QByteArray wrapped = "WITH lg_q(" + cols + ") AS (\n" + text + "\n) SELECT lg_fetch(" + cols + ") FROM lg_q";
     sqlite3_stmt* w = nullptr;
     if (!m_conn->PrepareText(wrapped, binds, params, &w)) return nullptr;
     return w;
@@ -307,19 +305,19 @@ void Dataset::AddRow(int n, sqlite3_value** values) {
     for (int i = 0; i < n; ++i) {
         sqlite3_value* v = values[i];
         switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER: w.Int(sqlite3_value_int64(v)); break;
-            case SQLITE_FLOAT: w.Float(sqlite3_value_double(v)); break;
-            case SQLITE_TEXT: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                w.Bytes(kTagText, p, static_cast<size_t>(sqlite3_value_bytes(v)));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const char* p = static_cast<const char*>(sqlite3_value_blob(v));
-                w.Bytes(kTagBlob, p, static_cast<size_t>(sqlite3_value_bytes(v)));
-                break;
-            }
-            default: w.Null(); break;
+        case SQLITE_INTEGER: w.Int(sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: w.Float(sqlite3_value_double(v)); break;
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            w.Bytes(kTagText, p, static_cast<size_t>(sqlite3_value_bytes(v)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+            w.Bytes(kTagBlob, p, static_cast<size_t>(sqlite3_value_bytes(v)));
+            break;
+        }
+        default: w.Null(); break;
         }
     }
     m_rows.push_back(w.Finish());
@@ -401,19 +399,19 @@ const uint8_t* Dataset::Skip(const uint8_t* p) {
     const uint8_t tag = *p++;
     if (tag >= kTagSmall) return p;
     switch (tag) {
-        case kTagInt: {
-            while (*p++ & 0x80) {
-            }
-            return p;
+    case kTagInt: {
+        while (*p++ & 0x80) {
         }
-        case kTagFloat: return p + 8;
-        case kTagText:
-        case kTagBlob: {
-            uint64_t len;
-            p = GetVarint(p, len);
-            return p + len;
-        }
-        default: return p;
+        return p;
+    }
+    case kTagFloat: return p + 8;
+    case kTagText:
+    case kTagBlob: {
+        uint64_t len;
+        p = GetVarint(p, len);
+        return p + len;
+    }
+    default: return p;
     }
 }
 
@@ -426,32 +424,32 @@ Dataset::Val Dataset::Decode(const uint8_t* p) {
         return v;
     }
     switch (tag) {
-        case kTagInt: {
-            uint64_t z;
-            GetVarint(p, z);
-            v.type = kInt;
-            v.i = UnZigZag(z);
-            break;
-        }
-        case kTagFloat:
-            v.type = kFloat;
-            std::memcpy(&v.d, p, 8);
-            break;
-        case kTagZero: v.type = kFloat; break;
-        case kTagEmpty:
-            v.type = kText;
-            v.s = "";
-            break;
-        case kTagText:
-        case kTagBlob: {
-            uint64_t len;
-            p = GetVarint(p, len);
-            v.type = tag == kTagText ? kText : kBlob;
-            v.s = reinterpret_cast<const char*>(p);
-            v.len = static_cast<uint32_t>(len);
-            break;
-        }
-        default: break;
+    case kTagInt: {
+        uint64_t z;
+        GetVarint(p, z);
+        v.type = kInt;
+        v.i = UnZigZag(z);
+        break;
+    }
+    case kTagFloat:
+        v.type = kFloat;
+        std::memcpy(&v.d, p, 8);
+        break;
+    case kTagZero: v.type = kFloat; break;
+    case kTagEmpty:
+        v.type = kText;
+        v.s = "";
+        break;
+    case kTagText:
+    case kTagBlob: {
+        uint64_t len;
+        p = GetVarint(p, len);
+        v.type = tag == kTagText ? kText : kBlob;
+        v.s = reinterpret_cast<const char*>(p);
+        v.len = static_cast<uint32_t>(len);
+        break;
+    }
+    default: break;
     }
     return v;
 }
@@ -655,11 +653,11 @@ bool Dataset::Current(int index, Val& val, const QVariant*& edited) const {
 
 QVariant Dataset::ValValue(const Val& v) {
     switch (v.type) {
-        case kInt: return QVariant(static_cast<qlonglong>(v.i));
-        case kFloat: return QVariant(v.d);
-        case kText: return QVariant(QString::fromUtf8(v.s, v.len));
-        case kBlob: return QVariant(QByteArray(v.s, v.len));
-        default: return QVariant();
+    case kInt: return QVariant(static_cast<qlonglong>(v.i));
+    case kFloat: return QVariant(v.d);
+    case kText: return QVariant(QString::fromUtf8(v.s, v.len));
+    case kBlob: return QVariant(QByteArray(v.s, v.len));
+    default: return QVariant();
     }
 }
 
@@ -669,11 +667,11 @@ QString Dataset::AsString(int index) const {
     if (!Current(index, v, e)) return {};
     if (e) return VariantString(*e);
     switch (v.type) {
-        case kInt: return QString::number(v.i);
-        case kFloat: return NumberText(v.d);
-        case kText:
-        case kBlob: return QString::fromUtf8(v.s, v.len);
-        default: return {};
+    case kInt: return QString::number(v.i);
+    case kFloat: return NumberText(v.d);
+    case kText:
+    case kBlob: return QString::fromUtf8(v.s, v.len);
+    default: return {};
     }
 }
 
@@ -683,14 +681,14 @@ double Dataset::AsFloat(int index) const {
     if (!Current(index, v, e)) return 0;
     if (e) return VariantFloat(*e);
     switch (v.type) {
-        case kInt: return static_cast<double>(v.i);
-        case kFloat: return v.d;
-        case kText: {
-            bool ok = false;
-            const double d = QString::fromUtf8(v.s, v.len).trimmed().toDouble(&ok);
-            return ok ? d : 0;
-        }
-        default: return 0;
+    case kInt: return static_cast<double>(v.i);
+    case kFloat: return v.d;
+    case kText: {
+        bool ok = false;
+        const double d = QString::fromUtf8(v.s, v.len).trimmed().toDouble(&ok);
+        return ok ? d : 0;
+    }
+    default: return 0;
     }
 }
 
@@ -715,10 +713,10 @@ bool Dataset::AsBoolean(int index) const {
         return e->toDouble() != 0;
     }
     switch (v.type) {
-        case kInt: return v.i != 0;
-        case kFloat: return v.d != 0;
-        case kText: return TruthText(QString::fromUtf8(v.s, v.len));
-        default: return false;
+    case kInt: return v.i != 0;
+    case kFloat: return v.d != 0;
+    case kText: return TruthText(QString::fromUtf8(v.s, v.len));
+    default: return false;
     }
 }
 
@@ -803,8 +801,8 @@ bool Dataset::SetSort(const QString& sort) {
         QStringList words = part.split(' ', Qt::SkipEmptyParts);
         if (words.size() > 1) {
             const QString dir = words.last();
-            if (dir.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0) desc = true, words.removeLast();
-            else if (dir.compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0) words.removeLast();
+            if (dir.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0) desc = true, words.removeLast();
+            else if (dir.compare(QStringLiteral("asc"), Qt::CaseInsensitive) == 0) words.removeLast();
         }
         QString name = words.join(' ');
         if (name.startsWith('[') && name.endsWith(']')) name = name.mid(1, name.size() - 2);
@@ -864,7 +862,9 @@ bool Dataset::SetValue(QAnyStringView name, const QVariant& value) {
     const int i = FieldIndex(name);
     if (i < 0) return Fail(QStringLiteral("在对应所需名称或序数的集合中，未找到项目 '%1'。").arg(name.toString())).ok;
     if (!Editing()) Edit();
-    if (!Editing()) return Fail(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。")).ok;
+    if (!Editing())
+        return Fail(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"))
+            .ok;
     m_buffer[static_cast<size_t>(i)] = value;
     m_changed[static_cast<size_t>(i)] = 1;
     return true;
@@ -911,7 +911,8 @@ Result Dataset::ResolveUpdateTable(QString& table, QString& keyColumn, int& keyF
     return needKey ? Fail(QStringLiteral("键列信息不足或不正确，无法定位要更新的行。")) : Result::Ok();
 }
 
-Result Dataset::ReadBack(const QString& table, const QString& where, const QVariant& key, std::vector<QVariant>& values) {
+Result Dataset::ReadBack(const QString& table, const QString& where, const QVariant& key,
+                         std::vector<QVariant>& values) {
     QStringList cols;
     std::vector<int> fields;
     for (size_t i = 0; i < m_origins.size(); ++i)
@@ -928,17 +929,17 @@ Result Dataset::ReadBack(const QString& table, const QString& where, const QVari
             const int c = static_cast<int>(k);
             QVariant v;
             switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: v = QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c))); break;
-                case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT:
-                    v = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                   sqlite3_column_bytes(st, c)));
-                    break;
-                case SQLITE_BLOB:
-                    v = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                                            sqlite3_column_bytes(st, c)));
-                    break;
-                default: break;
+            case SQLITE_INTEGER: v = QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c))); break;
+            case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT:
+                v = QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                               sqlite3_column_bytes(st, c)));
+                break;
+            case SQLITE_BLOB:
+                v = QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+                break;
+            default: break;
             }
             values[static_cast<size_t>(fields[k])] = v;
         }
@@ -1008,7 +1009,9 @@ Result Dataset::Delete() {
         return Result::Ok();
     }
     Cancel();
-    if (m_view.empty()) return Fail(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
+    if (m_view.empty())
+        return Fail(
+            QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。"));
     QString table, keyColumn;
     int keyField = -1;
     if (Result r = ResolveUpdateTable(table, keyColumn, keyField, true); !r) return r;

@@ -107,9 +107,7 @@ public:
         m_sink = sink;
         m_sinkContext = context;
     }
-    bool DeliverRow(int count, sqlite3_value** values) {
-        return !m_sink || m_sink(m_sinkContext, count, values);
-    }
+    bool DeliverRow(int count, sqlite3_value** values) { return !m_sink || m_sink(m_sinkContext, count, values); }
 
     sqlite3* Handle() const { return m_db; }
     // The engine's current text for this connection.
@@ -121,10 +119,10 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QHash<QString, QString> m_saved;         // lower-cased name -> sql text
-    QHash<QString, bool> m_realTables;       // lower-cased name -> exists, filled on demand
-    QSet<QString> m_views;                   // lower-cased names of the file's views
-    bool m_locked = false;                   // holds a reference on the file's lock file
+    QHash<QString, QString> m_saved;    // lower-cased name -> sql text
+    QHash<QString, bool> m_realTables;  // lower-cased name -> exists, filled on demand
+    QSet<QString> m_views;              // lower-cased names of the file's views
+    bool m_locked = false;              // holds a reference on the file's lock file
     RowSink m_sink = nullptr;
     void* m_sinkContext = nullptr;
 };
@@ -326,11 +324,11 @@ private:
 
     std::vector<const uint8_t*> m_rows;  // each row's record
     std::vector<uint8_t> m_deleted;
-    std::vector<Memory> m_chunks;        // the records
+    std::vector<Memory> m_chunks;  // the records
     size_t m_chunkSize = 0;
-    uint8_t* m_out = nullptr;            // the free space of the last chunk
+    uint8_t* m_out = nullptr;  // the free space of the last chunk
     uint8_t* m_outEnd = nullptr;
-    mutable int64_t m_fieldRow = -1;     // the row whose fields m_fieldAt points at
+    mutable int64_t m_fieldRow = -1;  // the row whose fields m_fieldAt points at
     mutable std::vector<const uint8_t*> m_fieldAt;
     mutable size_t m_fieldKnown = 0;  // how many of m_fieldAt are found
 

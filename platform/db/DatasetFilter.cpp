@@ -15,14 +15,14 @@ namespace plat {
 
 struct Dataset::FilterNode {
     enum Kind { And, Or, Not, Cmp } kind = Cmp;
-    std::shared_ptr<FilterNode> a;                    // the operand of Not
+    std::shared_ptr<FilterNode> a;                   // the operand of Not
     std::vector<std::shared_ptr<FilterNode>> items;  // the operands of And and Or, in order
     enum Op { Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike, IsNull, NotNull } op = Eq;
     int field = -1;
     bool valueNull = false;
     bool valueIsNumber = false;  // a number literal
     double number = 0;
-    bool textIsNumber = false;   // a text literal that reads as a number
+    bool textIsNumber = false;  // a text literal that reads as a number
     QString text;
 };
 
@@ -160,9 +160,8 @@ bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out,
             static const struct {
                 const char* text;
                 FilterNode::Op op;
-            } kOps[] = {{"<>", FilterNode::Ne}, {"!=", FilterNode::Ne}, {"<=", FilterNode::Le},
-                        {">=", FilterNode::Ge}, {"=", FilterNode::Eq},  {"<", FilterNode::Lt},
-                        {">", FilterNode::Gt}};
+            } kOps[] = {{"<>", FilterNode::Ne}, {"!=", FilterNode::Ne}, {"<=", FilterNode::Le}, {">=", FilterNode::Ge},
+                        {"=", FilterNode::Eq},  {"<", FilterNode::Lt},  {">", FilterNode::Gt}};
             bool found = false;
             for (const auto& o : kOps) {
                 const qsizetype len = static_cast<qsizetype>(std::strlen(o.text));
@@ -243,12 +242,12 @@ bool Dataset::ParseFilter(const QString& text, std::shared_ptr<FilterNode>& out,
 
 bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
     switch (n.kind) {
-        case FilterNode::And:
-            return std::all_of(n.items.begin(), n.items.end(), [&](const auto& i) { return Matches(*i, row); });
-        case FilterNode::Or:
-            return std::any_of(n.items.begin(), n.items.end(), [&](const auto& i) { return Matches(*i, row); });
-        case FilterNode::Not: return !Matches(*n.a, row);
-        case FilterNode::Cmp: break;
+    case FilterNode::And:
+        return std::all_of(n.items.begin(), n.items.end(), [&](const auto& i) { return Matches(*i, row); });
+    case FilterNode::Or:
+        return std::any_of(n.items.begin(), n.items.end(), [&](const auto& i) { return Matches(*i, row); });
+    case FilterNode::Not: return !Matches(*n.a, row);
+    case FilterNode::Cmp: break;
     }
     const Val v = FieldVal(row, n.field);
     const uint8_t t = v.type;
@@ -262,7 +261,7 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
             if (t == kInt) fieldText = QString::number(v.i);
             else if (t == kFloat) fieldText = QString::number(v.d, 'g', 15);
             else fieldText = QString::fromUtf8(v.s, v.len);
-            if (fieldText.isNull()) fieldText = QLatin1String("");
+            if (fieldText.isNull()) fieldText = QStringLiteral("");
         }
         return fieldText;
     };
@@ -284,13 +283,13 @@ bool Dataset::Matches(const FilterNode& n, uint32_t row) const {
         cmp = LgCompare(text(), n.text);
     }
     switch (n.op) {
-        case FilterNode::Eq: return cmp == 0;
-        case FilterNode::Ne: return cmp != 0;
-        case FilterNode::Lt: return cmp < 0;
-        case FilterNode::Gt: return cmp > 0;
-        case FilterNode::Le: return cmp <= 0;
-        case FilterNode::Ge: return cmp >= 0;
-        default: return false;
+    case FilterNode::Eq: return cmp == 0;
+    case FilterNode::Ne: return cmp != 0;
+    case FilterNode::Lt: return cmp < 0;
+    case FilterNode::Gt: return cmp > 0;
+    case FilterNode::Le: return cmp <= 0;
+    case FilterNode::Ge: return cmp >= 0;
+    default: return false;
     }
 }
 
@@ -300,7 +299,9 @@ bool Dataset::SetFilter(const QString& filter) {
     if (!filter.trimmed().isEmpty() && Active() && !ParseFilter(filter, tree, &tooDeep)) {
         if (tooDeep)
             return Fail(QStringLiteral("筛选条件中的括号和 NOT 嵌套超过 %1 层，无法筛选。").arg(kMaxFilterNesting)).ok;
-        return Fail(QStringLiteral("参数类型不正确，或不在可以接受的范围之内，或与其他参数冲突。（筛选条件：%1）").arg(filter)).ok;
+        return Fail(QStringLiteral("参数类型不正确，或不在可以接受的范围之内，或与其他参数冲突。（筛选条件：%1）")
+                        .arg(filter))
+            .ok;
     }
     if (!CheckBrowse()) return false;
     m_filter = filter;

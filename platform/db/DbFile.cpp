@@ -14,7 +14,8 @@ namespace plat::db {
 namespace {
 
 bool FsyncPath(const QString& path, bool directory) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -32,7 +33,7 @@ Result CompactedCopy(const QString& path, const QString& password, const QString
     Dataset check;
     if (Result r = copy.Open(workPath, password, false); !r) return r;
     if (Result r = check.Open(copy, QStringLiteral("PRAGMA integrity_check")); !r) return r;
-    if (check.AsString(0) != QLatin1String("ok"))
+    if (check.AsString(0) != QStringLiteral("ok"))
         return Result::Fail(QStringLiteral("无法识别的数据库格式 '%1'。").arg(workPath));
     return Result::Ok();
 }

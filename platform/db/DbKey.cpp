@@ -15,9 +15,10 @@ QByteArray Hash(const QByteArray& salt, const QString& password) {
     QByteArray out(crypto_generichash_BYTES, '\0');
     crypto_generichash_state st;
     const auto* key = reinterpret_cast<const unsigned char*>(salt.constData());
-    const bool ok = crypto_generichash_init(&st, key, salt.size(), out.size()) == 0 &&
-                    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(pw.constData()), pw.size()) == 0 &&
-                    crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(out.data()), out.size()) == 0;
+    const bool ok =
+        crypto_generichash_init(&st, key, salt.size(), out.size()) == 0 &&
+        crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(pw.constData()), pw.size()) == 0 &&
+        crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(out.data()), out.size()) == 0;
     sodium_memzero(pw.data(), pw.size());
     return ok ? out : QByteArray();
 }
@@ -33,8 +34,9 @@ bool WriteDbKey(sqlite3* db, const QString& password, QString* error) {
         if (error) *error = "libsodium could not start";
         return false;
     }
-    if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS lgDbKey(salt BLOB NOT NULL, hash BLOB NOT NULL);"
-                         "DELETE FROM lgDbKey;",
+    if (sqlite3_exec(db,
+                     "CREATE TABLE IF NOT EXISTS lgDbKey(salt BLOB NOT NULL, hash BLOB NOT NULL);"
+                     "DELETE FROM lgDbKey;",
                      nullptr, nullptr, nullptr) != SQLITE_OK) {
         SetError(error, db);
         return false;

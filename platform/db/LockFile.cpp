@@ -54,7 +54,8 @@ int LockOpen(const QByteArray& path, int op) {
             errno = e;
             return -1;
         }
-        struct stat a {}, b {};
+        struct stat a {
+        }, b{};
         if (::fstat(fd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
             return fd;
         ::close(fd);

@@ -35,10 +35,8 @@ double RoundHalfEven(double value, int places) {
     if (up) {
         int i = static_cast<int>(kept.size()) - 1;
         while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[static_cast<size_t>(i)];
+        if (i < 0) kept.insert(kept.begin(), '1');
+        else ++kept[static_cast<size_t>(i)];
     }
     const std::string out = kept + "e" + std::to_string(-places);
     double result = 0;

@@ -27,10 +27,10 @@ void ResultText(sqlite3_context* ctx, const QString& s) {
 // The value as a number the way Jet converts it for CDbl and friends: text through Val.
 double ArgNumber(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
-        case SQLITE_NULL: return 0;
-        default: return JetVal(ArgText(v));
+    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_NULL: return 0;
+    default: return JetVal(ArgText(v));
     }
 }
 
@@ -100,10 +100,10 @@ QString NumberText(double d) {
 
 void FnCStr(sqlite3_context* ctx, int, sqlite3_value** a) {
     switch (sqlite3_value_type(a[0])) {
-        case SQLITE_NULL: return sqlite3_result_null(ctx);
-        case SQLITE_INTEGER: return ResultText(ctx, QString::number(sqlite3_value_int64(a[0])));
-        case SQLITE_FLOAT: return ResultText(ctx, NumberText(sqlite3_value_double(a[0])));
-        default: return ResultText(ctx, ArgText(a[0]));
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: return ResultText(ctx, QString::number(sqlite3_value_int64(a[0])));
+    case SQLITE_FLOAT: return ResultText(ctx, NumberText(sqlite3_value_double(a[0])));
+    default: return ResultText(ctx, ArgText(a[0]));
     }
 }
 
@@ -137,10 +137,10 @@ struct Fn {
 };
 
 const Fn kFunctions[] = {
-    {"lg_left", 2, FnLeft},  {"lg_right", 2, FnRight},   {"mid", 2, FnMid},       {"mid", 3, FnMid},
-    {"len", 1, FnLen},       {"round", 1, FnRound},   {"round", 2, FnRound},   {"lg_isnull", 1, FnIsNull},
-    {"nz", 1, FnNz},         {"nz", 2, FnNz},         {"val", 1, FnVal},       {"cstr", 1, FnCStr},
-    {"cint", 1, FnCInt},     {"clng", 1, FnCInt},     {"cdbl", 1, FnCDbl},     {"format", 1, FnFormat},
+    {"lg_left", 2, FnLeft},  {"lg_right", 2, FnRight}, {"mid", 2, FnMid},     {"mid", 3, FnMid},
+    {"len", 1, FnLen},       {"round", 1, FnRound},    {"round", 2, FnRound}, {"lg_isnull", 1, FnIsNull},
+    {"nz", 1, FnNz},         {"nz", 2, FnNz},          {"val", 1, FnVal},     {"cstr", 1, FnCStr},
+    {"cint", 1, FnCInt},     {"clng", 1, FnCInt},      {"cdbl", 1, FnCDbl},   {"format", 1, FnFormat},
     {"format", 2, FnFormat},
 };
 

@@ -90,8 +90,8 @@ bool Is(const Token& t, const char* keyword) {
 bool IsPunct(const QString& s, const Token& t, char c) { return t.type == Tok::Punct && s[t.begin] == c; }
 
 bool EndsFromClause(const Token& t) {
-    static const char* const kWords[] = {"where", "group", "order",  "having", "limit",    "union",     "except",
-                                         "intersect", "window", "select", "values", "set", "returning"};
+    static const char* const kWords[] = {"where",     "group",  "order",  "having", "limit", "union",    "except",
+                                         "intersect", "window", "select", "values", "set",   "returning"};
     for (const char* w : kWords)
         if (Is(t, w)) return true;
     return false;
@@ -225,9 +225,9 @@ QStringList TableReferences(const QString& sql) {
 
 bool RewriteJetCalls(const QString& sql, QString& out) {
     // Most statements name none of the three; a plain search spares them the lexer.
-    if (!sql.contains(QLatin1String("left"), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("right"), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("isnull"), Qt::CaseInsensitive))
+    if (!sql.contains(QStringLiteral("left"), Qt::CaseInsensitive) &&
+        !sql.contains(QStringLiteral("right"), Qt::CaseInsensitive) &&
+        !sql.contains(QStringLiteral("isnull"), Qt::CaseInsensitive))
         return false;
     const std::vector<Token> toks = Lex(sql);
     QString result;

@@ -9,18 +9,18 @@ enum class StoreAs { Null, Integer, Real, Text, Blob };
 inline StoreAs StorageOf(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return StoreAs::Null;
     switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULongLong: return StoreAs::Integer;
-        case QMetaType::Double:
-        case QMetaType::Float: return StoreAs::Real;
-        case QMetaType::QByteArray: return StoreAs::Blob;
-        default: return StoreAs::Text;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong: return StoreAs::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return StoreAs::Real;
+    case QMetaType::QByteArray: return StoreAs::Blob;
+    default: return StoreAs::Text;
     }
 }
 

@@ -69,7 +69,8 @@ static bool Input(seam::Kind kind, const QString& caption, const QString& prompt
         bool ok = s->Take(kind, prompt, e) && e.result == 1;
         if (ok) value = e.answer;
         // A typed password never reaches the log.
-        s->Record(kind, prompt, ok ? (kind == seam::Kind::Password ? QString("***") : e.answer) : QString("<cancel>"));
+        s->Record(kind, prompt,
+                  ok ? (kind == seam::Kind::Password ? QStringLiteral("***") : e.answer) : QStringLiteral("<cancel>"));
         return ok;
     }
     QInputDialog dlg(ActiveParent());
@@ -104,10 +105,8 @@ static QString Scripted(seam::Kind kind, const QString& shown) {
 
 QString SelectFolder(const QString& caption, const QString& startDir) {
     QString r;
-    if (seam::Script::Current())
-        r = Scripted(seam::Kind::Folder, caption);
-    else
-        r = QFileDialog::getExistingDirectory(ActiveParent(), caption.isEmpty() ? g_title : caption, startDir);
+    if (seam::Script::Current()) r = Scripted(seam::Kind::Folder, caption);
+    else r = QFileDialog::getExistingDirectory(ActiveParent(), caption.isEmpty() ? g_title : caption, startDir);
     if (!r.isEmpty() && !r.endsWith('/')) r += '/';
     return r;
 }

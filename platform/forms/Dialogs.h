@@ -24,7 +24,6 @@ bool InputPassword(const QString& caption, const QString& prompt, QString& value
 QString SelectFolder(const QString& caption, const QString& startDir);
 // A file to open or to save; empty when cancelled. filter as Qt's "说明 (*.xlsx *.xls)".
 QString SelectOpenFile(const QString& caption, const QString& dir, const QString& filter);
-QString SelectSaveFile(const QString& caption, const QString& dir, const QString& fileName,
-                       const QString& filter);
+QString SelectSaveFile(const QString& caption, const QString& dir, const QString& fileName, const QString& filter);
 
 }  // namespace plat

@@ -26,8 +26,7 @@ Script::Script() : m_previous(g_current) { g_current = this; }
 
 Script::~Script() {
     g_current = m_previous;
-    for (const Entry& e : m_entries)
-        Fail(QString("expected %1 never came: %2").arg(KindName(e.kind), e.match));
+    for (const Entry& e : m_entries) Fail(QStringLiteral("expected %1 never came: %2").arg(KindName(e.kind), e.match));
 }
 
 Script* Script::Current() { return g_current; }
@@ -98,19 +97,17 @@ bool Script::Take(Kind kind, const QString& shownText, Entry& out) {
         return true;
     }
     QString next = m_entries.isEmpty()
-                       ? QString("nothing")
-                       : QString("%1 \"%2\"").arg(KindName(m_entries.first().kind), m_entries.first().match);
-    Fail(QString("unexpected %1: \"%2\" (script expected %3)").arg(KindName(kind), shownText, next));
+                       ? QStringLiteral("nothing")
+                       : QStringLiteral("%1 \"%2\"").arg(KindName(m_entries.first().kind), m_entries.first().match);
+    Fail(QStringLiteral("unexpected %1: \"%2\" (script expected %3)").arg(KindName(kind), shownText, next));
     return false;
 }
 
 void SetFailureHandler(std::function<void(const QString&)> handler) { g_failure = std::move(handler); }
 
 void Fail(const QString& what) {
-    if (g_failure)
-        g_failure(what);
-    else
-        std::fprintf(stderr, "seam: %s\n", what.toUtf8().constData());
+    if (g_failure) g_failure(what);
+    else std::fprintf(stderr, "seam: %s\n", what.toUtf8().constData());
 }
 
 }  // namespace plat::seam

@@ -115,9 +115,9 @@ void StringGrid::SetDefaultRowHeight(int h) { verticalHeader()->setDefaultSectio
 
 void StringGrid::SetEditable(bool on) {
     m_editable = on;
-    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed)
-                       : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(
+        on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+           : QAbstractItemView::NoEditTriggers);
     RefreshFixedLook();
 }
 

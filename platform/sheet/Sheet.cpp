@@ -18,13 +18,45 @@ double ShownWidth(double stored) {
     return c < 0 ? 0 : c;
 }
 
-const char* const kSheetOrder[] = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
-    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
-    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
-    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
-    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
-    "webPublishItems", "tableParts", "extLst"};
+const char* const kSheetOrder[] = {"sheetPr",
+                                   "dimension",
+                                   "sheetViews",
+                                   "sheetFormatPr",
+                                   "cols",
+                                   "sheetData",
+                                   "sheetCalcPr",
+                                   "sheetProtection",
+                                   "protectedRanges",
+                                   "scenarios",
+                                   "autoFilter",
+                                   "sortState",
+                                   "dataConsolidate",
+                                   "customSheetViews",
+                                   "mergeCells",
+                                   "phoneticPr",
+                                   "conditionalFormatting",
+                                   "dataValidations",
+                                   "hyperlinks",
+                                   "printOptions",
+                                   "pageMargins",
+                                   "pageSetup",
+                                   "headerFooter",
+                                   "rowBreaks",
+                                   "colBreaks",
+                                   "customProperties",
+                                   "cellWatches",
+                                   "ignoredErrors",
+                                   "smartTags",
+                                   "drawing",
+                                   "legacyDrawing",
+                                   "legacyDrawingHF",
+                                   "drawingHF",
+                                   "picture",
+                                   "oleObjects",
+                                   "controls",
+                                   "webPublishItems",
+                                   "tableParts",
+                                   "extLst"};
 constexpr int kSheetOrderCount = int(sizeof(kSheetOrder) / sizeof(kSheetOrder[0]));
 
 int OrderOf(std::string_view local) {
@@ -153,7 +185,8 @@ RowData& SheetData::GetRow(int r) {
 CellData* SheetData::FindCell(int r, int c) {
     RowData* row = FindRow(r);
     if (!row) return nullptr;
-    auto it = std::lower_bound(row->cells.begin(), row->cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
+    auto it =
+        std::lower_bound(row->cells.begin(), row->cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
     if (it == row->cells.end() || it->col != c) return nullptr;
     return &*it;
 }
@@ -187,7 +220,8 @@ CellData& SheetData::GetCell(int r, int c) {
         row.cells.push_back(cell);
         return row.cells.back();
     }
-    auto it = std::lower_bound(row.cells.begin(), row.cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
+    auto it =
+        std::lower_bound(row.cells.begin(), row.cells.end(), c, [](const CellData& a, int v) { return a.col < v; });
     if (it == row.cells.end() || it->col != c) {
         CellData cell;
         cell.col = uint16_t(c);
@@ -237,7 +271,10 @@ void SheetData::Assign(CellData& cell, const Value& v) {
         return;
     }
     switch (v.type) {
-    case ValueType::Empty: cell.type = kEmpty; cell.v.num = 0; break;
+    case ValueType::Empty:
+        cell.type = kEmpty;
+        cell.v.num = 0;
+        break;
     case ValueType::Number:
         if (std::isfinite(v.number)) {
             cell.type = kNumber;
@@ -309,7 +346,8 @@ std::vector<SheetData::ColSpan> SheetData::ReadCols() const {
         s.style = c.attribute("style").as_uint(0);
         for (pugi::xml_attribute a : c.attributes()) {
             std::string_view n = a.name();
-            if (n == "min" || n == "max" || n == "width" || n == "hidden" || n == "style" || n == "customWidth") continue;
+            if (n == "min" || n == "max" || n == "width" || n == "hidden" || n == "style" || n == "customWidth")
+                continue;
             s.extra.append(" ").append(n).append("=\"");
             AppendEscaped(s.extra, a.value(), true);
             s.extra.append("\"");
@@ -693,7 +731,9 @@ PageSetup Sheet::GetPageSetup() const {
     if (pugi::xml_node ps = s.Child("pageSetup", false)) {
         p.paperSize = ps.attribute("paperSize").as_int(0);
         std::string_view o = ps.attribute("orientation").value();
-        p.orientation = o == "portrait" ? Orientation::Portrait : o == "landscape" ? Orientation::Landscape : Orientation::Default;
+        p.orientation = o == "portrait"    ? Orientation::Portrait
+                        : o == "landscape" ? Orientation::Landscape
+                                           : Orientation::Default;
         p.zoom = ps.attribute("scale").as_int(0);
         p.fitWidth = ps.attribute("fitToWidth").as_int(1);
         p.fitHeight = ps.attribute("fitToHeight").as_int(1);
@@ -776,7 +816,8 @@ Result Sheet::SetPageSetup(const PageSetup& p) {
         put("header", p.headerMargin, 0.3);
         put("footer", p.footerMargin, 0.3);
     }
-    s.book->SetPrintTitles(s.book->IndexOf(&s), s.name, p.titleRowFirst, p.titleRowLast, p.titleColFirst, p.titleColLast);
+    s.book->SetPrintTitles(s.book->IndexOf(&s), s.name, p.titleRowFirst, p.titleRowLast, p.titleColFirst,
+                           p.titleColLast);
     s.Touch();
     s.book->saved = false;
     return Result::Ok();

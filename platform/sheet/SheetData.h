@@ -1,8 +1,8 @@
 #pragma once
 // Inside the workbook layer: compact cell storage, the shared-string table, the style table and
 // the package parts. Not for use outside platform/sheet.
-#include <pugixml.hpp>
 #include <zip.h>
+#include <pugixml.hpp>
 
 #include <QString>
 #include <cstdint>
@@ -98,14 +98,14 @@ struct RowData {
     double ht = 0;
     uint8_t flags = 0;
     uint32_t style = 0;
-    uint32_t extra = 0;  // 1 + index of attributes the layer keeps as they were; 0 none
+    uint32_t extra = 0;           // 1 + index of attributes the layer keeps as they were; 0 none
     std::vector<CellData> cells;  // ascending col
     bool HasAttributes() const { return flags != 0 || extra != 0; }
 };
 
 struct FormulaData {
-    std::string text;   // without the leading "="
-    std::string attrs;  // further attributes of <f> as read (t="shared" si="0" ...), raw
+    std::string text;             // without the leading "="
+    std::string attrs;            // further attributes of <f> as read (t="shared" si="0" ...), raw
     uint8_t cachedType = kEmpty;  // kNumber, kString (text in str), kBool, kError (text in str)
     double num = 0;
     std::string str;
@@ -132,7 +132,10 @@ public:
     uint32_t AddLoaded(std::string_view text, std::string_view raw);  // appends as read
     bool Changed() const { return m_entries.size() != m_loaded; }
     // The root start tag of the part as read (without its counts) and its element prefix.
-    void SetRoot(std::string tag, std::string prefix) { m_root = std::move(tag); m_prefix = std::move(prefix); }
+    void SetRoot(std::string tag, std::string prefix) {
+        m_root = std::move(tag);
+        m_prefix = std::move(prefix);
+    }
     const std::string& RootTag() const { return m_root; }
     const std::string& Prefix() const { return m_prefix; }
     void MarkLoaded() { m_loaded = m_entries.size(); }
@@ -203,18 +206,18 @@ struct SheetData {
     WorkbookData* book = nullptr;
     Sheet* self = nullptr;
     QString name;
-    std::string rId;      // relationship id in the workbook
-    std::string part;     // "xl/worksheets/sheet1.xml"
+    std::string rId;   // relationship id in the workbook
+    std::string part;  // "xl/worksheets/sheet1.xml"
     int sheetId = 0;
-    std::string state;    // "hidden" / "veryHidden" as read, else empty
-    bool dirty = true;    // a new sheet or a changed one is written; others are copied
-    bool foreign = false; // a chart or dialog sheet: always copied as it was
+    std::string state;     // "hidden" / "veryHidden" as read, else empty
+    bool dirty = true;     // a new sheet or a changed one is written; others are copied
+    bool foreign = false;  // a chart or dialog sheet: always copied as it was
     // Why the sheet takes no writes (a chart sheet, a part of a foreign kind, a part that another
     // sheet names too: what was written would be lost or land in the other sheet); empty: it does.
     QString readOnly;
     Result Writable() const;
-    pugi::xml_document doc;  // the worksheet without its rows
-    std::string prefix;      // element prefix of the worksheet's XML ("x:" or "")
+    pugi::xml_document doc;     // the worksheet without its rows
+    std::string prefix;         // element prefix of the worksheet's XML ("x:" or "")
     std::vector<RowData> rows;  // ascending r
     std::vector<FormulaData> formulas;
     std::vector<std::string> inlines;
@@ -263,7 +266,7 @@ struct PartEntry {
     std::string name;
     bool fromSource = false;  // copied from the loaded package unless rewritten
     zip_uint64_t index = 0;
-    std::string data;         // content when written from memory
+    std::string data;  // content when written from memory
     bool drop = false;
 };
 
@@ -274,19 +277,19 @@ struct WorkbookData {
     std::vector<std::unique_ptr<Sheet>> sheets;
     StringTable strings;
     StyleTable styles;
-    int activeTab = 0;  // from 0
-    LoadBudget budget;  // of the load that made this workbook
+    int activeTab = 0;     // from 0
+    LoadBudget budget;     // of the load that made this workbook
     QString refusedWrite;  // a write refused since the last save, reported by the next one
 
     // The package as loaded (empty for a new workbook).
     std::shared_ptr<struct SourceZip> source;
-    std::vector<PartEntry> parts;     // in package order
-    pugi::xml_document workbookXml;   // the workbook part
+    std::vector<PartEntry> parts;    // in package order
+    pugi::xml_document workbookXml;  // the workbook part
     std::string wbPrefix;
     pugi::xml_document workbookRels;
     pugi::xml_document contentTypes;
     std::string workbookPart = "xl/workbook.xml";
-    std::string sharedStringsPart;    // empty when the package has none
+    std::string sharedStringsPart;  // empty when the package has none
     std::string stylesPart;
     std::vector<std::string> removedParts;  // parts of sheets removed since loading
     bool workbookChanged = true;
@@ -327,6 +330,7 @@ void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& 
 std::string SharedStringsXml(const StringTable& t);
 // Reads a worksheet part into the sheet; false with a reason when the XML is not a worksheet.
 bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& read, QString& error);
-bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read, QString& error);
+bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read,
+                       QString& error);
 
 }  // namespace plat::sheet

@@ -17,7 +17,9 @@ constexpr size_t kMaxDepth = 1000;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool IsXmlNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80; }
+bool IsXmlNameStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
 bool IsXmlNameChar(unsigned char c) { return IsXmlNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 bool IsXmlChar(uint32_t cp) {
@@ -63,7 +65,7 @@ bool ValidReferences(std::string_view s) {
         if (digits.empty()) return false;
         uint32_t cp = 0;
         for (char c : digits) {
-            int d = (c >= '0' && c <= '9') ? c - '0'
+            int d = (c >= '0' && c <= '9')          ? c - '0'
                     : hex && (c >= 'a' && c <= 'f') ? c - 'a' + 10
                     : hex && (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                     : -1;
@@ -84,7 +86,8 @@ class XmlPull {
 public:
     enum Kind { kStart, kEnd, kText, kCData, kOther, kEof, kError };
 
-    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read) : m_read(read), m_maxToken(CurrentLimits().token) {}
+    explicit XmlPull(const std::function<int64_t(char*, size_t)>& read)
+        : m_read(read), m_maxToken(CurrentLimits().token) {}
 
     Kind Next() {
         if (m_failed) return kError;
@@ -252,7 +255,8 @@ private:
         if (!ValidChars(r)) return kError;
         if (r.substr(0, 4) == "<!--") {
             // "--" may not stand inside a comment.
-            return r.size() >= 7 && r.substr(4, r.size() - 7).find("--") == std::string_view::npos && r[r.size() - 4] != '-'
+            return r.size() >= 7 && r.substr(4, r.size() - 7).find("--") == std::string_view::npos &&
+                           r[r.size() - 4] != '-'
                        ? kOther
                        : kError;
         }
@@ -848,9 +852,9 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
     }
     prefixXml += suffixXml;
     SortLoadedRows(s);
-    pugi::xml_parse_result pr = s.doc.load_buffer(prefixXml.data(), prefixXml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!pr || LocalName(s.doc.document_element().name()) != "worksheet")
-        return fail("工作表的内容不是有效的 XML");
+    pugi::xml_parse_result pr =
+        s.doc.load_buffer(prefixXml.data(), prefixXml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!pr || LocalName(s.doc.document_element().name()) != "worksheet") return fail("工作表的内容不是有效的 XML");
     std::string_view root = s.doc.document_element().name();
     size_t colon = root.find(':');
     s.prefix = colon == std::string_view::npos ? std::string() : std::string(root.substr(0, colon + 1));
@@ -858,7 +862,8 @@ bool ReadSheetXml(SheetData& s, const std::function<int64_t(char*, size_t)>& rea
     return true;
 }
 
-bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read, QString& error) {
+bool ReadSharedStrings(StringTable& t, LoadBudget& budget, const std::function<int64_t(char*, size_t)>& read,
+                       QString& error) {
     XmlPull x(read);
     bool inSi = false, plain = true;
     int children = 0, depth = 0, inRph = 0;
@@ -1032,7 +1037,8 @@ void WriteSheetXml(SheetData& s, const std::function<bool(const std::string&)>& 
     const std::string cOpen = "<" + p + "c r=\"", cClose = "</" + p + "c>";
     const std::string vOpen = "<" + p + "v>", vClose = "</" + p + "v>";
     const std::string fOpen = "<" + p + "f", fClose = "</" + p + "f>";
-    const std::string isOpen = "<" + p + "is><" + p + "t xml:space=\"preserve\">", isClose = "</" + p + "t></" + p + "is>";
+    const std::string isOpen = "<" + p + "is><" + p + "t xml:space=\"preserve\">",
+                      isClose = "</" + p + "t></" + p + "is>";
     std::string out;
     out.reserve(1 << 17);
     std::string rowNum;
@@ -1161,8 +1167,9 @@ std::string SharedStringsXml(const StringTable& t) {
             out += raw;
         } else {
             std::string_view text = t.Text(i);
-            bool keepSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.find('\n') != std::string_view::npos ||
-                                               text.front() == '\t' || text.back() == '\t');
+            bool keepSpace = !text.empty() &&
+                             (text.front() == ' ' || text.back() == ' ' || text.find('\n') != std::string_view::npos ||
+                              text.front() == '\t' || text.back() == '\t');
             out += keepSpace ? tOpenSp : tOpen;
             AppendEscaped(out, text);
             out += tClose;

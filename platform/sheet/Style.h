@@ -44,7 +44,11 @@ struct Borders {
     Edge left, right, top, bottom;
     bool operator==(const Borders&) const = default;
     // The same edge on all four sides.
-    static Borders All(LineStyle s) { Borders b; b.left.style = b.right.style = b.top.style = b.bottom.style = s; return b; }
+    static Borders All(LineStyle s) {
+        Borders b;
+        b.left.style = b.right.style = b.top.style = b.bottom.style = s;
+        return b;
+    }
 };
 
 enum class HAlign { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };

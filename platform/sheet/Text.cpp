@@ -132,7 +132,8 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
             break;
         case 0xEF:
             // U+FFFE and U+FFFF are no characters to XML, and no escape carries them: left out.
-            if (text.size() - i >= 3 && (unsigned char)text[i + 1] == 0xBF && ((unsigned char)text[i + 2] & 0xFE) == 0xBE) {
+            if (text.size() - i >= 3 && (unsigned char)text[i + 1] == 0xBF &&
+                ((unsigned char)text[i + 2] & 0xFE) == 0xBE) {
                 out.append(text.data() + start, i - start);
                 i += 2;
                 start = i + 1;
@@ -247,8 +248,10 @@ void AppendNumber(std::string& out, double v) {
 }
 
 bool ParseDouble(std::string_view s, double& v) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -333,8 +336,8 @@ void StringTable::Index(uint32_t i) {
     while (m_slots[p] != 0) {
         uint32_t j = m_slots[p] - 1;
         // Keep the first of equal plain texts: that is the one Add() returns.
-        if (m_entries[j].hash == m_entries[i].hash && m_entries[j].rawLen == 0 &&
-            Text(j) == Text(i) && m_entries[i].rawLen == 0)
+        if (m_entries[j].hash == m_entries[i].hash && m_entries[j].rawLen == 0 && Text(j) == Text(i) &&
+            m_entries[i].rawLen == 0)
             return;
         p = (p + 1) & mask;
     }

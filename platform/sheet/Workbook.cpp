@@ -47,7 +47,8 @@ ScopedLimits::~ScopedLimits() {
 const Limits& CurrentLimits() { return seam::g_limits; }
 
 QString SizeText(uint64_t bytes) {
-    if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0) return QStringLiteral("%1 GiB").arg(bytes >> 30);
+    if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0)
+        return QStringLiteral("%1 GiB").arg(bytes >> 30);
     if (bytes >= (uint64_t(1) << 20)) return QStringLiteral("%1 MiB").arg(bytes >> 20);
     return QStringLiteral("%1 KiB").arg((bytes + 1023) >> 10);
 }
@@ -94,7 +95,8 @@ std::string DirOf(const std::string& part) {
 
 // A relationship target relative to the folder of its source part, made a part name.
 std::string Resolve(const std::string& baseDir, std::string_view target) {
-    std::string path = (!target.empty() && target[0] == '/') ? std::string(target.substr(1)) : baseDir + std::string(target);
+    std::string path =
+        (!target.empty() && target[0] == '/') ? std::string(target.substr(1)) : baseDir + std::string(target);
     std::vector<std::string> parts;
     size_t s = 0;
     while (s <= path.size()) {
@@ -126,8 +128,9 @@ std::string Serialize(const pugi::xml_document& doc) { return XmlText(doc.docume
 std::string RelPrefix(pugi::xml_node root) {
     for (pugi::xml_attribute a : root.attributes()) {
         std::string_view n = a.name();
-        if (n.substr(0, 6) == "xmlns:" && (std::string_view(a.value()) == kRelNs ||
-                                           std::string_view(a.value()) == "http://purl.oclc.org/ooxml/officeDocument/relationships"))
+        if (n.substr(0, 6) == "xmlns:" &&
+            (std::string_view(a.value()) == kRelNs ||
+             std::string_view(a.value()) == "http://purl.oclc.org/ooxml/officeDocument/relationships"))
             return std::string(n.substr(6)) + ":";
     }
     std::string p = "r";
@@ -159,7 +162,9 @@ struct SourceZip {
 
 namespace {
 
-QString PartTooLarge(uint64_t limit) { return QStringLiteral("工作簿中有超过 %1 的部分，无法读取").arg(SizeText(limit)); }
+QString PartTooLarge(uint64_t limit) {
+    return QStringLiteral("工作簿中有超过 %1 的部分，无法读取").arg(SizeText(limit));
+}
 
 // The size a part claims, counted against the workbook's limits before it is read (a part that
 // gives more than it claims is broken, so the claim bounds what is read).
@@ -189,7 +194,8 @@ bool HoldParsed(const std::string& text, LoadBudget& budget, QString& error) {
     return false;
 }
 
-bool ParseXml(pugi::xml_document& doc, const std::string& text, const char* rootLocal, LoadBudget& budget, QString& error) {
+bool ParseXml(pugi::xml_document& doc, const std::string& text, const char* rootLocal, LoadBudget& budget,
+              QString& error) {
     if (!HoldParsed(text, budget, error)) return false;
     // pugixml lets through some of what is not XML (a "<" in a value, an attribute twice); such a
     // part is refused here, as the worksheets are.
@@ -325,8 +331,10 @@ void WorkbookData::InitNew() {
         e.name = p;
         parts.push_back(e);
     }
-    parts[1].data = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                "<Relationships xmlns=\"") + kPkgRelNs + "\"><Relationship Id=\"rId1\" Type=\"" + kRelOffice +
+    parts[1].data = std::string(
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<Relationships xmlns=\"") +
+                    kPkgRelNs + "\"><Relationship Id=\"rId1\" Type=\"" + kRelOffice +
                     "\" Target=\"xl/workbook.xml\"/></Relationships>";
     workbookChanged = relsChanged = typesChanged = true;
     activeTab = 0;
@@ -338,10 +346,16 @@ pugi::xml_node WorkbookData::WbChild(const char* local, bool create) {
     pugi::xml_node root = workbookXml.document_element();
     pugi::xml_node n = ChildByLocal(root, local);
     if (n || !create) return n;
-    static const char* kOrder[] = {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews",
-                                   "sheets", "functionGroups", "externalReferences", "definedNames", "calcPr",
-                                   "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr", "smartTagTypes",
-                                   "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+    static const char* kOrder[] = {"fileVersion",    "fileSharing",
+                                   "workbookPr",     "workbookProtection",
+                                   "bookViews",      "sheets",
+                                   "functionGroups", "externalReferences",
+                                   "definedNames",   "calcPr",
+                                   "oleSize",        "customWorkbookViews",
+                                   "pivotCaches",    "smartTagPr",
+                                   "smartTagTypes",  "webPublishing",
+                                   "fileRecoveryPr", "webPublishObjects",
+                                   "extLst"};
     const int count = int(sizeof(kOrder) / sizeof(kOrder[0]));
     auto order = [&](std::string_view l) {
         for (int i = 0; i < count; ++i)
@@ -404,7 +418,8 @@ void WorkbookData::AddOverride(const std::string& part, const char* contentType)
     for (pugi::xml_node o : root.children())
         if (LocalName(o.name()) == "Override" && part == o.attribute("PartName").value()) return;
     std::string_view rn = root.name();
-    std::string prefix = rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
+    std::string prefix =
+        rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
     pugi::xml_node o = root.append_child((prefix + "Override").c_str());
     o.append_attribute("PartName") = part.c_str();
     o.append_attribute("ContentType") = contentType;
@@ -424,7 +439,8 @@ void WorkbookData::RemoveOverride(const std::string& part) {
 void WorkbookData::AddRel(const std::string& id, const char* type, const std::string& target) {
     pugi::xml_node root = workbookRels.document_element();
     std::string_view rn = root.name();
-    std::string prefix = rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
+    std::string prefix =
+        rn.find(':') == std::string_view::npos ? std::string() : std::string(rn.substr(0, rn.find(':') + 1));
     pugi::xml_node r = root.append_child((prefix + "Relationship").c_str());
     r.append_attribute("Id") = id.c_str();
     r.append_attribute("Type") = type;
@@ -526,11 +542,13 @@ Result WorkbookData::LoadPackage(const QString& file) {
     if (!ReadWhole(z, workbookPart, budget, text, error) || !ParseXml(workbookXml, text, "workbook", budget, error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
     std::string_view root = workbookXml.document_element().name();
-    wbPrefix = root.find(':') == std::string_view::npos ? std::string() : std::string(root.substr(0, root.find(':') + 1));
+    wbPrefix =
+        root.find(':') == std::string_view::npos ? std::string() : std::string(root.substr(0, root.find(':') + 1));
     const std::string relsPart = RelsPartOf(workbookPart), baseDir = DirOf(workbookPart);
     if (!ReadWhole(z, relsPart, budget, text, error) || !ParseXml(workbookRels, text, "Relationships", budget, error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
-    if (!ReadWhole(z, "[Content_Types].xml", budget, text, error) || !ParseXml(contentTypes, text, "Types", budget, error))
+    if (!ReadWhole(z, "[Content_Types].xml", budget, text, error) ||
+        !ParseXml(contentTypes, text, "Types", budget, error))
         return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
 
     std::map<std::string, std::pair<std::string, std::string>> relById;  // id -> type, part
@@ -554,7 +572,8 @@ Result WorkbookData::LoadPackage(const QString& file) {
         styles.SetThemeColors(ReadThemeColors(theme));
     }
     if (!stylesPart.empty()) {
-        if (!ReadWhole(z, stylesPart, budget, text, error) || !HoldParsed(text, budget, error) || !styles.Load(text, error))
+        if (!ReadWhole(z, stylesPart, budget, text, error) || !HoldParsed(text, budget, error) ||
+            !styles.Load(text, error))
             return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
     } else {
         styles.InitNew();
@@ -563,7 +582,9 @@ Result WorkbookData::LoadPackage(const QString& file) {
     if (!sharedStringsPart.empty()) {
         bool ok = StreamPart(
             z, sharedStringsPart, budget,
-            [&](const std::function<int64_t(char*, size_t)>& read) { return ReadSharedStrings(strings, budget, read, error); },
+            [&](const std::function<int64_t(char*, size_t)>& read) {
+                return ReadSharedStrings(strings, budget, read, error);
+            },
             error);
         if (!ok) return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + error);
     }
@@ -580,7 +601,9 @@ Result WorkbookData::LoadPackage(const QString& file) {
         data->state = s.attribute("state").value();
         data->rId = s.attribute((relPrefix + "id").c_str()).value();
         auto rel = relById.find(data->rId);
-        if (rel == relById.end()) return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + QStringLiteral("工作表缺少内容"));
+        if (rel == relById.end())
+            return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" +
+                                QStringLiteral("工作表缺少内容"));
         data->part = rel->second.second;
         data->dirty = false;
         if (!EndsWith(rel->second.first, "/worksheet")) {
@@ -594,7 +617,8 @@ Result WorkbookData::LoadPackage(const QString& file) {
         } else {
             bool ok = StreamPart(
                 z, data->part, budget,
-                [&](const std::function<int64_t(char*, size_t)>& read) { return ReadSheetXml(*data, read, error); }, error);
+                [&](const std::function<int64_t(char*, size_t)>& read) { return ReadSheetXml(*data, read, error); },
+                error);
             if (!ok)
                 return Result::Fail(QStringLiteral("文件不是有效的工作簿：") + file + "\n" + data->name + "：" + error);
         }
@@ -609,7 +633,8 @@ Result WorkbookData::LoadPackage(const QString& file) {
             s->d->readOnly = QStringLiteral("工作表“%1”与另一个工作表共用内容，不能写入").arg(s->d->name);
 
     activeTab = 0;
-    if (pugi::xml_node bv = WbChild("bookViews", false)) activeTab = ChildByLocal(bv, "workbookView").attribute("activeTab").as_int(0);
+    if (pugi::xml_node bv = WbChild("bookViews", false))
+        activeTab = ChildByLocal(bv, "workbookView").attribute("activeTab").as_int(0);
     if (activeTab < 0 || activeTab >= int(sheets.size())) activeTab = 0;
 
     parts = ListParts(z);
@@ -635,7 +660,8 @@ struct OutZip {
     bool Count(const std::string& name, uint64_t size) {
         total += size;
         if (size > limits.partSize) {
-            error = QStringLiteral("部分“%1”超过 %2，读取时会被拒绝").arg(QString::fromStdString(name), SizeText(limits.partSize));
+            error = QStringLiteral("部分“%1”超过 %2，读取时会被拒绝")
+                        .arg(QString::fromStdString(name), SizeText(limits.partSize));
             return false;
         }
         if (total > limits.totalSize) {
@@ -811,12 +837,14 @@ Result WorkbookData::Write(const QString& target) {
             WriteSheetXml(*sheet->second, [&](const std::string& chunk) {
                 if (seam::WriteShouldFail(size + qint64(chunk.size()))) written = false;
                 if (uint64_t(size) + chunk.size() > out.limits.partSize) tooLarge = true;
-                if (tooLarge || (written && f->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))) written = false;
+                if (tooLarge || (written && f->write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())))
+                    written = false;
                 size += qint64(chunk.size());
                 return written;
             });
             if (tooLarge)
-                return fail(QStringLiteral("工作表“%1”超过 %2，读取时会被拒绝").arg(sheet->second->name, SizeText(out.limits.partSize)));
+                return fail(QStringLiteral("工作表“%1”超过 %2，读取时会被拒绝")
+                                .arg(sheet->second->name, SizeText(out.limits.partSize)));
             if (!written || !f->flush()) return fail(QStringLiteral("临时文件写入失败"));
             f->close();
             ok = out.AddFile(name, std::move(f), size);
@@ -883,12 +911,9 @@ Result Workbook::Load(const QString& path) {
     } else {
         QByteArray head = f.read(8);
         f.close();
-        if (head.startsWith("PK\x03\x04"))
-            r = fresh->LoadPackage(path);
-        else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-            r = fresh->LoadXls(path);
-        else
-            r = Result::Fail(QStringLiteral("不是电子表格文件（.xlsx 或 .xls）：") + path);
+        if (head.startsWith("PK\x03\x04")) r = fresh->LoadPackage(path);
+        else if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) r = fresh->LoadXls(path);
+        else r = Result::Fail(QStringLiteral("不是电子表格文件（.xlsx 或 .xls）：") + path);
     }
     d = std::move(fresh);
     if (!r) {
@@ -927,7 +952,8 @@ Result Workbook::SaveAs(const QString& path) {
     for (const QString& lock : {dir + ".~lock." + info.fileName() + "#", dir + "~$" + info.fileName()})
         if (QFileInfo::exists(lock))
             return Result::Fail(QStringLiteral("文件正被其他程序（如电子表格程序）打开，请先关闭它：") + path);
-    if (!QFileInfo(info.absolutePath()).isDir()) return Result::Fail(QStringLiteral("文件夹不存在：") + info.absolutePath());
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return Result::Fail(QStringLiteral("文件夹不存在：") + info.absolutePath());
     Result r = d->Write(path);
     if (!r) return r;
     // The file now written is the source of the next save: untouched parts are copied from it.

@@ -39,7 +39,8 @@ SpreadsheetProgram FindRegistered(QString& whyNot) {
     QString mime = shell::FindProgram(QStringLiteral("xdg-mime"));
     QString open = shell::FindProgram(QStringLiteral("xdg-open"));
     if (!mime.isEmpty() && !open.isEmpty()) {
-        shell::ToolOutput o = shell::RunTool(mime, {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(kXlsxType)});
+        shell::ToolOutput o =
+            shell::RunTool(mime, {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(kXlsxType)});
         QString desktop = QString::fromUtf8(o.out).trimmed();
         if (o.exitCode == 0 && !desktop.isEmpty()) {
             if (desktop.endsWith(QStringLiteral(".desktop"))) desktop.chop(8);

@@ -10,9 +10,9 @@ enum class SpreadsheetKind { None, Calc, Wps, Registered };
 
 struct SpreadsheetProgram {
     SpreadsheetKind kind = SpreadsheetKind::None;
-    QString program;     // full path
-    QStringList args;    // put in front of the file name
-    QString name;        // "LibreOffice Calc", "WPS 表格", or the registered program
+    QString program;   // full path
+    QStringList args;  // put in front of the file name
+    QString name;      // "LibreOffice Calc", "WPS 表格", or the registered program
     bool Found() const { return kind != SpreadsheetKind::None; }
 };
 

@@ -112,7 +112,8 @@ QList<InputSource> Fcitx5Sources(int max) {
     shell::ToolOutput g = shell::RunTool(tool, {QStringLiteral("-q")});
     const QString group = g.exitCode == 0 ? QString::fromUtf8(g.out).trimmed() : QString();
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + QStringLiteral("/.config");
+    if (config.isEmpty())
+        config = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + QStringLiteral("/.config");
     auto profile = shell::ReadConfigFile(config + QStringLiteral("/fcitx5/profile"));
     QStringList names = profile ? ime::ParseFcitx5Profile(*profile, group) : QStringList();
     if (names.isEmpty()) {
@@ -128,7 +129,8 @@ QList<InputSource> Fcitx5Sources(int max) {
         InputSource s{n, {}};
         if (!n.startsWith(QStringLiteral("keyboard-"))) {
             for (const QString& d : dataDirs)
-                if (auto conf = shell::ReadConfigFile(d + QStringLiteral("/fcitx5/inputmethod/") + n + QStringLiteral(".conf"))) {
+                if (auto conf = shell::ReadConfigFile(d + QStringLiteral("/fcitx5/inputmethod/") + n +
+                                                      QStringLiteral(".conf"))) {
                     s.description = ime::Fcitx5Name(*conf);
                     break;
                 }

@@ -79,10 +79,8 @@ void Gear(QPainter& p) {
         const double r = (i % 2 == 0) ? 21 : 16;
         const QPointF p0 = c + QPointF(r * std::cos(a0), r * std::sin(a0));
         const QPointF p1 = c + QPointF(r * std::cos(a1), r * std::sin(a1));
-        if (i == 0)
-            gear.moveTo(p0);
-        else
-            gear.lineTo(p0);
+        if (i == 0) gear.moveTo(p0);
+        else gear.lineTo(p0);
         gear.lineTo(p1);
     }
     gear.closeSubpath();
@@ -232,8 +230,7 @@ void Header(QPainter& p) {
     for (int k = 0; k < 2; ++k) {
         QPainterPath wave;
         wave.moveTo(0, 44 + k * 8);
-        for (int x = 0; x <= 800; x += 20)
-            wave.lineTo(x, 44 + k * 8 + 6 * std::sin((x + k * 90) / 70.0));
+        for (int x = 0; x <= 800; x += 20) wave.lineTo(x, 44 + k * 8 + 6 * std::sin((x + k * 90) / 70.0));
         wave.lineTo(800, 64);
         wave.lineTo(0, 64);
         wave.closeSubpath();

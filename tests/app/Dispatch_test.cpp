@@ -16,17 +16,16 @@
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // Every item of the main window, as start-up wires it: a registered window opens, any other
 // item says it is not there yet.
 TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
     lgtest::TempInstall inst;
-    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s,
-                            u"insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('01', '测试', 'lg1.mdb', 0, 0)"_s));
+    ASSERT_TRUE(lg::ExecSql(
+        QStringLiteral("lgSys.mdb"),
+        QStringLiteral("insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('01', '测试', 'lg1.mdb', 0, 0)")));
     lg::ClearMainRegistry();
     lg::RegisterMainItems();
-    lg::OperatorName = u"管理员"_s;
+    lg::OperatorName = QStringLiteral("管理员");
     int registered = 0;
     {
         lg::TfrmMain frm;
@@ -35,7 +34,8 @@ TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
             plat::seam::Script s;
             if (lg::FindMainItemRunner(it.group, it.slot)) {
                 ++registered;
-                s.Modal(u"lg::"_s + QString::fromLatin1(it.windowClass), [](plat::Form&) { return int(plat::mrCancel); });
+                s.Modal(QStringLiteral("lg::") + QString::fromLatin1(it.windowClass),
+                        [](plat::Form&) { return int(plat::mrCancel); });
             } else {
                 s.Message(lg::kNotYetBuilt);
             }
@@ -68,7 +68,7 @@ TEST(Dispatch, TheChartItemOpensItsWindowAndThePickersGoAfterwards) {
     lg::frmSelectKm2 = new lg::TfrmSelectKm2();
     lg::frmSelect2 = new lg::TfrmSelect2();
     plat::seam::Script s;
-    s.Modal(u"lg::TfrmJcKjFz"_s, [](plat::Form& f) {
+    s.Modal(QStringLiteral("lg::TfrmJcKjFz"), [](plat::Form& f) {
         EXPECT_EQ(static_cast<lg::TfrmJcKjFz&>(f).cmbZT->count(), 1);
         return plat::mrCancel;
     });

@@ -12,10 +12,9 @@
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
-const QString kNoSetHint =
-    u"系统中没有账套，你可以：\r\r１、在【账套管理－－创建新账套】处创建一个账套；或\r\r２、点击左下【看演示、学操作】，先学习如何操作本软件。"_s;
+const QString kNoSetHint = QStringLiteral(
+    "系统中没有账套，你可以：\r\r１、在【账套管理－－创建新账套】处创建一个账套；或\r\r２、点击左下【看演示、学操作】，"
+    "先学习如何操作本软件。");
 
 class MainStartTest : public ::testing::Test {
 protected:
@@ -37,31 +36,31 @@ protected:
 
 TEST_F(MainStartTest, LoginShowsTheMainWindowAndTheHintWithoutAccountSets) {
     plat::seam::Script s;
-    s.Modal(u"lg::TfrmLogin"_s, LogIn);
+    s.Modal(QStringLiteral("lg::TfrmLogin"), LogIn);
     s.Message(kNoSetHint);
     ASSERT_TRUE(lg::LoginAndShowMain());
     ASSERT_NE(lg::frmMain, nullptr);
     EXPECT_TRUE(lg::frmMain->isVisible());
     EXPECT_EQ(lg::frmLogin, nullptr);
-    EXPECT_EQ(lg::frmMain->lblStatus->text(), u"操作员：管理员；财务数据所在文件夹："_s + inst.Root());
+    EXPECT_EQ(lg::frmMain->lblStatus->text(), QStringLiteral("操作员：管理员；财务数据所在文件夹：") + inst.Root());
 }
 
 TEST_F(MainStartTest, OneAccountSetFileSilencesTheHint) {
-    QFile f(inst.SysData() + u"lg1.mdb"_s);
+    QFile f(inst.SysData() + QStringLiteral("lg1.mdb"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    QFile other(inst.SysData() + u"LG2.mdb"_s);  // another name on Linux
+    QFile other(inst.SysData() + QStringLiteral("LG2.mdb"));  // another name on Linux
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
     EXPECT_EQ(lg::CountAccountSetFiles(), 1);
     plat::seam::Script s;
-    s.Modal(u"lg::TfrmLogin"_s, LogIn);
+    s.Modal(QStringLiteral("lg::TfrmLogin"), LogIn);
     ASSERT_TRUE(lg::LoginAndShowMain());
 }
 
 TEST_F(MainStartTest, NoLoginNoProgram) {
     plat::seam::Script s;
-    s.Modal(u"lg::TfrmLogin"_s, [](plat::Form& f) {
+    s.Modal(QStringLiteral("lg::TfrmLogin"), [](plat::Form& f) {
         auto& login = static_cast<lg::TfrmLogin&>(f);
         lgtest::Click(login.btnExit);
         return login.ModalResult();

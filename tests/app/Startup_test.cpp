@@ -45,7 +45,8 @@ void PutSystemDatabases(const QString& folder) {
 // and its databases are read and written.
 TEST(Startup, ADataRootWithAnyCharacterRuns) {
     lgtest::TempInstall inst;
-    const QString root = inst.Root() + QStringLiteral("media/用户/1A2B-3C4D/财务(2016) ~#$%^&*+=,`\";!?[]<>{}|:'/tarnel/");
+    const QString root =
+        inst.Root() + QStringLiteral("media/用户/1A2B-3C4D/财务(2016) ~#$%^&*+=,`\";!?[]<>{}|:'/tarnel/");
     PutSystemDatabases(root);
     lg::IniWriteString(inst.Root() + "lg.ini", "DATA", "DataRootDir", root);
     plat::seam::Script s;  // no message expected
@@ -88,7 +89,8 @@ TEST(Startup, RelativeDataRootIsBesideTheIniWhereverTheProgramStarts) {
 // got an empty "sysdata" made, which then hid them, and start-up stopped.
 TEST(Startup, FlatDataRootIsUsedAsItIsAndGetsNoFolders) {
     lgtest::TempInstall inst(false);
-    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"}) QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
+    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"})
+        QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
     for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"})
         ASSERT_TRUE(QFile::copy(QString(LG_GEN_DIR) + "/" + db, inst.Root() + db));
     plat::seam::Script s;  // no message expected
@@ -104,13 +106,14 @@ TEST(Startup, MissingSystemDatabasesNamedInOneMessage) {
     plat::seam::Script s;
     s.Message(QStringLiteral("lgFrm.mdb、lgSys.mdb、lgWrk.mdb"));
     EXPECT_FALSE(lg::PrepareStartup(inst.Root()));
-    EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("系统运行所必须的文件丢失，请确保\n\n文件夹 ") + inst.SysData() +
-                                                  QStringLiteral(" 下存在以下全部文件：")));
+    EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("系统运行所必须的文件丢失，请确保\n\n文件夹 ") +
+                                                 inst.SysData() + QStringLiteral(" 下存在以下全部文件：")));
 }
 
 TEST(Startup, CreatesSubFoldersThenFindsThem) {
     lgtest::TempInstall inst(false);
-    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"}) QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
+    for (const char* sub : {"sysdata", "报表", "快捷报表", "其他"})
+        QDir(inst.Root() + QString::fromUtf8(sub)).removeRecursively();
     plat::seam::Script s;
     s.Message(QStringLiteral("lgFrm.mdb、lgSys.mdb、lgWrk.mdb"));  // still no databases
     EXPECT_FALSE(lg::PrepareStartup(inst.Root()));

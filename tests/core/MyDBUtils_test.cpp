@@ -111,17 +111,18 @@ TEST_F(DBUtilsTest, EngineErrorsShowTheDatabaseErrorMessage) {
     EXPECT_EQ(script.Messages(),
               (QStringList{Err(QStringLiteral("找不到文件 '%1'。").arg(inst.SysData() + "lg9.mdb")),
                            Err(QStringLiteral("不是有效的密码。")), Err("near \"selec\": syntax error")}));
-    EXPECT_TRUE(script.Messages()[0].endsWith(
-        QStringLiteral("\n\n●错误原因与处理方法请见：\n\n　https://tarnel.example/help/\n　常见问题－－错误原因、处理方法")));
+    EXPECT_TRUE(script.Messages()[0].endsWith(QStringLiteral(
+        "\n\n●错误原因与处理方法请见：\n\n　https://tarnel.example/help/\n　常见问题－－错误原因、处理方法")));
     EXPECT_FALSE(QFileInfo::exists(inst.SysData() + "lg9.mdb"));
 }
 
 TEST_F(DBUtilsTest, SavedQueriesTakeP1ToP4AndFiveParametersFail) {
     NewSet();
     ASSERT_TRUE(lg::ExecSqlArgs("lg5.mdb", "insert into lgQueries(name, sql) values (?, ?), (?, ?)",
-                                {"MyLines", "select * from pzGL where year = :p1 and month = :p2",
-                                 "five", "select * from pzGL where year = :p1 and month = :p2 and :p3 = :p4 and :p5"}));
-    ASSERT_TRUE(lg::ExecSqlArgs("lg5.mdb", "insert into pzGL(year, month, pzh, kjdm, jfje) values (?,?,?,?,?), (?,?,?,?,?)",
+                                {"MyLines", "select * from pzGL where year = :p1 and month = :p2", "five",
+                                 "select * from pzGL where year = :p1 and month = :p2 and :p3 = :p4 and :p5"}));
+    ASSERT_TRUE(lg::ExecSqlArgs("lg5.mdb",
+                                "insert into pzGL(year, month, pzh, kjdm, jfje) values (?,?,?,?,?), (?,?,?,?,?)",
                                 {2024, 3, 1, "1001", 10.0, 2024, 4, 1, "1002", 20.0}));
     lg::Query q;
     ASSERT_TRUE(lg::OpenQuery(q, "lg5.mdb", "select kjdm from mylines", "2024", "4"));
@@ -142,8 +143,7 @@ TEST_F(DBUtilsTest, ExecSqlReportsAFailingStatementAndReturnsFalse) {
     EXPECT_FALSE(lg::ExecSqlOn(c, "lg5.mdb", "update pzGL set nosuch = 1"));
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->IsOpen());  // stays open for the caller
-    EXPECT_EQ(script.Messages(),
-              (QStringList{Err("no such table: nosuch"), Err("no such column: nosuch")}));
+    EXPECT_EQ(script.Messages(), (QStringList{Err("no such table: nosuch"), Err("no such column: nosuch")}));
     EXPECT_FALSE(lg::ExecCommand("lg5.mdb", "delete from nosuch"));
     EXPECT_FALSE(lg::ExecCommand("lg9.mdb", "delete from pzGL"));
     EXPECT_TRUE(lg::ExecCommand("lg5.mdb", "delete from pzGL where kjdm = '9'"));
@@ -173,8 +173,9 @@ TEST_F(DBUtilsTest, ExecSqlBatchIsAllOrNothing) {
 // The runner of writes: all steps or none, and the messages of each way a write can fail.
 TEST_F(DBUtilsTest, StepsRunAllOrNothingAndReportWhyNot) {
     NewSet();
-    ASSERT_TRUE(lg::ExecSql("lg5.mdb", "create trigger no_nine before insert on pzGL when new.pzh = 9 "
-                                       "begin select raise(abort, 'injected failure'); end"));
+    ASSERT_TRUE(lg::ExecSql("lg5.mdb",
+                            "create trigger no_nine before insert on pzGL when new.pzh = 9 "
+                            "begin select raise(abort, 'injected failure'); end"));
     const lg::SqlStep one{"insert into pzGL(pzh, zy) values (?, ?)", {1, "一"}};
     const lg::SqlStep nine{"insert into pzGL(pzh, zy) values (?, ?)", {9, "九"}};
     const QString missing = inst.SysData() + "lg9.mdb";
@@ -184,17 +185,34 @@ TEST_F(DBUtilsTest, StepsRunAllOrNothingAndReportWhyNot) {
         lg::SqlSteps steps;
         bool ok, opened;
         QString error;
-        int rows;  // in pzGL of lg5.mdb afterwards
+        int rows;              // in pzGL of lg5.mdb afterwards
         QStringList messages;  // of the run, then of ReportTx(r, "删除")
     } cases[] = {
         {"every step", "lg5.mdb", {one, {"update pzGL set pzh = pzh + ?", {1}}}, true, true, {}, 1, {}},
         {"no step", "lg5.mdb", {}, true, true, {}, 1, {}},
-        {"a failing step undoes the ones before", "lg5.mdb", {one, one, nine, one}, false, true, "injected failure",
-         1, {"删除失败！原因如下：\n\ninjected failure"}},
-        {"a value the statement has no place for", "lg5.mdb", {{"delete from pzGL", {1}}}, false, true,
-         QStringLiteral("提供的参数多于语句中的参数。"), 1,
+        {"a failing step undoes the ones before",
+         "lg5.mdb",
+         {one, one, nine, one},
+         false,
+         true,
+         "injected failure",
+         1,
+         {"删除失败！原因如下：\n\ninjected failure"}},
+        {"a value the statement has no place for",
+         "lg5.mdb",
+         {{"delete from pzGL", {1}}},
+         false,
+         true,
+         QStringLiteral("提供的参数多于语句中的参数。"),
+         1,
          {QStringLiteral("删除失败！原因如下：\n\n提供的参数多于语句中的参数。")}},
-        {"a file that does not open", "lg9.mdb", {one}, false, false, {}, 1,
+        {"a file that does not open",
+         "lg9.mdb",
+         {one},
+         false,
+         false,
+         {},
+         1,
          {Err(QStringLiteral("找不到文件 '%1'。").arg(missing)), "因某种原因没有删除成功！"}},
     };
     for (const auto& c : cases) {
@@ -241,7 +259,8 @@ TEST_F(DBUtilsTest, TablesFieldsAndRecordCounts) {
     EXPECT_TRUE(lg::TableExists("lgSys.mdb", "ZTGL"));
     EXPECT_FALSE(lg::TableExists("lgSys.mdb", "pzGL"));
     NewSet();
-    ASSERT_TRUE(lg::ExecSql("lg5.mdb", "insert into lgQueries(name, sql) values ('qLines', 'select kjdm, jfje as amount from pzGL')"));
+    ASSERT_TRUE(lg::ExecSql(
+        "lg5.mdb", "insert into lgQueries(name, sql) values ('qLines', 'select kjdm, jfje as amount from pzGL')"));
     lg::Connection c;
     EXPECT_TRUE(lg::TableExistsOn(c, "lg5.mdb", "QLINES"));
     EXPECT_TRUE(c->IsOpen());
@@ -265,7 +284,8 @@ TEST_F(DBUtilsTest, CompactionOfAMissingFileShowsTwoMessages) {
 TEST_F(DBUtilsTest, CompactionReplacesTheFileWithAGoodCopy) {
     const QString p = NewSet();
     QStringList rows;
-    for (int i = 0; i < 300; ++i) rows << QStringLiteral("insert into pzGL(pzh, zy) values (%1, '%2')").arg(i).arg(QString(200, 'z'));
+    for (int i = 0; i < 300; ++i)
+        rows << QStringLiteral("insert into pzGL(pzh, zy) values (%1, '%2')").arg(i).arg(QString(200, 'z'));
     ASSERT_TRUE(lg::ExecSqlBatch("lg5.mdb", rows, "", ""));
     ASSERT_TRUE(lg::ExecSql("lg5.mdb", "delete from pzGL where pzh >= 10"));
     const qint64 before = QFileInfo(p).size();
@@ -328,7 +348,8 @@ TEST_F(DBUtilsTest, DatasetEditsThatFailShowTheDatabaseErrorMessage) {
     ASSERT_TRUE(lg::ExecSql("lg5.mdb", "delete from pzGL"));
     q->SetValue("kjdm", "1002");
     EXPECT_FALSE(q->Post());
-    EXPECT_EQ(script.Messages(), QStringList{Err(QStringLiteral("无法为更新定位行。一些值可能已在最后一次读取后已更改。"))});
+    EXPECT_EQ(script.Messages(),
+              QStringList{Err(QStringLiteral("无法为更新定位行。一些值可能已在最后一次读取后已更改。"))});
 }
 
 }  // namespace

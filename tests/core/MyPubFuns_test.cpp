@@ -214,14 +214,16 @@ protected:
         EXPECT_TRUE(lg::OpenQueryArgs(
             q, zt, "select day, pzh, XhInPzh from pzGL where year = ? and month = ? order by id", {year, month}));
         for (q->First(); !q->Eof(); q->Next())
-            out.append(
-                QString("%1/%2/%3").arg(q->AsInteger("day")).arg(q->AsInteger("pzh")).arg(q->AsInteger("XhInPzh")));
+            out.append(QStringLiteral("%1/%2/%3")
+                           .arg(q->AsInteger("day"))
+                           .arg(q->AsInteger("pzh"))
+                           .arg(q->AsInteger("XhInPzh")));
         return out;
     }
     void AddZt(int id, const QString& xh, const QString& mc, bool hidden, bool paused) {
         ASSERT_TRUE(lg::ExecSqlArgs("lgSys.mdb",
                                     "insert into ztGL(id, xh, mc, dbname, IsSelect, Pause) values(?,?,?,?,?,?)",
-                                    {id, xh, mc, QString("lg%1.mdb").arg(id), hidden ? 1 : 0, paused ? 1 : 0}));
+                                    {id, xh, mc, QStringLiteral("lg%1.mdb").arg(id), hidden ? 1 : 0, paused ? 1 : 0}));
     }
 };
 
@@ -264,8 +266,9 @@ TEST_F(PubFunsDb, RenumberByDayOrdersByDayThenByOldNumber) {
 // left half renumbered, with two vouchers sharing a number.
 TEST_F(PubFunsDb, RenumberFailingHalfWayLeavesTheMonthUnchanged) {
     for (int pzh : {2, 3, 5, 7}) AddLine(2024, 3, 1, pzh, 1);
-    ASSERT_TRUE(lg::ExecSql(zt, "create trigger fail_third before update of pzh on pzGL when new.pzh = 3 "
-                                "begin select raise(abort, 'injected failure'); end"));
+    ASSERT_TRUE(lg::ExecSql(zt,
+                            "create trigger fail_third before update of pzh on pzGL when new.pzh = 3 "
+                            "begin select raise(abort, 'injected failure'); end"));
     plat::seam::Script script;
     script.Message(QStringLiteral("●错误信息："));
     EXPECT_FALSE(lg::RenumberPzh(zt, 2024, 3, false));

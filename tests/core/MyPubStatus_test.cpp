@@ -20,9 +20,7 @@ protected:
         lg::ExeDir.clear();
         lg::DataRootDir.clear();
     }
-    void ini(const QString& value) {
-        lg::IniWriteString(exe.path() + "/lg.ini", "DATA", "DataRootDir", value);
-    }
+    void ini(const QString& value) { lg::IniWriteString(exe.path() + "/lg.ini", "DATA", "DataRootDir", value); }
 };
 
 TEST_F(PubStatusTest, ExeDirEndsWithSlash) { EXPECT_EQ(lg::ExeDir, exe.path() + "/"); }

@@ -35,11 +35,17 @@ TEST(SortGridByColumn, SortsByKind) {
     } cases[] = {
         {"whole numbers, empty counts 0", 1, {"10", "9", ""}, {"", "9", "10"}},
         {"whole numbers, text counts 0", 1, {"5", "abc", "-3", "12"}, {"-3", "abc", "5", "12"}},
-        {"reals, thousands separator counts 0", 2, {"2.5", "1,234.00", "-0.5", "10"}, {"-0.5", "1,234.00", "2.5", "10"}},
+        {"reals, thousands separator counts 0",
+         2,
+         {"2.5", "1,234.00", "-0.5", "10"},
+         {"-0.5", "1,234.00", "2.5", "10"}},
         {"reals, inf counts 0", 2, {"inf", "3.5", "-1"}, {"-1", "inf", "3.5"}},
         {"reals, nan counts 0", 2, {"0.5", "nan", "-1"}, {"-1", "nan", "0.5"}},
         {"text without case", 0, {"b", "C", "a", "B2"}, {"a", "b", "B2", "C"}},
-        {"chinese in GBK order", 0, {"银行存款", "应付账款", "库存现金", "固定资产"}, {"固定资产", "库存现金", "银行存款", "应付账款"}},
+        {"chinese in GBK order",
+         0,
+         {"银行存款", "应付账款", "库存现金", "固定资产"},
+         {"固定资产", "库存现金", "银行存款", "应付账款"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +75,8 @@ TEST(SortGridByColumn, ManyRowsWithRepeatedKeysEndInOrder) {
     Fill(g, keys);
     SortGridByColumn(&g, 1, 1);
     QStringList got = lgtest::ColumnTexts(g, 1);
-    EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); }));
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end(),
+                               [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); }));
     QStringList want = keys;
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());

@@ -15,19 +15,21 @@
 #include "platform/forms/StringGrid.h"
 #include "platform/sheet/WriteSeam.h"
 #include "platform/shell/Outside.h"
-#include "tests/platform/sheet/OpenpyxlReader.h"
 #include "tests/core/TempInstall.h"
+#include "tests/platform/sheet/OpenpyxlReader.h"
 
 using namespace lg;
 using plat::seam::Script;
 
 namespace {
 
-const QString kDone = QStringLiteral("导出完毕！\n\n按格式导出“凭证帐簿报表”请见【输出：基本】-【导出全套证账表到 Excel】");
+const QString kDone =
+    QStringLiteral("导出完毕！\n\n按格式导出“凭证帐簿报表”请见【输出：基本】-【导出全套证账表到 Excel】");
 
 plat::shell::ScopedFindProgram Programs(const QStringList& names) {
     QSet<QString> have(names.begin(), names.end());
-    return plat::shell::ScopedFindProgram([have](const QString& n) { return have.contains(n) ? "/usr/bin/" + n : QString(); });
+    return plat::shell::ScopedFindProgram(
+        [have](const QString& n) { return have.contains(n) ? "/usr/bin/" + n : QString(); });
 }
 
 QJsonObject Cells(const QString& file, int sheet = 0) {
@@ -64,18 +66,16 @@ class ToXlsTest : public ::testing::Test {
 protected:
     lgtest::TempInstall inst;
     QString out;  // the folder the operator chooses
-    void SetUp() override {
-        out = inst.Root() + QStringLiteral("报表/");
-    }
+    void SetUp() override { out = inst.Root() + QStringLiteral("报表/"); }
 };
 
 TEST(ColumnLetters, NamesColumnsAsTheSpreadsheetDoes) {
     struct Case {
         int n;
         const char* letters;
-    } cases[] = {{1, "A"},    {26, "Z"},   {27, "AA"},  {52, "AZ"},  {53, "BA"},   {104, "CZ"},   {105, "DA"},
-                 {129, "DY"}, {130, "DZ"}, {131, "EA"}, {156, "EZ"}, {182, "FZ"},  {199, "GQ"},   {200, "GR"},
-                 {256, "IV"}, {703, "AAA"}, {0, "A"},   {-5, "A"},   {16384, "XFD"}, {16385, "A"}};
+    } cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},  {52, "AZ"},  {53, "BA"},     {104, "CZ"}, {105, "DA"},
+                 {129, "DY"}, {130, "DZ"},  {131, "EA"}, {156, "EZ"}, {182, "FZ"},    {199, "GQ"}, {200, "GR"},
+                 {256, "IV"}, {703, "AAA"}, {0, "A"},    {-5, "A"},   {16384, "XFD"}, {16385, "A"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(ColumnLetters(c.n), c.letters);
@@ -86,8 +86,8 @@ TEST(WithXlsxSuffix, TurnsTheXlsRuleIntoXlsx) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"凭证一览表", "凭证一览表.xlsx"},     {"a.xlsx", "a.xlsx"}, {"a.xls", "a.xlsx"},
-                 {"a.XLS", "a.XLS.xlsx"},             {"a.XLSX", "a.XLSX.xlsx"}, {"a.xls.bak", "a.xls.bak.xlsx"}};
+    } cases[] = {{"凭证一览表", "凭证一览表.xlsx"}, {"a.xlsx", "a.xlsx"},      {"a.xls", "a.xlsx"},
+                 {"a.XLS", "a.XLS.xlsx"},           {"a.XLSX", "a.XLSX.xlsx"}, {"a.xls.bak", "a.xls.bak.xlsx"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(WithXlsxSuffix(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
@@ -100,7 +100,8 @@ TEST_F(ToXlsTest, CheckWarnsOnlyAsAskedAndAlwaysGoesOn) {
         const char* name;
         bool hint, details;
         int messages;
-    } cases[] = {{"silent", false, false, 0}, {"hint", true, false, 1}, {"details", false, true, 1}, {"both", true, true, 1}};
+    } cases[] = {
+        {"silent", false, false, 0}, {"hint", true, false, 1}, {"details", false, true, 1}, {"both", true, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script s;
@@ -213,8 +214,11 @@ TEST_F(ToXlsTest, NumbersInGridTextsShowAsTheGridShowedThem) {
         const char* text;
         double value;
         const char* format;
-    } cases[] = {{"1,231.50", 1231.5, "#,##0.00"}, {"12.50", 12.5, "#,##0.00"},     {"-0.2500", -0.25, "#,##0.0000"},
-                 {"2008.05", 2008.05, "0.00"},    {"1234.5678", 1234.5678, "0.0000"}};
+    } cases[] = {{"1,231.50", 1231.5, "#,##0.00"},
+                 {"12.50", 12.5, "#,##0.00"},
+                 {"-0.2500", -0.25, "#,##0.0000"},
+                 {"2008.05", 2008.05, "0.00"},
+                 {"1234.5678", 1234.5678, "0.0000"}};
     plat::StringGrid g;
     FillGrid(g, int(std::size(cases)));
     for (int r = 0; r < int(std::size(cases)); ++r) g.SetCells(4, r + 1, QString::fromUtf8(cases[r].text));
@@ -331,22 +335,23 @@ TEST_F(ToXlsTest, AFailedExportLeavesNoFileBehind) {
 
 TEST_F(ToXlsTest, DataGridExportsVisibleColumnsAndAllRecords) {
     ASSERT_TRUE(inst.NewAccountSet("lg9.mdb"));
-    ASSERT_TRUE(
-        ExecSql("lg9.mdb", "create table tExp (id integer primary key, dm text, mc text, je real, n integer, sl real)"));
+    ASSERT_TRUE(ExecSql("lg9.mdb",
+                        "create table tExp (id integer primary key, dm text, mc text, je real, n integer, sl real)"));
     const double quantities[] = {1.2345, 2.5, 1.0 / 3};
     for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(ExecSqlArgs("lg9.mdb", "insert into tExp (dm, mc, je, n, sl) values (?, ?, ?, ?, ?)",
-                                {QStringLiteral("10%1").arg(i), QStringLiteral("名称%1").arg(i), i * 1000.5, i,
-                                 quantities[i - 1]}));
+        ASSERT_TRUE(ExecSqlArgs(
+            "lg9.mdb", "insert into tExp (dm, mc, je, n, sl) values (?, ?, ?, ?, ?)",
+            {QStringLiteral("10%1").arg(i), QStringLiteral("名称%1").arg(i), i * 1000.5, i, quantities[i - 1]}));
     Query q;
     ASSERT_TRUE(OpenQuery(q, "lg9.mdb", "select dm, mc, je, n, sl from tExp order by id"));
     q->Last();  // the export starts from the first record
-    DbGridView view{q.get(), {{QStringLiteral("代码"), "dm", true},
-                              {QStringLiteral("名称"), "mc", false},
-                              {QStringLiteral("金额"), "je", true},
-                              {QStringLiteral("次数"), "n", true},
-                              {QStringLiteral("无字段"), "", true},
-                              {QStringLiteral("数量"), "sl", true}}};
+    DbGridView view{q.get(),
+                    {{QStringLiteral("代码"), "dm", true},
+                     {QStringLiteral("名称"), "mc", false},
+                     {QStringLiteral("金额"), "je", true},
+                     {QStringLiteral("次数"), "n", true},
+                     {QStringLiteral("无字段"), "", true},
+                     {QStringLiteral("数量"), "sl", true}}};
     Script s;
     s.Folder(out).Message(kDone);
     ASSERT_TRUE(ExportDBGridToXls(view, QStringLiteral("数据")));

@@ -23,7 +23,7 @@ TempInstall::TempInstall(bool withDatabases) : m_dir(QDir::tempPath() + "/lgtest
     WriteSettingsFile(Root());
     if (withDatabases) {
         for (const char* db : {"lgSys.mdb", "lgFrm.mdb", "lgWrk.mdb"})
-            QFile::copy(QString(LG_GEN_DIR) + "/" + db, root.filePath(QString("sysdata/") + db));
+            QFile::copy(QString(LG_GEN_DIR) + "/" + db, root.filePath(QStringLiteral("sysdata/") + db));
     }
     Use(Root());
 }

@@ -14,8 +14,8 @@ class TempInstall {
 public:
     explicit TempInstall(bool withDatabases = true);
     ~TempInstall();
-    QString Root() const;      // ends with "/"
-    QString SysData() const;   // Root() + "sysdata/"
+    QString Root() const;     // ends with "/"
+    QString SysData() const;  // Root() + "sysdata/"
     bool Ok() const { return m_dir.isValid(); }
     // An account-set file made the way new sets are: SysData() + name, a copy of the empty
     // account-set database "lgWrk.mdb". True when it was made.

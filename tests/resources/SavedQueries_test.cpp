@@ -25,8 +25,8 @@
 #include <memory>
 
 #include "platform/forms/Seam.h"
-#include "tests/resources/SqlTestDb.h"
 #include "tests/core/TempInstall.h"
+#include "tests/resources/SqlTestDb.h"
 #include "tests/support/Fixtures.h"
 
 using lgtest::SqlRows;
@@ -113,22 +113,23 @@ TEST_F(SavedQueries, Kmfz5_SecondMonthCarriesOpeningsAndMarchIntoApril) {
                                     "1602/5", "1602/9", "2202/4", "4001/0", "6001/0", "660201/6"}));
     EXPECT_EQ(Column(r, "year"), QStringList(r.Count(), "2024"));
     EXPECT_EQ(Column(r, "month"), QStringList(r.Count(), "4"));
-    ExpectBalances(r, {
-        // key           sx fx   ncJE     JE    jfYJ    dfYJ    jfLJ    dfLJ    jeYE  ncSL  SL jfslYJ jfslLJ slYE
-        {"1001/0",        0, 0,   1000,  1700,      0,      0,   1000,    300,   1700,    0,   0, 0, 0, 0},
-        {"100201/1",      1, 0, 200000, 189500,     0, 121000,  10000, 141500,  68500,    0,   0, 0, 0, 0},
-        {"10020201/2",    1, 0,   6800,  7490,      0,      0,    690,      0,   7490, 1000, 1100, 0, 100, 1100},
-        {"1122/3",        7, 0,   3000,  6310,      0,      0,   5000,   1690,   6310,    0,   0, 0, 0, 0},
-        {"1601/5",       14, 0,  10000, 10000,      0,      0,      0,      0,  10000,    2,   2, 0, 0, 2},
-        {"1601/7",       14, 0,      0,     0, 120000,      0, 120000,      0, 120000,    0,   0, 1, 1, 1},
-        {"1601/9",       14, 0,    500,   500,      0,      0,      0,      0,    500,    1,   1, 0, 0, 1},
-        {"1602/5",       13, 1,   1000,  1400,      0,      0,      0,    400,   1400,    0,   0, 0, 0, 0},
-        {"1602/9",       13, 1,    450,   450,      0,      0,      0,      0,    450,    0,   0, 0, 0, 0},
-        {"2202/4",        7, 1,   5000,  4000,   1000,      0,   2000,      0,   3000,    0,   0, 0, 0, 0},
-        {"4001/0",        0, 1, 214850, 206850,     0,      0,   8000,      0, 206850,    0,   0, 0, 0, 0},
-        {"6001/0",        0, 1,      0,  3000,      0,      0,      0,   3000,   3000,    0,   0, 0, 0, 0},
-        {"660201/6",      6, 0,      0,   200,      0,      0,    200,      0,    200,    0,   0, 0, 0, 0},
-    });
+    ExpectBalances(
+        r, {
+               // key           sx fx   ncJE     JE    jfYJ    dfYJ    jfLJ    dfLJ    jeYE  ncSL  SL jfslYJ jfslLJ slYE
+               {"1001/0", 0, 0, 1000, 1700, 0, 0, 1000, 300, 1700, 0, 0, 0, 0, 0},
+               {"100201/1", 1, 0, 200000, 189500, 0, 121000, 10000, 141500, 68500, 0, 0, 0, 0, 0},
+               {"10020201/2", 1, 0, 6800, 7490, 0, 0, 690, 0, 7490, 1000, 1100, 0, 100, 1100},
+               {"1122/3", 7, 0, 3000, 6310, 0, 0, 5000, 1690, 6310, 0, 0, 0, 0, 0},
+               {"1601/5", 14, 0, 10000, 10000, 0, 0, 0, 0, 10000, 2, 2, 0, 0, 2},
+               {"1601/7", 14, 0, 0, 0, 120000, 0, 120000, 0, 120000, 0, 0, 1, 1, 1},
+               {"1601/9", 14, 0, 500, 500, 0, 0, 0, 0, 500, 1, 1, 0, 0, 1},
+               {"1602/5", 13, 1, 1000, 1400, 0, 0, 0, 400, 1400, 0, 0, 0, 0, 0},
+               {"1602/9", 13, 1, 450, 450, 0, 0, 0, 0, 450, 0, 0, 0, 0, 0},
+               {"2202/4", 7, 1, 5000, 4000, 1000, 0, 2000, 0, 3000, 0, 0, 0, 0, 0},
+               {"4001/0", 0, 1, 214850, 206850, 0, 0, 8000, 0, 206850, 0, 0, 0, 0, 0},
+               {"6001/0", 0, 1, 0, 3000, 0, 0, 0, 3000, 3000, 0, 0, 0, 0, 0},
+               {"660201/6", 6, 0, 0, 200, 0, 0, 200, 0, 200, 0, 0, 0, 0, 0},
+           });
     EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"6001"}), "kjlb"), "3");
     EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"2202"}), "kjlb"), "1");
 }
@@ -140,14 +141,14 @@ TEST_F(SavedQueries, Kmfz5_StartMonthStartsFromTheOpeningRows) {
     EXPECT_EQ(r.Count(), 12);
     EXPECT_EQ(r.Find({"kjdm", "fzdm1"}, {"1601", "7"}), -1);  // the car comes in April
     ExpectBalances(r, {
-        {"1001/0",        0, 0,   1000,  1200,    500,      0,   1000,    300,   1700,    0,   0, 0, 0, 0},
-        {"100201/1",      1, 0, 200000, 190000,     0,    500,  10000,  20500, 189500,    0,   0, 0, 0, 0},
-        {"10020201/2",    1, 0,   6800,  6800,    690,      0,    690,      0,   7490, 1000, 1000, 100, 100, 1100},
-        {"1122/3",        7, 0,   3000,  4000,   3000,    690,   5000,   1690,   6310,    0,   0, 0, 0, 0},
-        {"1602/5",       13, 1,   1000,  1200,      0,    200,      0,    400,   1400,    0,   0, 0, 0, 0},
-        {"6001/0",        0, 1,      0,     0,      0,   3000,      0,   3000,   3000,    0,   0, 0, 0, 0},
-        {"660201/6",      6, 0,      0,     0,    200,      0,    200,      0,    200,    0,   0, 0, 0, 0},
-    });
+                          {"1001/0", 0, 0, 1000, 1200, 500, 0, 1000, 300, 1700, 0, 0, 0, 0, 0},
+                          {"100201/1", 1, 0, 200000, 190000, 0, 500, 10000, 20500, 189500, 0, 0, 0, 0, 0},
+                          {"10020201/2", 1, 0, 6800, 6800, 690, 0, 690, 0, 7490, 1000, 1000, 100, 100, 1100},
+                          {"1122/3", 7, 0, 3000, 4000, 3000, 690, 5000, 1690, 6310, 0, 0, 0, 0, 0},
+                          {"1602/5", 13, 1, 1000, 1200, 0, 200, 0, 400, 1400, 0, 0, 0, 0, 0},
+                          {"6001/0", 0, 1, 0, 0, 0, 3000, 0, 3000, 3000, 0, 0, 0, 0, 0},
+                          {"660201/6", 6, 0, 0, 0, 200, 0, 200, 0, 200, 0, 0, 0, 0, 0},
+                      });
 }
 
 TEST_F(SavedQueries, Kmfz5_BalancesWithoutVouchersAppearBeforeTheFirstVoucher) {
@@ -245,8 +246,8 @@ TEST_F(SavedQueries, Kmfz5_AsItsCallersOpenIt) {
 
 TEST_F(SavedQueries, LeafAccountsWithTheirAttributeCaptions) {
     SqlRows r = Q("select * from kjkmEndALL");
-    EXPECT_EQ(Column(r, "dm"), QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001",
-                                            "6001", "660201"}));
+    EXPECT_EQ(Column(r, "dm"),
+              QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001", "6001", "660201"}));
     for (const char* f : {"dm", "mc", "py", "wb", "lb", "fx", "sx", "jc", "hb", "mj"}) EXPECT_TRUE(r.Has(f)) << f;
     r = Q("select * from kjkmEndALL where ((sx=13) or (lb=4) or (lb=5))");
     EXPECT_EQ(Column(r, "dm"), QStringList({"1602", "660201"}));
@@ -268,10 +269,10 @@ TEST_F(SavedQueries, AuxiliarySubjectsUsableByAnAccount) {
     };
     const Case cases[] = {
         {"1", "100201", {"1", "2"}},
-        {"2", "100201", {"1", "2"}},              // a journal attribute reads as its kind group
-        {"7", "1122", {"3"}},                     // 乙公司 is reserved for 2202
+        {"2", "100201", {"1", "2"}},  // a journal attribute reads as its kind group
+        {"7", "1122", {"3"}},         // 乙公司 is reserved for 2202
         {"7", "2202", {"3", "4"}},
-        {"13", "1602", {"5", "8", "9", "7"}},     // by pinyin code: dn, dyj, jsb, qc
+        {"13", "1602", {"5", "8", "9", "7"}},  // by pinyin code: dn, dyj, jsb, qc
         {"14", "1601", {"5", "8", "9", "7"}},
         {"6", "660201", {"6"}},
         {"5", "1001", {}},
@@ -292,8 +293,8 @@ TEST_F(SavedQueries, AuxiliarySubjectsUsableByAnAccount) {
 
     r = Q("SELECT * FROM fzkmGL_sx_all");
     EXPECT_EQ(Column(r, "id"), QStringList({"1", "2", "6", "3", "4", "5", "8", "9", "7"}));
-    EXPECT_EQ(Column(r, "bh1"), QStringList({"户头", "户头", "部门", "单位", "单位", "固定资产", "固定资产", "固定资产",
-                                             "固定资产"}));
+    EXPECT_EQ(Column(r, "bh1"),
+              QStringList({"户头", "户头", "部门", "单位", "单位", "固定资产", "固定资产", "固定资产", "固定资产"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,8 +336,7 @@ TEST_F(SavedQueries, OpeningBalancesInThreeViews) {
         EXPECT_TRUE(r.Has(f)) << f;
 
     r = Q("select * from YE_NC_kmmx1", "0", "z", "2024");
-    EXPECT_EQ(Column(r, "dm"),
-              QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001"}));
+    EXPECT_EQ(Column(r, "dm"), QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001"}));
     i = r.Find({"dm"}, {"1602"});
     EXPECT_EQ(r.Text(i, "mc"), "累计折旧");
     EXPECT_DOUBLE_EQ(r.Num(i, "ncJE1"), 1450);
@@ -406,9 +406,9 @@ TEST_F(SavedQueries, FixedAssetInventoryAtTheMonthEnd) {
 TEST_F(SavedQueries, DepreciationOfTheMonthByAssetAndByExpenseAccount) {
     struct Case {
         const char *month, *mode;
-        QStringList assets;         // names, in the query's order
-        QList<double> zj1m, net;    // per asset
-        double charged;             // zj1m_km of 660201/6
+        QStringList assets;       // names, in the query's order
+        QList<double> zj1m, net;  // per asset
+        double charged;           // zj1m_km of 660201/6
     };
     const Case cases[] = {
         // Mode "0": what is held at the start of the month; the car bought in April waits.
@@ -463,10 +463,10 @@ TEST_F(SavedQueries, ForeignCurrencyBalancesAtTheMonthEnd) {
 TEST_F(SavedQueries, VoucherLinesOfTheYearWithNames) {
     SqlRows r = Q("select * from A4", "0", "z", "2024");
     ASSERT_EQ(r.Count(), 12);
-    for (const char* f : {"year", "month", "day", "pzh", "fjs", "zy", "kjdm", "kjkmmc", "fzkmmc1", "jfje", "dfje",
-                          "jfsl", "jfdj", "dfsl", "dfdj", "kjsx", "fzsx", "fzdm1", "fzdm2", "fzkmmc2", "qtxx1",
-                          "qtxx2", "zdRen", "shRen", "jzRen", "zgRen", "IsAuto1", "IsCheck1", "IsJz1", "bz",
-                          "XhInPzh", "id"})
+    for (const char* f :
+         {"year",  "month", "day",   "pzh",   "fjs",     "zy",       "kjdm",  "kjkmmc", "fzkmmc1", "jfje",  "dfje",
+          "jfsl",  "jfdj",  "dfsl",  "dfdj",  "kjsx",    "fzsx",     "fzdm1", "fzdm2",  "fzkmmc2", "qtxx1", "qtxx2",
+          "zdRen", "shRen", "jzRen", "zgRen", "IsAuto1", "IsCheck1", "IsJz1", "bz",     "XhInPzh", "id"})
         EXPECT_TRUE(r.Has(f)) << f;
     EXPECT_EQ(Column(r, "pzh"), QStringList({"1", "1", "2", "2", "3", "3", "5", "5", "1", "1", "2", "2"}));
     EXPECT_EQ(Column(r, "kjkmmc").mid(4, 2), QStringList({"中行美元", "应收账款"}));

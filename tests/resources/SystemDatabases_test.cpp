@@ -13,10 +13,10 @@
 
 #include "core/MyPyWb.h"
 #include "core/ui/MyRights.h"
-#include "platform/text/Gbk.h"
 #include "platform/forms/Seam.h"
-#include "tests/resources/SqlTestDb.h"
+#include "platform/text/Gbk.h"
 #include "tests/core/TempInstall.h"
+#include "tests/resources/SqlTestDb.h"
 #include "tests/support/Fixtures.h"
 
 using lgtest::SqlRows;
@@ -133,15 +133,16 @@ TEST_F(SystemDatabases, HotPathsHaveTheirIndexes) {
     struct Index {
         const char *table, *columns;
     };
-    const Index wanted[] = {
-        {"pzGL", "year,month,pzh"}, {"pzGL", "kjdm,year,month"}, {"yeGL", "year,month,kjdm,fzdm1"}};
+    const Index wanted[] = {{"pzGL", "year,month,pzh"}, {"pzGL", "kjdm,year,month"}, {"yeGL", "year,month,kjdm,fzdm1"}};
     for (const Index& w : wanted) {
         SCOPED_TRACE(std::string(w.table) + "(" + w.columns + ")");
         QStringList found;
-        const SqlRows list = Db("lgWrk.mdb").Open(QString("SELECT name FROM pragma_index_list('%1')").arg(w.table));
+        const SqlRows list =
+            Db("lgWrk.mdb").Open(QStringLiteral("SELECT name FROM pragma_index_list('%1')").arg(w.table));
         for (int i = 0; i < list.Count(); ++i) {
-            const SqlRows cols = Db("lgWrk.mdb").Open(
-                QString("SELECT name FROM pragma_index_info('%1') ORDER BY seqno").arg(list.Text(i, "name")));
+            const SqlRows cols = Db("lgWrk.mdb")
+                                     .Open(QStringLiteral("SELECT name FROM pragma_index_info('%1') ORDER BY seqno")
+                                               .arg(list.Text(i, "name")));
             QStringList names;
             for (int k = 0; k < cols.Count(); ++k) names.append(cols.Text(k, "name"));
             found.append(names.join(','));
@@ -162,22 +163,22 @@ TEST_F(SystemDatabases, NewRowsTakeTheDefaultsTheListsRelyOn) {
     const SqlRows line = wrk.Open("SELECT IsAuto, fzdm1, fzdm2, dfje, zy FROM pzGL");
     ASSERT_EQ(line.Count(), 1);
     for (const char* f : {"IsAuto", "fzdm1", "fzdm2", "dfje"}) EXPECT_DOUBLE_EQ(line.Num(0, f), 0) << f;
-    EXPECT_EQ(line.Value(0, "zy"), QVariant(QString("")));
+    EXPECT_EQ(line.Value(0, "zy"), QVariant(QStringLiteral("")));
 }
 
 TEST_F(SystemDatabases, AnEmptyAccountSetDatabaseWithItsMarker) {
-    for (const char* table : {"kjkmGL", "fzkmGL", "yeGL", "pzGL", "pzModelMcGL", "pzModelDyGL", "pzAutoMcGL2",
-                              "pzAutoDyGL2"}) {
+    for (const char* table :
+         {"kjkmGL", "fzkmGL", "yeGL", "pzGL", "pzModelMcGL", "pzModelDyGL", "pzAutoMcGL2", "pzAutoDyGL2"}) {
         SCOPED_TRACE(table);
-        EXPECT_EQ(Db("lgWrk.mdb").Open(QString("SELECT * FROM %1").arg(table)).Count(), 0);
+        EXPECT_EQ(Db("lgWrk.mdb").Open(QStringLiteral("SELECT * FROM %1").arg(table)).Count(), 0);
     }
     EXPECT_EQ(Db("lgSys.mdb").Open("SELECT * FROM ztGL").Count(), 0);
     QSet<QString> names;
     const SqlRows q = Db("lgWrk.mdb").Open("SELECT name FROM lgQueries");
     for (int i = 0; i < q.Count(); ++i) names.insert(q.Text(i, "name").toLower());
-    for (const char* n : {"kmj8", "kjkmEndALL", "kjkmEndALL_sx", "fzkmGL_sx_1bh1kj", "fzkmGL_sx_all",
-                          "Pzh_YMPzhSum", "Pzh_YMPzhALL", "JDY_YM_Kmfz5", "YE_NC_kmzz1", "YE_NC_kmmx1",
-                          "YE_NC_kmfz1", "gdzc_pcb", "gdzc_zjb1", "gdzc_zjb2", "wb_ye_mc", "A4"})
+    for (const char* n : {"kmj8", "kjkmEndALL", "kjkmEndALL_sx", "fzkmGL_sx_1bh1kj", "fzkmGL_sx_all", "Pzh_YMPzhSum",
+                          "Pzh_YMPzhALL", "JDY_YM_Kmfz5", "YE_NC_kmzz1", "YE_NC_kmmx1", "YE_NC_kmfz1", "gdzc_pcb",
+                          "gdzc_zjb1", "gdzc_zjb2", "wb_ye_mc", "A4"})
         EXPECT_TRUE(names.contains(QString(n).toLower())) << n;
 }
 
@@ -200,8 +201,9 @@ TEST_F(SystemDatabases, TheInitialPasswordIsWrittenAsTheRecordTheLoginChecks) {
         SCOPED_TRACE(c.name);
         const QString out = dir.filePath("lgSys.mdb");
         QProcess mkdb;
-        mkdb.start(LG_MKDB, {"--out", out, "--password", LG_DB_PWD_SYS, "--dir", lgtest::SourcePath("resources/sql/lgSys"),
-                             "--define-password", "ADMIN_INITIAL_PWD=" + c.value});
+        mkdb.start(LG_MKDB,
+                   {"--out", out, "--password", LG_DB_PWD_SYS, "--dir", lgtest::SourcePath("resources/sql/lgSys"),
+                    "--define-password", "ADMIN_INITIAL_PWD=" + c.value});
         ASSERT_TRUE(mkdb.waitForFinished(60000));
         ASSERT_EQ(mkdb.exitCode(), 0) << mkdb.readAllStandardError().toStdString();
         SqlTestDb db(out);

@@ -138,10 +138,12 @@ TEST_F(ShippedCharts, EnterpriseChartHoldsTheAccountsOfTheStandardsInForce) {
     QSet<QString> names, oldNames;
     for (const Account& a : now) names.insert(a.mc);
     for (const Account& a : old) oldNames.insert(a.mc);
-    for (const char* added : {"合同资产", "合同资产减值准备", "合同负债", "合同履约成本", "合同取得成本", "应收退货成本",
-                              "应收款项融资", "债权投资", "债权投资减值准备", "其他债权投资", "其他权益工具投资",
-                              "使用权资产", "使用权资产累计折旧", "租赁负债", "应收融资租赁款", "信用减值损失",
-                              "持有待售资产", "持有待售负债", "净敞口套期损益", "其他权益工具", "专项储备"}) {
+    for (const char* added :
+         {"合同资产",         "合同资产减值准备", "合同负债",           "合同履约成本",     "合同取得成本",
+          "应收退货成本",     "应收款项融资",     "债权投资",           "债权投资减值准备", "其他债权投资",
+          "其他权益工具投资", "使用权资产",       "使用权资产累计折旧", "租赁负债",         "应收融资租赁款",
+          "信用减值损失",     "持有待售资产",     "持有待售负债",       "净敞口套期损益",   "其他权益工具",
+          "专项储备"}) {
         SCOPED_TRACE(added);
         EXPECT_TRUE(names.contains(QString::fromUtf8(added)));
         EXPECT_FALSE(oldNames.contains(QString::fromUtf8(added)));
@@ -149,7 +151,8 @@ TEST_F(ShippedCharts, EnterpriseChartHoldsTheAccountsOfTheStandardsInForce) {
     QSet<QString> level1;
     for (const Account& a : now)
         if (a.jc == 1) level1.insert(a.mc);
-    for (const char* gone : {"持有至到期投资", "持有至到期投资减值准备", "可供出售金融资产", "工程施工", "工程结算", "未担保余值"}) {
+    for (const char* gone :
+         {"持有至到期投资", "持有至到期投资减值准备", "可供出售金融资产", "工程施工", "工程结算", "未担保余值"}) {
         SCOPED_TRACE(gone);
         EXPECT_FALSE(level1.contains(QString::fromUtf8(gone)));
     }
@@ -221,7 +224,8 @@ TEST_F(ShippedCharts, RowsAgreeWithTheirTextSourcesAndSearchCodes) {
             QString path;
             for (int len : lengths)
                 if (len <= dm.size()) path += chart.value(dm.left(len)).mc;
-            const QString py = lg::CharSub(path, 1, 2) == "银行" ? "yh" + lg::GetPyCode(path, 3, 4) : lg::GetPyCode(path, 1, 6);
+            const QString py =
+                lg::CharSub(path, 1, 2) == "银行" ? "yh" + lg::GetPyCode(path, 3, 4) : lg::GetPyCode(path, 1, 6);
             EXPECT_EQ(chart[dm].py, py);
             EXPECT_EQ(chart[dm].wb, lg::GetWbCode(path, 1, 6));
         }
@@ -233,7 +237,8 @@ TEST_F(ShippedCharts, SubjectsAndTransfersAgreeWithTheirTextSources) {
         SCOPED_TRACE(s["mc"].toStdString());
         const QList<int> zd = {s["zdbh"].toInt()};
         QVector<QPair<QString, QString>> subjects, transfers;
-        for (const auto& r : db.Select("select bh,mc from fzkmGL0 where zdbh=? order by id", zd)) subjects.append({r["bh"], r["mc"]});
+        for (const auto& r : db.Select("select bh,mc from fzkmGL0 where zdbh=? order by id", zd))
+            subjects.append({r["bh"], r["mc"]});
         for (const auto& r : db.Select("select bh,zy0 from pzAutoMcGL2_0 where zdbh=? order by id", zd))
             transfers.append({r["bh"], r["zy0"]});
         EXPECT_EQ(subjects, SourceRows("zd" + s["zdbh"] + ".fzkm.tsv")) << "lgFrm rows are stale: run mkcharts";
@@ -249,7 +254,8 @@ TEST_F(ShippedCharts, SubjectsAndTransfersAgreeWithTheirTextSources) {
 TEST_F(ShippedCharts, FirstSystemHoldsTheAccountsTheDemoUses) {
     ASSERT_FALSE(systems.isEmpty());
     const QMap<QString, Account> chart = Chart(db, systems[0]["zdbh"].toInt());
-    for (const QString dm : {"1001", "1002", "1122", "1221", "1405", "2202", "2221001", "2241", "3001", "5001", "5602006"}) {
+    for (const QString dm :
+         {"1001", "1002", "1122", "1221", "1405", "2202", "2221001", "2241", "3001", "5001", "5602006"}) {
         SCOPED_TRACE(dm.toStdString());
         ASSERT_TRUE(chart.contains(dm));
         EXPECT_TRUE(chart[dm].mj);
@@ -258,8 +264,8 @@ TEST_F(ShippedCharts, FirstSystemHoldsTheAccountsTheDemoUses) {
     EXPECT_EQ(chart["5602006"].mc, "办公费");
     // The picker lists a leaf account when the typed text starts or occurs in its code, search
     // codes or name.
-    const QVector<QPair<QString, QString>> typed = {{"1001", "kcxj"},   {"1405", "kcsp"},   {"2202", "yfzk"},
-                                                    {"1122", "yszk"},   {"5001", "zyyws"},  {"2221001", "yjsfy"},
+    const QVector<QPair<QString, QString>> typed = {{"1001", "kcxj"},     {"1405", "kcsp"},  {"2202", "yfzk"},
+                                                    {"1122", "yszk"},     {"5001", "zyyws"}, {"2221001", "yjsfy"},
                                                     {"5602006", "glfybg"}};
     for (const auto& [dm, search] : typed) {
         SCOPED_TRACE(search.toStdString());
@@ -553,8 +559,8 @@ protected:
 
     // Runs the check on the balance sheet of every system, with its chart and the account that
     // takes up the difference of random books (so that they balance).
-    using BalanceSheetCheck = std::function<void(const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet,
-                                                 const QString& plug)>;
+    using BalanceSheetCheck =
+        std::function<void(const QMap<QString, Account>& chart, const plat::sheet::Sheet& sheet, const QString& plug)>;
     void ForEachBalanceSheet(const BalanceSheetCheck& check) {
         const QMap<QString, QString> plugs = {{"1", "3001"}, {"3", "4001"}, {"5", "4001"}, {"51", "3101"}};
         for (const auto& s : systems) {
@@ -595,7 +601,8 @@ TEST_F(ShippedTemplates, FormulasParseAndNameAccountsOfTheirSystem) {
                     double constant = 0;
                     ASSERT_TRUE(Terms(f, calls, constant));
                     for (const auto& call : calls)
-                        for (const QString& code : call.second.codes) EXPECT_TRUE(chart.contains(code)) << code.toStdString();
+                        for (const QString& code : call.second.codes)
+                            EXPECT_TRUE(chart.contains(code)) << code.toStdString();
                 }
         }
         EXPECT_GT(formulas, 60);
@@ -614,7 +621,8 @@ TEST_F(ShippedTemplates, BalanceSheetsBalanceForAnyBalancedBooks) {
         for (quint32 seed : {1u, 7u, 2024u}) {
             const Figures fig = RandomFigures(chart, plug, seed, NamedCodes(sheet));
             for (int k = 0; k < 2; ++k)
-                EXPECT_NEAR(Evaluate(assets[k], fig, chart), Evaluate(claims[k], fig, chart), 0.005) << assets[k].toStdString();
+                EXPECT_NEAR(Evaluate(assets[k], fig, chart), Evaluate(claims[k], fig, chart), 0.005)
+                    << assets[k].toStdString();
         }
     });
 }
@@ -681,17 +689,16 @@ TEST_F(ShippedTemplates, OppositeBalancesShowUnderTheirPartnerItem) {
         const char* normal;    // the item of a balance on the account's normal side
         const char* opposite;  // the item of a balance against it
     } cases[] = {
-        {"1", "1122", "应收账款", "预收账款"},       {"1", "2203", "预收账款", "应收账款"},
-        {"1", "1123", "预付账款", "应付账款"},       {"1", "2202", "应付账款", "预付账款"},
-        {"3", "1122", "应收账款", "预收款项"},       {"3", "2203", "预收款项", "应收账款"},
-        {"3", "1123", "预付款项", "应付账款"},       {"3", "2202", "应付账款", "预付款项"},
-        {"3", "1221", "其他应收款", "其他应付款"},   {"3", "2241", "其他应付款", "其他应收款"},
-        {"3", "3101", "衍生金融资产", "衍生金融负债"},
-        {"5", "1122", "应收账款", "预收款项"},       {"5", "2203", "预收款项", "应收账款"},
-        {"5", "1123", "预付款项", "应付账款"},       {"5", "2202", "应付账款", "预付款项"},
-        {"5", "1221", "其他应收款", "其他应付款"},   {"5", "2241", "其他应付款", "其他应收款"},
-        {"5", "1141", "合同资产", "合同负债"},       {"5", "2204", "合同负债", "合同资产"},
-        {"5", "3101", "衍生金融资产", "衍生金融负债"},
+        {"1", "1122", "应收账款", "预收账款"},         {"1", "2203", "预收账款", "应收账款"},
+        {"1", "1123", "预付账款", "应付账款"},         {"1", "2202", "应付账款", "预付账款"},
+        {"3", "1122", "应收账款", "预收款项"},         {"3", "2203", "预收款项", "应收账款"},
+        {"3", "1123", "预付款项", "应付账款"},         {"3", "2202", "应付账款", "预付款项"},
+        {"3", "1221", "其他应收款", "其他应付款"},     {"3", "2241", "其他应付款", "其他应收款"},
+        {"3", "3101", "衍生金融资产", "衍生金融负债"}, {"5", "1122", "应收账款", "预收款项"},
+        {"5", "2203", "预收款项", "应收账款"},         {"5", "1123", "预付款项", "应付账款"},
+        {"5", "2202", "应付账款", "预付款项"},         {"5", "1221", "其他应收款", "其他应付款"},
+        {"5", "2241", "其他应付款", "其他应收款"},     {"5", "1141", "合同资产", "合同负债"},
+        {"5", "2204", "合同负债", "合同资产"},         {"5", "3101", "衍生金融资产", "衍生金融负债"},
     };
     QSet<QString> tried;
     for (const Case& c : cases) {
@@ -732,9 +739,8 @@ TEST_F(ShippedTemplates, ProfitAndNetAssetChangeTakeEveryIncomeAndExpense) {
         const auto* sheet = book.SheetCount() >= 2 ? &book.SheetAt(2) : nullptr;
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->Name(), nonProfit ? "业务活动表" : "利润表");
-        const QStringList cells = RowFormulas(*sheet, [&](const QString& l) {
-            return l.startsWith(nonProfit ? "四、净资产变动额" : "四、净利润");
-        });
+        const QStringList cells = RowFormulas(
+            *sheet, [&](const QString& l) { return l.startsWith(nonProfit ? "四、净资产变动额" : "四、净利润"); });
         ASSERT_EQ(cells.size(), nonProfit ? 6 : 2);
         const Figures fig = RandomFigures(chart, "", 99);
         for (int k = 0; k < cells.size(); ++k) {

@@ -15,12 +15,12 @@ using lgtest::JcSet;
 class FzFromOtherZt : public ::testing::Test {
 protected:
     JcSet set;
-    static constexpr const char *kSrc = "lg2.mdb";
+    static constexpr const char* kSrc = "lg2.mdb";
     qint64 dstDept = 0;
     void SetUp() override {
         ASSERT_EQ(JcSet::NewSet("来源账套"), kSrc);
         // Source chart and subjects; its ids overlap the receiving set's on purpose.
-        for (const char *sql : {
+        for (const char* sql : {
                  "INSERT INTO kjkmGL (dm, mc, sx, mj) VALUES ('1122', '应收账款', 7, 1), ('2241', '其他应付款', 7, 1), "
                  "('5602', '管理费用', 6, 1), ('5603', '制造费用', 6, 1), ('5604', '研发费用', 6, 1)",
                  "INSERT INTO fzkmGL (id, bh, mc) VALUES (1, 6, '财务部'), (2, 6, '车间')",
@@ -41,7 +41,7 @@ protected:
         set.Fz(1, "基本户");
         dstDept = set.Fz(6, "财务部 ");
     }
-    qint64 IdOf(int bh, const QString &mc) const {
+    qint64 IdOf(int bh, const QString& mc) const {
         return set.Int("select id from fzkmGL where bh = ? and trim(mc) = ?", {bh, mc});
     }
 };
@@ -49,7 +49,7 @@ protected:
 TEST_F(FzFromOtherZt, CopiesWhatIsMissingAndMapsOrClearsReferences) {
     const lg::FzCopyResult r = lg::CopyFzFromOtherZt(kSrc, JcSet::kDb, false, "0", "0");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.count, 6); // 财务部 is there already (names compared trimmed)
+    EXPECT_EQ(r.count, 6);  // 财务部 is there already (names compared trimmed)
     EXPECT_EQ(set.Int("select count(*) from fzkmGL where trim(mc) = '财务部'"), 1);
     const qint64 workshop = IdOf(6, "车间");
     ASSERT_GT(workshop, 0);
@@ -77,8 +77,9 @@ TEST_F(FzFromOtherZt, OnlySubjectsWithABalanceAtTheMonthEnd) {
                   "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, ncSL, SL) VALUES (2024, 1, '2241', 7, 7, 3, 3)");
     JcSet::ExecOn(kSrc,
                   "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, ncJE, JE) VALUES (2024, 1, '5603', 6, 2, 50, 50)");
-    JcSet::ExecOn(kSrc, "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, dfje) "
-                        "VALUES (2024, 1, 9, 1, 1, '5603', 6, 2, 50)");
+    JcSet::ExecOn(kSrc,
+                  "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, dfje) "
+                  "VALUES (2024, 1, 9, 1, 1, '5603', 6, 2, 50)");
     const lg::FzCopyResult r = lg::CopyFzFromOtherZt(kSrc, JcSet::kDb, true, "2024", "1");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.count, 1);
@@ -98,14 +99,14 @@ TEST_F(FzFromOtherZt, AFailureHalfWayCopiesNothing) {
 
 TEST(JcKjFzFilt, AccountItemsCarryCodeAndAttribute) {
     struct Case {
-        const char *code;
-        const char *name;
+        const char* code;
+        const char* name;
         int sx;
     } cases[] = {{"1122", "应收账款", 7},
                  {"160201", "累计折旧", 13},
                  {"1601", "固定资产", 14},
                  {"12345678901234567890", "长", 2}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const QString item = lg::FiltAccountItem(c.code, QString::fromUtf8(c.name), c.sx);
         EXPECT_EQ(item.left(20).trimmed(), c.code);
@@ -124,7 +125,7 @@ TEST(JcKjFzFilt, AccountItemsCarryCodeAndAttribute) {
 
 TEST(JcKjFzFilt, SavingReservesMovesAndFrees) {
     JcSet set;
-    for (const char *sql :
+    for (const char* sql :
          {"INSERT INTO fzkmGL (bh, mc, flMC) VALUES (7, '甲', ''), (7, '乙', '1122'), (7, '丙', '1123'), "
           "(7, '丁', '1122'), (7, '戊', '1123'), (7, '己', '')"})
         set.Exec(sql);
@@ -138,7 +139,7 @@ TEST(JcKjFzFilt, SavingReservesMovesAndFrees) {
     EXPECT_EQ(set.Rows("select mc, flMC from fzkmGL order by id"),
               (QStringList{"甲|1122", "乙|1122", "丙|1122", "丁|", "戊|1123", "己|"}));
     ASSERT_TRUE(lg::OpenQuery(q, JcSet::kDb, "select * from fzkmGL where " + lg::FzKindFilter(7) + " order by mc"));
-    EXPECT_TRUE(lg::FiltSaveSteps(q.get(), "1122", ticks).isEmpty()); // saved again: nothing changes
+    EXPECT_TRUE(lg::FiltSaveSteps(q.get(), "1122", ticks).isEmpty());  // saved again: nothing changes
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ TEST(GdzcPlan, BothEndMonthsAreDepreciatedAndTheNetValueCaps) {
     EXPECT_EQ(lg::GdzcPlanMonths(one), 1);
     EXPECT_EQ(lg::GdzcPlanMonths(span), 4);
     struct Case {
-        const char *name;
+        const char* name;
         lg::GdzcPlan p;
         int y, m;
         double qty, net, expected;
@@ -31,7 +31,7 @@ TEST(GdzcPlan, BothEndMonthsAreDepreciatedAndTheNetValueCaps) {
         {"not depreciated", {2014, 1, 2030, 12, 0}, 2015, 1, 5, 1000, 0},
         {"cents of a unit round half to even", {2020, 1, 2020, 12, 0.125}, 2020, 6, 3, 1000, 0.38},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(lg::GdzcMonthDepreciation(c.p, c.y, c.m, c.qty, c.net), c.expected);
     }
@@ -40,8 +40,7 @@ TEST(GdzcPlan, BothEndMonthsAreDepreciatedAndTheNetValueCaps) {
 // A row that passes: a card charged to a leaf without attribute.
 QStringList GoodRow() {
     QStringList c;
-    for (int i = 0; i < lg::kGdzcColCount; ++i)
-        c << QString();
+    for (int i = 0; i < lg::kGdzcColCount; ++i) c << QString();
     c[lg::kGzId] = "10";
     c[lg::kGzName] = "电脑";
     c[lg::kGzKjdm] = "5601";
@@ -65,10 +64,10 @@ TEST(GdzcCheck, RowsAreCheckedOverTheCases) {
                 {"5603", {"财务费用", 14}}};
     l.subjects = {{1, {6, "财务部", 0}}, {2, {1, "基本户", 0}}, {3, {7, "基本户", 0}}};
     l.unitCost = {{10, 100}};
-    using Edit = std::function<void(QStringList &)>;
-    auto account = [](const char *code, const char *text, const char *sx, const char *fz = "0",
-                      const char *fzText = "") {
-        return [=](QStringList &c) {
+    using Edit = std::function<void(QStringList&)>;
+    auto account = [](const char* code, const char* text, const char* sx, const char* fz = "0",
+                      const char* fzText = "") {
+        return [=](QStringList& c) {
             c[lg::kGzKjdm] = code;
             c[lg::kGzKjText] = QString::fromUtf8(text);
             c[lg::kGzKjsx] = sx;
@@ -77,34 +76,34 @@ TEST(GdzcCheck, RowsAreCheckedOverTheCases) {
         };
     };
     struct Case {
-        const char *name;
+        const char* name;
         Edit edit;
-        const char *message; // a part of the message; empty: the row passes
+        const char* message;  // a part of the message; empty: the row passes
     } cases[] = {
-        {"a full plan", [](QStringList &) {}, ""},
-        {"one month", [](QStringList &c) { c[lg::kGzY2] = "2024", c[lg::kGzM2] = "1"; }, ""},
+        {"a full plan", [](QStringList&) {}, ""},
+        {"one month", [](QStringList& c) { c[lg::kGzY2] = "2024", c[lg::kGzM2] = "1"; }, ""},
         {"no depreciation, no plan",
-         [account](QStringList &c) {
+         [account](QStringList& c) {
              c[lg::kGzPerPer] = "0", c[lg::kGzY1] = c[lg::kGzM1] = c[lg::kGzY2] = c[lg::kGzM2] = "";
              account("", "", "0")(c);
          },
          ""},
-        {"three decimals", [](QStringList &c) { c[lg::kGzPerPer] = "1.234"; },
+        {"three decimals", [](QStringList& c) { c[lg::kGzPerPer] = "1.234"; },
          "第 3 行的[每计量单位每月折旧额]应为最多两位小数的数字！"},
-        {"residual value not a number", [](QStringList &c) { c[lg::kGzResiV] = "1-2"; },
+        {"residual value not a number", [](QStringList& c) { c[lg::kGzResiV] = "1-2"; },
          "[预计残值]应为最多两位小数的数字"},
-        {"month 13", [](QStringList &c) { c[lg::kGzM1] = "13"; },
+        {"month 13", [](QStringList& c) { c[lg::kGzM1] = "13"; },
          "第 3 行[电脑]的开始、最后折旧月份必须在 1 到 12 之间！"},
-        {"month 0", [](QStringList &c) { c[lg::kGzM2] = ""; }, "月份必须在 1 到 12 之间"},
-        {"year 1971", [](QStringList &c) { c[lg::kGzY1] = "1971"; }, "年份必须在 1972 到 3000 之间"},
-        {"year 3001", [](QStringList &c) { c[lg::kGzY2] = "3001"; }, "年份必须在 1972 到 3000 之间"},
-        {"end before start", [](QStringList &c) { c[lg::kGzY2] = "2023"; }, "的最后折旧年月早于开始折旧年月！"},
+        {"month 0", [](QStringList& c) { c[lg::kGzM2] = ""; }, "月份必须在 1 到 12 之间"},
+        {"year 1971", [](QStringList& c) { c[lg::kGzY1] = "1971"; }, "年份必须在 1972 到 3000 之间"},
+        {"year 3001", [](QStringList& c) { c[lg::kGzY2] = "3001"; }, "年份必须在 1972 到 3000 之间"},
+        {"end before start", [](QStringList& c) { c[lg::kGzY2] = "2023"; }, "的最后折旧年月早于开始折旧年月！"},
         {"no charged account", account("", "", "0"), "[折旧费计入的会计科目]为空、不存在或不是末级科目"},
         {"charged account not a leaf", account("5602", "5602", "0"), "为空、不存在或不是末级科目"},
         {"charged account became 原值", account("5603", "5603  财务费用", "0"),
          "的属性不能是：[实物加数量]或[固定资产(原值)]"},
-        {"above the unit cost", [](QStringList &c) { c[lg::kGzPerPer] = "100.01"; }, "超过了该资产的单价 100！"},
-        {"at the unit cost", [](QStringList &c) { c[lg::kGzPerPer] = "100"; }, ""},
+        {"above the unit cost", [](QStringList& c) { c[lg::kGzPerPer] = "100.01"; }, "超过了该资产的单价 100！"},
+        {"at the unit cost", [](QStringList& c) { c[lg::kGzPerPer] = "100"; }, ""},
         {"no attribute but a subject", account("5601", "5601  销售费用", "0", "1", "财务部"),
          "没有属性，但辅助科目列却有内容！"},
         {"attribute without a subject", account("560202", "560202  办公费", "6"),
@@ -116,16 +115,14 @@ TEST(GdzcCheck, RowsAreCheckedOverTheCases) {
         {"日记账 with a unit of the same name", account("1001", "1001  库存现金", "2", "3", "基本户"),
          "属性为户头或日记账，但辅助科目列的内容却不是户头！请更改。"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList row = GoodRow();
         c.edit(row);
         const QString got = lg::CheckGdzcRow(row, 3, l);
         const QString want = QString::fromUtf8(c.message);
-        if (want.isEmpty())
-            EXPECT_EQ(got, "");
-        else
-            EXPECT_TRUE(got.contains(want)) << got.toStdString();
+        if (want.isEmpty()) EXPECT_EQ(got, "");
+        else EXPECT_TRUE(got.contains(want)) << got.toStdString();
     }
     // The head and the note of a mismatch.
     QStringList row = GoodRow();
@@ -149,9 +146,10 @@ protected:
         dept = set.Fz(6, "办公室");
         pc = set.Fz(13, "电脑");
         car = set.Fz(13, "汽车");
-        set.Exec("UPDATE fzkmGL SET f_kjdm = '5602', f_fzdm1 = ?, f_y1 = 2024, f_m1 = 1, f_y2 = 2026, f_m2 = 12, "
-                 "f_per_per = 12.5 WHERE id = ?",
-                 {dept, pc});
+        set.Exec(
+            "UPDATE fzkmGL SET f_kjdm = '5602', f_fzdm1 = ?, f_y1 = 2024, f_m1 = 1, f_y2 = 2026, f_m2 = 12, "
+            "f_per_per = 12.5 WHERE id = ?",
+            {dept, pc});
         // Two computers at 500 each; 100 depreciated before the start.
         set.Ye("1601", 14, pc, 1000, 2);
         set.Ye("1602", 13, pc, 100);
@@ -185,8 +183,7 @@ TEST_F(GdzcCards, ManyRowsAreSavedTogetherOrNotAtAll) {
     lg::Query q;
     ASSERT_TRUE(lg::OpenQuery(q, JcSet::kDb, "select * from fzkmGL where (bh=13) or (bh=14) order by id"));
     QList<QStringList> rows;
-    for (q->First(); !q->Eof(); q->Next())
-        rows << lg::GdzcRowCells(*q, l);
+    for (q->First(); !q->Eof(); q->Next()) rows << lg::GdzcRowCells(*q, l);
     rows[0][lg::kGzPerPer] = "10";
     rows[0][lg::kGzNo] = "A-01";
     rows[1][lg::kGzDwmc] = "辆";
@@ -204,4 +201,4 @@ TEST_F(GdzcCards, ManyRowsAreSavedTogetherOrNotAtAll) {
               (QStringList{"辆|0||0"}));
 }
 
-} // namespace
+}  // namespace

@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "core/MyPyWb.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "setup/MyJcFz2DspKj.h"
 #include "setup/MyJcFz2S.h"
-#include "platform/forms/Controls.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {

@@ -47,17 +47,18 @@ protected:
         car = set.Fz(13, "汽车");
         set.Exec("UPDATE fzkmGL SET py = 'dn' WHERE id = ?", {pc});
         set.Exec("UPDATE fzkmGL SET py = 'qc' WHERE id = ?", {car});
-        set.Exec("UPDATE fzkmGL SET f_kjdm = '5602', f_fzdm1 = ?, f_y1 = 2024, f_m1 = 1, f_y2 = 2026, f_m2 = 12, "
-                 "f_per_per = 12.5 WHERE id = ?",
-                 {dept, pc});
+        set.Exec(
+            "UPDATE fzkmGL SET f_kjdm = '5602', f_fzdm1 = ?, f_y1 = 2024, f_m1 = 1, f_y2 = 2026, f_m2 = 12, "
+            "f_per_per = 12.5 WHERE id = ?",
+            {dept, pc});
         set.Ye("1601", 14, pc, 1000, 2);
         set.Ye("1602", 13, pc, 100);
     }
     // The chart window on the set, with the handler driving it.
-    void Chart(const std::function<void(lg::TfrmJcKjFz &)> &drive) {
+    void Chart(const std::function<void(lg::TfrmJcKjFz&)>& drive) {
         Script s;
-        s.Modal("lg::TfrmJcKjFz", [&](plat::Form &f) {
-            auto &w = static_cast<lg::TfrmJcKjFz &>(f);
+        s.Modal("lg::TfrmJcKjFz", [&](plat::Form& f) {
+            auto& w = static_cast<lg::TfrmJcKjFz&>(f);
             w.cmbZT->setCurrentIndex(w.cmbZT->findText(JcSet::kZtName));
             w.cmbZTChange();
             drive(w);
@@ -65,10 +66,9 @@ protected:
         });
         lg::RunJcKjFz();
     }
-    static int RowOf(plat::StringGrid *g, const QString &name) {
+    static int RowOf(plat::StringGrid* g, const QString& name) {
         for (int r = 1; r < g->RowCount(); ++r)
-            if (g->Cells(lg::kGzName, r) == name)
-                return r;
+            if (g->Cells(lg::kGzName, r) == name) return r;
         return -1;
     }
 };
@@ -76,18 +76,17 @@ protected:
 TEST_F(JcKjFzOther, FixedAssetCardsAreEditedCheckedAndSavedInBatch) {
     const QString out = set.Root() + "out/";
     QDir().mkpath(out);
-    Chart([&](lg::TfrmJcKjFz &chart) {
+    Chart([&](lg::TfrmJcKjFz& chart) {
         Script s;
-        s.Modal("lg::TfrmJcFz2S_set_zj", [&](plat::Form &f) {
-            auto &w = static_cast<lg::TfrmJcFz2S_set_zj &>(f);
-            plat::StringGrid *g = w.StringGrid1;
+        s.Modal("lg::TfrmJcFz2S_set_zj", [&](plat::Form& f) {
+            auto& w = static_cast<lg::TfrmJcFz2S_set_zj&>(f);
+            plat::StringGrid* g = w.StringGrid1;
             EXPECT_EQ(w.windowTitle(), "录入固定资产信息");
             EXPECT_EQ(g->FixedCols(), 8);
             w.cmbZT->setCurrentIndex(w.cmbZT->findText(JcSet::kZtName));
             w.cmbZTSelect();
             EXPECT_EQ(g->RowCount(), 3);
-            if (g->RowCount() != 3)
-                return int(plat::mrCancel);
+            if (g->RowCount() != 3) return int(plat::mrCancel);
             const int rPc = RowOf(g, "电脑"), rCar = RowOf(g, "汽车");
             EXPECT_EQ(g->Cells(lg::kGzKjText, rPc), "5602  管理费用");
             EXPECT_EQ(g->Cells(lg::kGzFzText, rPc), "办公室");
@@ -122,7 +121,7 @@ TEST_F(JcKjFzOther, FixedAssetCardsAreEditedCheckedAndSavedInBatch) {
             g->setCurrentCell(rCar, lg::kGzKjText);
             {
                 Script k;
-                k.Modal("lg::TfrmSelectKm2", [&](plat::Form &) {
+                k.Modal("lg::TfrmSelectKm2", [&](plat::Form&) {
                     EXPECT_TRUE(
                         lg::OpenQuery(lg::SelKmDataSet, JcSet::kDb, "select * from kjkmEndALL where dm = '5603'"));
                     lg::SelKmOK = true;
@@ -176,8 +175,8 @@ TEST_F(JcKjFzOther, FixedAssetCardsAreEditedCheckedAndSavedInBatch) {
             g->setCurrentCell(rPc, lg::kGzNo);
             {
                 Script k;
-                k.Modal("lg::TfrmJcFz2S_dsp_gdzc", [](plat::Form &p) {
-                    auto &d = static_cast<lg::TfrmJcFz2S_dsp_gdzc &>(p);
+                k.Modal("lg::TfrmJcFz2S_dsp_gdzc", [](plat::Form& p) {
+                    auto& d = static_cast<lg::TfrmJcFz2S_dsp_gdzc&>(p);
                     EXPECT_EQ(d.lblCaption->text(), "截至2024年1月，[ 电脑 ]的信息如下：");
                     EXPECT_TRUE(d.Memo1->toPlainText().contains("● 单　　价 ＝      500.00"));
                     EXPECT_TRUE(d.Memo1->toPlainText().contains("● 净　　值 ＝      900.00"));
@@ -201,7 +200,7 @@ TEST_F(JcKjFzOther, FixedAssetCardsAreEditedCheckedAndSavedInBatch) {
 TEST_F(JcKjFzOther, BatchEntryAndReservationsNeedTheRightToChangeSubjects) {
     lg::OperatorRights = QString(128, '1');
     lg::OperatorRights[lg::RightsRowOf(37) - 1] = '0';
-    Chart([&](lg::TfrmJcKjFz &chart) {
+    Chart([&](lg::TfrmJcKjFz& chart) {
         Script s;
         s.Message("对不起！你没有").Message("对不起！你没有");
         chart.OtherMenuAction(9);
@@ -213,12 +212,12 @@ TEST_F(JcKjFzOther, BatchEntryAndReservationsNeedTheRightToChangeSubjects) {
 TEST_F(JcKjFzOther, SubjectsOfAnotherSet) {
     ASSERT_EQ(JcSet::NewSet("来源账套"), "lg2.mdb");
     JcSet::ExecOn("lg2.mdb", "INSERT INTO fzkmGL (bh, mc) VALUES (6, '办公室'), (7, '甲公司'), (7, '乙公司')");
-    Chart([&](lg::TfrmJcKjFz &chart) {
+    Chart([&](lg::TfrmJcKjFz& chart) {
         chart.rgFzKind->Click(4);
         EXPECT_EQ(chart.sgFz->RowCount(), 2);
         Script s;
-        s.Modal("lg::TfrmJcFz2FrmQtZT", [](plat::Form &f) {
-            auto &d = static_cast<lg::TfrmJcFz2FrmQtZT &>(f);
+        s.Modal("lg::TfrmJcFz2FrmQtZT", [](plat::Form& f) {
+            auto& d = static_cast<lg::TfrmJcFz2FrmQtZT&>(f);
             EXPECT_EQ(d.lblToZt->text(), JcSet::kZtName);
             EXPECT_TRUE(d.chkOnlyYe->isChecked());
             Script k;
@@ -237,7 +236,7 @@ TEST_F(JcKjFzOther, SubjectsOfAnotherSet) {
             return int(plat::mrCancel);
         });
         chart.OtherMenuAction(3);
-        EXPECT_EQ(chart.sgFz->RowCount(), 3); // the unit list shows the copies
+        EXPECT_EQ(chart.sgFz->RowCount(), 3);  // the unit list shows the copies
     });
     EXPECT_EQ(set.Int("select count(*) from fzkmGL where bh = 6"), 1);
 }
@@ -245,10 +244,10 @@ TEST_F(JcKjFzOther, SubjectsOfAnotherSet) {
 TEST_F(JcKjFzOther, ReservationsThroughTheDialog) {
     const qint64 jia = set.Fz(7, "甲公司");
     set.Fz(7, "乙公司");
-    Chart([&](lg::TfrmJcKjFz &chart) {
+    Chart([&](lg::TfrmJcKjFz& chart) {
         Script s;
-        s.Modal("lg::TfrmJcKjFzFilt", [](plat::Form &f) {
-            auto &d = static_cast<lg::TfrmJcKjFzFilt &>(f);
+        s.Modal("lg::TfrmJcKjFzFilt", [](plat::Form& f) {
+            auto& d = static_cast<lg::TfrmJcKjFzFilt&>(f);
             // Accounts with an attribute only, in code order.
             EXPECT_EQ(d.cmbKm->count(), 4);
             // A fixed-asset account lists the fixed assets.
@@ -273,16 +272,17 @@ TEST_F(JcKjFzOther, ReservationsThroughTheDialog) {
     EXPECT_EQ(set.Str("select flMC from fzkmGL where id = ?", {jia}), "1122");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST_F(JcKjFzOther, BatchEntryListsNoPausedSet) {
-    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('09', '暂停账套', "
-                                         "'lg9.mdb', 0, 1)"));
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb",
+                            "insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('09', '暂停账套', "
+                            "'lg9.mdb', 0, 1)"));
     lg::TfrmJcFz2S_set_zj w;
     EXPECT_GE(w.cmbZT->findText(JcSet::kZtName), 0);
     EXPECT_EQ(w.cmbZT->findText("暂停账套"), -1);
 }
 
-} // namespace
+}  // namespace

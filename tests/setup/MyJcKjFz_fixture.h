@@ -52,7 +52,7 @@ public:
         plat::seam::Script s;
         s.AllowAny(plat::seam::Kind::Message);
         EXPECT_TRUE(lg::CreateNewZt(in, {}, &id));
-        return QString("lg%1.mdb").arg(id);
+        return QStringLiteral("lg%1.mdb").arg(id);
     }
 
     QString Root() const { return m_inst.Root(); }
@@ -92,13 +92,16 @@ public:
         return Int("select max(id) from fzkmGL");
     }
     void Ye(const QString& kjdm, int kjsx, qint64 fzdm1, double je, double sl = 0) const {
-        Exec("INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, JE, SL, ncJE, ncSL) VALUES (2024, 1, ?, ?, ?, ?, ?, ?, ?)",
-             {kjdm, kjsx, fzdm1, je, sl, je, sl});
+        Exec(
+            "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, JE, SL, ncJE, ncSL) VALUES (2024, 1, ?, ?, ?, ?, ?, ?, "
+            "?)",
+            {kjdm, kjsx, fzdm1, je, sl, je, sl});
     }
     void Pz(const QString& kjdm, int kjsx, qint64 fzdm1, double jfje, double dfje, const QString& bz = {}) const {
-        Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, jfje, dfje, bz) "
-             "VALUES (2024, 1, 5, 1, 1, ?, ?, ?, ?, ?, ?)",
-             {kjdm, kjsx, fzdm1, jfje, dfje, bz});
+        Exec(
+            "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, kjsx, fzdm1, jfje, dfje, bz) "
+            "VALUES (2024, 1, 5, 1, 1, ?, ?, ?, ?, ?, ?)",
+            {kjdm, kjsx, fzdm1, jfje, dfje, bz});
     }
 
     // The standard chart of the tests (structure 4222).
@@ -166,7 +169,7 @@ public:
     QString Str(const QString& sql, const QVariantList& binds = {}) const {
         lg::Query q;
         EXPECT_TRUE(lg::OpenQueryArgs(q, kDb, sql, binds));
-        return q && q->RecordCount() > 0 ? q->AsString(0) : QString("<none>");
+        return q && q->RecordCount() > 0 ? q->AsString(0) : QStringLiteral("<none>");
     }
     // One text per row of the query, its fields joined by "|".
     QStringList Rows(const QString& sql, const QVariantList& binds = {}) const {
@@ -195,8 +198,8 @@ public:
     // a full disk or a damaged page would.
     void FailOnWrite(const QString& event, int n = 1) const {
         Exec("CREATE TABLE IF NOT EXISTS t_fail (n INTEGER); DELETE FROM t_fail; INSERT INTO t_fail VALUES (0);");
-        Exec(QString("CREATE TRIGGER t_fail_w AFTER %1 BEGIN UPDATE t_fail SET n = n + 1; "
-                     "SELECT RAISE(ABORT, 'injected failure') WHERE (SELECT n FROM t_fail) >= %2; END;")
+        Exec(QStringLiteral("CREATE TRIGGER t_fail_w AFTER %1 BEGIN UPDATE t_fail SET n = n + 1; "
+                            "SELECT RAISE(ABORT, 'injected failure') WHERE (SELECT n FROM t_fail) >= %2; END;")
                  .arg(event)
                  .arg(n));
     }

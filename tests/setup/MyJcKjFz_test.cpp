@@ -13,16 +13,16 @@
 #include <QTest>
 
 #include "core/MyPubStatus.h"
+#include "core/ui/MyHelp.h"
+#include "core/ui/MyRights.h"
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
-#include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Outside.h"
-#include "core/ui/MyHelp.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKjFzHow.h"
 #include "setup/MyZtAdd.h"
-#include "platform/forms/Controls.h"
 #include "tests/core/TempInstall.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
@@ -126,8 +126,8 @@ TEST(JcKjFzRules, KindsOfCaptionsAndSubjects) {
     struct Case {
         const char* caption;
         int kind;
-    } cases[] = {{"户头", 0}, {"日记账", 0}, {"实物", 1}, {"实物加数量", 1}, {"项目", 2}, {"部门", 3},
-                 {"单位", 4}, {"固定资产原值", 5}, {"固定资产折旧", 5}, {"", -1}, {"(非法)", -1}};
+    } cases[] = {{"户头", 0}, {"日记账", 0},       {"实物", 1},         {"实物加数量", 1}, {"项目", 2},   {"部门", 3},
+                 {"单位", 4}, {"固定资产原值", 5}, {"固定资产折旧", 5}, {"", -1},          {"(非法)", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(lg::FzKindOfSxCaption(QString::fromUtf8(c.caption)), c.kind);
@@ -233,8 +233,10 @@ TEST_F(JcKjFzWindow, ButtonsNeedAUsableSet) {
         lgtest::Click(w.btnOther);
         return plat::mrCancel;
     });
-    s.Message("请先选择一个账套！").Message("请先选择一个有效账套！").Message("请先选择一个有效账套！").Message(
-        "请先选择一个账套！");
+    s.Message("请先选择一个账套！")
+        .Message("请先选择一个有效账套！")
+        .Message("请先选择一个有效账套！")
+        .Message("请先选择一个账套！");
     lg::RunJcKjFz();
 }
 
@@ -361,7 +363,8 @@ TEST_F(JcKjFzWindow, LinksOpenTheHowToAndTheHelpTopics) {
         w.lblExampleClick();
         w.lblGdzcHowClick();
         // The two format items show the samples of the subject and card imports.
-        plat::shell::ScopedFindProgram programs([](const QString& n) { return n == "localc" ? "/usr/bin/localc" : QString(); });
+        plat::shell::ScopedFindProgram programs(
+            [](const QString& n) { return n == "localc" ? "/usr/bin/localc" : QString(); });
         QStringList shown;
         plat::shell::ScopedStartDetached start([&](const QString&, const QStringList& a) {
             shown << a;
@@ -369,7 +372,8 @@ TEST_F(JcKjFzWindow, LinksOpenTheHowToAndTheHelpTopics) {
         });
         w.OtherMenuAction(5);
         w.OtherMenuAction(7);
-        EXPECT_EQ(shown, QStringList({lg::ReportDir + "导入格式（辅助科目）.xlsx", lg::ReportDir + "导入格式（固定资产）.xlsx"}));
+        EXPECT_EQ(shown, QStringList({lg::ReportDir + "导入格式（辅助科目）.xlsx",
+                                      lg::ReportDir + "导入格式（固定资产）.xlsx"}));
     });
     EXPECT_EQ(lg::frmHelp, nullptr);  // freed with the window
 }
@@ -424,7 +428,7 @@ TEST(JcKjFzNewSet, BuildTheChartAndPickFromIt) {
         s.AllowAny(plat::seam::Kind::Message);
         ASSERT_TRUE(lg::CreateNewZt(in, {}, &id));
     }
-    const QString db = QString("lg%1.mdb").arg(id);
+    const QString db = QStringLiteral("lg%1.mdb").arg(id);
 
     Script s;
     s.Modal("lg::TfrmJcKjFz", [&](plat::Form& f) {

@@ -46,7 +46,7 @@ protected:
 TEST_F(AttrChange, BatchPerFlagCombination) {
     for (int flags = 0; flags < 8; ++flags) {
         const bool attr = flags & 1, qty = flags & 2, kind = flags & 4;
-        SCOPED_TRACE(QString("attr %1 qty %2 kind %3").arg(attr).arg(qty).arg(kind).toStdString());
+        SCOPED_TRACE(QStringLiteral("attr %1 qty %2 kind %3").arg(attr).arg(qty).arg(kind).toStdString());
         set.Exec("DELETE FROM yeGL; DELETE FROM pzGL; UPDATE fzkmGL SET bh = 5 WHERE id IN (?, ?)", {projA, projB});
         set.Ye("1403", 3, wood, 500);
         set.Pz("1403", 3, wood, 200, 0);
@@ -59,8 +59,10 @@ TEST_F(AttrChange, BatchPerFlagCombination) {
         ASSERT_TRUE(lg::RunAttrChangeBatch(attr, qty, kind));
         const QString sx = attr ? "4" : "3";
         const QString one = qty ? "1" : "0";
-        EXPECT_EQ(set.Rows("select kjsx, cast(SL as int), cast(ncSL as int) from yeGL"), QStringList{sx + "|" + one + "|" + one});
-        EXPECT_EQ(set.Rows("select kjsx, cast(jfsl as int), cast(jfdj as int), cast(dfsl as int), cast(dfdj as int) from pzGL order by id"),
+        EXPECT_EQ(set.Rows("select kjsx, cast(SL as int), cast(ncSL as int) from yeGL"),
+                  QStringList{sx + "|" + one + "|" + one});
+        EXPECT_EQ(set.Rows("select kjsx, cast(jfsl as int), cast(jfdj as int), cast(dfsl as int), cast(dfdj as int) "
+                           "from pzGL order by id"),
                   (QStringList{sx + "|" + one + "|" + (qty ? "200" : "0") + "|0|0", sx + "|0|0|0|0", sx + "|0|0|0|0"}));
         EXPECT_EQ(set.Str("select group_concat(bh) from fzkmGL where id in (?, ?)", {projA, projB}),
                   kind ? "3,3" : "5,5");
@@ -72,8 +74,9 @@ TEST_F(AttrChange, FirstAttributePutsEveryRowUnderTheChosenSubject) {
     set.Pz("1602", 0, 0, 0, 10);
     Script s;
     s.Modal("lg::TfrmJcKm2S_sel1FzID", Choose("办公室"))
-        .Message("修改成功！\n\n你设置了 [部门] 属性，\n现在可去右侧的 【辅助科目】 处点击 [增加]，\n\n"
-                 "然后在 [部门] 类别里增加实际的名称，以便今后使用。");
+        .Message(
+            "修改成功！\n\n你设置了 [部门] 属性，\n现在可去右侧的 【辅助科目】 处点击 [增加]，\n\n"
+            "然后在 [部门] 类别里增加实际的名称，以便今后使用。");
     EXPECT_TRUE(Change("1602", 6)) << lgtest::Shown(s);
     const QString row = "6|" + QString::number(office) + "|0";
     EXPECT_EQ(set.Rows("select kjsx, fzdm1, fzsx from yeGL union all select kjsx, fzdm1, fzsx from pzGL"),
@@ -115,7 +118,8 @@ TEST_F(AttrChange, GoodsToGoodsWithQuantity) {
     s.Question("目前的属性是：    实物\n\n是否要将属性改为：实物加数量", true).Message("修改成功！");
     EXPECT_TRUE(Change("1403", 4)) << lgtest::Shown(s);
     EXPECT_EQ(set.Rows("select kjsx, cast(SL as int) from yeGL"), QStringList{"4|1"});
-    EXPECT_EQ(set.Rows("select kjsx, cast(jfsl as int), cast(jfdj as int) from pzGL order by id"), (QStringList{"4|1|200", "4|0|0"}));
+    EXPECT_EQ(set.Rows("select kjsx, cast(jfsl as int), cast(jfdj as int) from pzGL order by id"),
+              (QStringList{"4|1|200", "4|0|0"}));
 }
 
 TEST_F(AttrChange, BankAccountToJournalNeedsNoQuestion) {

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "core/MyPyWb.h"
-#include "setup/MyJcKm2S.h"
 #include "platform/forms/Controls.h"
+#include "setup/MyJcKm2S.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
@@ -100,7 +100,12 @@ TEST(ChartRules, InputChecksInOrderWithTheirMessages) {
     const lg::KmInput ok = Input("1001", 0, 0);
     const Case cases[] = {
         {"empty code", with(ok, [](lg::KmInput& i) { i.dm.clear(); }), "代码不能为空！"},
-        {"letters in the code, before the name", with(ok, [](lg::KmInput& i) { i.dm = "1002ab1"; i.mc.clear(); }),
+        {"letters in the code, before the name",
+         with(ok,
+              [](lg::KmInput& i) {
+                  i.dm = "1002ab1";
+                  i.mc.clear();
+              }),
          "科目代码 [1002ab1] 只能输入数字!"},
         {"full-width digits", with(ok, [](lg::KmInput& i) { i.dm = "１００１"; }), "科目代码 [１００１] 只能输入数字!"},
         {"a blank inside", with(ok, [](lg::KmInput& i) { i.dm = "10 01"; }), "科目代码 [10 01] 只能输入数字!"},
@@ -359,7 +364,8 @@ TEST_F(JcKm2S, RecodingANonLeafLeavesOneLeaf) {
     in.dm = "2241";
     in.mc = "其他应付款";
     Script s;
-    s.Question("这个代码有下级科目，它被修改，意味着：\n该代码及其下级都将被删除，确认吗？", true).Message("修改成功！");
+    s.Question("这个代码有下级科目，它被修改，意味着：\n该代码及其下级都将被删除，确认吗？", true)
+        .Message("修改成功！");
     EXPECT_TRUE(lg::JcKm2SSaveModify(in)) << lgtest::Shown(s);
     EXPECT_EQ(set.Rows("select dm from kjkmGL where dm like '22%' order by dm"), QStringList{"2241"});
     EXPECT_EQ(Mj("2241"), "1");
@@ -375,7 +381,8 @@ TEST_F(JcKm2S, RecodingRefusals) {
     } cases[] = {
         {"a used child", "5602", "5603", "5602 管理费用\n\n非法：该代码或其下级已经使用过，不能修改！"},
         {"onto an existing code", "1122", "1403", "1403 应收账款\n\n非法：修改后的这个代码已经存在，不能增加！"},
-        {"under a missing parent", "1122", "112301", "112301 应收账款\n\n非法：修改后的这个代码的上级不存在，不能增加！"},
+        {"under a missing parent", "1122", "112301",
+         "112301 应收账款\n\n非法：修改后的这个代码的上级不存在，不能增加！"},
         {"under a used parent", "100202", "56020101", "非法：修改后的这个代码的上级已经使用，不能增加下级了！"},
         {"letters in the new code", "1122", "112a", "科目代码 [112a] 只能输入数字!"},
     };

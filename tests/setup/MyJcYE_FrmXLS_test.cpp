@@ -34,13 +34,13 @@ TEST(JcYeFrmXls, TheOpeningBalanceWindowImportsThroughTheDialog) {
                  "月初借方数量累计", "月初贷方数量累计", "月初数量余额"}),
          {"1602", QVariant(), 100, QVariant(), 0, 0, 100}});
     Script s;
-    s.Modal("lg::TfrmJcYe2", [&](plat::Form &f) {
-        auto &w = static_cast<lg::TfrmJcYe2 &>(f);
+    s.Modal("lg::TfrmJcYe2", [&](plat::Form& f) {
+        auto& w = static_cast<lg::TfrmJcYe2&>(f);
         w.cmbZT->setCurrentIndex(w.cmbZT->findText(JcSet::kZtName));
         w.cmbZTSelect();
         Script inner;
-        inner.Modal("lg::TfrmJcYE_FrmXLS", [&](plat::Form &d) {
-            auto &x = static_cast<lg::TfrmJcYE_FrmXLS &>(d);
+        inner.Modal("lg::TfrmJcYE_FrmXLS", [&](plat::Form& d) {
+            auto& x = static_cast<lg::TfrmJcYE_FrmXLS&>(d);
             EXPECT_EQ(x.lblToZtMC->text(), JcSet::kZtName);
             EXPECT_EQ(x.lblYM->text(), "[启用年月:2024.3 记账年月:2024.3]");
             EXPECT_EQ(lg::XlsMaxKjdmLength, 10);
@@ -51,7 +51,7 @@ TEST(JcYeFrmXls, TheOpeningBalanceWindowImportsThroughTheDialog) {
             lgtest::Click(x.btnExcel);
             EXPECT_EQ(x.lblXlsFile->text(), path);
             lgtest::Click(x.btnYES);
-            EXPECT_FALSE(x.btnYES->isEnabled()); // one import per showing
+            EXPECT_FALSE(x.btnYES->isEnabled());  // one import per showing
             EXPECT_EQ(x.prgBar1->value(), 20);
             EXPECT_TRUE(lg::YeXlsDone);
             EXPECT_EQ(lg::XlsProgressTarget, nullptr);
@@ -72,7 +72,7 @@ TEST(JcYeFrmXls, TheOpeningBalanceWindowImportsThroughTheDialog) {
 class ImportProbe : public lg::TXlsImportForm {
 public:
     ImportProbe() : lg::TXlsImportForm("探测", {}) {}
-    bool Run(const std::function<bool()> &import) { return RunImport(import); }
+    bool Run(const std::function<bool()>& import) { return RunImport(import); }
 };
 
 // While an import runs, the dialog reports to its bars, cannot be closed and cannot start
@@ -84,7 +84,7 @@ TEST(JcYeFrmXls, AnImportInProgressHoldsItsDialog) {
     d.Run([&] {
         EXPECT_EQ(lg::XlsProgressTarget, &d);
         EXPECT_TRUE(d.Importing());
-        for (QPushButton *b : {d.btnYES, d.btnNO, d.btnExcel, d.btnFrmGS})
+        for (QPushButton* b : {d.btnYES, d.btnNO, d.btnExcel, d.btnFrmGS})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         lg::XlsPass(3, 10);
         lg::XlsTick(4);
@@ -100,7 +100,7 @@ TEST(JcYeFrmXls, AnImportInProgressHoldsItsDialog) {
     });
     EXPECT_TRUE(ran);
     EXPECT_EQ(lg::XlsProgressTarget, nullptr);
-    EXPECT_FALSE(d.btnYES->isEnabled()); // one import per showing
+    EXPECT_FALSE(d.btnYES->isEnabled());  // one import per showing
     EXPECT_TRUE(d.btnNO->isEnabled());
     d.btnNOClick();
     EXPECT_FALSE(d.isVisible());
@@ -112,13 +112,13 @@ TEST(JcYeFrmXls, TheChartWindowImportsSubjectsFromTheChosenFile) {
     lg::OperatorRights.clear();
     const QString path = lgtest::WriteSheet(set.Root() + "fz.xlsx", {Header({"类别", "名称"}), {"部门", "办公室"}});
     Script s;
-    s.Modal("lg::TfrmJcKjFz", [&](plat::Form &f) {
-        auto &w = static_cast<lg::TfrmJcKjFz &>(f);
+    s.Modal("lg::TfrmJcKjFz", [&](plat::Form& f) {
+        auto& w = static_cast<lg::TfrmJcKjFz&>(f);
         w.cmbZT->setCurrentIndex(w.cmbZT->findText(JcSet::kZtName));
         w.cmbZTChange();
         Script inner;
         inner.OpenFile({}).OpenFile(path).Message("导入完毕！可以点击界面上的各个类别查看数据。");
-        w.OtherMenuAction(4); // cancelled: nothing happens
+        w.OtherMenuAction(4);  // cancelled: nothing happens
         w.OtherMenuAction(4);
         EXPECT_TRUE(w.lblLoading->isHidden());
         return plat::mrCancel;
@@ -127,4 +127,4 @@ TEST(JcYeFrmXls, TheChartWindowImportsSubjectsFromTheChosenFile) {
     EXPECT_EQ(set.Str("select mc from fzkmGL where bh = 6"), "办公室");
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,7 @@ lg::YeEntry Entry(double nc, double jf, double df, double yc, double nc2 = 0, do
 
 TEST(JcYe2Classes, ZeroAndRelationClassesOverTheCases) {
     struct Case {
-        const char *name;
+        const char* name;
         lg::YeEntry e;
         int side, beginMonth, zero, relation;
     } cases[] = {
@@ -33,7 +33,7 @@ TEST(JcYe2Classes, ZeroAndRelationClassesOverTheCases) {
         {"January always holds", Entry(1000, 0, 0, 5), 0, 1, 2, 3},
         {"cents add up exactly", Entry(0.1, 0.2, 0, 0.3), 0, 3, 2, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(lg::YeZeroClass(c.e), c.zero);
         EXPECT_EQ(lg::YeRelationClass(c.e, c.side, c.beginMonth), c.relation);
@@ -42,9 +42,9 @@ TEST(JcYe2Classes, ZeroAndRelationClassesOverTheCases) {
 
 TEST(JcYe2Classes, ReadingRoundsAndCountsNonNumbersAsZero) {
     const lg::YeEntry e = lg::ReadYeEntry({" 1.005 ", "abc", "", "1,000", "0.12345", "-2", "", "1e2"});
-    EXPECT_EQ(e.je.nc, 1.0); // half to even
+    EXPECT_EQ(e.je.nc, 1.0);  // half to even
     EXPECT_EQ(e.je.jf, 0.0);
-    EXPECT_EQ(e.je.yc, 0.0); // thousands separators are no number here
+    EXPECT_EQ(e.je.yc, 0.0);  // thousands separators are no number here
     EXPECT_EQ(e.sl.nc, 0.1234);
     EXPECT_EQ(e.sl.jf, -2.0);
     EXPECT_EQ(e.sl.yc, 100.0);
@@ -52,10 +52,10 @@ TEST(JcYe2Classes, ReadingRoundsAndCountsNonNumbersAsZero) {
 
 TEST(JcYe2Classes, TypedTextsAreCheckedBeforeASave) {
     struct Case {
-        const char *name;
+        const char* name;
         QStringList texts;
         int beginMonth;
-        const char *message; // empty: accepted
+        const char* message;  // empty: accepted
     } cases[] = {
         {"amounts and quantities in range", {"1.25", "", "-3", "", "1.2345", "", "", ""}, 3, ""},
         {"three decimals in an amount",
@@ -69,12 +69,11 @@ TEST(JcYe2Classes, TypedTextsAreCheckedBeforeASave) {
         {"not a number", {"", "12a", "", "", "", "", "", ""}, 3, "月初借方累计(金额)为非法数值,请检查!"},
         {"hidden inputs of a January set", {"5", "12a", "x", "", "", "", "", ""}, 1, ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script s;
         const QString message = QString::fromUtf8(c.message);
-        if (!message.isEmpty())
-            s.Message(message);
+        if (!message.isEmpty()) s.Message(message);
         EXPECT_EQ(lg::CheckYeTexts(c.texts, c.beginMonth), message.isEmpty());
         EXPECT_TRUE(s.Done());
     }
@@ -85,7 +84,7 @@ TEST(JcYe2Explain, TheFirstCaseThatAppliesIsChosen) {
     const lg::TMyKjkmData nonLeaf{"1002", true, 3, 0};
     const lg::TMyFzkmData unit{5, false, 0, 0}, usd{6, false, 1, 1}, flipped{6, false, 1, 0}, other{9, true, 0, 0};
     struct Case {
-        const char *name;
+        const char* name;
         lg::YeChoice c;
         int zero, relation, expected;
     } cases[] = {
@@ -104,7 +103,7 @@ TEST(JcYe2Explain, TheFirstCaseThatAppliesIsChosen) {
         {"valid subject entry", {leaf7, 2, true, unit}, 2, 3, 0},
         {"valid foreign entry", {leaf7, 2, true, usd}, 3, 3, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(lg::YeIllegalCase(c.c, c.zero, c.relation), c.expected);
     }
@@ -141,11 +140,12 @@ protected:
         set.Km("4001", "实收资本", 2, 1);
         set.Leaves();
     }
-    void Row(const QString &kjdm, int kjsx, qint64 fzdm1, int fzsx, double nc, double jf, double df, double je,
+    void Row(const QString& kjdm, int kjsx, qint64 fzdm1, int fzsx, double nc, double jf, double df, double je,
              double sl = 0) const {
-        set.Exec("INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, jfjeLJ, dfjeLJ, JE, SL) "
-                 "VALUES (2024, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {kjdm, kjsx, fzdm1, fzsx, nc, jf, df, je, sl});
+        set.Exec(
+            "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, jfjeLJ, dfjeLJ, JE, SL) "
+            "VALUES (2024, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {kjdm, kjsx, fzdm1, fzsx, nc, jf, df, je, sl});
     }
     QStringList YeRows() const {
         return set.Rows(
@@ -156,17 +156,16 @@ protected:
 
 TEST_F(JcYe2, TreesShowLeavesSubjectsAndIllegalRows) {
     const qint64 jia = set.Fz(7, "甲公司"), yi = set.Fz(7, "乙公司"), dept = set.Fz(6, "财务部");
-    Row("1002", 0, 0, 0, 5, 0, 0, 5); // stored before 1002 got its sub-account
+    Row("1002", 0, 0, 0, 5, 0, 0, 5);  // stored before 1002 got its sub-account
     Row("1122", 7, jia, 0, 10, 0, 0, 10);
-    Row("1122", 7, dept, 0, 3, 0, 0, 3); // a department under a unit account
+    Row("1122", 7, dept, 0, 3, 0, 0, 3);  // a department under a unit account
     lg::Query leaves, subjects, rows;
     ASSERT_TRUE(lg::OpenQuery(leaves, JcSet::kDb, "select dm,mc,fx,sx from kjkmEndALL"));
     ASSERT_TRUE(lg::OpenQuery(subjects, JcSet::kDb, "select id,bh,mc,sx from fzkmGL "));
     ASSERT_TRUE(lg::OpenQuery(rows, JcSet::kDb, "select * from yeGL where year=2024 order by kjdm,fzdm1"));
 
     QStringList texts;
-    for (const lg::YeKmNode &n : lg::BuildYeKmNodes(leaves.get(), rows.get()))
-        texts << n.text;
+    for (const lg::YeKmNode& n : lg::BuildYeKmNodes(leaves.get(), rows.get())) texts << n.text;
     EXPECT_EQ(texts, (QStringList{"1001_库存现金", "100201_工商银行", "1002_( 非法：非末级科目 )", "1122_应收账款",
                                   "1403_原材料", "2202_应付账款", "4001_实收资本"}));
     const QList<lg::YeKmNode> km = lg::BuildYeKmNodes(leaves.get(), rows.get());
@@ -181,7 +180,7 @@ TEST_F(JcYe2, TreesShowLeavesSubjectsAndIllegalRows) {
     EXPECT_TRUE(fz[0].data.illegal);
     EXPECT_EQ(fz[0].data.id, dept);
     EXPECT_EQ(fz[0].image, 4);
-    EXPECT_EQ(fz[1].text, "甲公司"); // GBK order
+    EXPECT_EQ(fz[1].text, "甲公司");  // GBK order
     EXPECT_EQ(fz[1].image, 5);
     EXPECT_EQ(fz[2].text, "乙公司");
     EXPECT_EQ(fz[2].data.id, yi);
@@ -203,7 +202,7 @@ TEST_F(JcYe2, StoringChangesTheEntryAndZerosRemoveIt) {
     const qint64 id = set.Int("select id from yeGL");
     ASSERT_TRUE(lg::StoreYeEntry(JcSet::kDb, 2024, 3, key, Entry(500, 0, 0, 500, 5, 0, 0, 5)));
     EXPECT_EQ(YeRows(), (QStringList{"2024|3|1122|7|" + QString::number(usd) + "|1|500|5|0|0|0|0|500|5"}));
-    EXPECT_EQ(set.Int("select id from yeGL"), id); // the row is changed, not replaced
+    EXPECT_EQ(set.Int("select id from yeGL"), id);  // the row is changed, not replaced
     ASSERT_TRUE(lg::StoreYeEntry(JcSet::kDb, 2024, 1, {"1001", 0, 0, 0}, Entry(100, 0, 0, 0)));
     EXPECT_EQ(set.Rows("select month, ncJE, jfjeLJ, dfjeLJ, JE from yeGL where kjdm = '1001'"),
               (QStringList{"1|100|0|0|100"}));
@@ -251,9 +250,10 @@ TEST_F(JcYe2, FullCheckOfAnUnbalancedSetNamesTheDifference) {
     const lg::YeCheckVerdict v = lg::YeFullCheck(JcSet::kDb, 2024);
     ASSERT_EQ(v.kind, lg::YeCheckVerdict::Done);
     EXPECT_EQ(v.sums.cn, 4999.99);
-    EXPECT_TRUE(v.message.contains("三、两类科目的金额关系【★★★ 错误 ★★★】！信息如下：\n\n"
-                                   "    借方科目年初余额 － 贷方科目年初余额 ＝ 0.01\n"
-                                   "    借方科目月初余额 － 贷方科目月初余额 ＝ 0.01\n\n注："));
+    EXPECT_TRUE(
+        v.message.contains("三、两类科目的金额关系【★★★ 错误 ★★★】！信息如下：\n\n"
+                           "    借方科目年初余额 － 贷方科目年初余额 ＝ 0.01\n"
+                           "    借方科目月初余额 － 贷方科目月初余额 ＝ 0.01\n\n注："));
 }
 
 TEST_F(JcYe2, FullCheckStopsAtTheFirstIllegalRow) {
@@ -261,10 +261,10 @@ TEST_F(JcYe2, FullCheckStopsAtTheFirstIllegalRow) {
     set.Exec("UPDATE fzkmGL SET sx = 1 WHERE id = ?", {usd});
     const qint64 jia = set.Fz(7, "甲公司");
     struct Case {
-        const char *name;
+        const char* name;
         std::function<void()> rows;
-        const char *head;
-        const char *body;
+        const char* head;
+        const char* body;
     } cases[] = {
         {"(a) not a leaf", [&] { Row("1002", 0, 0, 0, 5, 0, 0, 5); }, "非法(a)：", "会计代码为[1002]的科目非法"},
         {"(b) attribute changed", [&] { Row("1122", 6, jia, 0, 5, 0, 0, 5); }, "非法(b)：", "1122_应收账款"},
@@ -274,10 +274,10 @@ TEST_F(JcYe2, FullCheckStopsAtTheFirstIllegalRow) {
         {"(e) debit relation", [&] { Row("1001", 0, 0, 0, 5, 1, 0, 5); }, "非法(e)：", "金额数据不满足借贷余关系！"},
         {"(f) credit relation", [&] { Row("4001", 0, 0, 0, 5, 1, 0, 6); }, "非法(f)：", "4001_实收资本"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set.Exec("DELETE FROM yeGL");
-        Row("1001", 0, 0, 0, 1, 0, 0, 1); // a legal row before it
+        Row("1001", 0, 0, 0, 1, 0, 0, 1);  // a legal row before it
         c.rows();
         const lg::YeCheckVerdict v = lg::YeFullCheck(JcSet::kDb, 2024);
         EXPECT_EQ(v.kind, lg::YeCheckVerdict::Illegal);
@@ -305,4 +305,4 @@ TEST(JcYe2Numbers, GeneralFormatIgnoresTheLocale) {
     EXPECT_EQ(lg::YeNumberText(-0.0), "0");
 }
 
-} // namespace
+}  // namespace

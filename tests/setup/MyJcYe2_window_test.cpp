@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<JcSet> set;
     // The table view proposes this year's figures; the tests fix "today".
     plat::shell::ScopedToday today{[] { return QDate(2025, 2, 1); }};
-    void Make(const QString &month) {
+    void Make(const QString& month) {
         set = std::make_unique<JcSet>("4222", month);
         lg::OperatorRights.clear();
         set->Km("1001", "库存现金", 0, 0);
@@ -39,10 +39,10 @@ protected:
         set->Km("4001", "实收资本", 2, 1);
         set->Leaves();
     }
-    void Run(const std::function<void(lg::TfrmJcYe2 &)> &drive) {
+    void Run(const std::function<void(lg::TfrmJcYe2&)>& drive) {
         Script s;
-        s.Modal("lg::TfrmJcYe2", [&](plat::Form &f) {
-            auto &w = static_cast<lg::TfrmJcYe2 &>(f);
+        s.Modal("lg::TfrmJcYe2", [&](plat::Form& f) {
+            auto& w = static_cast<lg::TfrmJcYe2&>(f);
             w.cmbZT->setCurrentIndex(w.cmbZT->findText(JcSet::kZtName));
             w.cmbZTSelect();
             drive(w);
@@ -50,7 +50,7 @@ protected:
         });
         lg::RunJcYe2();
     }
-    static void Pick(QTreeWidget *t, const QString &prefix) {
+    static void Pick(QTreeWidget* t, const QString& prefix) {
         for (int i = 0; i < t->topLevelItemCount(); ++i)
             if (t->topLevelItem(i)->text(0).startsWith(prefix)) {
                 t->setCurrentItem(t->topLevelItem(i));
@@ -63,7 +63,7 @@ protected:
 TEST_F(JcYe2Window, AMarchSetEntersAndChecksItsBalances) {
     Make("3");
     const qint64 jia = set->Fz(7, "甲公司");
-    Run([&](lg::TfrmJcYe2 &w) {
+    Run([&](lg::TfrmJcYe2& w) {
         EXPECT_EQ(w.lblBeginYM->text(), "账套启用年月：2024年3月");
         EXPECT_EQ(w.lblJF->text(), "2024年3月初借方累计");
         EXPECT_FALSE(w.edtYC1->isHidden());
@@ -132,8 +132,8 @@ TEST_F(JcYe2Window, AMarchSetEntersAndChecksItsBalances) {
         // The table view opens on this set alone, its year fixed.
         {
             Script s;
-            s.Modal("lg::TfrmScNcYe2", [](plat::Form &f) {
-                auto &t = static_cast<lg::TfrmScNcYe2 &>(f);
+            s.Modal("lg::TfrmScNcYe2", [](plat::Form& f) {
+                auto& t = static_cast<lg::TfrmScNcYe2&>(f);
                 EXPECT_EQ(t.edtYear->text(), "2024");
                 EXPECT_FALSE(t.edtYear->isEnabled());
                 EXPECT_EQ(t.lstZT->count(), 1);
@@ -145,7 +145,7 @@ TEST_F(JcYe2Window, AMarchSetEntersAndChecksItsBalances) {
                 t.sgTableClick(6, 1);
                 EXPECT_EQ(t.lblSum->text(), "本列借方合计=1100\n本列贷方合计=0");
                 t.rgView->Click(lg::kNcYeLevel1);
-                EXPECT_EQ(t.sgTable->Cells(2, 1), ""); // emptied until a set is clicked again
+                EXPECT_EQ(t.sgTable->Cells(2, 1), "");  // emptied until a set is clicked again
                 return int(plat::mrCancel);
             });
             lgtest::Click(w.btnTable);
@@ -154,8 +154,7 @@ TEST_F(JcYe2Window, AMarchSetEntersAndChecksItsBalances) {
         // Clearing the entry removes it.
         Pick(w.TreeView1, "1001_");
         EXPECT_EQ(w.edtYC1->text(), "1100");
-        for (QLineEdit *e : {w.edtNC1, w.edtJF1, w.edtDF1, w.edtYC1})
-            e->clear();
+        for (QLineEdit* e : {w.edtNC1, w.edtJF1, w.edtDF1, w.edtYC1}) e->clear();
         {
             Script s;
             s.Message("保存成功！");
@@ -167,7 +166,7 @@ TEST_F(JcYe2Window, AMarchSetEntersAndChecksItsBalances) {
 
 TEST_F(JcYe2Window, AJanuarySetShowsOnlyTheYearStart) {
     Make("1");
-    Run([&](lg::TfrmJcYe2 &w) {
+    Run([&](lg::TfrmJcYe2& w) {
         EXPECT_TRUE(w.edtJF1->isHidden());
         EXPECT_TRUE(w.edtYC2->isHidden());
         EXPECT_FALSE(w.edtNC2->isHidden());
@@ -184,7 +183,7 @@ TEST_F(JcYe2Window, SavingAndImportingNeedTheRightToWriteBalances) {
     Make("3");
     lg::OperatorRights = QString(128, '1');
     lg::OperatorRights[lg::RightsRowOf(39) - 1] = '0';
-    Run([&](lg::TfrmJcYe2 &w) {
+    Run([&](lg::TfrmJcYe2& w) {
         Pick(w.TreeView1, "1001_");
         w.edtNC1->setText("5");
         w.edtYC1->setText("5");
@@ -199,7 +198,7 @@ TEST_F(JcYe2Window, SavingAndImportingNeedTheRightToWriteBalances) {
 
 TEST_F(JcYe2Window, BadNumbersAndMissingChoicesAreRefused) {
     Make("3");
-    Run([&](lg::TfrmJcYe2 &w) {
+    Run([&](lg::TfrmJcYe2& w) {
         Script s;
         s.Message("请先选择会计科目！").Message("年初余额(金额)小数个数不能超过[2]位！").Message("没有保存！");
         lgtest::Click(w.btnSave);
@@ -221,4 +220,4 @@ TEST_F(JcYe2Window, BadNumbersAndMissingChoicesAreRefused) {
     EXPECT_EQ(set->Int("select count(*) from yeGL"), 1);
 }
 
-} // namespace
+}  // namespace

@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "platform/shell/Outside.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "setup/MyScNcYe2.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
@@ -42,25 +42,24 @@ protected:
         Row("100201", bank2, 300, 100, 50, 350, 10, 2, 1, 11);
         Row("1122", jia, 400, 0, 0, 400);
         Row("4001", 0, 1000, 0, 70, 1070);
-        set.Exec("INSERT INTO yeGL (year, month, kjdm, ncJE, JE) VALUES (2025, 1, '1001', 9, 9)"); // another year
+        set.Exec("INSERT INTO yeGL (year, month, kjdm, ncJE, JE) VALUES (2025, 1, '1001', 9, 9)");  // another year
     }
-    void Row(const QString &kjdm, qint64 fz, double nc, double jf, double df, double je, double ncSL = 0,
+    void Row(const QString& kjdm, qint64 fz, double nc, double jf, double df, double je, double ncSL = 0,
              double jfSL = 0, double dfSL = 0, double sl = 0) const {
-        set.Exec("INSERT INTO yeGL (year, month, kjdm, fzdm1, ncJE, jfjeLJ, dfjeLJ, JE, ncSL, jfslLJ, dfslLJ, SL) "
-                 "VALUES (2024, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {kjdm, fz, nc, jf, df, je, ncSL, jfSL, dfSL, sl});
+        set.Exec(
+            "INSERT INTO yeGL (year, month, kjdm, fzdm1, ncJE, jfjeLJ, dfjeLJ, JE, ncSL, jfslLJ, dfslLJ, SL) "
+            "VALUES (2024, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {kjdm, fz, nc, jf, df, je, ncSL, jfSL, dfSL, sl});
     }
-    QStringList Read(int view, const QString &fields) const {
+    QStringList Read(int view, const QString& fields) const {
         lg::Query q;
         EXPECT_TRUE(lg::OpenNcYe(q, JcSet::kDb, view, "2024"));
         QStringList out;
-        if (!q)
-            return out;
+        if (!q) return out;
         const QStringList names = fields.split(',');
         for (q->First(); !q->Eof(); q->Next()) {
             QStringList f;
-            for (const QString &n : names)
-                f << q->AsString(n);
+            for (const QString& n : names) f << q->AsString(n);
             out << f.join("|");
         }
         return out;
@@ -106,7 +105,7 @@ TEST_F(ScNcYe2, TheTableShowsNumbersOnlyWhereTheyAreNotZero) {
     EXPECT_EQ(g.RowCount(), 6);
     EXPECT_EQ(g.Cells(5, 5), "贷方");
     EXPECT_EQ(g.Cells(6, 5), "1,000.00");
-    EXPECT_EQ(g.Cells(8, 5), ""); // 0 shows an empty cell
+    EXPECT_EQ(g.Cells(8, 5), "");  // 0 shows an empty cell
     EXPECT_EQ(g.Cells(7, 3), "10.0000");
     EXPECT_EQ(g.Cells(4, 4), "甲公司");
 
@@ -114,14 +113,14 @@ TEST_F(ScNcYe2, TheTableShowsNumbersOnlyWhereTheyAreNotZero) {
     EXPECT_EQ(g.ColWidths(4), 0);
     EXPECT_EQ(g.ColWidths(8), 100);
     EXPECT_EQ(g.ColWidths(10), 100);
-    EXPECT_EQ(g.ColWidths(11), 0); // quantities stay hidden outside the auxiliary view
+    EXPECT_EQ(g.ColWidths(11), 0);  // quantities stay hidden outside the auxiliary view
     ASSERT_TRUE(lg::OpenNcYe(q, JcSet::kDb, lg::kNcYeLevel1, "2024"));
     lg::FillNcYeGrid(&g, q.get(), lg::kNcYeLevel1);
     EXPECT_EQ(g.Cells(3, 2), "银行存款");
     EXPECT_EQ(g.Cells(10, 2), "550.00");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -159,4 +158,4 @@ TEST_F(ScNcYe2, TheWindowShowsTheStartMonthsColumnsWhenAskedAndExports) {
     EXPECT_TRUE(QFileInfo::exists(out + QString(JcSet::kZtName) + "_初始余额表.xlsx"));
 }
 
-} // namespace
+}  // namespace

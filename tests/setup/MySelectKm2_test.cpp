@@ -35,6 +35,7 @@ protected:
         lg::FreeSelectKm2();
         lg::SelOpenJcKjFz = nullptr;
     }
+
 public:
     // The picker's inputs as a caller sets them for the test's set, without the one-time hint.
     static void PointAtTheSet() {
@@ -112,9 +113,10 @@ TEST(SelectKm2Fit, ColumnsFitTheirLongestTextAndTheWindowItsGrid) {
     set.Km("2221001001", "进项税额", 1, 1);
     set.Km("2221001001001", "购进农产品进项税额", 1, 1);
     // Row numbers of four digits.
-    set.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-             "INSERT INTO kjkmGL (dm, mc, lb, fx, sx, jc, py, wb) "
-             "SELECT '6602' || printf('%03d', i), '费用' || i, 5, 0, 0, 2, 'fy', 'xe' FROM n");
+    set.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "INSERT INTO kjkmGL (dm, mc, lb, fx, sx, jc, py, wb) "
+        "SELECT '6602' || printf('%03d', i), '费用' || i, 5, 0, 0, 2, 'fy', 'xe' FROM n");
     set.Leaves();
     SelectKm2::PointAtTheSet();
     const int stated[] = {30, 60, 60, 60, 360, 80};

@@ -3,11 +3,11 @@
 // leaving the set as it was, a failure at the last row leaving nothing written, a legacy .xls.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <unistd.h>
 
 #include "core/MyPubStatus.h"
 #include "core/ui/MyRights.h"
@@ -26,17 +26,15 @@ using lgtest::JcSet;
 using lgtest::SheetRow;
 using plat::seam::Script;
 
-const QVariant E; // an empty cell
+const QVariant E;  // an empty cell
 
 // Rows compared as one text, so that a failure shows them.
-std::string J(const QStringList &rows) {
-    return rows.join('\n').toStdString();
-}
+std::string J(const QStringList& rows) { return rows.join('\n').toStdString(); }
 
 class XlsImport : public ::testing::Test {
 protected:
     std::unique_ptr<JcSet> set;
-    void Make(const QString &month) {
+    void Make(const QString& month) {
         set = std::make_unique<JcSet>("4222", month);
         set->StandardChart();
         lg::OperatorRights.clear();
@@ -44,16 +42,15 @@ protected:
         lg::XlsBeginYear = 2024;
         lg::XlsBeginMonth = month.toInt();
     }
-    QString Book(const QString &name, const QList<SheetRow> &rows) const {
+    QString Book(const QString& name, const QList<SheetRow>& rows) const {
         return lgtest::WriteSheet(set->Root() + name, rows);
     }
     // Runs the import expecting exactly one message that contains `message`; its result.
-    static bool Import(const std::function<bool()> &run, const QString &message, QString *shown = nullptr) {
+    static bool Import(const std::function<bool()>& run, const QString& message, QString* shown = nullptr) {
         Script s;
         s.Message(message);
         const bool ok = run();
-        if (shown && !s.Messages().isEmpty())
-            *shown = s.Messages().last();
+        if (shown && !s.Messages().isEmpty()) *shown = s.Messages().last();
         return ok;
     }
 };
@@ -62,28 +59,28 @@ TEST(KjdmLengthValid, TakesTheLengthsOfTheStructuresLevels) {
     lg::SetXlsLevels("4222");
     EXPECT_EQ(lg::XlsMaxKjdmLength, 10);
     struct Case {
-        const char *code;
+        const char* code;
         bool valid;
     } cases[] = {{"1001", true}, {"100201", true}, {"10020101", true}, {"1002010101", true},  {"", false},
                  {"100", false}, {"10011", false}, {"1002010", false}, {"10020101010", false}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(lg::KjdmLengthValid(c.code), c.valid);
     }
-    lg::SetXlsLevels("42"); // a shorter structure clears the levels beyond it
+    lg::SetXlsLevels("42");  // a shorter structure clears the levels beyond it
     EXPECT_FALSE(lg::KjdmLengthValid("10020101"));
     EXPECT_TRUE(lg::KjdmLengthValid("100201"));
 }
 
 TEST(XlsNumbers, ReadAsTheFrameReadsThem) {
     struct Case {
-        const char *text;
+        const char* text;
         int whole;
         double decimal;
         bool number;
     } cases[] = {{"12", 12, 12, true}, {"  7x", 7, 0, false}, {"-3", -3, -3, true},  {"5.9", 5, 5.9, true},
                  {"", 0, 0, false},    {"abc", 0, 0, false},  {"1e2", 1, 100, true}, {"+4", 4, 4, true}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         bool number = true;
         EXPECT_EQ(lg::XlsWholeNumber(c.text), c.whole);
@@ -105,9 +102,9 @@ TEST_F(XlsImport, TheFrameRefusesWhatIsNoUsableWorkbook) {
     const QString locked = Book("locked.xlsx", {Header({"类别", "名称"}), {"单位", "甲公司"}});
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     struct Case {
-        const char *name;
+        const char* name;
         QString path;
-        const char *message;
+        const char* message;
     } cases[] = {
         {"no workbook's name", set->Root() + "a.txt", "a.txt不是 Excel 文件，无法接收！"},
         {"missing", set->Root() + "none.xlsx", "该 Excel 文件："},
@@ -122,7 +119,7 @@ TEST_F(XlsImport, TheFrameRefusesWhatIsNoUsableWorkbook) {
         EXPECT_FALSE(Import([&] { return lg::ImportFzkmFromXls(locked, JcSet::kDb); }, "无法读取该 Excel 文件："));
     }
     const QStringList before = set->Snapshot();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Import([&] { return lg::ImportFzkmFromXls(c.path, JcSet::kDb); }, c.message));
     }
@@ -147,14 +144,14 @@ TEST_F(XlsImport, ALegacyXlsWorkbookIsReadToo) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(lgtest::MakeXls({{"Sheet1",
-                                  {{0, 0, QString("类别")},
-                                   {0, 1, QString("名称")},
-                                   {0, 2, QString("电话")},
-                                   {1, 0, QString("单位")},
-                                   {1, 1, QString("甲公司")},
+                                  {{0, 0, QStringLiteral("类别")},
+                                   {0, 1, QStringLiteral("名称")},
+                                   {0, 2, QStringLiteral("电话")},
+                                   {1, 0, QStringLiteral("单位")},
+                                   {1, 1, QStringLiteral("甲公司")},
                                    {1, 2, 12345.0},
-                                   {2, 0, QString("部门")},
-                                   {2, 1, QString("办公室")}}}}));
+                                   {2, 0, QStringLiteral("部门")},
+                                   {2, 1, QStringLiteral("办公室")}}}}));
     }
     EXPECT_TRUE(Import([&] { return lg::ImportFzkmFromXls(path, JcSet::kDb); }, "导入完毕！"));
     EXPECT_EQ(J(set->Rows("select bh, mc, tel from fzkmGL order by id")),
@@ -180,9 +177,9 @@ TEST_F(XlsImport, BalancesOfAMarchSetAreWrittenRowByRow) {
                                           {"1122", "应收账款", "乙公司", 300, E, E, E, 300},
                                           // foreign amounts of a foreign-currency subject stay
                                           {"100201", "工商银行", "美元户", 700, 100, E, E, 700, E, E, 100},
-                                          {"1403", "原材料", "钢材", 0, 0},               // all zero: nothing
-                                          {"1602", "累计折旧", E, 1, E, E, E, 1},         // the first row counts
-                                          {"22210101", "进项税额", E, 50, E, E, E, 50}}); // already there
+                                          {"1403", "原材料", "钢材", 0, 0},                // all zero: nothing
+                                          {"1602", "累计折旧", E, 1, E, E, E, 1},          // the first row counts
+                                          {"22210101", "进项税额", E, 50, E, E, E, 50}});  // already there
     QString shown;
     ASSERT_TRUE(Import([&] { return lg::ImportYeFromXls(path, JcSet::kDb); }, "导入完毕！共导入【4】条记录。", &shown));
     EXPECT_TRUE(lg::XlsImportDone);
@@ -194,9 +191,9 @@ TEST_F(XlsImport, BalancesOfAMarchSetAreWrittenRowByRow) {
     EXPECT_EQ(J(set->Rows("select year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, ncSL, jfjeLJ, dfjeLJ, JE, SL from yeGL "
                           "where kjdm <> '22210101' order by id")),
               J(QStringList({"2024|3|1602|0|0|0|1000|0|100|300|1200|0",
-                             QString("2024|3|1122|7|%1|0|500|0|200|100|600|0").arg(jia),
-                             QString("2024|3|1122|7|%1|0|300|0|0|0|300|0").arg(yi),
-                             QString("2024|3|100201|1|%1|1|700|100|0|0|700|100").arg(usd)})));
+                             QStringLiteral("2024|3|1122|7|%1|0|500|0|200|100|600|0").arg(jia),
+                             QStringLiteral("2024|3|1122|7|%1|0|300|0|0|0|300|0").arg(yi),
+                             QStringLiteral("2024|3|100201|1|%1|1|700|100|0|0|700|100").arg(usd)})));
     EXPECT_EQ(set->Str("select JE from yeGL where kjdm = '22210101'"), "9");
     // The same workbook again writes nothing.
     const QStringList after = set->Snapshot();
@@ -206,9 +203,9 @@ TEST_F(XlsImport, BalancesOfAMarchSetAreWrittenRowByRow) {
 
 TEST_F(XlsImport, AJanuarySetNeedsNoMonthColumnsAndIgnoresThem) {
     Make("1");
-    const QString path =
-        Book("ye1.xlsx", {Header({"会计科目代码", "辅助科目名称", "年初余额", "年初数量余额", "月初余额"}),
-                          {"1602", E, 800, E, 5}});
+    const QString path = Book(
+        "ye1.xlsx",
+        {Header({"会计科目代码", "辅助科目名称", "年初余额", "年初数量余额", "月初余额"}), {"1602", E, 800, E, 5}});
     EXPECT_TRUE(Import([&] { return lg::ImportYeFromXls(path, JcSet::kDb); }, "共导入【1】条记录"));
     EXPECT_EQ(J(set->Rows("select month, ncJE, jfjeLJ, dfjeLJ, JE from yeGL")), J(QStringList({"1|800|0|0|800"})));
 }
@@ -219,9 +216,9 @@ TEST_F(XlsImport, EachBalanceRefusalLeavesTheSetAsItWas) {
     // Row 2 is good and names a subject the set lacks: a refusal below must not leave it behind.
     const SheetRow good = {"1122", "应收账款", "丙公司", 10, E, E, E, 10};
     struct Case {
-        const char *name;
+        const char* name;
         SheetRow row;
-        const char *message;
+        const char* message;
     } cases[] = {
         {"empty code", {E, "x", E, 1}, "以下列的内容不能为空：会计科目代码\r\r请检查：第 3 行"},
         {"asterisk", {"1122", E, "甲*司", 1, E, E, E, 1}, "辅助科目名称不能含有以下字符：*  % \r\r请检查：第 3 行"},
@@ -237,7 +234,7 @@ TEST_F(XlsImport, EachBalanceRefusalLeavesTheSetAsItWas) {
         {"name too long", {"1122", E, QString(26, QChar(0x7532)), 1, E, E, E, 1}, "【辅助科目名称】列的内容太长"},
     };
     const QStringList before = set->Snapshot();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Book("refused.xlsx", {kYeHeader, good, c.row});
         EXPECT_FALSE(Import([&] { return lg::ImportYeFromXls(path, JcSet::kDb); }, c.message));
@@ -272,14 +269,14 @@ TEST_F(XlsImport, EachImportNeedsItsRight) {
     Make("3");
     const QString path = Book("any.xlsx", {Header({"类别", "名称"}), {"单位", "甲公司"}});
     struct Case {
-        const char *name;
+        const char* name;
         int right;
         std::function<bool()> run;
     } cases[] = {{"balances", 39, [&] { return lg::ImportYeFromXls(path, JcSet::kDb); }},
                  {"subjects", 35, [&] { return lg::ImportFzkmFromXls(path, JcSet::kDb); }},
                  {"cards", 35, [&] { return lg::ImportGdzcFromXls(path, JcSet::kDb); }}};
     const QStringList before = set->Snapshot();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lg::OperatorRights = QString(128, '1');
         lg::OperatorRights[lg::RightsRowOf(c.right) - 1] = '0';
@@ -306,7 +303,7 @@ TEST_F(XlsImport, SubjectsAreAddedOrChangedByKindAndName) {
               {"日记账", "现金户", E, E, "个", E, "工行", "9", "王五", "3", E, E, E},
               {"实物加数量", "钢材", E, E, "吨"},
               {"项目", "工程", E, E, E, "地址", "开户", E, "赵六", "4"},
-              {"单位", "甲公司", E, E, E, E, E, E, E, E, E, E, "老客户"}, // again, further down
+              {"单位", "甲公司", E, E, E, E, E, E, E, E, E, E, "老客户"},  // again, further down
               {"单位", "丙公司", E, E, E, E, E, E, E, "010"}});
     ASSERT_TRUE(Import([&] { return lg::ImportFzkmFromXls(path, JcSet::kDb); },
                        "导入完毕！可以点击界面上的各个类别查看数据。"));
@@ -324,9 +321,9 @@ TEST_F(XlsImport, EachSubjectRefusalLeavesTheSetAsItWas) {
     set->Pz("1122", 7, ding, 10, 0);
     const SheetRow good = {"单位", "新公司"};
     struct Case {
-        const char *name;
+        const char* name;
         QList<SheetRow> rows;
-        const char *message;
+        const char* message;
     } cases[] = {
         {"empty name", {{"单位", E}}, "以下２列的内容不能为空：类别、名称\r\r问题出现在：第 3 行"},
         {"empty kind", {{E, "乙"}}, "以下２列的内容不能为空"},
@@ -347,7 +344,7 @@ TEST_F(XlsImport, EachSubjectRefusalLeavesTheSetAsItWas) {
     };
     const QStringList before = set->Snapshot();
     const QStringList fzBefore = set->Rows("select * from fzkmGL order by id");
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QList<SheetRow> rows = {kFzHeader, good};
         rows += c.rows;
@@ -397,9 +394,9 @@ TEST_F(XlsImport, EachCardRefusalLeavesTheSetAsItWas) {
     Make("1");
     const SheetRow good = {"固定资产", "机床一型"};
     struct Case {
-        const char *name;
+        const char* name;
         SheetRow row;
-        const char *message;
+        const char* message;
     } cases[] = {
         {"kind", {"设备", "车床"}, "【类别】的内容只能是：固定资产\r\r问题出现在：第 3 行"},
         {"adjacent", {"固定资产", "机床一型"}, "名称　不能有重复的多行！\r\r问题出现在：第 2 行 和 第 3 行"},
@@ -410,7 +407,7 @@ TEST_F(XlsImport, EachCardRefusalLeavesTheSetAsItWas) {
         {"empty name", {"固定资产", E}, "以下２列的内容不能为空"},
     };
     const QStringList before = set->Rows("select * from fzkmGL");
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Book("refused.xlsx", {kGdzcHeader, good, c.row});
         EXPECT_FALSE(Import([&] { return lg::ImportGdzcFromXls(path, JcSet::kDb); }, c.message));
@@ -420,14 +417,14 @@ TEST_F(XlsImport, EachCardRefusalLeavesTheSetAsItWas) {
 
 // ---- Sample workbooks -----------------------------------------------------------------------
 
-QJsonObject SheetOf(const QString &path) {
+QJsonObject SheetOf(const QString& path) {
     QString err;
     const QJsonObject book = lgtest::ReadWithOpenpyxl(path, &err);
     EXPECT_FALSE(book.isEmpty()) << err.toStdString();
     return book["sheets"].toArray()[0].toObject();
 }
 
-QJsonValue At(const QJsonObject &sheet, const char *ref, const char *what = "value") {
+QJsonValue At(const QJsonObject& sheet, const char* ref, const char* what = "value") {
     return sheet["cells"].toObject()[ref].toObject()[what];
 }
 
@@ -436,7 +433,7 @@ TEST_F(XlsImport, TheSamplesReadBackWithTheirRowsColoursAndWidths) {
     plat::shell::ScopedToday today{[] { return QDate(2025, 7, 15); }};
     struct Case {
         int kind;
-        const char *file;
+        const char* file;
         QStringList names;
         double narrow;
     } cases[] = {
@@ -465,7 +462,7 @@ TEST_F(XlsImport, TheSamplesReadBackWithTheirRowsColoursAndWidths) {
           "借方单价", "借方金额", "贷方数量", "贷方单价", "贷方金额", "制单人"},
          5},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(lg::ImportTemplateFileName(c.kind), c.file);
         const QString path = set->Root() + c.file;
@@ -504,9 +501,9 @@ TEST_F(XlsImport, TheSamplesReadBackWithTheirRowsColoursAndWidths) {
 TEST_F(XlsImport, ShowingASampleWritesItIntoTheReportFolderAndOpensIt) {
     Make("1");
     plat::shell::ScopedFindProgram programs(
-        [](const QString &n) { return n == "localc" ? "/usr/bin/localc" : QString(); });
+        [](const QString& n) { return n == "localc" ? "/usr/bin/localc" : QString(); });
     QStringList started;
-    plat::shell::ScopedStartDetached start([&](const QString &p, const QStringList &a) {
+    plat::shell::ScopedStartDetached start([&](const QString& p, const QStringList& a) {
         started << p << a;
         return true;
     });
@@ -517,4 +514,4 @@ TEST_F(XlsImport, ShowingASampleWritesItIntoTheReportFolderAndOpensIt) {
     EXPECT_EQ(At(SheetOf(path), "A1").toString(), "年");
 }
 
-} // namespace
+}  // namespace

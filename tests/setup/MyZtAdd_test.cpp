@@ -2,6 +2,9 @@
 // and without one, the rows a new set receives, and creation that fails half-way leaving nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -9,20 +12,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QInputMethodEvent>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <csignal>
-#include <fcntl.h>
 #include <random>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -183,7 +183,8 @@ TEST_F(ZtAdd, RefusalsOfConfirmLeaveNothingBehind) {
     };
     const QList<Case> cases = {
         {"empty name", [](auto& f) { f.EditA1->setText("   "); }, QStringLiteral("账套名称太短,请检查!"), 0},
-        {"name of 21 bytes", [](auto& f) { f.EditA1->setText(QStringLiteral("一二三四五六七八九十a")); }, QStringLiteral("账套名称太长,请检查!"), 0},
+        {"name of 21 bytes", [](auto& f) { f.EditA1->setText(QStringLiteral("一二三四五六七八九十a")); },
+         QStringLiteral("账套名称太长,请检查!"), 0},
         {"name taken", [](auto& f) { f.EditA1->setText(QStringLiteral("老账套")); },
          QStringLiteral("系统中已存在同名账套！\n\n请另起一个账套名称。"), 0},
         {"name taken, with blanks", [](auto& f) { f.EditA1->setText(QStringLiteral("  老账套 ")); },
@@ -191,10 +192,12 @@ TEST_F(ZtAdd, RefusalsOfConfirmLeaveNothingBehind) {
         {"year out of range", [](auto& f) { f.EditA2->setText(QString::number(plat::shell::Today().year() - 101)); },
          QStringLiteral("[启用年]越界，应在：[%1]与[%2]之间！").arg(y - 100).arg(y + 100), 0},
         {"empty year", [](auto& f) { f.EditA2->clear(); }, QStringLiteral("启用年为非法数值,请检查!"), 0},
-        {"month 13", [](auto& f) { f.EditA3->setText("13"); }, QStringLiteral("[启用月]越界，应在：[1]与[12]之间！"), 0},
+        {"month 13", [](auto& f) { f.EditA3->setText("13"); }, QStringLiteral("[启用月]越界，应在：[1]与[12]之间！"),
+         0},
         {"organisation of 6 bytes", [](auto& f) { f.EditB1->setText(QStringLiteral("某公司")); },
          QStringLiteral("单位名称太短,请检查!"), 1},
-        {"no system chosen", [](auto& f) { f.lstZD->setCurrentRow(-1); }, QStringLiteral("请选择一个会计科目体系！"), 2},
+        {"no system chosen", [](auto& f) { f.lstZD->setCurrentRow(-1); }, QStringLiteral("请选择一个会计科目体系！"),
+         2},
         {"no system, structure with a zero",
          [](auto& f) {
              f.lstZD->setCurrentRow(0);
@@ -231,7 +234,7 @@ TEST_F(ZtAdd, ShortNamesAndOtherCaseAreAccepted) {
     Create(Valid("abc"));
     NewZtInput upper = Valid("ABC");
     NewZtInput one = Valid(QStringLiteral("甲"));  // 2 bytes
-    one.dwmc = QStringLiteral("某某公司");          // 8 bytes
+    one.dwmc = QStringLiteral("某某公司");         // 8 bytes
     for (NewZtInput* in : {&upper, &one}) {
         SCOPED_TRACE(in->name.toStdString());
         Script s;
@@ -245,14 +248,15 @@ TEST_F(ZtAdd, ShortNamesAndOtherCaseAreAccepted) {
 TEST_F(ZtAdd, LeftoverDatabaseFileStopsCreationAndStays) {
     const int rows = RegistryRows();
     const int next = Rows("lgSys.mdb", "select coalesce(max(id),0)+1 as n from ztGL").value(0)["n"].toInt();
-    const QString leftover = inst.SysData() + QString("lg%1.mdb").arg(next);
+    const QString leftover = inst.SysData() + QStringLiteral("lg%1.mdb").arg(next);
     {
         QFile f(leftover);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old books");
     }
     Script s;
-    s.Message(QStringLiteral("系统要产生的文件 lg%1.mdb 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。").arg(next));
+    s.Message(QStringLiteral("系统要产生的文件 lg%1.mdb 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。")
+                  .arg(next));
     EXPECT_FALSE(lg::CreateNewZt(Valid(QStringLiteral("新账套"))));
     EXPECT_EQ(RegistryRows(), rows);
     QFile f(leftover);
@@ -272,7 +276,8 @@ TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
         {
             Script s;
             s.Message(kDone);
-            ASSERT_TRUE(lg::CreateNewZt(Valid(name, k), [&](int p) { steps.append(p); }, &id));
+            ASSERT_TRUE(lg::CreateNewZt(
+                Valid(name, k), [&](int p) { steps.append(p); }, &id));
         }
         EXPECT_EQ(steps, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
         const auto reg = Rows("lgSys.mdb", "select * from ztGL where id=?", {id});
@@ -281,7 +286,7 @@ TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
         EXPECT_EQ(r["mc"], name);
         EXPECT_EQ(r["py"], lg::GetPyCode(name, 1, 8));
         EXPECT_EQ(r["wb"], lg::GetWbCode(name, 1, 8));
-        EXPECT_EQ(r["dbname"], QString("lg%1.mdb").arg(id));
+        EXPECT_EQ(r["dbname"], QStringLiteral("lg%1.mdb").arg(id));
         EXPECT_EQ(r["bbXls"], QStringLiteral("报表定义_帐套%1.xlsx").arg(id));
         EXPECT_EQ(r["beginYear"], "2024");
         EXPECT_EQ(r["beginMonth"], "3");
@@ -315,7 +320,9 @@ TEST_F(ZtAdd, EveryShippedSystemGivesItsChartSubjectsTransfersAndTemplate) {
         EXPECT_EQ(Rows(db, "select " + dyCols + " from pzAutoDyGL2 order by bh,fromKjdm"),
                   Rows("lgFrm.mdb", "select " + dyCols + " from pzAutoDyGL2_0 where zdbh=? order by bh,fromKjdm", zd));
         // The new rows number themselves, and every transfer line finds its definition.
-        EXPECT_EQ(lg::GetRecordCount(db, "select d.id from pzAutoDyGL2 d left join pzAutoMcGL2 m on d.bh=m.bh where m.id is null"), 0);
+        EXPECT_EQ(lg::GetRecordCount(
+                      db, "select d.id from pzAutoDyGL2 d left join pzAutoMcGL2 m on d.bh=m.bh where m.id is null"),
+                  0);
 
         const QString xls = inst.SysData() + r["bbXls"];
         ASSERT_TRUE(QFile::exists(xls));
@@ -335,7 +342,8 @@ TEST_F(ZtAdd, WithoutASystemTheBooksStayEmpty) {
     {
         Script s;
         s.Message(kDone);
-        ASSERT_TRUE(lg::CreateNewZt(in, [&](int p) { steps.append(p); }, &id));
+        ASSERT_TRUE(lg::CreateNewZt(
+            in, [&](int p) { steps.append(p); }, &id));
     }
     EXPECT_EQ(steps, QList<int>({10, 20, 30, 40, 100}));
     const auto r = Rows("lgSys.mdb", "select * from ztGL where id=?", {id}).value(0);
@@ -343,7 +351,7 @@ TEST_F(ZtAdd, WithoutASystemTheBooksStayEmpty) {
     EXPECT_EQ(r["kjgs"], "422");
     const QString db = inst.SysData() + r["dbname"];
     for (const char* table : {"kjkmGL", "fzkmGL", "pzAutoMcGL2", "pzAutoDyGL2"})
-        EXPECT_EQ(lg::GetRecordCount(db, QString("select * from ") + table), 0) << table;
+        EXPECT_EQ(lg::GetRecordCount(db, QStringLiteral("select * from ") + table), 0) << table;
     EXPECT_FALSE(QFile::exists(inst.SysData() + r["bbXls"]));
 }
 
@@ -446,7 +454,9 @@ TEST_F(ZtAdd, LeavingInputsChecksThem) {
     lg::TfrmZtAdd f;
     const int y = plat::shell::Today().year();
     Script s;
-    s.Message(QStringLiteral("[启用年]越界")).Message(QStringLiteral("[启用月]越界")).Message(QStringLiteral("编码规则中不能包含 0"));
+    s.Message(QStringLiteral("[启用年]越界"))
+        .Message(QStringLiteral("[启用月]越界"))
+        .Message(QStringLiteral("编码规则中不能包含 0"));
     f.EditA2->setText(QString::number(y + 101));
     f.EditA2Exit();
     f.EditA3->setText("0");
@@ -553,9 +563,9 @@ TEST_F(ZtAdd, TheEnterpriseSystemInForceGivesItsChartAndStatements) {
     QMap<QString, QString> chart;
     for (const auto& a : Rows(db, "select dm,mc from kjkmGL")) chart.insert(a["dm"], a["mc"]);
     const QMap<QString, QString> accounts = {
-        {"1124", "应收款项融资"}, {"1141", "合同资产"},   {"1501", "债权投资"},   {"1503", "其他债权投资"},
-        {"1504", "其他权益工具投资"}, {"1641", "使用权资产"}, {"2204", "合同负债"}, {"2721", "租赁负债"},
-        {"3101", "衍生工具"},     {"6702", "信用减值损失"}, {"6115", "资产处置损益"}};
+        {"1124", "应收款项融资"},     {"1141", "合同资产"},     {"1501", "债权投资"},    {"1503", "其他债权投资"},
+        {"1504", "其他权益工具投资"}, {"1641", "使用权资产"},   {"2204", "合同负债"},    {"2721", "租赁负债"},
+        {"3101", "衍生工具"},         {"6702", "信用减值损失"}, {"6115", "资产处置损益"}};
     for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) EXPECT_EQ(chart.value(it.key()), it.value());
     plat::sheet::Workbook book;
     ASSERT_TRUE(book.Load(inst.SysData() + now["bbXls"]).ok);
@@ -570,7 +580,8 @@ TEST_F(ZtAdd, TheEnterpriseSystemInForceGivesItsChartAndStatements) {
             if (t.startsWith(QStringLiteral("衍生金融")) && c + 1 <= used.lastCol)
                 derivatives.append(sheet->Text(r, c + 1));
         }
-    for (const char* item : {"合同资产", "合同负债", "债权投资", "其他权益工具投资", "使用权资产", "租赁负债", "应收款项融资"})
+    for (const char* item :
+         {"合同资产", "合同负债", "债权投资", "其他权益工具投资", "使用权资产", "租赁负债", "应收款项融资"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(item))) << item;
     EXPECT_FALSE(labels.contains(QStringLiteral("持有至到期投资")));
     EXPECT_EQ(derivatives, QStringList({"?lg(3101,106)", "?lg(3101,306)"}));
@@ -578,7 +589,8 @@ TEST_F(ZtAdd, TheEnterpriseSystemInForceGivesItsChartAndStatements) {
     const auto old = create(QStringLiteral("旧准则账套"), true);
     ASSERT_FALSE(old.isEmpty());
     EXPECT_TRUE(old["eMail"].startsWith(QStringLiteral("ZD=3    企业会计准则（")));
-    EXPECT_EQ(lg::GetRecordCount(inst.SysData() + old["dbname"], "select id from kjkmGL where mc='可供出售金融资产'"), 1);
+    EXPECT_EQ(lg::GetRecordCount(inst.SysData() + old["dbname"], "select id from kjkmGL where mc='可供出售金融资产'"),
+              1);
     QFile a(inst.SysData() + old["bbXls"]), b(inst.SysData() + "bbdy_zd3.xlsx");
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
@@ -592,7 +604,8 @@ namespace {
 // spreadsheet program, and only on the last row of a chosen system's chart.
 TEST_F(ZtAdd, DoubleClickShowsTheTemplateReadOnly) {
     QStringList started;
-    plat::shell::ScopedFindProgram find([](const QString& name) { return name == "localc" ? QString("/usr/bin/localc") : QString(); });
+    plat::shell::ScopedFindProgram find(
+        [](const QString& name) { return name == "localc" ? QStringLiteral("/usr/bin/localc") : QString(); });
     plat::shell::ScopedStartDetached start([&](const QString& program, const QStringList& args) {
         started = QStringList{program} + args;
         return true;
@@ -711,10 +724,13 @@ void PrintTo(const Kill& kill, std::ostream* os) { *os << kill.name; }
 std::vector<Kill> Kills() {
     std::vector<Kill> kills;
     for (int k = lg::kZtAddCopied; k <= lg::kZtAddTemplateInPlace; ++k)
-        kills.push_back({"system_step" + std::to_string(k), QString("step:%1").arg(k), true, k >= lg::kZtAddCommitted});
+        kills.push_back(
+            {"system_step" + std::to_string(k), QStringLiteral("step:%1").arg(k), true, k >= lg::kZtAddCommitted});
     // Without a system there are no template rows and no report definition.
-    for (int k : {lg::kZtAddCopied, lg::kZtAddRegistered, lg::kZtAddBooksStaged, lg::kZtAddCommitted, lg::kZtAddBooksInPlace})
-        kills.push_back({"nosystem_step" + std::to_string(k), QString("step:%1").arg(k), false, k >= lg::kZtAddCommitted});
+    for (int k :
+         {lg::kZtAddCopied, lg::kZtAddRegistered, lg::kZtAddBooksStaged, lg::kZtAddCommitted, lg::kZtAddBooksInPlace})
+        kills.push_back(
+            {"nosystem_step" + std::to_string(k), QStringLiteral("step:%1").arg(k), false, k >= lg::kZtAddCommitted});
     std::mt19937 random(20261226);
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     for (int i = 1; i <= 8; ++i)
@@ -736,10 +752,10 @@ protected:
         const QString cols = "dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz";
         EXPECT_EQ(Rows(db, "select " + cols + " from kjkmGL order by dm"),
                   Rows("lgFrm.mdb", "select " + cols + " from kjkmGL0 where zdbh=? order by dm", zd));
-        for (const auto& [target, source] : {std::pair{"fzkmGL", "fzkmGL0"}, {"pzAutoMcGL2", "pzAutoMcGL2_0"},
-                                             {"pzAutoDyGL2", "pzAutoDyGL2_0"}})
-            EXPECT_EQ(lg::GetRecordCount(db, QString("select * from ") + target),
-                      Rows("lgFrm.mdb", QString("select count(*) as n from %1 where zdbh=?").arg(source), zd)
+        for (const auto& [target, source] :
+             {std::pair{"fzkmGL", "fzkmGL0"}, {"pzAutoMcGL2", "pzAutoMcGL2_0"}, {"pzAutoDyGL2", "pzAutoDyGL2_0"}})
+            EXPECT_EQ(lg::GetRecordCount(db, QStringLiteral("select * from ") + target),
+                      Rows("lgFrm.mdb", QStringLiteral("select count(*) as n from %1 where zdbh=?").arg(source), zd)
                           .value(0)["n"]
                           .toInt())
                 << target;
@@ -809,10 +825,10 @@ QByteArray ReadFile(const QString& path) {
 // What start-up makes of the files and rows that creations can leave behind.
 TEST_F(ZtAdd, StartUpFinishesOrRemovesWhatCreationsLeft) {
     const QString sys = inst.SysData();
-    for (const auto& [id, db, xls] : {std::tuple{7, "lg7.mdb", "报表定义_帐套7.xlsx"}, {8, "lg8.mdb", "报表定义_帐套8.xlsx"},
-                                      {9, "tmp.mdb", ""}})
+    for (const auto& [id, db, xls] :
+         {std::tuple{7, "lg7.mdb", "报表定义_帐套7.xlsx"}, {8, "lg8.mdb", "报表定义_帐套8.xlsx"}, {9, "tmp.mdb", ""}})
         ASSERT_TRUE(lg::ExecSqlArgs("lgSys.mdb", "INSERT INTO ztGL(id, mc, dbname, bbXls) VALUES (?, ?, ?, ?)",
-                                    {id, QString("账套%1").arg(id), db, QString::fromUtf8(xls)}));
+                                    {id, QStringLiteral("账套%1").arg(id), db, QString::fromUtf8(xls)}));
     struct File {
         const char* name;
         const char* before;  // nullptr: not there
@@ -858,8 +874,9 @@ TEST_F(ZtAdd, StartUpLeavesACreationThatRunsAlone) {
     };
     const int id = Create(Valid(QStringLiteral("新账套")));
     lg::ZtAddAfterWrite = nullptr;
-    EXPECT_EQ(staged, (QStringList{QString("lg%1.mdb.creating").arg(id), QStringLiteral("报表定义_帐套%1.xlsx.creating").arg(id)}));
-    EXPECT_TRUE(QFile::exists(inst.SysData() + QString("lg%1.mdb").arg(id)));
+    EXPECT_EQ(staged, (QStringList{QStringLiteral("lg%1.mdb.creating").arg(id),
+                                   QStringLiteral("报表定义_帐套%1.xlsx.creating").arg(id)}));
+    EXPECT_TRUE(QFile::exists(inst.SysData() + QStringLiteral("lg%1.mdb").arg(id)));
     EXPECT_TRUE(QFile::exists(inst.SysData() + QStringLiteral("报表定义_帐套%1.xlsx").arg(id)));
 }
 

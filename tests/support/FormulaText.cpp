@@ -6,10 +6,11 @@ QString FormulaSyntaxFault(const QString& f) {
     int depth = 0;
     for (QChar c : f) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
     if (depth != 0) return "括号不匹配";
-    for (const char* pair : {"(*", "(/", "*)", "/)", "+)", "-)", "+*", "+/", "-*", "-/", "*+", "*-", "*/", "/+", "/-", "/*"})
-        if (f.contains(QLatin1String(pair))) return QString("pair ") + pair;
+    for (const char* pair :
+         {"(*", "(/", "*)", "/)", "+)", "-)", "+*", "+/", "-*", "-/", "*+", "*-", "*/", "/+", "/-", "/*"})
+        if (f.contains(QLatin1String(pair))) return QStringLiteral("pair ") + pair;
     for (int i = 0; i + 1 < f.size(); ++i)
-        if (f[i] == ')' && !QString(")*+-/").contains(f[i + 1])) return "after ) " + QString(f[i + 1]);
+        if (f[i] == ')' && !QStringLiteral(")*+-/").contains(f[i + 1])) return "after ) " + QString(f[i + 1]);
     return {};
 }
 

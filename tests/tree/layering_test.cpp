@@ -44,10 +44,15 @@ TEST(Tree, DialogsGoThroughTheSeam) {
     static const QRegularExpression banned(R"(\b(QMessageBox|QInputDialog|QFileDialog)\b|\.exec\(\))");
     QStringList hits;
     QStringList folders = kSystemFolders;
-    folders << "platform/db" << "platform/sheet" << "platform/print" << "platform/shell" << "platform/text";
+    folders << "platform/db"
+            << "platform/sheet"
+            << "platform/print"
+            << "platform/shell"
+            << "platform/text";
     for (const SourceLine& l : SourceLines(folders)) {
         if (l.text.trimmed().startsWith("//")) continue;
-        if (banned.match(l.text).hasMatch()) hits << QString("%1:%2: %3").arg(l.file).arg(l.line).arg(l.text.trimmed());
+        if (banned.match(l.text).hasMatch())
+            hits << QStringLiteral("%1:%2: %3").arg(l.file).arg(l.line).arg(l.text.trimmed());
     }
     EXPECT_TRUE(hits.isEmpty()) << hits.join("\n").toStdString();
 }
@@ -106,18 +111,20 @@ QSet<QString> MayInclude(const QString& folder) {
 TEST(Tree, IncludesFollowTheLayering) {
     static const QRegularExpression inc(R"(^\s*#\s*include\s+"(.+)/[^/"]+")");
     QStringList folders = kSystemFolders;
-    folders << "platform" << "tests";
+    folders << "platform"
+            << "tests";
     QStringList hits;
     QMap<QString, QSet<QString>> allowed;
     for (const SourceLine& l : SourceLines(folders)) {
         const QString folder = QFileInfo(l.file).path();
         if (!allowed.contains(folder)) {
             allowed[folder] = MayInclude(folder);
-            if (allowed[folder].isEmpty()) hits << QString("%1: its folder has no place in the layering").arg(l.file);
+            if (allowed[folder].isEmpty())
+                hits << QStringLiteral("%1: its folder has no place in the layering").arg(l.file);
         }
         auto m = inc.match(l.text);
         if (m.hasMatch() && !allowed[folder].isEmpty() && !allowed[folder].contains(m.captured(1)))
-            hits << QString("%1:%2: %3").arg(l.file).arg(l.line).arg(l.text.trimmed());
+            hits << QStringLiteral("%1:%2: %3").arg(l.file).arg(l.line).arg(l.text.trimmed());
     }
     hits.removeDuplicates();
     EXPECT_TRUE(hits.isEmpty()) << hits.join("\n").toStdString();

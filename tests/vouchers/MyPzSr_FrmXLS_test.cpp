@@ -23,9 +23,7 @@ using lgtest::SheetRow;
 using plat::seam::Script;
 
 const QVariant E;
-std::string J(const QStringList &rows) {
-    return rows.join('\n').toStdString();
-}
+std::string J(const QStringList& rows) { return rows.join('\n').toStdString(); }
 
 // The layout of the voucher sample, with the account name the import ignores.
 const SheetRow kPzHeader =
@@ -33,15 +31,15 @@ const SheetRow kPzHeader =
             "借方单价", "借方金额", "贷方数量", "贷方单价", "贷方金额", "制单人"});
 
 // A line: year, month, day, number, summary, code, subject, debit, credit.
-SheetRow Line(int y, int m, const QVariant &d, int n, const QString &zy, const QString &code, const QVariant &fz,
-              const QVariant &jf, const QVariant &df) {
+SheetRow Line(int y, int m, const QVariant& d, int n, const QString& zy, const QString& code, const QVariant& fz,
+              const QVariant& jf, const QVariant& df) {
     return {y, m, d, n, 1, zy, code, "名称", fz, E, E, jf, E, E, df, "张会计"};
 }
 
 class PzXls : public ::testing::Test {
 protected:
     std::unique_ptr<JcSet> set;
-    void Make(const QString &month = "1") {
+    void Make(const QString& month = "1") {
         set = std::make_unique<JcSet>("4222", month);
         set->StandardChart();
         lg::OperatorRights.clear();
@@ -56,8 +54,8 @@ protected:
         lg::XlsImportMonthTo = 5;
     }
     void TearDown() override { lg::OperatorName.clear(); }
-    QString Book(const QList<SheetRow> &rows) const { return lgtest::WriteSheet(set->Root() + "pz.xlsx", rows); }
-    bool Import(const QString &path) const { return lg::ImportPzFromXls(path, JcSet::kDb); }
+    QString Book(const QList<SheetRow>& rows) const { return lgtest::WriteSheet(set->Root() + "pz.xlsx", rows); }
+    bool Import(const QString& path) const { return lg::ImportPzFromXls(path, JcSet::kDb); }
 };
 
 TEST_F(PzXls, LinesOfTheRangeAreWrittenWithTheOperatorAsMaker) {
@@ -68,8 +66,8 @@ TEST_F(PzXls, LinesOfTheRangeAreWrittenWithTheOperatorAsMaker) {
     const QString path =
         Book({kPzHeader, Line(2024, 5, 27, 19, "销售", "1122", "甲公司", 100.004, E),
               Line(2024, 5, E, 19, "销售", "5001", E, E, 100), qty, Line(2024, 5, 28, 20, "领料", "1602", E, E, 100),
-              Line(2024, 6, 1, 1, "下月", "1602", E, 5, E),     // outside the range: checked, not written
-              Line(2024, 5, 29, 19, "补记", "560201", E, 7, E), // voucher 19 again, further down
+              Line(2024, 6, 1, 1, "下月", "1602", E, 5, E),      // outside the range: checked, not written
+              Line(2024, 5, 29, 19, "补记", "560201", E, 7, E),  // voucher 19 again, further down
               Line(2024, 5, 29, 19, "补记", "1602", E, E, 7)});
     Script s;
     s.Message("导入完毕！共导入【3】份凭证");
@@ -83,9 +81,9 @@ TEST_F(PzXls, LinesOfTheRangeAreWrittenWithTheOperatorAsMaker) {
         J(set->Rows(
             "select year, month, day, pzh, XhInPzh, fjs, zy, kjdm, kjsx, fzdm1, fzsx, jfsl, jfdj, jfje, dfje, zdRen "
             "from pzGL order by id")),
-        J({QString("2024|5|27|19|2|1|销售|1122|7|%1|0|0|0|100|0|会计甲").arg(jia),
+        J({QStringLiteral("2024|5|27|19|2|1|销售|1122|7|%1|0|0|0|100|0|会计甲").arg(jia),
            "2024|5|1|19|3|1|销售|5001|0|0|0|0|0|0|100|会计甲",
-           QString("2024|5|28|20|4|1|领料|1403|3|%1|0|3|33.3333|100|0|会计甲").arg(steel),
+           QStringLiteral("2024|5|28|20|4|1|领料|1403|3|%1|0|3|33.3333|100|0|会计甲").arg(steel),
            "2024|5|28|20|5|1|领料|1602|0|0|0|0|0|0|100|会计甲", "2024|5|29|19|7|1|补记|560201|0|0|0|0|0|7|0|会计甲",
            "2024|5|29|19|8|1|补记|1602|0|0|0|0|0|0|7|会计甲"}));
     // The same workbook again stops at the first number it wrote.
@@ -98,7 +96,7 @@ TEST_F(PzXls, LinesOfTheRangeAreWrittenWithTheOperatorAsMaker) {
 
 TEST_F(PzXls, EachRefusalLeavesTheSetAsItWas) {
     Make("3");
-    set->Pz("1602", 0, 0, 1, 0); // 2024.1 #1 exists
+    set->Pz("1602", 0, 0, 1, 0);  // 2024.1 #1 exists
     set->Exec("UPDATE pzGL SET month = 5, pzh = 9");
     // A good voucher whose subject the set lacks comes first: nothing of it may stay.
     const QList<SheetRow> good = {Line(2024, 5, 1, 1, "好", "1122", "新公司", 10, E),
@@ -108,11 +106,11 @@ TEST_F(PzXls, EachRefusalLeavesTheSetAsItWas) {
     badQty[10] = 33.35;
     SheetRow text = Line(2024, 5, 1, 2, "x", "1602", E, "一百", E);
     struct Case {
-        const char *name;
+        const char* name;
         QList<SheetRow> rows;
-        const char *message;
+        const char* message;
     } cases[] = {
-        {"empty year", {Line(2024, 5, 1, 2, "x", "1602", E, 1, E)}, ""}, // replaced below
+        {"empty year", {Line(2024, 5, 1, 2, "x", "1602", E, 1, E)}, ""},  // replaced below
         {"zero number",
          {Line(2024, 5, 1, 0, "x", "1602", E, 1, E)},
          "以下几列的内容不能为 0：年、月、凭证号！\r\r请检查：第 4 行"},
@@ -154,7 +152,7 @@ TEST_F(PzXls, EachRefusalLeavesTheSetAsItWas) {
     cases[0].message = "以下几列的内容不能为空：年、月、凭证号、会计科目代码\r\r请检查：第 4 行";
     const QStringList before = set->Snapshot();
     const QStringList fz = set->Rows("select * from fzkmGL");
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script s;
         s.Message(c.message);
@@ -246,7 +244,7 @@ TEST_F(PzXls, TheDialogTakesItsRangeAndImportsOnce) {
     lg::PzXlsJzMonth = 5;
     lg::TfrmPzSr_FrmXLS dialog;
     Script s;
-    s.Modal("lg::TfrmPzSr_FrmXLS", [&](plat::Form &) {
+    s.Modal("lg::TfrmPzSr_FrmXLS", [&](plat::Form&) {
         Script d;
         d.Message("请选择一个 Excel 文件，以便导入。").OpenFile(path).Message("请输入合适的年、起止月份。");
         lgtest::Click(dialog.btnYES);
@@ -274,11 +272,12 @@ TEST_F(PzXls, ARoundTripGivesTheSameTrialBalance) {
     Make();
     const qint64 jia = set->Fz(7, "甲公司");
     const qint64 steel = set->Fz(3, "钢材");
-    auto line = [&](int day, int pzh, int xh, const QString &kjdm, int kjsx, qint64 fz, double jf, double df,
+    auto line = [&](int day, int pzh, int xh, const QString& kjdm, int kjsx, qint64 fz, double jf, double df,
                     double sl = 0) {
-        set->Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, jfsl, jfdj) "
-                  "VALUES (2024, 5, ?, ?, ?, '摘要', ?, ?, ?, ?, ?, ?, ?)",
-                  {day, pzh, xh, kjdm, kjsx, fz, jf, df, sl, sl == 0 ? 0.0 : lg::RoundTo(jf / sl, 4)});
+        set->Exec(
+            "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, jfsl, jfdj) "
+            "VALUES (2024, 5, ?, ?, ?, '摘要', ?, ?, ?, ?, ?, ?, ?)",
+            {day, pzh, xh, kjdm, kjsx, fz, jf, df, sl, sl == 0 ? 0.0 : lg::RoundTo(jf / sl, 4)});
     };
     line(3, 1, 1, "1122", 7, jia, 1170.5, 0);
     line(3, 1, 2, "5001", 0, 0, 0, 1000);
@@ -299,7 +298,7 @@ TEST_F(PzXls, ARoundTripGivesTheSameTrialBalance) {
     const QString path = Book(rows);
     // A second set with the same chart, no subjects.
     const QString other = JcSet::NewSet("目标账套");
-    for (const QString &r : set->Rows("select dm, mc, lb, fx, sx, hb, jc, mj from kjkmGL")) {
+    for (const QString& r : set->Rows("select dm, mc, lb, fx, sx, hb, jc, mj from kjkmGL")) {
         const QStringList f = r.split('|');
         JcSet::ExecOn(other, "INSERT INTO kjkmGL (dm, mc, lb, fx, sx, hb, jc, mj) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                       {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
@@ -309,7 +308,7 @@ TEST_F(PzXls, ARoundTripGivesTheSameTrialBalance) {
         s.Message("导入完毕！共导入【2】份凭证");
         ASSERT_TRUE(lg::ImportPzFromXls(path, other));
     }
-    auto balance = [](const QString &db) {
+    auto balance = [](const QString& db) {
         lg::Query b;
         QStringList out;
         EXPECT_TRUE(lg::OpenQuery(
@@ -319,8 +318,7 @@ TEST_F(PzXls, ARoundTripGivesTheSameTrialBalance) {
             "0", "z", "2024", "5"));
         for (b->First(); !b->Eof(); b->Next()) {
             QStringList f;
-            for (int i = 0; i < b->FieldCount(); ++i)
-                f << b->AsString(i);
+            for (int i = 0; i < b->FieldCount(); ++i) f << b->AsString(i);
             out << f.join("|");
         }
         return out;
@@ -330,4 +328,4 @@ TEST_F(PzXls, ARoundTripGivesTheSameTrialBalance) {
     EXPECT_EQ(J(balance(other)), J(source));
 }
 
-} // namespace
+}  // namespace

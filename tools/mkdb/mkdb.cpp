@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             if (args[i] == "--define-password") {
                 value = lg::MakePasswordRecord(lg::NormalizeOperatorText(value));
                 if (value.isEmpty()) {
-                    std::fprintf(stderr, "mkdb: cannot make the password record of %s\n", d.left(eq).toUtf8().constData());
+                    std::fprintf(stderr, "mkdb: cannot make the password record of %s\n",
+                                 d.left(eq).toUtf8().constData());
                     return 1;
                 }
             }

@@ -109,7 +109,8 @@ QVector<Account> ReadChart(const QString& path, const System& sys) {
         if (level == 1) {
             a.lb = int(kCategories.indexOf(lb));
             if (a.lb < 0) Throw(path, r.line, "category " + lb + " of " + a.dm);
-            if (fx != QStringLiteral("借") && fx != QStringLiteral("贷")) Throw(path, r.line, "side " + fx + " of " + a.dm);
+            if (fx != QStringLiteral("借") && fx != QStringLiteral("贷"))
+                Throw(path, r.line, "side " + fx + " of " + a.dm);
             a.fx = fx == QStringLiteral("贷") ? 1 : 0;
             if (!hb.isEmpty() && hb != QStringLiteral("是")) Throw(path, r.line, "monetary flag " + hb + " of " + a.dm);
             a.hb = !hb.isEmpty();
@@ -190,7 +191,8 @@ QVector<Transfer> ReadTransfers(const QString& path, const QVector<Account>& cha
 }
 
 QString SystemsSql(const QVector<System>& systems, const QString& chartsDir) {
-    QString sql = "-- The accounting systems. Made by mkcharts from resources/charts/; edit those texts, not this file.\n";
+    QString sql =
+        "-- The accounting systems. Made by mkcharts from resources/charts/; edit those texts, not this file.\n";
     for (const System& s : systems) {
         QFile f(chartsDir + "/zd" + s.zdbh + ".memo.txt");
         if (!f.open(QIODevice::ReadOnly)) throw Fail{"cannot read " + f.fileName()};
@@ -207,12 +209,14 @@ QString SystemsSql(const QVector<System>& systems, const QString& chartsDir) {
 QString SystemSql(const System& s, const QString& chartsDir) {
     const QString base = chartsDir + "/zd" + s.zdbh;
     const QVector<Account> chart = ReadChart(base + ".accounts.tsv", s);
-    QString sql = QStringLiteral("-- %1: chart of accounts, auxiliary subjects and period-end transfers.\n"
-                                 "-- Made by mkcharts from resources/charts/zd%2.*; edit those texts, not this file.\n")
+    QString sql = QStringLiteral(
+                      "-- %1: chart of accounts, auxiliary subjects and period-end transfers.\n"
+                      "-- Made by mkcharts from resources/charts/zd%2.*; edit those texts, not this file.\n")
                       .arg(s.mc, s.zdbh);
     for (const Account& a : chart)
-        sql += QStringLiteral("INSERT INTO kjkmGL0(zdbh,dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz) "
-                              "VALUES(%1,%2,%3,%4,%5,%6,%7,%8,%9,0,%10,%11);\n")
+        sql += QStringLiteral(
+                   "INSERT INTO kjkmGL0(zdbh,dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz) "
+                   "VALUES(%1,%2,%3,%4,%5,%6,%7,%8,%9,0,%10,%11);\n")
                    .arg(s.zdbh, Quote(a.dm), Quote(a.mc), Quote(AccountPy(a.path)), Quote(lg::GetWbCode(a.path, 1, 6)))
                    .arg(a.jc)
                    .arg(a.mj ? 1 : 0)
@@ -224,18 +228,21 @@ QString SystemSql(const System& s, const QString& chartsDir) {
     for (const Row& r : ReadTsv(fzPath)) {
         const int bh = Cell(r, 0).toInt();
         const QString mc = Cell(r, 1), dwmc = Cell(r, 2), bz = Cell(r, 3);
-        if (bh != 1 && bh != 3 && bh != 5 && bh != 6 && bh != 7 && bh != 13) Throw(fzPath, r.line, "kind " + Cell(r, 0));
+        if (bh != 1 && bh != 3 && bh != 5 && bh != 6 && bh != 7 && bh != 13)
+            Throw(fzPath, r.line, "kind " + Cell(r, 0));
         if (mc.isEmpty() || mc.contains('*') || mc.contains('%') || plat::GbkLength(mc) > 50)
             Throw(fzPath, r.line, "name " + mc);
         if (plat::GbkLength(bz) > 40) Throw(fzPath, r.line, "remark longer than 40 bytes");
-        sql += QStringLiteral("INSERT INTO fzkmGL0(zdbh,bh,mc,py,wb,sx,dwmc,bz) VALUES(%1,%2,%3,%4,%5,0,%6,%7);\n")
-                   .arg(s.zdbh)
-                   .arg(bh)
-                   .arg(Quote(mc), Quote(lg::GetPyCode(mc, 1, 8)), Quote(lg::GetWbCode(mc, 1, 8)), Quote(dwmc), Quote(bz));
+        sql +=
+            QStringLiteral("INSERT INTO fzkmGL0(zdbh,bh,mc,py,wb,sx,dwmc,bz) VALUES(%1,%2,%3,%4,%5,0,%6,%7);\n")
+                .arg(s.zdbh)
+                .arg(bh)
+                .arg(Quote(mc), Quote(lg::GetPyCode(mc, 1, 8)), Quote(lg::GetWbCode(mc, 1, 8)), Quote(dwmc), Quote(bz));
     }
     for (const Transfer& t : ReadTransfers(base + ".transfers.tsv", chart)) {
-        sql += QStringLiteral("INSERT INTO pzAutoMcGL2_0(zdbh,xh,bh,LB,zy0,fjs,iWhere,iWhen,toKjdm,toKjfx,toFzdm1,toUseYe) "
-                              "VALUES(%1,%2,%3,'2',%4,0,0,%5,%6,%7,0,%8);\n")
+        sql += QStringLiteral(
+                   "INSERT INTO pzAutoMcGL2_0(zdbh,xh,bh,LB,zy0,fjs,iWhere,iWhen,toKjdm,toKjfx,toFzdm1,toUseYe) "
+                   "VALUES(%1,%2,%3,'2',%4,0,0,%5,%6,%7,0,%8);\n")
                    .arg(s.zdbh)
                    .arg(t.xh)
                    .arg(t.bh)

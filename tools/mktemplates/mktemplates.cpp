@@ -83,7 +83,8 @@ QVector<SheetDef> Parse(const QString& path) {
             bool ok = false;
             c.width = cells.value(2).toDouble(&ok);
             c.kind = cells.value(3);
-            if (!ok || (c.kind != "label" && c.kind != "no" && !QRegularExpression("^fig[1-9]$").match(c.kind).hasMatch()))
+            if (!ok ||
+                (c.kind != "label" && c.kind != "no" && !QRegularExpression("^fig[1-9]$").match(c.kind).hasMatch()))
                 fail("column " + c.heading);
             for (const QString& v : cells.value(4).split(' ', Qt::SkipEmptyParts)) {
                 const int eq = int(v.indexOf('='));
@@ -214,7 +215,8 @@ void Build(Workbook& book, const SheetDef& def, bool first, const QString& sourc
                 } else {
                     ++fig;
                     sh.SetCellStyle(sheetRow, at, book.Intern(bold ? figureBold : figure));
-                    const QString tmpl = line && line->kind != "h" ? line->cells.value(1 + c.kind.mid(3).toInt()) : QString();
+                    const QString tmpl =
+                        line && line->kind != "h" ? line->cells.value(1 + c.kind.mid(3).toInt()) : QString();
                     if (!tmpl.isEmpty()) sh.SetText(sheetRow, at, Formula(tmpl, c, where));
                 }
             }

@@ -89,7 +89,8 @@ public:
             if (size < miniCutoff) {
                 // Small streams live in 64-byte sectors of the root's stream, chained by the mini FAT.
                 std::string miniFatBytes;
-                if (!Chain(m_fat, Le32(m_f, 0x3C), miniFatBytes, [&](uint32_t s, std::string& o) { return Sector(s, o); }))
+                if (!Chain(m_fat, Le32(m_f, 0x3C), miniFatBytes,
+                           [&](uint32_t s, std::string& o) { return Sector(s, o); }))
                     return false;
                 std::vector<uint32_t> miniFat;
                 for (size_t i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(Le32(miniFatBytes, i));
@@ -144,12 +145,24 @@ bool RecordsWhole(const std::string& b) {
         switch (type) {
         case 0x0809: ++depth; break;
         case 0x000A: --depth; break;
-        case 0x00FD: if (len != 10) return false; break;  // LABELSST
-        case 0x0203: if (len != 14) return false; break;  // NUMBER
-        case 0x027E: if (len != 10) return false; break;  // RK
-        case 0x0205: if (len != 8) return false; break;   // BOOLERR
-        case 0x0201: if (len != 6) return false; break;   // BLANK
-        case 0x00BD: if (len < 12 || (len - 6) % 6 != 0) return false; break;  // MULRK
+        case 0x00FD:
+            if (len != 10) return false;
+            break;  // LABELSST
+        case 0x0203:
+            if (len != 14) return false;
+            break;  // NUMBER
+        case 0x027E:
+            if (len != 10) return false;
+            break;  // RK
+        case 0x0205:
+            if (len != 8) return false;
+            break;  // BOOLERR
+        case 0x0201:
+            if (len != 6) return false;
+            break;  // BLANK
+        case 0x00BD:
+            if (len < 12 || (len - 6) % 6 != 0) return false;
+            break;  // MULRK
         default: break;
         }
         at += 4 + len;

@@ -15,13 +15,11 @@
 #include "core/ui/MyRights.h"
 #include "platform/db/LockFile.h"
 #include "platform/forms/Seam.h"
-#include "tests/core/ui/UiTestPrint.h"
 #include "tests/core/TempInstall.h"
+#include "tests/core/ui/UiTestPrint.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
-
-using namespace Qt::StringLiterals;
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -35,13 +33,16 @@ protected:
     }
     static void AddOperator(const QString& code, const QString& name, const QString& mm, bool admin,
                             const QString& rights = {}) {
-        ASSERT_TRUE(lg::ExecSqlArgs(u"lgSys.mdb"_s, u"insert into urGL (bh, mc, mm, IsAdmin, qx) values (?, ?, ?, ?, ?)"_s,
+        ASSERT_TRUE(lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"),
+                                    QStringLiteral("insert into urGL (bh, mc, mm, IsAdmin, qx) values (?, ?, ?, ?, ?)"),
                                     {code, name, mm, admin ? 1 : 0, rights}));
     }
     static QString StoredPassword(const QString& code) {
         lg::Query q;
-        if (!lg::OpenQueryArgs(q, u"lgSys.mdb"_s, u"select mm from urGL where bh = ?"_s, {code}) || q->IsEmpty())
-            return u"<none>"_s;
+        if (!lg::OpenQueryArgs(q, QStringLiteral("lgSys.mdb"), QStringLiteral("select mm from urGL where bh = ?"),
+                               {code}) ||
+            q->IsEmpty())
+            return QStringLiteral("<none>");
         return q->AsString("mm");
     }
     // A login window shown as start-up shows it, with code and password typed.
@@ -58,14 +59,15 @@ protected:
 // The shipped operator's empty password is a hash record from the build on; logging in writes
 // nothing (an old file's plain password is the next test's case).
 TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPassword) {
-    const QString shipped = StoredPassword(u"1"_s);
+    const QString shipped = StoredPassword(QStringLiteral("1"));
     ASSERT_TRUE(lg::IsPasswordHashRecord(shipped));
     {
         plat::seam::Script s;
         lg::TfrmLogin frm;
-        EXPECT_EQ(frm.edtBH->text(), u"1"_s);
-        EXPECT_EQ(frm.edtMC->text(), u"管理员"_s);
-        EXPECT_EQ(frm.pnlHint->text(), u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s);
+        EXPECT_EQ(frm.edtBH->text(), QStringLiteral("1"));
+        EXPECT_EQ(frm.edtMC->text(), QStringLiteral("管理员"));
+        EXPECT_EQ(frm.pnlHint->text(),
+                  QStringLiteral("系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"));
         EXPECT_EQ(frm.edtMM->echoMode(), QLineEdit::Password);
         EXPECT_EQ(frm.edtMM->maxLength(), 10);
         EXPECT_EQ(lg::RightsTable.size(), 64);
@@ -73,19 +75,19 @@ TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPassword) {
         lgtest::Click(frm.btnLogin);
         EXPECT_EQ(frm.ModalResult(), plat::mrOk);
     }
-    EXPECT_EQ(lg::OperatorName, u"管理员"_s);
+    EXPECT_EQ(lg::OperatorName, QStringLiteral("管理员"));
     EXPECT_TRUE(lg::OperatorIsAdmin);
-    EXPECT_EQ(lg::OperatorPassword, u""_s);
-    const QString mm = StoredPassword(u"1"_s);
+    EXPECT_EQ(lg::OperatorPassword, QStringLiteral(""));
+    const QString mm = StoredPassword(QStringLiteral("1"));
     EXPECT_EQ(mm, shipped);
 
     // The next login checks the hash.
     lg::OperatorName.clear();
     plat::seam::Script s;
-    auto frm = Typed(u"1"_s, u"   "_s);
+    auto frm = Typed(QStringLiteral("1"), QStringLiteral("   "));
     lgtest::Click(frm->btnLogin);
-    EXPECT_EQ(lg::OperatorName, u"管理员"_s);
-    EXPECT_EQ(StoredPassword(u"1"_s), mm);
+    EXPECT_EQ(lg::OperatorName, QStringLiteral("管理员"));
+    EXPECT_EQ(StoredPassword(QStringLiteral("1")), mm);
 }
 
 // Password fields echo "*" for each character, as the windows always did; Qt's style drew a
@@ -96,57 +98,61 @@ TEST_F(LoginTest, PasswordFieldsEchoStars) {
     lg::TfrmLoginPwd pwd;
     lg::TfrmLoginAdm adm;
     const std::pair<const char*, QLineEdit*> fields[] = {
-        {"login", login.edtMM}, {"new password", pwd.edtNew}, {"new password again", pwd.edtNew2},
-        {"operator password", adm.edtMM}, {"operator password again", adm.edtMM2},
+        {"login", login.edtMM},
+        {"new password", pwd.edtNew},
+        {"new password again", pwd.edtNew2},
+        {"operator password", adm.edtMM},
+        {"operator password again", adm.edtMM2},
     };
     for (const auto& [name, edit] : fields) {
         SCOPED_TRACE(name);
-        edit->setText(u"ab1 中"_s);
+        edit->setText(QStringLiteral("ab1 中"));
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(edit->displayText(), u"*****"_s);
-        EXPECT_EQ(edit->text(), u"ab1 中"_s);
+        EXPECT_EQ(edit->displayText(), QStringLiteral("*****"));
+        EXPECT_EQ(edit->text(), QStringLiteral("ab1 中"));
     }
 }
 
 // The hint said the default password was empty whatever the build had set it to.
 TEST_F(LoginTest, TheHintCallsTheOnlyOperatorsPasswordEmptyOnlyWhenItIs) {
-    const QString empty = u"系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"_s;
-    const QString set = u"系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"_s;
+    const QString empty = QStringLiteral("系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。");
+    const QString set = QStringLiteral("系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。");
     struct Case {
         const char* name;
         QString mm;
         QString hint;
     } cases[] = {
-        {"hash of the empty password", lg::MakePasswordRecord(u""_s), empty},
-        {"hash of a password", lg::MakePasswordRecord(u"abc"_s), set},
-        {"old file, plain empty password", u""_s, empty},
-        {"old file, plain password", u"abc"_s, set},
+        {"hash of the empty password", lg::MakePasswordRecord(QStringLiteral("")), empty},
+        {"hash of a password", lg::MakePasswordRecord(QStringLiteral("abc")), set},
+        {"old file, plain empty password", QStringLiteral(""), empty},
+        {"old file, plain password", QStringLiteral("abc"), set},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(lg::ExecSqlArgs(u"lgSys.mdb"_s, u"update urGL set mm = ?"_s, {c.mm}));
+        ASSERT_TRUE(lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"), QStringLiteral("update urGL set mm = ?"), {c.mm}));
         plat::seam::Script s;
         lg::TfrmLogin frm;
         EXPECT_EQ(frm.pnlHint->text(), c.hint);
-        EXPECT_EQ(StoredPassword(u"1"_s), c.mm);  // showing the hint writes nothing
+        EXPECT_EQ(StoredPassword(QStringLiteral("1")), c.mm);  // showing the hint writes nothing
     }
 }
 
 TEST_F(LoginTest, CodesAndPasswordsMatchWithoutRegardToCaseAndBlanks) {
     // The code field takes 4 characters, blanks included.
-    AddOperator(u"adm"_s, u"张三"_s, lg::MakePasswordRecord(u"secret"_s), false, u"0101"_s);
+    AddOperator(QStringLiteral("adm"), QStringLiteral("张三"), lg::MakePasswordRecord(QStringLiteral("secret")), false,
+                QStringLiteral("0101"));
     struct Case {
         QString code;
         QString password;
         QString message;  // empty: logs in
     } cases[] = {
-        {u" ADM"_s, u"SECRET"_s, {}},
-        {u"Adm "_s, u"  secret  "_s, {}},
-        {u"aDm"_s, u"SeCrEt"_s, {}},
-        {u"adm"_s, u"secrets"_s, u"密码错误！"_s},
-        {u"adm"_s, u""_s, u"密码错误！"_s},
-        {u"ad"_s, u"secret"_s, u"没有该操作员！"_s},
-        {u"  "_s, u"secret"_s, u"请输入操作员代号。"_s},
+        {QStringLiteral(" ADM"), QStringLiteral("SECRET"), {}},
+        {QStringLiteral("Adm "), QStringLiteral("  secret  "), {}},
+        {QStringLiteral("aDm"), QStringLiteral("SeCrEt"), {}},
+        {QStringLiteral("adm"), QStringLiteral("secrets"), QStringLiteral("密码错误！")},
+        {QStringLiteral("adm"), QStringLiteral(""), QStringLiteral("密码错误！")},
+        {QStringLiteral("ad"), QStringLiteral("secret"), QStringLiteral("没有该操作员！")},
+        {QStringLiteral("  "), QStringLiteral("secret"), QStringLiteral("请输入操作员代号。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.code + "/" + c.password).toStdString());
@@ -155,57 +161,57 @@ TEST_F(LoginTest, CodesAndPasswordsMatchWithoutRegardToCaseAndBlanks) {
         if (!c.message.isEmpty()) s.Message(c.message);
         auto frm = Typed(c.code, c.password);
         lgtest::Click(frm->btnLogin);
-        EXPECT_EQ(lg::OperatorName, c.message.isEmpty() ? u"张三"_s : QString());
+        EXPECT_EQ(lg::OperatorName, c.message.isEmpty() ? QStringLiteral("张三") : QString());
         if (!c.message.isEmpty()) continue;
-        EXPECT_EQ(lg::OperatorPassword, u"secret"_s);
+        EXPECT_EQ(lg::OperatorPassword, QStringLiteral("secret"));
         EXPECT_FALSE(lg::OperatorIsAdmin);
-        EXPECT_EQ(lg::OperatorRights, u"0101"_s);
+        EXPECT_EQ(lg::OperatorRights, QStringLiteral("0101"));
     }
 }
 
 TEST_F(LoginTest, APlainPasswordIsAcceptedOnceAndReplacedByItsHash) {
-    AddOperator(u"zh"_s, u"张三"_s, u"Abc12"_s, false);
+    AddOperator(QStringLiteral("zh"), QStringLiteral("张三"), QStringLiteral("Abc12"), false);
     {
         plat::seam::Script s;
-        s.Message(u"密码错误！"_s);
-        auto frm = Typed(u"zh"_s, u"abc13"_s);
+        s.Message(QStringLiteral("密码错误！"));
+        auto frm = Typed(QStringLiteral("zh"), QStringLiteral("abc13"));
         lgtest::Click(frm->btnLogin);
     }
-    EXPECT_EQ(StoredPassword(u"zh"_s), u"Abc12"_s);  // a wrong password writes nothing
+    EXPECT_EQ(StoredPassword(QStringLiteral("zh")), QStringLiteral("Abc12"));  // a wrong password writes nothing
 
     plat::seam::Script s;
-    auto frm = Typed(u"zh"_s, u"ABC12"_s);
+    auto frm = Typed(QStringLiteral("zh"), QStringLiteral("ABC12"));
     lgtest::Click(frm->btnLogin);
-    EXPECT_EQ(lg::OperatorName, u"张三"_s);
-    const QString mm = StoredPassword(u"zh"_s);
+    EXPECT_EQ(lg::OperatorName, QStringLiteral("张三"));
+    const QString mm = StoredPassword(QStringLiteral("zh"));
     ASSERT_TRUE(lg::IsPasswordHashRecord(mm));
-    EXPECT_FALSE(mm.contains(u"bc12"_s, Qt::CaseInsensitive));
-    EXPECT_TRUE(lg::PasswordMatches(mm, u"abc12"_s));
+    EXPECT_FALSE(mm.contains(QStringLiteral("bc12"), Qt::CaseInsensitive));
+    EXPECT_TRUE(lg::PasswordMatches(mm, QStringLiteral("abc12")));
 
     lg::OperatorName.clear();
-    auto again = Typed(u"zh"_s, u" abc12"_s);
+    auto again = Typed(QStringLiteral("zh"), QStringLiteral(" abc12"));
     lgtest::Click(again->btnLogin);
-    EXPECT_EQ(lg::OperatorName, u"张三"_s);
+    EXPECT_EQ(lg::OperatorName, QStringLiteral("张三"));
 }
 
 TEST_F(LoginTest, WithoutOperatorsOnlyManagementHelps) {
-    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"delete from urGL"_s));
+    ASSERT_TRUE(lg::ExecSql(QStringLiteral("lgSys.mdb"), QStringLiteral("delete from urGL")));
     plat::seam::Script s;
-    s.Message(u"系统中没有操作员，请点击[操作员管理]增加。"_s);
-    auto frm = Typed(u"1"_s, u""_s);
-    EXPECT_EQ(frm->pnlHint->text(), u"系统中没有操作员，请点击[操作员管理]增加。"_s);
+    s.Message(QStringLiteral("系统中没有操作员，请点击[操作员管理]增加。"));
+    auto frm = Typed(QStringLiteral("1"), QStringLiteral(""));
+    EXPECT_EQ(frm->pnlHint->text(), QStringLiteral("系统中没有操作员，请点击[操作员管理]增加。"));
     lgtest::Click(frm->btnLogin);
     EXPECT_TRUE(lg::OperatorName.isEmpty());
 }
 
 TEST_F(LoginTest, LeavingTheCodeShowsTheFoundNameOrNone) {
-    AddOperator(u"kj"_s, u"王会计"_s, u""_s, false);
+    AddOperator(QStringLiteral("kj"), QStringLiteral("王会计"), QStringLiteral(""), false);
     plat::seam::Script s;
-    auto frm = Typed(u" KJ"_s, u""_s);
-    EXPECT_EQ(frm->edtMC->text(), u"王会计"_s);
-    for (const QString& code : {u"9"_s, u""_s, u"  "_s}) {
+    auto frm = Typed(QStringLiteral(" KJ"), QStringLiteral(""));
+    EXPECT_EQ(frm->edtMC->text(), QStringLiteral("王会计"));
+    for (const QString& code : {QStringLiteral("9"), QStringLiteral(""), QStringLiteral("  ")}) {
         SCOPED_TRACE(code.toStdString());
-        frm->edtBH->setText(u"kj"_s);
+        frm->edtBH->setText(QStringLiteral("kj"));
         frm->LookUpOperator();
         frm->edtBH->setText(code);
         frm->LookUpOperator();
@@ -215,7 +221,7 @@ TEST_F(LoginTest, LeavingTheCodeShowsTheFoundNameOrNone) {
 
 TEST_F(LoginTest, ExitSetsNothing) {
     plat::seam::Script s;
-    auto frm = Typed(u"1"_s, u""_s);
+    auto frm = Typed(QStringLiteral("1"), QStringLiteral(""));
     lgtest::Click(frm->btnExit);
     EXPECT_EQ(frm->ModalResult(), plat::mrCancel);
     EXPECT_TRUE(lg::OperatorName.isEmpty());
@@ -223,7 +229,7 @@ TEST_F(LoginTest, ExitSetsNothing) {
 
 TEST_F(LoginTest, EnterMovesFromCodeToPasswordToLogin) {
     plat::seam::Script s;
-    auto frm = Typed(u"1"_s, u""_s);
+    auto frm = Typed(QStringLiteral("1"), QStringLiteral(""));
     frm->activateWindow();
     frm->edtBH->setFocus();
     ASSERT_TRUE(lgtest::WaitUntil([&] { return frm->edtBH->hasFocus(); }));
@@ -236,55 +242,55 @@ TEST_F(LoginTest, EnterMovesFromCodeToPasswordToLogin) {
 
 TEST_F(LoginTest, PasswordChangeNeedsTwoEqualEntriesAndStoresOnlyTheHash) {
     plat::seam::Script s;
-    auto frm = Typed(u"1"_s, u""_s);
-    s.Modal(u"lg::TfrmLoginPwd"_s, [&](plat::Form& f) {
+    auto frm = Typed(QStringLiteral("1"), QStringLiteral(""));
+    s.Modal(QStringLiteral("lg::TfrmLoginPwd"), [&](plat::Form& f) {
         auto& dlg = static_cast<lg::TfrmLoginPwd&>(f);
-        EXPECT_EQ(dlg.lblTitle->text(), u"将管理员的密码修改为："_s);
+        EXPECT_EQ(dlg.lblTitle->text(), QStringLiteral("将管理员的密码修改为："));
         EXPECT_EQ(dlg.x(), frm->frameGeometry().right() + 1);
         EXPECT_EQ(dlg.edtNew->echoMode(), QLineEdit::Password);
         EXPECT_EQ(dlg.edtNew2->echoMode(), QLineEdit::Password);
-        dlg.edtNew->setText(u"NewPw"_s);
-        dlg.edtNew2->setText(u"newpx"_s);
+        dlg.edtNew->setText(QStringLiteral("NewPw"));
+        dlg.edtNew2->setText(QStringLiteral("newpx"));
         lgtest::Click(dlg.btnSave);
         EXPECT_EQ(dlg.ModalResult(), plat::mrNone);  // stays open
-        dlg.edtNew2->setText(u" newpw"_s);
+        dlg.edtNew2->setText(QStringLiteral(" newpw"));
         lgtest::Click(dlg.btnSave);
         return dlg.ModalResult();
     });
-    s.Message(u"两次密码不符！"_s);
-    s.Message(u"管理员的密码已修改！"_s);
+    s.Message(QStringLiteral("两次密码不符！"));
+    s.Message(QStringLiteral("管理员的密码已修改！"));
     lgtest::Click(frm->btnPwd);
     EXPECT_TRUE(lg::LoginPwdNew.isEmpty());
     EXPECT_TRUE(lg::OperatorName.isEmpty());  // still to log in
-    EXPECT_TRUE(lg::PasswordMatches(StoredPassword(u"1"_s), u"newpw"_s));
+    EXPECT_TRUE(lg::PasswordMatches(StoredPassword(QStringLiteral("1")), QStringLiteral("newpw")));
 
-    s.Message(u"密码错误！"_s);
-    frm->edtMM->setText(u""_s);
+    s.Message(QStringLiteral("密码错误！"));
+    frm->edtMM->setText(QStringLiteral(""));
     lgtest::Click(frm->btnLogin);
-    frm->edtMM->setText(u"NEWPW"_s);
+    frm->edtMM->setText(QStringLiteral("NEWPW"));
     lgtest::Click(frm->btnLogin);
-    EXPECT_EQ(lg::OperatorName, u"管理员"_s);
+    EXPECT_EQ(lg::OperatorName, QStringLiteral("管理员"));
 }
 
 TEST_F(LoginTest, PasswordChangeGivenUpChangesNothing) {
     plat::seam::Script s;
-    auto frm = Typed(u"1"_s, u""_s);
-    s.Modal(u"lg::TfrmLoginPwd"_s, [](plat::Form& f) {
+    auto frm = Typed(QStringLiteral("1"), QStringLiteral(""));
+    s.Modal(QStringLiteral("lg::TfrmLoginPwd"), [](plat::Form& f) {
         auto& dlg = static_cast<lg::TfrmLoginPwd&>(f);
-        dlg.edtNew->setText(u"x"_s);
-        dlg.edtNew2->setText(u"x"_s);
+        dlg.edtNew->setText(QStringLiteral("x"));
+        dlg.edtNew2->setText(QStringLiteral("x"));
         lgtest::Click(dlg.btnCancel);
         return dlg.ModalResult();
     });
     lgtest::Click(frm->btnPwd);
-    EXPECT_TRUE(lg::PasswordMatches(StoredPassword(u"1"_s), u""_s));
-    EXPECT_FALSE(lg::PasswordMatches(StoredPassword(u"1"_s), u"x"_s));
+    EXPECT_TRUE(lg::PasswordMatches(StoredPassword(QStringLiteral("1")), QStringLiteral("")));
+    EXPECT_FALSE(lg::PasswordMatches(StoredPassword(QStringLiteral("1")), QStringLiteral("x")));
 }
 
 // Who may open operator management: anybody while there is no operator, the operator with a
 // valid login while there is one, an administrator with a valid login when there are more.
 TEST_F(LoginTest, OperatorManagementEntryRules) {
-    const QString refusal = u"对不起，您不是管理员身份，无法进入。"_s;
+    const QString refusal = QStringLiteral("对不起，您不是管理员身份，无法进入。");
     struct Case {
         const char* name;
         QList<std::tuple<QString, bool>> operators;  // code (its plain password too), administrator
@@ -292,27 +298,50 @@ TEST_F(LoginTest, OperatorManagementEntryRules) {
         QString password;
         QString message;  // empty: opens
     } cases[] = {
-        {"none: opens at once", {}, u""_s, u""_s, {}},
-        {"one operator, not an administrator", {{u"a"_s, false}}, u"a"_s, u"a"_s, {}},
-        {"one operator, wrong password", {{u"a"_s, false}}, u"a"_s, u"b"_s, u"密码错误！"_s},
-        {"several, an administrator", {{u"a"_s, true}, {u"b"_s, false}}, u"A"_s, u"A"_s, {}},
-        {"several, not an administrator", {{u"a"_s, true}, {u"b"_s, false}}, u"b"_s, u"b"_s, refusal},
-        {"several, no administrator at all", {{u"a"_s, false}, {u"b"_s, false}}, u"a"_s, u"a"_s, refusal},
-        {"several, no code typed", {{u"a"_s, true}, {u"b"_s, false}}, u""_s, u""_s, u"请输入操作员代号。"_s},
+        {"none: opens at once", {}, QStringLiteral(""), QStringLiteral(""), {}},
+        {"one operator, not an administrator",
+         {{QStringLiteral("a"), false}},
+         QStringLiteral("a"),
+         QStringLiteral("a"),
+         {}},
+        {"one operator, wrong password",
+         {{QStringLiteral("a"), false}},
+         QStringLiteral("a"),
+         QStringLiteral("b"),
+         QStringLiteral("密码错误！")},
+        {"several, an administrator",
+         {{QStringLiteral("a"), true}, {QStringLiteral("b"), false}},
+         QStringLiteral("A"),
+         QStringLiteral("A"),
+         {}},
+        {"several, not an administrator",
+         {{QStringLiteral("a"), true}, {QStringLiteral("b"), false}},
+         QStringLiteral("b"),
+         QStringLiteral("b"),
+         refusal},
+        {"several, no administrator at all",
+         {{QStringLiteral("a"), false}, {QStringLiteral("b"), false}},
+         QStringLiteral("a"),
+         QStringLiteral("a"),
+         refusal},
+        {"several, no code typed",
+         {{QStringLiteral("a"), true}, {QStringLiteral("b"), false}},
+         QStringLiteral(""),
+         QStringLiteral(""),
+         QStringLiteral("请输入操作员代号。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"delete from urGL"_s));
-        for (const auto& [code, admin] : c.operators) AddOperator(code, u"op"_s + code, code, admin);
+        ASSERT_TRUE(lg::ExecSql(QStringLiteral("lgSys.mdb"), QStringLiteral("delete from urGL")));
+        for (const auto& [code, admin] : c.operators) AddOperator(code, QStringLiteral("op") + code, code, admin);
         plat::seam::Script s;
         bool opened = false;
         if (c.message.isEmpty())
-            s.Modal(u"lg::TfrmLoginAdm"_s, [&](plat::Form&) {
+            s.Modal(QStringLiteral("lg::TfrmLoginAdm"), [&](plat::Form&) {
                 opened = true;
                 return int(plat::mrCancel);
             });
-        else
-            s.Message(c.message);
+        else s.Message(c.message);
         auto frm = Typed(c.code, c.password);
         lgtest::Click(frm->btnAdm);
         EXPECT_EQ(opened, c.message.isEmpty());
@@ -329,17 +358,18 @@ TEST_F(LoginTest, OperatorManagementEntryRules) {
 TEST_F(LoginTest, AnUnreadableOperatorTableOpensNothing) {
     const int busy = plat::BusyTimeout();
     plat::SetBusyTimeout(50);
-    const QString inUse = u"文件已在使用中"_s;
+    const QString inUse = QStringLiteral("文件已在使用中");
     // Another process holding the file exclusively, as compaction does.
-    const int other = ::open(QFile::encodeName(plat::LockFilePath(inst.SysData() + u"lgSys.mdb"_s)).constData(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int other =
+        ::open(QFile::encodeName(plat::LockFilePath(inst.SysData() + QStringLiteral("lgSys.mdb"))).constData(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     {
         plat::seam::Script s;
         s.Message(inUse);
-        auto frm = Typed(u"1"_s, u""_s);
-        EXPECT_EQ(frm->pnlHint->text(), u"无法读取操作员表，不能登录，也不能管理操作员。"_s);
+        auto frm = Typed(QStringLiteral("1"), QStringLiteral(""));
+        EXPECT_EQ(frm->pnlHint->text(), QStringLiteral("无法读取操作员表，不能登录，也不能管理操作员。"));
         s.Message(inUse);
         lgtest::Click(frm->btnAdm);  // no modal window is scripted: management must not open
         s.Message(inUse);
@@ -352,7 +382,7 @@ TEST_F(LoginTest, AnUnreadableOperatorTableOpensNothing) {
         // Once the file is free again the same window reads the operators and the usual rules hold.
         ::flock(other, LOCK_UN);
         bool opened = false;
-        s.Modal(u"lg::TfrmLoginAdm"_s, [&](plat::Form&) {
+        s.Modal(QStringLiteral("lg::TfrmLoginAdm"), [&](plat::Form&) {
             opened = true;
             return int(plat::mrCancel);
         });
@@ -363,20 +393,20 @@ TEST_F(LoginTest, AnUnreadableOperatorTableOpensNothing) {
     plat::SetBusyTimeout(busy);
 
     // A table that is not there is no empty table either.
-    ASSERT_TRUE(lg::ExecSql(u"lgSys.mdb"_s, u"drop table urGL"_s));
+    ASSERT_TRUE(lg::ExecSql(QStringLiteral("lgSys.mdb"), QStringLiteral("drop table urGL")));
     plat::seam::Script s;
-    s.Message(u"no such table: urGL"_s);
-    auto frm = Typed(u""_s, u""_s);
-    s.Message(u"no such table: urGL"_s);
+    s.Message(QStringLiteral("no such table: urGL"));
+    auto frm = Typed(QStringLiteral(""), QStringLiteral(""));
+    s.Message(QStringLiteral("no such table: urGL"));
     lgtest::Click(frm->btnAdm);
 }
 
 // The check itself on a query that was never read.
 TEST_F(LoginTest, TheLoginCheckOfAnUnreadQueryNamesIt) {
     plat::Dataset never;
-    const lg::LoginCheck c = lg::CheckOperatorLogin(never, u"1"_s, u""_s);
+    const lg::LoginCheck c = lg::CheckOperatorLogin(never, QStringLiteral("1"), QStringLiteral(""));
     EXPECT_FALSE(c.ok);
-    EXPECT_TRUE(c.message.startsWith(u"无法读取操作员表"_s)) << c.message.toStdString();
+    EXPECT_TRUE(c.message.startsWith(QStringLiteral("无法读取操作员表"))) << c.message.toStdString();
 }
 
 }  // namespace

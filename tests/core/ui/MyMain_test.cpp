@@ -11,8 +11,8 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
 #include "platform/shell/Outside.h"
-#include "tests/core/ui/UiTestPrint.h"
 #include "tests/core/TempInstall.h"
+#include "tests/core/ui/UiTestPrint.h"
 #include "tests/support/Fixtures.h"
 
 namespace uitest {
@@ -32,12 +32,11 @@ inline TestItemWindow* frmTestItem = nullptr;
 
 namespace {
 
-using namespace Qt::StringLiterals;
 using uitest::frmTestItem;
 using uitest::TestItemWindow;
 
-const QString kHome = u"https://tarnel.example/"_s;
-const QString kDownload = u"https://tarnel.example/download/"_s;
+const QString kHome = QStringLiteral("https://tarnel.example/");
+const QString kDownload = QStringLiteral("https://tarnel.example/download/");
 
 class MainTest : public ::testing::Test {
 protected:
@@ -57,7 +56,7 @@ protected:
         lg::SetSetting(QString::fromLatin1(lg::kSettingDownloadUrl), kDownload);
         lg::ClearMainRegistry();
         lg::AddAfterItemHook([this] { ++hooks; });
-        lg::OperatorName = u"管理员"_s;
+        lg::OperatorName = QStringLiteral("管理员");
         lg::OperatorRights.clear();
         lg::DemoRunning = false;
         lg::MainGroup = 0;
@@ -72,9 +71,10 @@ protected:
         lg::SetSetting(QString::fromLatin1(lg::kSettingHomeUrl), {});
     }
     void AddAccountSet(bool paused) {
-        ASSERT_TRUE(lg::ExecSqlArgs(u"lgSys.mdb"_s,
-                                    u"insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('01', ?, 'lg1.mdb', 0, ?)"_s,
-                                    {u"测试账套"_s, paused ? 1 : 0}));
+        ASSERT_TRUE(lg::ExecSqlArgs(
+            QStringLiteral("lgSys.mdb"),
+            QStringLiteral("insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('01', ?, 'lg1.mdb', 0, ?)"),
+            {QStringLiteral("测试账套"), paused ? 1 : 0}));
     }
     void Click(const lg::MainItem& it) {
         frm->GroupEnter(it.group);
@@ -82,7 +82,7 @@ protected:
     }
     // What clicking the item shows when it is granted and has no window yet.
     static QString NoSetsMessage(const lg::MainItem& it) {
-        return it.withPaused ? u"系统中没有账套，你可以："_s : u"系统中没有账套  或 "_s;
+        return it.withPaused ? QStringLiteral("系统中没有账套，你可以：") : QStringLiteral("系统中没有账套  或 ");
     }
 };
 
@@ -92,8 +92,9 @@ TEST_F(MainTest, EveryItemChecksItsRightsFirst) {
         QString rights(120, '1');
         rights[lg::RightsRowOf(it.rightItem) - 1] = '0';
         lg::OperatorRights = rights;
-        const QString expected = u"对不起！你没有【"_s + lg::RightsCaptionShown(lg::RightsRowOf(it.rightGroup)) + "--" +
-                                 lg::RightsCaptionShown(lg::RightsRowOf(it.rightItem)) + u"】的权限！"_s;
+        const QString expected = QStringLiteral("对不起！你没有【") +
+                                 lg::RightsCaptionShown(lg::RightsRowOf(it.rightGroup)) + "--" +
+                                 lg::RightsCaptionShown(lg::RightsRowOf(it.rightItem)) + QStringLiteral("】的权限！");
         plat::seam::Script s;
         s.Message(expected);
         Click(it);
@@ -141,25 +142,25 @@ TEST_F(MainTest, ARegisteredWindowIsCreatedPreparedTestedShownAndFreed) {
         lg::RunItemWindow<TestItemWindow>(
             frmTestItem,
             [&](TestItemWindow& w) {
-                order << u"test"_s;
+                order << QStringLiteral("test");
                 EXPECT_EQ(frmTestItem, &w);
                 return mayShow;
             },
-            [&](TestItemWindow&) { order << u"prepare"_s; });
+            [&](TestItemWindow&) { order << QStringLiteral("prepare"); });
     });
     const int created = TestItemWindow::created;
     const int destroyed = TestItemWindow::destroyed;
     {
         plat::seam::Script s;
-        s.Modal(u"uitest::TestItemWindow"_s, [&](plat::Form& w) {
-            order << u"shown"_s;
+        s.Modal(QStringLiteral("uitest::TestItemWindow"), [&](plat::Form& w) {
+            order << QStringLiteral("shown");
             EXPECT_EQ(&w, frmTestItem);
             return int(plat::mrOk);
         });
         frm->GroupEnter(1);
         frm->ItemIconClick(1);
     }
-    EXPECT_EQ(order, (QStringList{u"prepare"_s, u"test"_s, u"shown"_s}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("prepare"), QStringLiteral("test"), QStringLiteral("shown")}));
     EXPECT_EQ(frmTestItem, nullptr);
     EXPECT_EQ(TestItemWindow::created, created + 1);
     EXPECT_EQ(TestItemWindow::destroyed, destroyed + 1);
@@ -179,10 +180,10 @@ TEST_F(MainTest, ARegisteredWindowIsCreatedPreparedTestedShownAndFreed) {
 TEST_F(MainTest, ARefusedItemLeavesTheWindowAsAfterANormalRun) {
     bool ran = false;
     lg::RegisterMainItem(5, 5, [&] { ran = true; });
-    lg::OperatorRights = QString(51, '1') + u"0"_s;  // row 52: 库存表、进销存表
+    lg::OperatorRights = QString(51, '1') + QStringLiteral("0");  // row 52: 库存表、进销存表
     {
         plat::seam::Script s;
-        s.Message(u"对不起！你没有【输出：增强--库存表、进销存表】的权限！"_s);
+        s.Message(QStringLiteral("对不起！你没有【输出：增强--库存表、进销存表】的权限！"));
         frm->GroupEnter(5);
         frm->ItemIconClick(5);
     }
@@ -237,25 +238,25 @@ TEST_F(MainTest, GroupsLayOutTheirItemsAndArrows) {
 }
 
 TEST_F(MainTest, DescriptionsAndTheirScrollBar) {
-    EXPECT_EQ(frm->memDesc->toPlainText(), lg::TfrmMain::UsageLines().join(u"\n\n"_s));
+    EXPECT_EQ(frm->memDesc->toPlainText(), lg::TfrmMain::UsageLines().join(QStringLiteral("\n\n")));
     EXPECT_EQ(frm->memDesc->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     frm->GroupEnter(1);
     frm->ItemCaptionEnter(2);  // two lines and the blank one between
-    EXPECT_EQ(frm->memDesc->toPlainText(),
-              u"●复制账套：从当前系统中一个账套复制出一个新的账套。\n\n●接收账套：从另一处Tarnel财务系统中接收账套到当前系统。"_s);
+    EXPECT_EQ(frm->memDesc->toPlainText(), QStringLiteral("●复制账套：从当前系统中一个账套复制出一个新的账套。\n\n●接收"
+                                                          "账套：从另一处Tarnel财务系统中接收账套到当前系统。"));
     EXPECT_EQ(frm->memDesc->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(frm->Captions[1]->palette().color(QPalette::WindowText), QColor(0, 80, 255));
     frm->GroupEnter(1);
     frm->ItemCaptionEnter(3);  // 5 lines with the blank ones: 3 strings
     EXPECT_EQ(frm->memDesc->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    frm->SetDescription(QStringList(8, u"x"_s), false);
+    frm->SetDescription(QStringList(8, QStringLiteral("x")), false);
     EXPECT_EQ(frm->memDesc->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    frm->SetDescription(QStringList(9, u"x"_s), false);
+    frm->SetDescription(QStringList(9, QStringLiteral("x")), false);
     EXPECT_EQ(frm->memDesc->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     frm->ItemPanelFreeMove();
     EXPECT_EQ(frm->Captions[1]->palette().color(QPalette::WindowText), frm->palette().color(QPalette::WindowText));
     frm->FormFreeClick();
-    EXPECT_EQ(frm->memDesc->toPlainText(), lg::TfrmMain::UsageLines().join(u"\n\n"_s));
+    EXPECT_EQ(frm->memDesc->toPlainText(), lg::TfrmMain::UsageLines().join(QStringLiteral("\n\n")));
 }
 
 TEST_F(MainTest, HeaderAnimationRunsIn54Ticks) {
@@ -319,32 +320,33 @@ TEST_F(MainTest, TheTimerWaitsForTheItemWhateverActivates) {
 
 TEST_F(MainTest, StatusLineNamesOperatorAndDataFolder) {
     frm->show();
-    EXPECT_EQ(frm->lblStatus->text(), u"操作员：管理员；财务数据所在文件夹："_s + lg::DataRootDir);
+    EXPECT_EQ(frm->lblStatus->text(), QStringLiteral("操作员：管理员；财务数据所在文件夹：") + lg::DataRootDir);
     frm->hide();
 }
 
 TEST_F(MainTest, HelpLinkOpensTheFileOrSaysWhereToPutIt) {
     {
         plat::seam::Script s;
-        s.Message(u"然后拷贝到  "_s + lg::OtherDir + u" 中即可。"_s);
+        s.Message(QStringLiteral("然后拷贝到  ") + lg::OtherDir + QStringLiteral(" 中即可。"));
         frm->lblHelpClick();
-        EXPECT_TRUE(s.Messages().value(0).startsWith(u"帮助文件不存在！\r\r可到Tarnel网址 "_s + kDownload + u" 上下载，"_s));
+        EXPECT_TRUE(s.Messages().value(0).startsWith(QStringLiteral("帮助文件不存在！\r\r可到Tarnel网址 ") + kDownload +
+                                                     QStringLiteral(" 上下载，")));
     }
-    QFile chm(lg::OtherDir + u"tarnelhelp.chm"_s);
+    QFile chm(lg::OtherDir + QStringLiteral("tarnelhelp.chm"));
     ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
     chm.close();
     plat::seam::Script s;
     frm->lblHelpClick();
-    EXPECT_EQ(opened, QStringList{lg::OtherDir + u"tarnelhelp.chm"_s});
+    EXPECT_EQ(opened, QStringList{lg::OtherDir + QStringLiteral("tarnelhelp.chm")});
 }
 
 // The program is "myLg" here, as every other text names it; the U盘 note said "myLg.exe".
 TEST_F(MainTest, TheUsbStickNoteNamesTheProgram) {
     emit frm->lblUDisk->Entered();
     const QString text = frm->memDesc->toPlainText();
-    EXPECT_TRUE(text.startsWith(u"●Ｕ盘使用的说明："_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"[ 双击里面的 myLg 即可运行软件 ]"_s)) << text.toStdString();
-    EXPECT_FALSE(text.contains(u".exe"_s)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("●Ｕ盘使用的说明："))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[ 双击里面的 myLg 即可运行软件 ]"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(".exe"))) << text.toStdString();
 }
 
 TEST_F(MainTest, HomePageOpensOnlyWhenConnected) {
@@ -354,7 +356,8 @@ TEST_F(MainTest, HomePageOpensOnlyWhenConnected) {
     online = true;
     frm->HomePageClick();
     EXPECT_EQ(opened, QStringList{kHome});
-    s.Message(u"您有任何的意见与建议，可上Tarnel财务官网：\n\n"_s + kHome + u"\n\nTarnel财务感谢您的信任！"_s);
+    s.Message(QStringLiteral("您有任何的意见与建议，可上Tarnel财务官网：\n\n") + kHome +
+              QStringLiteral("\n\nTarnel财务感谢您的信任！"));
     frm->lblMsgClick();
 }
 
@@ -417,7 +420,8 @@ TEST_F(MainTest, RendersItsGroupsOffscreen) {
         EXPECT_GT(countColor(icon, [&](QColor c) { return c != fill; }), icon.width() * icon.height() / 2);
     }
     const QImage header = region(frm->imgHeader);
-    EXPECT_GT(countColor(header, [](QColor c) { return c.blue() > c.red() + 40; }), header.width() * header.height() / 2);
+    EXPECT_GT(countColor(header, [](QColor c) { return c.blue() > c.red() + 40; }),
+              header.width() * header.height() / 2);
     frm->hide();
 }
 

@@ -69,7 +69,8 @@ TEST_F(ParamsTest, ConfirmWritesEveryKey) {
     EXPECT_EQ(Ini("XLS_WPS"), "1");
     EXPECT_TRUE(SpreadsheetWpsFirst());
     EXPECT_EQ(Ini("IME_chn"), "-1");
-    for (const QString& key : kRunParamSwitches) EXPECT_NE(Ini(key.toLatin1().constData()), "<none>") << key.toStdString();
+    for (const QString& key : kRunParamSwitches)
+        EXPECT_NE(Ini(key.toLatin1().constData()), "<none>") << key.toStdString();
 }
 
 TEST_F(ParamsTest, CancelWritesNothing) {

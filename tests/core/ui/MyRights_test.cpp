@@ -8,8 +8,6 @@
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // A rights string with "0" at the given rows (1-based) and "1" elsewhere, `length` long.
 QString Denying(std::initializer_list<int> rows, int length = 120) {
     QString s(length, '1');
@@ -30,9 +28,14 @@ TEST_F(RightsTest, TableKeepsTheStoredPositions) {
         int code;
         QString caption;
     } cases[] = {
-        {1, 10, u"账套管理"_s},         {9, 18, u"　　隐藏账套"_s},  {22, 40, u"　期末自动生成凭证的设置"_s},
-        {36, 71, u"　凭证一览表"_s},    {52, 94, u"　库存表、进销存表"_s}, {62, 108, u"　摘要维护"_s},
-        {63, 96, u"　动态丁字账"_s},    {64, 44, u"　　从别处导入"_s},
+        {1, 10, QStringLiteral("账套管理")},
+        {9, 18, QStringLiteral("　　隐藏账套")},
+        {22, 40, QStringLiteral("　期末自动生成凭证的设置")},
+        {36, 71, QStringLiteral("　凭证一览表")},
+        {52, 94, QStringLiteral("　库存表、进销存表")},
+        {62, 108, QStringLiteral("　摘要维护")},
+        {63, 96, QStringLiteral("　动态丁字账")},
+        {64, 44, QStringLiteral("　　从别处导入")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -57,23 +60,26 @@ TEST_F(RightsTest, HasRightGrantsOrShowsTheDenial) {
         QString rights;
         QString message;  // empty: granted without a message
     } cases[] = {
-        {"empty string grants everything", 70, 71, u""_s, {}},
-        {"item denied", 70, 71, Denying({36}), u"对不起！你没有【输出：基本--凭证一览表】的权限！"_s},
-        {"group denied alone", 70, 71, Denying({35}), u"对不起！你没有【输出：基本】的权限！"_s},
+        {"empty string grants everything", 70, 71, QStringLiteral(""), {}},
+        {"item denied", 70, 71, Denying({36}), QStringLiteral("对不起！你没有【输出：基本--凭证一览表】的权限！")},
+        {"group denied alone", 70, 71, Denying({35}), QStringLiteral("对不起！你没有【输出：基本】的权限！")},
         {"item form wins when both are denied", 70, 71, Denying({35, 36}),
-         u"对不起！你没有【输出：基本--凭证一览表】的权限！"_s},
-        {"stock tables denied", 90, 94, Denying({52}), u"对不起！你没有【输出：增强--库存表、进销存表】的权限！"_s},
+         QStringLiteral("对不起！你没有【输出：基本--凭证一览表】的权限！")},
+        {"stock tables denied", 90, 94, Denying({52}),
+         QStringLiteral("对不起！你没有【输出：增强--库存表、进销存表】的权限！")},
         {"T-accounts live on row 63", 90, 96, Denying({52}), {}},
-        {"row 63 denied", 90, 96, Denying({63}), u"对不起！你没有【输出：增强--动态丁字账】的权限！"_s},
+        {"row 63 denied", 90, 96, Denying({63}), QStringLiteral("对不起！你没有【输出：增强--动态丁字账】的权限！")},
         {"62 stored characters grant rows 63 and 64", 30, 44, Denying({}, 62), {}},
         {"short string grants the missing positions only", 70, 71, Denying({1}, 30), {}},
         {"short string still denies what it holds", 10, 11, Denying({2}, 30),
-         u"对不起！你没有【账套管理--创建新账套】的权限！"_s},
+         QStringLiteral("对不起！你没有【账套管理--创建新账套】的权限！")},
         {"nested captions lose every ideographic space", 10, 13, Denying({4}),
-         u"对不起！你没有【账套管理--复制账套】的权限！"_s},
-        {"a row used as a group", 40, 42, Denying({24}), u"对不起！你没有【期末自动生成凭证的设置--删除】的权限！"_s},
-        {"only 0 denies", 70, 71, QString(34, '1') + u"xx"_s, {}},
-        {"an unknown code is denied", 70, 99, u""_s, u"对不起！你没有【输出：基本--99】的权限！"_s},
+         QStringLiteral("对不起！你没有【账套管理--复制账套】的权限！")},
+        {"a row used as a group", 40, 42, Denying({24}),
+         QStringLiteral("对不起！你没有【期末自动生成凭证的设置--删除】的权限！")},
+        {"only 0 denies", 70, 71, QString(34, '1') + QStringLiteral("xx"), {}},
+        {"an unknown code is denied", 70, 99, QStringLiteral(""),
+         QStringLiteral("对不起！你没有【输出：基本--99】的权限！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,36 +94,39 @@ TEST_F(RightsTest, HasRightGrantsOrShowsTheDenial) {
 }
 
 TEST_F(RightsTest, PadRightsFillsWithOnesTo120) {
-    const QString padded = lg::PadRights(u"010"_s);
+    const QString padded = lg::PadRights(QStringLiteral("010"));
     EXPECT_EQ(padded.size(), 120);
-    EXPECT_EQ(padded.left(4), u"0101"_s);
+    EXPECT_EQ(padded.left(4), QStringLiteral("0101"));
     EXPECT_EQ(padded.count('1'), 118);
     EXPECT_EQ(lg::PadRights(QString(130, '0')).size(), 130);
 }
 
 TEST(Passwords, NormalisingTrimsAndLowersOnlyAToZ) {
-    EXPECT_EQ(lg::NormalizeOperatorText(u"  AbC xY "_s), u"abc xy"_s);
-    EXPECT_EQ(lg::NormalizeOperatorText(u"ＡＢ张"_s), u"ＡＢ张"_s);  // full-width letters stay
+    EXPECT_EQ(lg::NormalizeOperatorText(QStringLiteral("  AbC xY ")), QStringLiteral("abc xy"));
+    EXPECT_EQ(lg::NormalizeOperatorText(QStringLiteral("ＡＢ张")),
+              QStringLiteral("ＡＢ张"));  // full-width letters stay
 }
 
 TEST(Passwords, HashRecordsAreSaltedAndVerifyWithoutRegardToCaseAndBlanks) {
-    const QString rec = lg::MakePasswordRecord(u"secret"_s);
-    const QString again = lg::MakePasswordRecord(u"secret"_s);
+    const QString rec = lg::MakePasswordRecord(QStringLiteral("secret"));
+    const QString again = lg::MakePasswordRecord(QStringLiteral("secret"));
     ASSERT_GT(rec.size(), 10);
     EXPECT_TRUE(lg::IsPasswordHashRecord(rec));
     EXPECT_NE(rec, again);  // a fresh salt each time
     struct Case {
         QString typed;
         bool ok;
-    } cases[] = {{u"secret"_s, true},   {u"SECRET"_s, true}, {u"SeCrEt"_s, true}, {u"  secret  "_s, true},
-                 {u"secret1"_s, false}, {u""_s, false},      {u"secre"_s, false}};
+    } cases[] = {{QStringLiteral("secret"), true},   {QStringLiteral("SECRET"), true},
+                 {QStringLiteral("SeCrEt"), true},   {QStringLiteral("  secret  "), true},
+                 {QStringLiteral("secret1"), false}, {QStringLiteral(""), false},
+                 {QStringLiteral("secre"), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         bool replace = true;
         EXPECT_EQ(lg::PasswordMatches(rec, c.typed, &replace), c.ok);
         EXPECT_FALSE(replace);  // a hash record is never replaced
     }
-    EXPECT_TRUE(lg::PasswordMatches(again, u"Secret"_s));
+    EXPECT_TRUE(lg::PasswordMatches(again, QStringLiteral("Secret")));
 }
 
 TEST(Passwords, PlainValuesMatchOnceAndAskForTheirHash) {
@@ -125,9 +134,12 @@ TEST(Passwords, PlainValuesMatchOnceAndAskForTheirHash) {
         QString stored;
         QString typed;
         bool ok;
-    } cases[] = {{u""_s, u""_s, true},          {u""_s, u"  "_s, true},         {u"Abc12"_s, u" aBC12 "_s, true},
-                 {u"abc12"_s, u"abc13"_s, false}, {u"1234567890"_s, u"1234567890"_s, true},
-                 {u""_s, u"x"_s, false}};
+    } cases[] = {{QStringLiteral(""), QStringLiteral(""), true},
+                 {QStringLiteral(""), QStringLiteral("  "), true},
+                 {QStringLiteral("Abc12"), QStringLiteral(" aBC12 "), true},
+                 {QStringLiteral("abc12"), QStringLiteral("abc13"), false},
+                 {QStringLiteral("1234567890"), QStringLiteral("1234567890"), true},
+                 {QStringLiteral(""), QStringLiteral("x"), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE((c.stored + "/" + c.typed).toStdString());
         EXPECT_FALSE(lg::IsPasswordHashRecord(c.stored));
@@ -138,13 +150,13 @@ TEST(Passwords, PlainValuesMatchOnceAndAskForTheirHash) {
 }
 
 TEST(Passwords, ReconfirmationUsesTheFirstTenCharacters) {
-    lg::OperatorPassword = u"abcde12345"_s;
-    EXPECT_TRUE(lg::MatchesOperatorPassword(u"ABCDE12345"_s));
-    EXPECT_TRUE(lg::MatchesOperatorPassword(u"abcde12345zzz"_s));
-    EXPECT_FALSE(lg::MatchesOperatorPassword(u"abcde1234"_s));
-    lg::OperatorPassword = u"pw"_s;
-    EXPECT_TRUE(lg::MatchesOperatorPassword(u" PW "_s));
-    EXPECT_FALSE(lg::MatchesOperatorPassword(u""_s));
+    lg::OperatorPassword = QStringLiteral("abcde12345");
+    EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral("ABCDE12345")));
+    EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral("abcde12345zzz")));
+    EXPECT_FALSE(lg::MatchesOperatorPassword(QStringLiteral("abcde1234")));
+    lg::OperatorPassword = QStringLiteral("pw");
+    EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral(" PW ")));
+    EXPECT_FALSE(lg::MatchesOperatorPassword(QStringLiteral("")));
     lg::OperatorPassword.clear();
 }
 

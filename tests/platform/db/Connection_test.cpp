@@ -28,8 +28,9 @@ protected:
                                     {"ymSum", "select kjdm, sum(je) as s from YM group by kjdm"},
                                     {"joined", "select a.kjdm, a.je, b.s from ym a join ymsum b on a.kjdm = b.kjdm"},
                                     {"byName", "select * from t where kjdm = :p2 and year = :p1"},
-                                    {"five", "select * from t where year = :p1 and month = :p2 and :p3 = :p4 "
-                                             "and :p5 = ''"},
+                                    {"five",
+                                     "select * from t where year = :p1 and month = :p2 and :p3 = :p4 "
+                                     "and :p5 = ''"},
                                     {"t", "select 'the saved query' as x"}}));
     }
 
@@ -134,7 +135,8 @@ TEST_F(ConnectionTest, SqlTextHoldingANulIsRefusedWhole) {
         plat::Connection conn;
         ASSERT_TRUE(conn.Open(file, kPwd));
         const QString texts[] = {
-            QStringLiteral("insert into t(year) values (1);") + QChar(0) + QStringLiteral("insert into t(year) values (2)"),
+            QStringLiteral("insert into t(year) values (1);") + QChar(0) +
+                QStringLiteral("insert into t(year) values (2)"),
             QStringLiteral("delete from t") + QChar(0) + QStringLiteral(" where id = 1"),
             QString(QChar(0)),
             QStringLiteral("select 1") + QChar(0),
@@ -190,17 +192,16 @@ TEST_F(ConnectionTest, JetFunctionsAndTheCollation) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.expr);
-        EXPECT_EQ(Column(c, QStringLiteral("SELECT ") + QString::fromUtf8(k.expr)), QStringList{QString::fromUtf8(k.expected)});
+        EXPECT_EQ(Column(c, QStringLiteral("SELECT ") + QString::fromUtf8(k.expr)),
+                  QStringList{QString::fromUtf8(k.expected)});
     }
 }
 
 TEST_F(ConnectionTest, SavedQueriesNestedJoinedAndWithParameters) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
-    EXPECT_EQ(Column(c, "select kjdm, je from YM order by je", {"2024", "2"}),
-              (QStringList{"1002:20", "1001:30"}));
-    EXPECT_EQ(Column(c, "select kjdm, s from ymsum order by kjdm", {"2024", "2"}),
-              (QStringList{"1001:30", "1002:20"}));
+    EXPECT_EQ(Column(c, "select kjdm, je from YM order by je", {"2024", "2"}), (QStringList{"1002:20", "1001:30"}));
+    EXPECT_EQ(Column(c, "select kjdm, s from ymsum order by kjdm", {"2024", "2"}), (QStringList{"1001:30", "1002:20"}));
     EXPECT_EQ(Column(c, "select kjdm, je, s from joined order by je", {"2024", "2"}),
               (QStringList{"1002:20:20", "1001:30:30"}));
     // In a sub-select and a comma join, next to a real table.
@@ -257,7 +258,8 @@ TEST_F(ConnectionTest, ExecEachRunsOneStatementForEveryListAndNamesTheOneThatFai
     ASSERT_TRUE(c.Open(path, kPwd));
     ASSERT_TRUE(c.Exec("create table u (k text unique, n real)"));
     qsizetype failed = 7;
-    ASSERT_TRUE(c.ExecEach("insert into u values (?, ?)", {{"a", 1}, {"b", 2.5}, {"x'); drop table u; --", QVariant()}}, &failed));
+    ASSERT_TRUE(c.ExecEach("insert into u values (?, ?)", {{"a", 1}, {"b", 2.5}, {"x'); drop table u; --", QVariant()}},
+                           &failed));
     EXPECT_EQ(failed, -1);
     EXPECT_EQ(Column(c, "select k, n from u order by rowid"), QStringList({"a:1", "b:2.5", "x'); drop table u; --:"}));
     struct Case {
@@ -276,7 +278,8 @@ TEST_F(ConnectionTest, ExecEachRunsOneStatementForEveryListAndNamesTheOneThatFai
         EXPECT_FALSE(c.ExecEach(k.sql, k.binds, &failed));
         EXPECT_EQ(failed, k.failed);
     }
-    EXPECT_EQ(Column(c, "select k from u order by rowid"), QStringList({"a", "b", "x'); drop table u; --", "c", "d", "e", "g", "h", "i"}));
+    EXPECT_EQ(Column(c, "select k from u order by rowid"),
+              QStringList({"a", "b", "x'); drop table u; --", "c", "d", "e", "g", "h", "i"}));
 }
 
 TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted) {
@@ -334,7 +337,8 @@ TEST_F(ConnectionTest, ADamagedFileGivesTheEngineTextAndIsLeftAsItWas) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
     ASSERT_TRUE(c.Exec("create table big(x TEXT)"));
-    for (int i = 0; i < 200; ++i) ASSERT_TRUE(c.Exec("insert into big values (?)", {QString(100, QChar(u'a' + i % 26))}));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(c.Exec("insert into big values (?)", {QString(100, QChar(u'a' + i % 26))}));
     c.Close();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));

@@ -104,9 +104,21 @@ TEST_F(DatasetTest, KeepsTheStatementsOrderAndShape) {
 // Values keep their type and value through the fetched rows, for a small result and for a large
 // one (which is read another way).
 TEST_F(DatasetTest, ValuesSurviveTheFetchedRowsExactly) {
-    const QVariantList values{QVariant(),          0,   239,        240,        -1,       Q_INT64_C(9007199254740993),
-                              std::numeric_limits<qint64>::min(), 0.0, -0.0, 1.5, -123456.78, QString(),
-                              QString("凭证 text"), QString(300, 'x'), QByteArray("\0\1\2", 3)};
+    const QVariantList values{QVariant(),
+                              0,
+                              239,
+                              240,
+                              -1,
+                              Q_INT64_C(9007199254740993),
+                              std::numeric_limits<qint64>::min(),
+                              0.0,
+                              -0.0,
+                              1.5,
+                              -123456.78,
+                              QString(),
+                              QStringLiteral("凭证 text"),
+                              QString(300, 'x'),
+                              QByteArray("\0\1\2", 3)};
     ASSERT_TRUE(c.Exec("create table vals(id INTEGER PRIMARY KEY, v)"));
     for (int rep = 0; rep < 40; ++rep)
         for (const QVariant& v : values) ASSERT_TRUE(c.Exec("insert into vals(v) values (?)", {v}));
@@ -151,7 +163,7 @@ TEST_F(DatasetTest, ReadsFieldsByNameWithoutRegardToCase) {
     EXPECT_TRUE(d.HasField("KjDm"));
     EXPECT_TRUE(d.HasField(QStringLiteral("双倍金额")));
     EXPECT_FALSE(d.HasField("kjdm2"));
-    EXPECT_EQ(d.AsString(QString("JE")), "-50.25");
+    EXPECT_EQ(d.AsString(QStringLiteral("JE")), "-50.25");
     EXPECT_DOUBLE_EQ(d.AsFloat(u"je"), -50.25);
     EXPECT_EQ(d.AsInteger("je"), -50);
     EXPECT_EQ(d.AsInteger("kjdm"), 2001);
@@ -277,12 +289,8 @@ TEST_F(DatasetTest, SortsOnTheFetchedRowsWithTheCollation) {
         const char* sort;
         QList<int> ids;
     } cases[] = {
-        {"kjdm", {1, 2, 3, 4, 5, 6}},
-        {"kjdm DESC", {6, 5, 4, 3, 2, 1}},
-        {"je DESC, n ASC", {2, 1, 5, 6, 3, 4}},
-        {"mc", {4, 5, 3, 6, 1, 2}},
-        {"n, id desc", {1, 4, 2, 3, 5, 6}},
-        {"", {1, 2, 3, 4, 5, 6}},
+        {"kjdm", {1, 2, 3, 4, 5, 6}}, {"kjdm DESC", {6, 5, 4, 3, 2, 1}},  {"je DESC, n ASC", {2, 1, 5, 6, 3, 4}},
+        {"mc", {4, 5, 3, 6, 1, 2}},   {"n, id desc", {1, 4, 2, 3, 5, 6}}, {"", {1, 2, 3, 4, 5, 6}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.sort);

@@ -18,9 +18,7 @@ protected:
     QString path = tmp.File("lg5.mdb");
     QString work = path + ".bak";
 
-    void SetUp() override {
-        ASSERT_TRUE(dbtest::MakeDb(path, "CREATE TABLE t(id INTEGER PRIMARY KEY, x TEXT);"));
-    }
+    void SetUp() override { ASSERT_TRUE(dbtest::MakeDb(path, "CREATE TABLE t(id INTEGER PRIMARY KEY, x TEXT);")); }
     static void Touch(const QString& file) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -22,8 +22,9 @@ inline bool MakeDb(const QString& path, const QString& schema, const QList<QPair
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
     plat::db::RegisterSqlFunctions(db);
     bool ok = sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db, "CREATE TABLE lgQueries(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL "
-                                "DEFAULT '', sql TEXT NOT NULL)",
+    ok = ok && sqlite3_exec(db,
+                            "CREATE TABLE lgQueries(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL "
+                            "DEFAULT '', sql TEXT NOT NULL)",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& [name, sql] : queries) {
         sqlite3_stmt* st = nullptr;

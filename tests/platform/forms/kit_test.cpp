@@ -19,8 +19,6 @@
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
 // A line edit that records the keys that reach it.
 class KeyProbe : public QLineEdit {
 public:
@@ -45,10 +43,10 @@ public:
         a = new KeyProbe(this);
         b = new KeyProbe(this);
         c = new KeyProbe(this);
-        ok = plat::NamedButton(this, u"btnOK"_s, u"确定"_s);
+        ok = plat::NamedButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"));
         auto* row = new QHBoxLayout(this);
-        for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c),
-                           static_cast<QWidget*>(ok)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c), static_cast<QWidget*>(ok)})
             row->addWidget(w);
     }
     KeyProbe *a, *b, *c;
@@ -199,76 +197,76 @@ void Commit(QLineEdit* e, const QString& text) {
 
 TEST(Controls, ByteEditKeepsWithinItsGbkBytes) {
     QWidget w;
-    QLineEdit* e = plat::ByteEdit(&w, u"edtMc"_s, 8);
-    EXPECT_EQ(e->objectName(), u"edtMc"_s);
+    QLineEdit* e = plat::ByteEdit(&w, QStringLiteral("edtMc"), 8);
+    EXPECT_EQ(e->objectName(), QStringLiteral("edtMc"));
     w.show();
     e->setFocus();
-    Commit(e, u"会计主管人员"_s);
-    EXPECT_EQ(e->text(), u"会计主管"_s);  // 4 characters of 2 bytes
+    Commit(e, QStringLiteral("会计主管人员"));
+    EXPECT_EQ(e->text(), QStringLiteral("会计主管"));  // 4 characters of 2 bytes
     e->clear();
-    Commit(e, u"ab会计主管"_s);
-    EXPECT_EQ(e->text(), u"ab会计主"_s);
+    Commit(e, QStringLiteral("ab会计主管"));
+    EXPECT_EQ(e->text(), QStringLiteral("ab会计主"));
     // A character that would be split is left out: 7 bytes used, one left.
     e->clear();
-    Commit(e, u"abc会计"_s);
-    Commit(e, u"主"_s);
-    EXPECT_EQ(e->text(), u"abc会计"_s);
-    Commit(e, u"x"_s);
-    EXPECT_EQ(e->text(), u"abc会计x"_s);
+    Commit(e, QStringLiteral("abc会计"));
+    Commit(e, QStringLiteral("主"));
+    EXPECT_EQ(e->text(), QStringLiteral("abc会计"));
+    Commit(e, QStringLiteral("x"));
+    EXPECT_EQ(e->text(), QStringLiteral("abc会计x"));
     // Typed in the middle, the caret stays where the typing left it.
     e->clear();
-    Commit(e, u"甲乙丙"_s);
+    Commit(e, QStringLiteral("甲乙丙"));
     e->setCursorPosition(1);
-    Commit(e, u"丁戊"_s);
-    EXPECT_EQ(e->text(), u"甲丁戊乙"_s);
+    Commit(e, QStringLiteral("丁戊"));
+    EXPECT_EQ(e->text(), QStringLiteral("甲丁戊乙"));
     EXPECT_EQ(e->cursorPosition(), 3);
     // Set by the program, the text is the program's business.
-    e->setText(u"一二三四五"_s);
-    EXPECT_EQ(e->text(), u"一二三四五"_s);
+    e->setText(QStringLiteral("一二三四五"));
+    EXPECT_EQ(e->text(), QStringLiteral("一二三四五"));
 }
 
 // Pasted or dropped text never passes a key filter, so the limit holds on every edit.
 TEST(Controls, ByteEditCutsPastedText) {
     QWidget w;
-    QLineEdit* e = plat::ByteEdit(&w, u"edtTel"_s, 8);
+    QLineEdit* e = plat::ByteEdit(&w, QStringLiteral("edtTel"), 8);
     w.show();
     e->setFocus();
-    e->insert(u"020-88886666"_s);  // what a paste or a drop does
-    EXPECT_EQ(e->text(), u"020-8888"_s);
+    e->insert(QStringLiteral("020-88886666"));  // what a paste or a drop does
+    EXPECT_EQ(e->text(), QStringLiteral("020-8888"));
     e->clear();
-    e->insert(u"电话号码是"_s);
-    EXPECT_EQ(e->text(), u"电话号码"_s);
+    e->insert(QStringLiteral("电话号码是"));
+    EXPECT_EQ(e->text(), QStringLiteral("电话号码"));
 }
 
 TEST(Controls, MakersNameTheirControls) {
     QWidget w;
-    QPushButton* b = plat::NamedButton(&w, u"btnSave"_s, u"保存"_s);
-    EXPECT_EQ(b->objectName(), u"btnSave"_s);
-    EXPECT_EQ(b->text(), u"保存"_s);
+    QPushButton* b = plat::NamedButton(&w, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    EXPECT_EQ(b->objectName(), QStringLiteral("btnSave"));
+    EXPECT_EQ(b->text(), QStringLiteral("保存"));
     EXPECT_FALSE(b->autoDefault());
     EXPECT_EQ(b->parentWidget(), &w);
 
-    QLabel* t = plat::TitleLabel(&w, u"lblTitle"_s, u"标题"_s);
+    QLabel* t = plat::TitleLabel(&w, QStringLiteral("lblTitle"), QStringLiteral("标题"));
     EXPECT_TRUE(t->font().bold());
     EXPECT_EQ(t->font().pointSize(), w.font().pointSize() + 4);
     EXPECT_EQ(plat::TitleLabel(&w, {}, {}, 3)->font().pointSize(), w.font().pointSize() + 3);
-    QLabel* px = plat::TitleLabelPx(&w, u"pnlTop"_s, u"登录"_s, 20);
+    QLabel* px = plat::TitleLabelPx(&w, QStringLiteral("pnlTop"), QStringLiteral("登录"), 20);
     EXPECT_TRUE(px->font().bold());
     EXPECT_EQ(px->font().pixelSize(), 20);
 
-    QLineEdit* pw = plat::PasswordEdit(&w, u"edtMM"_s, 10);
+    QLineEdit* pw = plat::PasswordEdit(&w, QStringLiteral("edtMM"), 10);
     EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
     EXPECT_EQ(pw->maxLength(), 10);
 
-    QPlainTextEdit* m = plat::ReadOnlyMemo(&w, u"memHelp"_s, 420, 100);
+    QPlainTextEdit* m = plat::ReadOnlyMemo(&w, QStringLiteral("memHelp"), 420, 100);
     EXPECT_TRUE(m->isReadOnly());
     EXPECT_EQ(m->minimumSize(), QSize(420, 100));
 }
 
 TEST(Controls, ButtonRowKeepsItsButtonsTogether) {
     QWidget w;
-    auto* x = plat::NamedButton(&w, u"x"_s, u"x"_s);
-    auto* y = plat::NamedButton(&w, u"y"_s, u"y"_s);
+    auto* x = plat::NamedButton(&w, QStringLiteral("x"), QStringLiteral("x"));
+    auto* y = plat::NamedButton(&w, QStringLiteral("y"), QStringLiteral("y"));
     QHBoxLayout* right = plat::ButtonRow({x, y});
     ASSERT_EQ(right->count(), 3);
     EXPECT_NE(right->itemAt(0)->spacerItem(), nullptr);
@@ -283,8 +281,8 @@ TEST(Controls, ButtonRowKeepsItsButtonsTogether) {
 }
 
 TEST(Controls, RadioGroupCanBeUnselectedAndSignalsClicksOnly) {
-    plat::RadioGroup g(u"方向"_s);
-    g.SetItems({u"借方"_s, u"贷方"_s}, 2);
+    plat::RadioGroup g(QStringLiteral("方向"));
+    g.SetItems({QStringLiteral("借方"), QStringLiteral("贷方")}, 2);
     ASSERT_EQ(g.Count(), 2);
     EXPECT_EQ(g.ItemIndex(), -1);
     QSignalSpy clicked(&g, &plat::RadioGroup::Clicked);

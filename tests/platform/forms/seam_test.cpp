@@ -40,7 +40,12 @@ TEST(Seam, UnexpectedCallFailsTheTest) {
 }
 
 TEST(Seam, MissingCallFailsTheTest) {
-    EXPECT_NONFATAL_FAILURE({ Script s; s.Message("never"); }, "never came");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script s;
+            s.Message("never");
+        },
+        "never came");
 }
 
 TEST(Seam, CancelledInputLeavesValue) {

@@ -39,9 +39,9 @@ void Fill(Workbook& wb) {
 // One change of a part's bytes.
 void Mutate(QByteArray& b, std::mt19937& random) {
     static const char kSignificant[] = "<>&\"'=/ :;#x0129-_";
-    static const char* const kNumbers[] = {"0",          "-1",         "2147483647",           "2147483648", "4294967296",
-                                           "1048576",    "1048577",    "16384",                "16385",      "1e308",
-                                           "99999999999999999999", "-2147483649", "NaN", "0.5"};
+    static const char* const kNumbers[] = {
+        "0",     "-1",    "2147483647", "2147483648",           "4294967296",  "1048576", "1048577",
+        "16384", "16385", "1e308",      "99999999999999999999", "-2147483649", "NaN",     "0.5"};
     auto pick = [&](size_t n) { return n ? size_t(random() % n) : 0; };
     if (b.isEmpty()) {
         b.append(kSignificant[pick(sizeof kSignificant - 1)]);

@@ -42,9 +42,9 @@ protected:
 // Large page-break and sheet ids used to overflow when one was added to them: the break read as
 // a row far above the sheet, and a new sheet got a negative id that no reader accepts.
 TEST_F(HostileTest, LargestIdsDoNotOverflow) {
-    const QString file = Edited("ids.xlsx", "xl/workbook.xml", [](QByteArray& x) {
-        x.replace("sheetId=\"1\"", "sheetId=\"2147483647\"");
-    }, [](Workbook& wb) { wb.SheetAt(1).AddPageBreakBefore(5); });
+    const QString file = Edited(
+        "ids.xlsx", "xl/workbook.xml", [](QByteArray& x) { x.replace("sheetId=\"1\"", "sheetId=\"2147483647\""); },
+        [](Workbook& wb) { wb.SheetAt(1).AddPageBreakBefore(5); });
     lgtest::ZipParts parts = lgtest::ReadZipParts(file);
     lgtest::FindPart(parts, "xl/worksheets/sheet1.xml")->replace("id=\"4\"", "id=\"2147483647\"");
     ASSERT_TRUE(lgtest::WriteZipParts(file, parts));
@@ -93,10 +93,11 @@ TEST_F(HostileTest, PrintTitlesOfASheetNamedWithAPercentSign) {
 TEST_F(HostileTest, RowsAndCellsInAnyOrderLoadInOrder) {
     const QString file = Edited("order.xlsx", "xl/worksheets/sheet1.xml", [](QByteArray& x) {
         const int a = x.indexOf("<sheetData>"), b = x.indexOf("</sheetData>");
-        x.replace(a, b - a, "<sheetData>"
-                            "<row r=\"3\"><c r=\"C3\"><v>33</v></c><c r=\"A3\"><v>31</v></c></row>"
-                            "<row r=\"1\" ht=\"20\" customHeight=\"1\"><c r=\"B1\"><v>12</v></c><c r=\"A2\"><v>21</v></c></row>"
-                            "<row r=\"3\"><c r=\"B3\"><v>32</v></c><c r=\"A3\"><v>99</v></c></row>");
+        x.replace(a, b - a,
+                  "<sheetData>"
+                  "<row r=\"3\"><c r=\"C3\"><v>33</v></c><c r=\"A3\"><v>31</v></c></row>"
+                  "<row r=\"1\" ht=\"20\" customHeight=\"1\"><c r=\"B1\"><v>12</v></c><c r=\"A2\"><v>21</v></c></row>"
+                  "<row r=\"3\"><c r=\"B3\"><v>32</v></c><c r=\"A3\"><v>99</v></c></row>");
     });
     Workbook wb;
     Result r = wb.Load(file);
@@ -117,7 +118,8 @@ TEST_F(HostileTest, RowsAndCellsInAnyOrderLoadInOrder) {
     EXPECT_EQ(u.lastCol, 3);
     s.SetNumber(2, 3, 23);
     ASSERT_TRUE(wb.SaveAs(Path("order-out.xlsx")).ok);
-    QJsonObject cellsRead = lgtest::ReadWithOpenpyxl(Path("order-out.xlsx"))["sheets"].toArray()[0].toObject()["cells"].toObject();
+    QJsonObject cellsRead =
+        lgtest::ReadWithOpenpyxl(Path("order-out.xlsx"))["sheets"].toArray()[0].toObject()["cells"].toObject();
     EXPECT_EQ(cellsRead["A3"].toObject()["value"].toDouble(), 99);
     EXPECT_EQ(cellsRead["C2"].toObject()["value"].toDouble(), 23);
 }
@@ -126,9 +128,7 @@ TEST_F(HostileTest, RowsAndCellsInAnyOrderLoadInOrder) {
 // copy opened nowhere, not even here.
 TEST_F(HostileTest, XmlThatIsNotWellFormedIsRefused) {
     const std::string sheet = "xl/worksheets/sheet1.xml";
-    auto replace = [](const char* from, const char* to) {
-        return [=](QByteArray& x) { x.replace(from, to); };
-    };
+    auto replace = [](const char* from, const char* to) { return [=](QByteArray& x) { x.replace(from, to); }; };
     struct Case {
         const char* name;
         std::string part;
@@ -148,7 +148,8 @@ TEST_F(HostileTest, XmlThatIsNotWellFormedIsRefused) {
         {"text after the root", sheet, replace("</worksheet>", "</worksheet>x")},
         {"an attribute twice in the workbook", "xl/workbook.xml", replace("<sheet ", "<sheet name=\"x\" ")},
         {"a \"<\" in the styles", "xl/styles.xml", replace("<styleSheet ", "<styleSheet x=\"<\" ")},
-        {"a stray end tag in the relationships", "xl/_rels/workbook.xml.rels", replace("</Relationships>", "</Relationships></x>")},
+        {"a stray end tag in the relationships", "xl/_rels/workbook.xml.rels",
+         replace("</Relationships>", "</Relationships></x>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,13 +188,14 @@ TEST_F(HostileTest, WhatIsKeptAsReadIsWrittenWellFormed) {
 // naming one part used to be accepted and then be missing from the saved file.
 TEST_F(HostileTest, SheetsThatCannotBeWrittenRefuseWrites) {
     QString err;
-    ASSERT_TRUE(lgtest::RunPython("import sys, openpyxl\nfrom openpyxl.chart import BarChart, Reference\n"
-                                  "wb = openpyxl.Workbook(); ws = wb.active; ws.title = '数据'\n"
-                                  "for r in range(1, 4): ws.cell(row=r, column=1, value=r)\n"
-                                  "cs = wb.create_chartsheet('图表'); ch = BarChart()\n"
-                                  "ch.add_data(Reference(ws, min_col=1, min_row=1, max_row=3)); cs.add_chart(ch)\n"
-                                  "wb.save(sys.argv[1])",
-                                  {Path("chart.xlsx")}, &err))
+    ASSERT_TRUE(
+        lgtest::RunPython("import sys, openpyxl\nfrom openpyxl.chart import BarChart, Reference\n"
+                          "wb = openpyxl.Workbook(); ws = wb.active; ws.title = '数据'\n"
+                          "for r in range(1, 4): ws.cell(row=r, column=1, value=r)\n"
+                          "cs = wb.create_chartsheet('图表'); ch = BarChart()\n"
+                          "ch.add_data(Reference(ws, min_col=1, min_row=1, max_row=3)); cs.add_chart(ch)\n"
+                          "wb.save(sys.argv[1])",
+                          {Path("chart.xlsx")}, &err))
         << err.toStdString();
     const QString foreign = Edited("foreign.xlsx", "xl/_rels/workbook.xml.rels", [](QByteArray& x) {
         x.replace("/relationships/worksheet\"", "/relationships/worksheet-of-another-kind\"");
@@ -201,7 +203,8 @@ TEST_F(HostileTest, SheetsThatCannotBeWrittenRefuseWrites) {
     const QString shared = Edited("shared.xlsx", "xl/workbook.xml", [](QByteArray& x) {
         static const QRegularExpression sheet(R"re(<sheet [^>]*/>)re");
         const QString one = sheet.match(QString::fromUtf8(x)).captured(0);
-        const QString two = QString(one).replace(QStringLiteral("Sheet1"), QStringLiteral("Sheet2"))
+        const QString two = QString(one)
+                                .replace(QStringLiteral("Sheet1"), QStringLiteral("Sheet2"))
                                 .replace(QStringLiteral("sheetId=\"1\""), QStringLiteral("sheetId=\"2\""));
         x.replace(one.toUtf8(), (one + two).toUtf8());
     });
@@ -227,7 +230,9 @@ TEST_F(HostileTest, SheetsThatCannotBeWrittenRefuseWrites) {
             [&] { return s.SetText(5, 5, QStringLiteral("丢")); },
             [&] { return s.SetNumber(5, 5, 1, 0); },
             [&] { return s.SetColumnWidth(2, 10); },
-            [&] { return s.Merge(Range{7, 1, 7, 3}); },
+            [&] {
+                return s.Merge(Range{7, 1, 7, 3});
+            },
             [&] { return s.AddPageBreakBefore(9); },
         };
         for (const auto& write : writes) {
@@ -266,7 +271,8 @@ TEST_F(HostileTest, AWorkbookBeyondItsLimitsIsRefused) {
     };
     const QByteArray emptyStrings = QByteArray("<si/>").repeated(300000);
     QByteArray longRow = "<row r=\"2\">";
-    for (int c = 1; c <= 5000; ++c) longRow += "<c r=\"" + CellName(2, c).toUtf8() + "\"><v>" + QByteArray::number(c) + "</v></c>";
+    for (int c = 1; c <= 5000; ++c)
+        longRow += "<c r=\"" + CellName(2, c).toUtf8() + "\"><v>" + QByteArray::number(c) + "</v></c>";
     longRow += "</row>";
     struct Case {
         const char* name;
@@ -283,13 +289,16 @@ TEST_F(HostileTest, AWorkbookBeyondItsLimitsIsRefused) {
              const QString one = sheet.match(QString::fromUtf8(x)).captured(0);
              QString many;
              for (int i = 1; i <= 20; ++i)
-                 many += QString(one).replace(QStringLiteral("name=\"Sheet1\""), QStringLiteral("name=\"S%1\"").arg(i))
+                 many += QString(one)
+                             .replace(QStringLiteral("name=\"Sheet1\""), QStringLiteral("name=\"S%1\"").arg(i))
                              .replace(QStringLiteral("sheetId=\"1\""), QStringLiteral("sheetId=\"%1\"").arg(i));
              between(x, "<sheets>", "</sheets>", many.toUtf8());
          },
          "解压后超过"},
         {"a part above the part limit", "xl/worksheets/sheet1.xml",
-         [&](QByteArray& x) { x.replace("</sheetData>", longRow + longRow.replace("r=\"2", "r=\"3") + "</sheetData>"); },
+         [&](QByteArray& x) {
+             x.replace("</sheetData>", longRow + longRow.replace("r=\"2", "r=\"3") + "</sheetData>");
+         },
          "超过 256 KiB 的部分", 256 * 1024},
         {"a text above the token limit", "xl/worksheets/sheet1.xml",
          [&](QByteArray& x) {
@@ -342,7 +351,8 @@ TEST_F(HostileTest, TheLimitsAdmitAFullSheetAndTheBenchmarkWorkbook) {
         rows.reserve(80 << 20);
         for (int r = kMaxRows; r >= 1; --r) {
             const QByteArray n = QByteArray::number(r);
-            rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
+            rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                    "\" t=\"s\"><v>0</v></c></row>";
         }
         const int a = x.indexOf("<sheetData>") + 11, b = x.indexOf("</sheetData>");
         x.replace(a, b - a, rows);

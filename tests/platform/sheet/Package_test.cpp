@@ -2,12 +2,12 @@
 // are refused with a message, a failed save leaves nothing half-written, legacy .xls is read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/WriteSeam.h"
@@ -25,7 +25,8 @@ QJsonObject PartHashes(const QString& file) {
 import sys, json, zipfile, hashlib
 z = zipfile.ZipFile(sys.argv[1])
 print(json.dumps({n: hashlib.sha1(z.read(n)).hexdigest() for n in z.namelist()}))
-)PY", file});
+)PY",
+                                 file});
     p.waitForFinished(60000);
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
@@ -44,14 +45,16 @@ protected:
     // A workbook that openpyxl makes with `make` (Python, on `wb` and its sheet `ws`), whose first
     // worksheet's XML then goes through `patch` (Python, changing the string `text`).
     QString Patched(const QString& name, const QString& make, const QString& patch) {
-        QString code = QStringLiteral("import sys, openpyxl, zipfile\nwb = openpyxl.Workbook(); ws = wb.active\n") + make +
-                       QStringLiteral("\nwb.save(sys.argv[1] + '.src')\n"
-                                      "zin = zipfile.ZipFile(sys.argv[1] + '.src')\n"
-                                      "zout = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                                      "for i in zin.infolist():\n"
-                                      "    data = zin.read(i.filename)\n"
-                                      "    if i.filename == 'xl/worksheets/sheet1.xml':\n"
-                                      "        text = data.decode()\n");
+        QString code = QStringLiteral("import sys, openpyxl, zipfile\nwb = openpyxl.Workbook(); ws = wb.active\n") +
+                       make +
+                       QStringLiteral(
+                           "\nwb.save(sys.argv[1] + '.src')\n"
+                           "zin = zipfile.ZipFile(sys.argv[1] + '.src')\n"
+                           "zout = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                           "for i in zin.infolist():\n"
+                           "    data = zin.read(i.filename)\n"
+                           "    if i.filename == 'xl/worksheets/sheet1.xml':\n"
+                           "        text = data.decode()\n");
         for (const QString& line : patch.split('\n')) code += QStringLiteral("        ") + line + '\n';
         code += QStringLiteral("        data = text.encode()\n    zout.writestr(i, data)\nzout.close()\n");
         QString err;
@@ -175,7 +178,8 @@ TEST_F(PackageTest, DamagedFilesAreRefusedWithAMessage) {
         {"empty", write("empty.xlsx", ""), "不是电子表格文件"},
         {"truncated", write("cut.xlsx", whole.left(whole.size() / 2)), "损坏"},
         {"missing", Path("nothere.xlsx"), "文件不存在"},
-        {"broken xls", write("bad.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x')), ".xls"},
+        {"broken xls", write("bad.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x')),
+         ".xls"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +192,9 @@ TEST_F(PackageTest, DamagedFilesAreRefusedWithAMessage) {
     }
     // A zip that is no workbook.
     QString err;
-    ASSERT_TRUE(lgtest::RunPython("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a.txt', 'hello')\nz.close()",
-                                  {Path("plain.xlsx")}, &err))
+    ASSERT_TRUE(lgtest::RunPython(
+        "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a.txt', 'hello')\nz.close()",
+        {Path("plain.xlsx")}, &err))
         << err.toStdString();
     Workbook wb;
     EXPECT_FALSE(wb.Load(Path("plain.xlsx")).ok);
@@ -197,11 +202,12 @@ TEST_F(PackageTest, DamagedFilesAreRefusedWithAMessage) {
 
 TEST_F(PackageTest, HostileXmlIsRefused) {
     // An entity-expansion bomb in a worksheet is refused, not expanded.
-    const QString file = Patched("bomb.xlsx", "ws['A1'] = 'x'",
-                                 "text = '<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
-                                 "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet xmlns=\"http://schemas.openxmlformats.org/"
-                                 "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&b;"
-                                 "</t></is></c></row></sheetData></worksheet>'");
+    const QString file =
+        Patched("bomb.xlsx", "ws['A1'] = 'x'",
+                "text = '<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&b;"
+                "</t></is></c></row></sheetData></worksheet>'");
     Workbook wb;
     Result r = wb.Load(file);
     EXPECT_FALSE(r.ok);
@@ -211,10 +217,10 @@ TEST_F(PackageTest, HostileXmlIsRefused) {
 TEST_F(PackageTest, AMillionEmptyRowsDoNotWidenTheUsedRange) {
     // Formatted but empty rows down to the last row of the sheet, as a spreadsheet program leaves
     // them after a whole column was formatted; only the cells with values count.
-    const QString file = Patched("tall.xlsx",
-                                 "ws['A1'] = '年'; ws['B1'] = '月'; ws['A2'] = 2024; ws['B2'] = 1\nws['A3'].number_format = '0.00'",
-                                 "rows = ''.join('<row r=\"%d\"><c r=\"A%d\" s=\"1\"/></row>' % (r, r) for r in range(3, 1048577))\n"
-                                 "text = text.replace('</sheetData>', rows + '</sheetData>')");
+    const QString file = Patched(
+        "tall.xlsx", "ws['A1'] = '年'; ws['B1'] = '月'; ws['A2'] = 2024; ws['B2'] = 1\nws['A3'].number_format = '0.00'",
+        "rows = ''.join('<row r=\"%d\"><c r=\"A%d\" s=\"1\"/></row>' % (r, r) for r in range(3, 1048577))\n"
+        "text = text.replace('</sheetData>', rows + '</sheetData>')");
     Workbook wb;
     Result r = wb.Load(file);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -227,13 +233,13 @@ TEST_F(PackageTest, AMillionEmptyRowsDoNotWidenTheUsedRange) {
 TEST_F(PackageTest, SharedFormulasBecomeFormulasOfTheirOwnCells) {
     // A formula filled down in a spreadsheet program is stored once and shared by the cells below;
     // overwriting the first cell must not leave the others without it.
-    const QString file = Patched(
-        "shared.xlsx", "for r in range(1, 5): ws.cell(row=r, column=1, value=r)",
-        "f = 'A1*2+$A$1+SUM(A$1:A1)+LOG10(10)&amp;\"A1\"'\n"
-        "cells = ['<c r=\"B1\"><f t=\"shared\" ref=\"B1:B4\" si=\"0\">%s</f><v>4</v></c>' % f] + "
-        "['<c r=\"B%d\"><f t=\"shared\" si=\"0\"/><v>%d</v></c>' % (r, 2 * r + 2) for r in range(2, 5)]\n"
-        "for r in range(1, 5):\n"
-        "    text = text.replace('<v>%d</v></c></row>' % r, '<v>%d</v></c>%s</row>' % (r, cells[r - 1]), 1)");
+    const QString file =
+        Patched("shared.xlsx", "for r in range(1, 5): ws.cell(row=r, column=1, value=r)",
+                "f = 'A1*2+$A$1+SUM(A$1:A1)+LOG10(10)&amp;\"A1\"'\n"
+                "cells = ['<c r=\"B1\"><f t=\"shared\" ref=\"B1:B4\" si=\"0\">%s</f><v>4</v></c>' % f] + "
+                "['<c r=\"B%d\"><f t=\"shared\" si=\"0\"/><v>%d</v></c>' % (r, 2 * r + 2) for r in range(2, 5)]\n"
+                "for r in range(1, 5):\n"
+                "    text = text.replace('<v>%d</v></c></row>' % r, '<v>%d</v></c>%s</row>' % (r, cells[r - 1]), 1)");
     Workbook wb;
     ASSERT_TRUE(wb.Load(file).ok);
     Sheet& s = wb.SheetAt(1);
@@ -242,7 +248,8 @@ TEST_F(PackageTest, SharedFormulasBecomeFormulasOfTheirOwnCells) {
     EXPECT_EQ(s.Number(4, 2), 10);  // the value the program computed stays readable
     s.SetNumber(1, 2, 99);
     ASSERT_TRUE(wb.SaveAs(Path("shared-out.xlsx")).ok);
-    QJsonObject cells = lgtest::ReadWithOpenpyxl(Path("shared-out.xlsx"))["sheets"].toArray()[0].toObject()["cells"].toObject();
+    QJsonObject cells =
+        lgtest::ReadWithOpenpyxl(Path("shared-out.xlsx"))["sheets"].toArray()[0].toObject()["cells"].toObject();
     EXPECT_EQ(cells["B1"].toObject()["value"].toDouble(), 99);
     EXPECT_EQ(cells["B2"].toObject()["value"].toString(), "=A2*2+$A$1+SUM(A$1:A2)+LOG10(10)&\"A1\"");
     EXPECT_EQ(cells["B4"].toObject()["value"].toString(), "=A4*2+$A$1+SUM(A$1:A4)+LOG10(10)&\"A1\"");

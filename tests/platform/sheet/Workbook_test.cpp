@@ -216,7 +216,8 @@ TEST_F(WorkbookTest, EveryTextGivesAFileThatOpens) {
         QString text, readBack;
     } cases[] = {
         {"control characters", QStringLiteral("a\x01b\x08c\x0Bd\x0C\x1F"), QStringLiteral("a\x01b\x08c\x0Bd\x0C\x1F")},
-        {"noncharacters", QStringLiteral("前") + QChar(0xFFFE) + QStringLiteral("中") + QChar(0xFFFF) + QStringLiteral("后"),
+        {"noncharacters",
+         QStringLiteral("前") + QChar(0xFFFE) + QStringLiteral("中") + QChar(0xFFFF) + QStringLiteral("后"),
          QStringLiteral("前中后")},
         {"carriage return and tab", QStringLiteral("一\r\n二\t三"), QStringLiteral("一\r\n二\t三")},
         {"an escape lookalike", QStringLiteral("_x0041_ _xD800_"), QStringLiteral("_x0041_ _xD800_")},
@@ -282,8 +283,14 @@ TEST_F(WorkbookTest, SheetNamesFollowTheSpreadsheetRules) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"", false},           {"a[b", false}, {"a:b", false},      {"a/b", false}, {"'ab", false},
-                 {"报表", false},       {"报表 ", true}, {"1234567890123456789012345678901", true},
+    } cases[] = {{"", false},
+                 {"a[b", false},
+                 {"a:b", false},
+                 {"a/b", false},
+                 {"'ab", false},
+                 {"报表", false},
+                 {"报表 ", true},
+                 {"1234567890123456789012345678901", true},
                  {"12345678901234567890123456789012", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

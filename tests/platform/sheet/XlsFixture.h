@@ -12,7 +12,7 @@
 namespace lgtest {
 
 struct XlsCell {
-    int row, col;  // from 0
+    int row, col;    // from 0
     QVariant value;  // QString or double
 };
 struct XlsSheet {
@@ -164,16 +164,16 @@ inline QByteArray MakeXls(const QList<XlsSheet>& sheets) {
     Put16(file, 9);
     Put16(file, 6);
     file.append(QByteArray(6, '\0'));
-    Put32(file, 0);      // directory sectors (version 3)
-    Put32(file, 1);      // FAT sectors
-    Put32(file, 1);      // first directory sector
+    Put32(file, 0);  // directory sectors (version 3)
+    Put32(file, 1);  // FAT sectors
+    Put32(file, 1);  // first directory sector
     Put32(file, 0);
-    Put32(file, 4096);   // mini stream cutoff
-    Put32(file, kEnd);   // no mini FAT
+    Put32(file, 4096);  // mini stream cutoff
+    Put32(file, kEnd);  // no mini FAT
     Put32(file, 0);
-    Put32(file, kEnd);   // no DIFAT sectors
+    Put32(file, kEnd);  // no DIFAT sectors
     Put32(file, 0);
-    Put32(file, 0);      // DIFAT[0]: the FAT is sector 0
+    Put32(file, 0);  // DIFAT[0]: the FAT is sector 0
     for (int i = 1; i < 109; ++i) Put32(file, kFree);
     // sector 0: the FAT
     QByteArray fat;

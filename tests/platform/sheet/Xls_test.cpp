@@ -26,8 +26,11 @@ protected:
 
     QByteArray Valid() {
         return lgtest::MakeXls({{QStringLiteral("凭证"),
-                                 {{0, 0, QStringLiteral("年")}, {0, 1, QStringLiteral("摘要")}, {1, 0, 2024.0},
-                                  {1, 1, QStringLiteral("收到货款")}, {2, 1, QStringLiteral("付房租")}}},
+                                 {{0, 0, QStringLiteral("年")},
+                                  {0, 1, QStringLiteral("摘要")},
+                                  {1, 0, 2024.0},
+                                  {1, 1, QStringLiteral("收到货款")},
+                                  {2, 1, QStringLiteral("付房租")}}},
                                 {QStringLiteral("第二"), {{4, 3, 12.5}}}});
     }
     QString Write(const QString& name, const QByteArray& data) {
@@ -74,7 +77,8 @@ TEST_F(XlsTest, WhateverTheReaderDoesIsTheMessage) {
         {"fails", "exit 3"},
         {"writes nonsense", "printf 'LGXLS1Z'"},
         {"stops half-way", "printf 'LGXLS1S\\002\\000\\000\\000ab'"},
-        {"names a cell before a sheet", "printf 'LGXLS1N\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000E'"},
+        {"names a cell before a sheet",
+         "printf 'LGXLS1N\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000E'"},
         {"takes more memory than allowed", "exec /usr/bin/python3 -c 'b = bytearray(1 << 30)'"},
     };
     seam::ScopedLimits quick(0, 0, 0, 256 << 20, 0, 2);
@@ -105,7 +109,8 @@ TEST_F(XlsTest, MutantsGiveAWorkbookOrAMessage) {
         const int changes = 1 + int(random() % 4);
         for (int k = 0; k < changes; ++k) {
             // Mostly inside the workbook stream (after the header, FAT and directory sectors).
-            const int at = random() % 4 == 0 ? int(random() % 1536) : 1536 + int(random() % uint32_t(data.size() - 1536));
+            const int at =
+                random() % 4 == 0 ? int(random() % 1536) : 1536 + int(random() % uint32_t(data.size() - 1536));
             data[at] = random() % 2 ? char(random() % 256) : char(0xFF);
         }
         SCOPED_TRACE(i);

@@ -61,7 +61,8 @@ TEST(TestMain, DeniesTheOutsideWorld) {
     EXPECT_FALSE(result);
     EXPECT_NONFATAL_FAILURE(result = RunTool("/bin/true", {}).exitCode == 0, "RunTool /bin/true");
     EXPECT_FALSE(result);
-    EXPECT_NONFATAL_FAILURE(result = plat::OpenWithDesktop("https://example.org/"), "OpenWithDesktop https://example.org/");
+    EXPECT_NONFATAL_FAILURE(result = plat::OpenWithDesktop("https://example.org/"),
+                            "OpenWithDesktop https://example.org/");
     EXPECT_FALSE(result);
     const QStringList calls = lgtest::OutsideCalls();
     EXPECT_EQ(calls.mid(0, 3), QStringList({"FindProgram sh", "InternetConnected", "ReadConfigFile /etc/hostname"}));

@@ -72,7 +72,7 @@ TEST(LgCollation, OrdersAsciiWithoutCaseAndChineseInGbkOrder) {
 
 TEST(LgCollation, SortsAMixedListConsistently) {
     QStringList list = {QStringLiteral("应付账款"), "1002", QStringLiteral("银行存款"), "abc", "ABD",
-                        QStringLiteral("现金"), "1001"};
+                        QStringLiteral("现金"),     "1001"};
     std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return plat::LgCompare(a, b) < 0; });
     EXPECT_EQ(list, (QStringList{"1001", "1002", "abc", "ABD", QStringLiteral("现金"), QStringLiteral("银行存款"),
                                  QStringLiteral("应付账款")}));
