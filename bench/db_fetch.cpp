@@ -16,6 +16,7 @@
 #include <ctime>
 #include <functional>
 
+#include "bench/CpuTime.h"
 #include "bench/PzGLFill.h"
 #include "core/MyDBUtils.h"
 #include "platform/db/SqlFunctions.h"
@@ -39,21 +40,8 @@ bool Fill(const QString& path) {
     return ok;
 }
 
-// CPU time of this thread (user and system), which other work on the machine disturbs less than
-// the wall clock.
-double Seconds(const std::function<void()>& f) {
-    auto now = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
-    const double t0 = now();
-    f();
-    return now() - t0;
-}
-
 std::pair<double, double> Best(int runs, const std::function<void()>& a, const std::function<void()>& b) {
-    return lgbench::BestOf(runs, Seconds, a, b);
+    return lgbench::BestOf(runs, lgbench::Seconds, a, b);
 }
 
 }  // namespace

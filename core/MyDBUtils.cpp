@@ -178,7 +178,18 @@ TxResult RunStepsOn(plat::Connection& c, const SqlSteps& steps) {
     r.opened = true;
     plat::Transaction t(c);
     plat::Result done = t.Active() ? plat::Result::Ok() : t.Commit();  // why it did not begin
-    for (qsizetype i = 0; done && i < steps.size(); ++i) done = c.Exec(steps[i].sql, steps[i].binds);
+    // A run of steps of one statement is prepared once.
+    for (qsizetype i = 0; done && i < steps.size();) {
+        qsizetype end = i + 1;
+        while (end < steps.size() && steps[end].sql == steps[i].sql) ++end;
+        QList<QVariantList> binds;
+        binds.reserve(end - i);
+        for (qsizetype k = i; k < end; ++k) binds << steps[k].binds;
+        qsizetype failed = -1;
+        done = c.ExecEach(steps[i].sql, binds, &failed);
+        if (!done) r.failedStep = failed >= 0 ? i + failed : i;
+        i = end;
+    }
     if (done) done = t.Commit();
     static_cast<plat::Result&>(r) = done;  // on a failure the guard rolls back
     return r;

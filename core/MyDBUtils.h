@@ -81,6 +81,7 @@ using SqlSteps = QList<SqlStep>;
 // has been shown then.
 struct TxResult : plat::Result {
     bool opened = false;
+    qsizetype failedStep = -1;  // index of the step that failed; -1 for the commit or none
 };
 // Runs the steps in order in one transaction on a connection of their own: all or nothing.
 TxResult RunSteps(const QString& file, const SqlSteps& steps);

@@ -30,6 +30,7 @@
 #include "setup/MyJcFz2S_set_zj.h"
 #include "setup/MyJcKjFzFilt.h"
 #include "setup/MyJcKjFzHow.h"
+#include "setup/MyToXls2.h"
 
 namespace lg {
 
@@ -874,11 +875,22 @@ void TfrmJcKjFz::OtherMenuAction(int item) {
         break;
     }
     case 4:
-    case 6:
+    case 6: {
         if (!HasRight(30, 35)) return;
         if (!Usable("请先选择一个有效账套！")) return;
-        JcKjFzNotYet();
+        const QString file = plat::SelectOpenFile(QString(), QString(), "Excel 文件 (*.xls *.xlsx *.XLS *.XLSX)");
+        if (file.isEmpty()) return;
+        lblFzStatus->clear();
+        lblLoading->show();
+        lblLoading->repaint();
+        const bool done = item == 4 ? ImportFzkmFromXls(file, JcKjFzDbName) : ImportGdzcFromXls(file, JcKjFzDbName);
+        lblLoading->hide();
+        if (done && item == 4) ResetRight(m_shownKind);
+        if (done && item == 6 && m_shownKind == 5) ShowFzKind(5);  // the list shows the cards
         break;
+    }
+    case 5: ShowImportTemplate(11); break;
+    case 7: ShowImportTemplate(12); break;
     case 9:
         // Batch entry writes the cards: the right to change auxiliary subjects.
         if (!HasRight(30, 37)) return;

@@ -30,6 +30,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/text/Gbk.h"
 #include "setup/MyJcKm2S.h"
+#include "setup/MyJcYE_FrmXLS.h"
 #include "setup/MyScNcYe2.h"
 
 namespace lg {
@@ -298,13 +299,35 @@ QString YeQuantityCaption(int kmSx, bool fzChosen, int fzFlag) {
 
 // ---- Storing ----------------------------------------------------------------------------------
 
-bool StoreYeEntry(const QString& db, int beginYear, int beginMonth, const YeKey& key, const YeEntry& in,
-                  QString* error) {
+YeEntry YeEntryOfStartMonth(const YeEntry& in, int beginMonth) {
     YeEntry e = in;
     if (beginMonth == 1) {
         e.je = {e.je.nc, 0, 0, e.je.nc};
         e.sl = {e.sl.nc, 0, 0, e.sl.nc};
     }
+    return e;
+}
+
+namespace {
+
+QVariantList YeRowValues(int beginYear, int beginMonth, const YeKey& key, const YeEntry& e) {
+    return {beginYear, beginMonth, key.kjdm, key.kjsx, key.fzdm1, key.fzsx, e.je.nc,
+            e.sl.nc,   e.je.jf,    e.sl.jf,  e.je.df,  e.sl.df,   e.je.yc,  e.sl.yc};
+}
+
+}  // namespace
+
+SqlStep InsertYeEntryStep(int beginYear, int beginMonth, const YeKey& key, const YeEntry& e) {
+    return {
+        "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, ncSL, jfjeLJ, jfslLJ, dfjeLJ, "
+        "dfslLJ, JE, SL) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+        "(SELECT 1 FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)",
+        YeRowValues(beginYear, beginMonth, key, e) + QVariantList{beginYear, key.kjdm, key.fzdm1}};
+}
+
+bool StoreYeEntry(const QString& db, int beginYear, int beginMonth, const YeKey& key, const YeEntry& in,
+                  QString* error) {
+    const YeEntry e = YeEntryOfStartMonth(in, beginMonth);
     // The first row of the key in the start year is the entry; the window shows no other.
     const QString first = "(SELECT min(id) FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)";
     const QVariantList where = {beginYear, key.kjdm, key.fzdm1};
@@ -312,18 +335,12 @@ bool StoreYeEntry(const QString& db, int beginYear, int beginMonth, const YeKey&
     if (YeZeroClass(e) == 0) {
         steps << SqlStep{"DELETE FROM yeGL WHERE id = " + first, where};
     } else {
-        const QVariantList values = {beginYear, beginMonth, key.kjdm, key.kjsx, key.fzdm1, key.fzsx, e.je.nc,
-                                     e.sl.nc,   e.je.jf,    e.sl.jf,  e.je.df,  e.sl.df,   e.je.yc,  e.sl.yc};
         steps << SqlStep{
             "UPDATE yeGL SET year = ?, month = ?, kjdm = ?, kjsx = ?, fzdm1 = ?, fzsx = ?, ncJE = ?, "
             "ncSL = ?, jfjeLJ = ?, jfslLJ = ?, dfjeLJ = ?, dfslLJ = ?, JE = ?, SL = ? WHERE id = " +
                 first,
-            values + where};
-        steps << SqlStep{
-            "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, fzsx, ncJE, ncSL, jfjeLJ, jfslLJ, dfjeLJ, "
-            "dfslLJ, JE, SL) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-            "(SELECT 1 FROM yeGL WHERE year = ? AND kjdm = ? AND fzdm1 = ?)",
-            values + where};
+            YeRowValues(beginYear, beginMonth, key, e) + where};
+        steps << InsertYeEntryStep(beginYear, beginMonth, key, e);
     }
     const TxResult r = RunSteps(db, steps);
     if (error) *error = r.error;
@@ -874,7 +891,32 @@ void TfrmJcYe2::btnFromXlsClick() {
         plat::ShowMessage(kChooseZt);
         return;
     }
-    plat::ShowMessage(kNotYetBuilt);
+    const QString name = cmbZT->currentText().trimmed();
+    QString kjgs;
+    if (dsZtJcYe2)
+        for (dsZtJcYe2->First(); !dsZtJcYe2->Eof(); dsZtJcYe2->Next())
+            if (dsZtJcYe2->AsString("mc").trimmed() == name) {
+                kjgs = dsZtJcYe2->AsString("kjgs").trimmed();
+                break;
+            }
+    if (!frmJcYE_FrmXLS) frmJcYE_FrmXLS = new TfrmJcYE_FrmXLS;
+    frmJcYE_FrmXLS->lblToZtMC->setText(name);
+    frmJcYE_FrmXLS->lblYM->setText("[启用年月:" + QString::number(JcYe2BeginYear) + "." +
+                                   QString::number(JcYe2BeginMonth) + " 记账年月:" + QString::number(JcYe2JzYear) +
+                                   "." + QString::number(JcYe2JzMonth) + "]");
+    YeXlsDbName = JcYe2DbName;
+    YeXlsBeginYear = JcYe2BeginYear;
+    YeXlsBeginMonth = JcYe2BeginMonth;
+    YeXlsKjgs = kjgs;
+    YeXlsDone = false;
+    frmJcYE_FrmXLS->ShowModal();
+    if (YeXlsDone) {
+        OpenQuery(JcYe2FzkmList, JcYe2DbName, "select id,bh,mc,sx from fzkmGL");
+        OpenQueryArgs(JcYe2YeList, JcYe2DbName, "select * from yeGL where year=? order by kjdm,fzdm1",
+                      {JcYe2BeginYear});
+    }
+    delete frmJcYE_FrmXLS;
+    YeXlsDone = false;
 }
 
 void TfrmJcYe2::btnHelpClick() { ShowHelpTopic(3); }
@@ -899,8 +941,7 @@ void TfrmJcYe2::btnFormatClick() {
         plat::ShowMessage(kChooseZt);
         return;
     }
-    // The sample workbooks of the opening-balance import come with that import.
-    plat::ShowMessage(kNotYetBuilt);
+    ShowImportTemplate(JcYe2BeginMonth == 1 ? 21 : 22);
 }
 
 bool TfrmJcYe2::PreviewKey(QKeyEvent* event) {

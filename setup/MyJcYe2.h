@@ -133,6 +133,11 @@ struct YeKey {
     qint64 fzdm1 = 0;
     int fzsx = 0;
 };
+// The entry as the start month keeps it: with the start month 1 only the year-start values, the
+// month start equal to them and no totals.
+YeEntry YeEntryOfStartMonth(const YeEntry& e, int beginMonth);
+// Appends the entry of the start period unless the start year holds one of the key already.
+SqlStep InsertYeEntryStep(int beginYear, int beginMonth, const YeKey& key, const YeEntry& e);
 // Writes the entry of the start period in one transaction: the first row of the key in that year
 // is changed (or one appended), or removed when all eight values are 0. With the start month 1
 // the row holds only the year-start values. True when written.

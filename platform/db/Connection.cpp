@@ -310,6 +310,62 @@ Result Connection::Exec(const QString& sql, const QVariantList& binds, const QSt
     return Result::Ok();
 }
 
+Result Connection::ExecEach(const QString& sql, const QList<QVariantList>& bindsEach, qsizetype* failed) {
+    if (failed) *failed = -1;
+    if (bindsEach.isEmpty()) return Result::Ok();
+    sqlite3_stmt* st = nullptr;
+    Result r = Prepare(sql, bindsEach.first(), {}, &st);
+    bool simple = r.ok && st && !sqlite3_stmt_readonly(st);
+    if (simple) {
+        const char* tail = nullptr;
+        const QByteArray u = sql.toUtf8();
+        sqlite3_stmt* probe = nullptr;
+        // Only a single statement of positional placeholders is run prepared once.
+        simple = sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &probe, &tail) == SQLITE_OK &&
+                 QByteArray(tail).trimmed().isEmpty();
+        for (int i = 1; simple && probe && i <= sqlite3_bind_parameter_count(probe); ++i) {
+            const char* name = sqlite3_bind_parameter_name(probe, i);
+            simple = !name || name[0] == '?';
+        }
+        sqlite3_finalize(probe);
+    }
+    if (!simple) {
+        sqlite3_finalize(st);
+        for (qsizetype i = 0; i < bindsEach.size(); ++i)
+            if (Result e = Exec(sql, bindsEach[i]); !e) {
+                if (failed) *failed = i;
+                return e;
+            }
+        return Result::Ok();
+    }
+    const int n = sqlite3_bind_parameter_count(st);
+    for (qsizetype i = 0; i < bindsEach.size(); ++i) {
+        if (bindsEach[i].size() != n) {
+            sqlite3_finalize(st);
+            if (failed) *failed = i;
+            return Result::Fail(bindsEach[i].size() < n
+                                    ? QStringLiteral("参数不足，期待是 %1。").arg(n - bindsEach[i].size())
+                                    : QStringLiteral("提供的参数多于语句中的参数。"));
+        }
+        if (i > 0) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            for (int k = 1; k <= n; ++k) BindValue(st, k, bindsEach[i][k - 1]);
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const Result e = Result::Fail(EngineText(m_db, rc, m_path));
+            sqlite3_finalize(st);
+            if (failed) *failed = i;
+            return e;
+        }
+    }
+    sqlite3_finalize(st);
+    return Result::Ok();
+}
+
 QStringList Connection::TableNames() {
     QStringList out;
     if (!m_db) return out;

@@ -70,6 +70,10 @@ public:
     // Runs the statement(s) of the text. The `?` placeholders of all its statements take the
     // binds in order; params are P1..P4 of the saved queries it names.
     Result Exec(const QString& sql, const QVariantList& binds = {}, const QStringList& params = {});
+    // Runs one statement of `?` placeholders once per list of binds, prepared once, as Exec would
+    // run it for each list in turn. On a failure `failed` is the index of the list that failed.
+    // A text of several statements, or one that names P1..P4, runs through Exec for each list.
+    Result ExecEach(const QString& sql, const QList<QVariantList>& bindsEach, qsizetype* failed = nullptr);
     // Rows changed by the last statement, and the rowid of the last insert.
     int Changes() const;
     qint64 LastInsertId() const;

@@ -19,6 +19,7 @@
 #include "core/ui/MySelectKm2.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcKjFzHow.h"
 #include "setup/MyZtAdd.h"
@@ -361,9 +362,18 @@ TEST_F(JcKjFzWindow, LinksOpenTheHowToAndTheHelpTopics) {
         w.lblHowClick();
         w.lblExampleClick();
         w.lblGdzcHowClick();
-        // The items whose windows are not part of the system yet say so.
-        s.Message("该功能尚未完成。");
+        // The two format items show the samples of the subject and card imports.
+        plat::shell::ScopedFindProgram programs(
+            [](const QString& n) { return n == "localc" ? "/usr/bin/localc" : QString(); });
+        QStringList shown;
+        plat::shell::ScopedStartDetached start([&](const QString&, const QStringList& a) {
+            shown << a;
+            return true;
+        });
         w.OtherMenuAction(5);
+        w.OtherMenuAction(7);
+        EXPECT_EQ(shown, QStringList({lg::ReportDir + "导入格式（辅助科目）.xlsx",
+                                      lg::ReportDir + "导入格式（固定资产）.xlsx"}));
     });
     EXPECT_EQ(lg::frmHelp, nullptr);  // freed with the window
 }

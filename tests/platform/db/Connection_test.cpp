@@ -250,6 +250,38 @@ TEST_F(ConnectionTest, ExecBindsValuesAndNeverPastesThem) {
     EXPECT_FALSE(c.Exec("insert into t(kjdm) values (?)", {"a", "b"}));
 }
 
+// One statement for many lists of values is prepared once and runs as Exec would for each list;
+// the list that fails is named, and the lists before it have run (a list of too many values runs
+// before it fails, as with Exec).
+TEST_F(ConnectionTest, ExecEachRunsOneStatementForEveryListAndNamesTheOneThatFails) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    ASSERT_TRUE(c.Exec("create table u (k text unique, n real)"));
+    qsizetype failed = 7;
+    ASSERT_TRUE(c.ExecEach("insert into u values (?, ?)", {{"a", 1}, {"b", 2.5}, {"x'); drop table u; --", QVariant()}},
+                           &failed));
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(Column(c, "select k, n from u order by rowid"), QStringList({"a:1", "b:2.5", "x'); drop table u; --:"}));
+    struct Case {
+        const char* name;
+        const char* sql;
+        QList<QVariantList> binds;
+        qsizetype failed;
+    } cases[] = {
+        {"a duplicate", "insert into u values (?, ?)", {{"c", 1}, {"d", 1}, {"a", 1}}, 2},
+        {"too few values", "insert into u values (?, ?)", {{"e", 1}, {"f"}}, 1},
+        {"too many values", "insert into u values (?, ?)", {{"g", 1, 2}}, 0},
+        {"two statements", "insert into u values (?, 0); insert into u values (?, 0)", {{"h", "i"}, {"a", "j"}}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_FALSE(c.ExecEach(k.sql, k.binds, &failed));
+        EXPECT_EQ(failed, k.failed);
+    }
+    EXPECT_EQ(Column(c, "select k from u order by rowid"),
+              QStringList({"a", "b", "x'); drop table u; --", "c", "d", "e", "g", "h", "i"}));
+}
+
 TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
