@@ -22,6 +22,7 @@
 #include "core/MyIme.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
+#include "core/ui/MyCalc.h"
 #include "core/ui/MyHelp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyRights.h"
@@ -947,8 +948,7 @@ void TfrmJcYe2::btnFormatClick() {
 bool TfrmJcYe2::PreviewKey(QKeyEvent* event) {
     const bool press = event->type() == QEvent::KeyPress;
     if (event->key() == Qt::Key_Equal) {
-        // The calculator opens beside the window once it is part of the system.
-        if (press) plat::ShowMessage(kNotYetBuilt);
+        if (press) OpenCalculatorBeside(this);
         return true;
     }
     const QList<QLineEdit*> edits = Inputs();

@@ -16,6 +16,7 @@
 #include "core/MyPubFuns.h"
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
+#include "core/ui/MyCalc.h"
 #include "core/ui/MyMainItems.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
@@ -310,7 +311,7 @@ void TfrmScNcYe2::btnToXlsClick() {
 
 bool TfrmScNcYe2::PreviewKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Equal) {
-        if (event->type() == QEvent::KeyPress) plat::ShowMessage(kNotYetBuilt);
+        if (event->type() == QEvent::KeyPress) OpenCalculatorBeside(this);
         return true;
     }
     if (focusWidget() == edtYear && event->type() == QEvent::KeyPress && !event->text().isEmpty() &&

@@ -352,6 +352,16 @@ void TfrmCalc::btnSendClick() {
     hide();
 }
 
+void OpenCalculatorBeside(QWidget* owner) {
+    if (!frmCalc) {
+        frmCalc = new TfrmCalc(owner);
+        QObject::connect(frmCalc, &QObject::destroyed, [] { frmCalc = nullptr; });
+    }
+    CalcSendMode = 3;
+    frmCalc->show();
+    frmCalc->raise();
+}
+
 void TfrmCalc::FormShow() {
     Memo1->setPlainText(CalcNotes(CalcSendMode).join('\n'));
     btnSend->setVisible(CalcSendMode <= 2);

@@ -62,6 +62,11 @@ CalcResult CalcEvaluateLines(const QStringList& inputs, QStringList* lineResults
 // True when the text is one plain number (what may be sent).
 bool CalcIsNumber(const QString& text, double* value = nullptr);
 
+// What the output and setup windows do on "=": the calculator beside the window without its send
+// button (CalcSendMode 3), made on first use with the window as owner; frmCalc is cleared when it
+// goes with its owner.
+void OpenCalculatorBeside(QWidget* owner);
+
 // The operating notes, one per line; the sending lines only for a mode of 2 or less.
 QStringList CalcNotes(int sendMode);
 

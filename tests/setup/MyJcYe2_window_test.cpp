@@ -2,8 +2,10 @@
 // the start month shows, saving with its messages and the memo, the full check and the rights.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "core/MyPubStatus.h"
+#include "core/ui/MyCalc.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Controls.h"
@@ -221,3 +224,20 @@ TEST_F(JcYe2Window, BadNumbersAndMissingChoicesAreRefused) {
 }
 
 }  // namespace
+
+// "=" opens the calculator beside the window, without its send button, and it goes with the window.
+TEST_F(JcYe2Window, TheEqualsKeyOpensTheCalculatorBesideTheWindow) {
+    Make("1");
+    Run([&](lg::TfrmJcYe2& w) {
+        w.edtNC1->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Equal, Qt::NoModifier, "=");
+        QApplication::sendEvent(&w, &press);
+        ASSERT_NE(lg::frmCalc, nullptr);
+        EXPECT_EQ(lg::frmCalc->parent(), &w);
+        EXPECT_TRUE(lg::frmCalc->isVisible());
+        EXPECT_FALSE(lg::frmCalc->btnSend->isVisible());
+        EXPECT_EQ(lg::CalcSendMode, 3);
+        EXPECT_TRUE(w.edtNC1->text().isEmpty());  // the key is not typed into the field
+    });
+    EXPECT_EQ(lg::frmCalc, nullptr);
+}
