@@ -5,6 +5,7 @@
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
+#include "vouchers/MyJcAutoPz.h"
 
 namespace lg {
 
@@ -19,6 +20,8 @@ void RegisterMainItems() {
     InstallJcKjFz();
     // 初始余额录入 (2, 2).
     RegisterMainItem(2, 2, RunJcYe2);
+    // 自动生成凭证的设置 (2, 3).
+    RegisterMainItem(2, 3, RunJcAutoPz);
 }
 
 }  // namespace lg
