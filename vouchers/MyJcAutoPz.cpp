@@ -1,12 +1,11 @@
 #include "vouchers/MyJcAutoPz.h"
 
-#include <QColor>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -73,9 +72,12 @@ void ReadDefinitionRecord(plat::Dataset* list) {
     const struct {
         int* field;
         const char* name;
-    } ints[] = {{&r.xh, "xh"},         {&r.bh, "bh"},           {&r.fjs, "fjs"},           {&r.iWhere, "iWhere"},
-                {&r.iWhen, "iWhen"},   {&r.beginY, "beginY"},   {&r.beginM, "beginM"},     {&r.endY, "endY"},
-                {&r.endM, "endM"},     {&r.km_cb_Fzdm1, "km_cb_Fzdm1"}, {&r.km_dj, "km_dj"}, {&r.toKjfx, "toKjfx"},
+    } ints[] = {{&r.xh, "xh"},           {&r.bh, "bh"},
+                {&r.fjs, "fjs"},         {&r.iWhere, "iWhere"},
+                {&r.iWhen, "iWhen"},     {&r.beginY, "beginY"},
+                {&r.beginM, "beginM"},   {&r.endY, "endY"},
+                {&r.endM, "endM"},       {&r.km_cb_Fzdm1, "km_cb_Fzdm1"},
+                {&r.km_dj, "km_dj"},     {&r.toKjfx, "toKjfx"},
                 {&r.toFzdm1, "toFzdm1"}, {&r.toUseYe, "toUseYe"}};
     for (const auto& f : ints) *f.field = list->AsInteger(f.name);
     const struct {
@@ -86,22 +88,13 @@ void ReadDefinitionRecord(plat::Dataset* list) {
     for (const auto& f : texts) *f.field = list->AsString(f.name);
 }
 
-bool DeleteAutoPzDefinition(const QString& db, int bh) { return ReportTx(RunSteps(db, DeleteDefinitionSteps(bh)), "删除"); }
+bool DeleteAutoPzDefinition(const QString& db, int bh) {
+    return ReportTx(RunSteps(db, DeleteDefinitionSteps(bh)), "删除");
+}
 
 bool SaveAutoPzOrder(const QString& db, const QList<int>& bhs) {
     if (bhs.isEmpty()) return true;
     return ReportTx(RunSteps(db, SortDefinitionSteps(bhs)), "保存排序");
-}
-
-void MoveGridRow(plat::StringGrid* g, int from, int to) {
-    if (from == to || from < g->FixedRows() || to < g->FixedRows() || from >= g->RowCount() || to >= g->RowCount())
-        return;
-    QStringList moved;
-    for (int c = 0; c < g->ColCount(); ++c) moved << g->Cells(c, from);
-    const int step = to > from ? 1 : -1;
-    for (int r = from; r != to; r += step)
-        for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, r, g->Cells(c, r + step));
-    for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, to, moved[c]);
 }
 
 void RunJcAutoPz() {
@@ -165,18 +158,21 @@ TfrmJcAutoPz::TfrmJcAutoPz(QWidget* parent) : plat::Form(parent) {
     connect(btnSort_save, &QPushButton::clicked, this, &TfrmJcAutoPz::btnSort_saveClick);
     connect(btnSort_cancel, &QPushButton::clicked, this, &TfrmJcAutoPz::btnSort_cancelClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmJcAutoPz::btnCloseClick);
-    StrGrd_mc->viewport()->installEventFilter(this);
+    InstallRowDrag(StrGrd_mc, [this](int from, int to) {
+        StrGrd_mcRowMoved(from, to);
+        StrGrd_mc->SetCurrent(0, to);
+    });
 
     // Creation.
     SetSortMode(false);
-    Memo1->setPlainText(
-        QStringList{"△说明：", "",
-                    "　①凡在这里设置好的，将在结账[即：基础设置－－期末处理]时自动生成这些凭证，这些凭证就不需要手工录入了。",
-                    "", "　②在这里，可以增加以下类别的自动生成的凭证：",
-                    "　  1)各种结转的凭证，如：收支转本年利润、本年利润转利润分配、......等等；",
-                    "　　2)计算各类税费的凭证，如：计算营业税、所得税、城建税、教育费附加、......等等；",
-                    "　　3)结转商品销售成本的凭证，如：借：主营业务成本　　贷：库存商品；", "　　  ......等等"}
-            .join("\n"));
+    Memo1->setPlainText(QStringList{
+        "△说明：", "",
+        "　①凡在这里设置好的，将在结账[即：基础设置－－期末处理]时自动生成这些凭证，这些凭证就不需要手工录入了。", "",
+        "　②在这里，可以增加以下类别的自动生成的凭证：",
+        "　  1)各种结转的凭证，如：收支转本年利润、本年利润转利润分配、......等等；",
+        "　　2)计算各类税费的凭证，如：计算营业税、所得税、城建税、教育费附加、......等等；",
+        "　　3)结转商品销售成本的凭证，如：借：主营业务成本　　贷：库存商品；", "　　  ......等等"}
+                            .join("\n"));
     SetGridHeader(StrGrd_mc, kTitles);
     StrGrd_mc->SetFixedCols(0);
     for (int c = 0; c < kTitles.size(); ++c) StrGrd_mc->SetColWidths(c, kWidths[c]);
@@ -226,14 +222,11 @@ void TfrmJcAutoPz::cmbZTSelect() {
 void TfrmJcAutoPz::Reload() {
     if (!AutoPzDbName.isEmpty() && cmbZT->currentIndex() >= 0)
         OpenQuery(AutoPzList, AutoPzDbName, "select * from pzAutoMcGL2 order by xh,lb,bh ");
-    else
-        CloseQuery(AutoPzList);
+    else CloseQuery(AutoPzList);
     FillDefinitionGrid();
 }
 
 void TfrmJcAutoPz::FillDefinitionGrid() {
-    StrGrd_mc->Clear();
-    StrGrd_mc->SetRowCount(2);
     FillGridFromDataset(StrGrd_mc, AutoPzList && AutoPzList->Active() ? AutoPzList.get() : nullptr, AutoPzRowTexts);
     for (int r = 1; r < StrGrd_mc->RowCount(); ++r)
         for (int c = 0; c < StrGrd_mc->ColCount(); ++c)
@@ -282,8 +275,8 @@ void TfrmJcAutoPz::RunEditor(bool modify) {
     AutoPzSaved = false;
     auto* w = new TfrmJcAutoPz_set();
     frmJcAutoPz_set = w;
-    const QString title = modify ? QStringLiteral("期末自动生成凭证的设置【修改】")
-                                 : QStringLiteral("期末自动生成凭证的设置【增加】");
+    const QString title =
+        modify ? QStringLiteral("期末自动生成凭证的设置【修改】") : QStringLiteral("期末自动生成凭证的设置【增加】");
     w->lblTitle->setText(title);
     w->SetCaption(title);
     w->lblZT->setText(QStringLiteral("账套名称：") + AutoPzZtName);
@@ -350,26 +343,5 @@ void TfrmJcAutoPz::btnSort_cancelClick() {
 }
 
 void TfrmJcAutoPz::btnCloseClick() { SetModalResult(plat::mrCancel); }
-
-bool TfrmJcAutoPz::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == StrGrd_mc->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            const QModelIndex idx = StrGrd_mc->indexAt(me->position().toPoint());
-            m_dragRow = idx.isValid() && idx.column() == 0 && idx.row() >= 1 ? idx.row() : -1;
-        } else if (event->type() == QEvent::MouseButtonRelease && m_dragRow >= 1) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            const QModelIndex idx = StrGrd_mc->indexAt(me->position().toPoint());
-            const int from = m_dragRow;
-            m_dragRow = -1;
-            if (idx.isValid() && idx.row() >= 1 && idx.row() != from) {
-                StrGrd_mcRowMoved(from, idx.row());
-                StrGrd_mc->SetCurrent(0, idx.row());
-                return true;
-            }
-        }
-    }
-    return plat::Form::eventFilter(watched, event);
-}
 
 }  // namespace lg

@@ -42,9 +42,6 @@ bool DeleteAutoPzDefinition(const QString& db, int bh);
 // Gives the definitions xh 1, 2, 3 ... in the order of the numbers, in one transaction.
 bool SaveAutoPzOrder(const QString& db, const QList<int>& bhs);
 
-// Moves a data row of a grid to another place, the rows between moving by one.
-void MoveGridRow(plat::StringGrid* g, int from, int to);
-
 // Opens the window for the main window: shown modally only when there is a usable set.
 void RunJcAutoPz();
 
@@ -80,7 +77,6 @@ public:
 
 protected:
     void FormClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool SetChosen() const;
@@ -91,7 +87,6 @@ private:
     void RunEditor(bool modify);
 
     bool m_sortMode = false;
-    int m_dragRow = -1;
 };
 
 }  // namespace lg

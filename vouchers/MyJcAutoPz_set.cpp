@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -99,8 +100,8 @@ Check CheckDefinitionSummary(const QString& summary, const QStringList& otherSum
     const QString s = summary.trimmed();
     if (s.isEmpty()) return Check::Refuse(QStringLiteral("凭证摘要不能为空！"));
     if (plat::GbkLength(s) > kAutoPzSummaryBytes)
-        return Check::Refuse(QStringLiteral("凭证摘要太长！最多只能是%1个字节（一个汉字占2个字节）。")
-                                 .arg(kAutoPzSummaryBytes));
+        return Check::Refuse(
+            QStringLiteral("凭证摘要太长！最多只能是%1个字节（一个汉字占2个字节）。").arg(kAutoPzSummaryBytes));
     for (const QString& o : otherSummaries)
         if (o.trimmed() == s) return Check::Refuse(QStringLiteral("凭证摘要不能与别的自动凭证的摘要重复！"));
     return Check::Ok();
@@ -138,7 +139,8 @@ const char* const kAuxHint =
 
 // The reason a line's auxiliary cell does not fit its account's attribute; empty when it fits.
 QString AuxMismatch(int sx, const QString& auxCell, const QList<AutoPzAux>& aux) {
-    if (sx == 0) return auxCell.isEmpty() ? QString() : QStringLiteral("没有属性，但辅助科目列却有内容！不对！请更改。");
+    if (sx == 0)
+        return auxCell.isEmpty() ? QString() : QStringLiteral("没有属性，但辅助科目列却有内容！不对！请更改。");
     if (FindAuxForAttr(aux, auxCell, sx)) return {};
     switch (sx) {
     case 1:
@@ -199,8 +201,8 @@ Check ValidateFormulaLines(QList<AutoPzLine>& lines, int codeWidth, const QList<
                                  NotLeafText(QStringLiteral("会计科目"), code, accounts));
         const QString reason = AuxMismatch(FindAutoPzAccount(accounts, code)->sx, l.aux, aux);
         if (!reason.isEmpty())
-            return Check::Refuse(QStringLiteral("会计科目与辅助科目不匹配！\r\n第 %1 行的会计科目：").arg(i) + l.account +
-                                 "\r\n" + reason + kAuxHint);
+            return Check::Refuse(QStringLiteral("会计科目与辅助科目不匹配！\r\n第 %1 行的会计科目：").arg(i) +
+                                 l.account + "\r\n" + reason + kAuxHint);
     }
     int balancing = 0;
     for (const AutoPzLine& l : lines)
@@ -248,17 +250,19 @@ Check ValidateCostAccounts(const QString& sp, const QString& sr, const QString& 
         return Check::Refuse(QStringLiteral("记录销售收入的科目必须是设置了[实物加数量]属性！"));
     const int cbSx = FindAutoPzAccount(accounts, cb)->sx;
     if (cbSx != 0 && cbSx != 3 && cbSx != 4)
-        return Check::Refuse(QStringLiteral("记录销售成本的科目，其属性必须是以下之一：\r\n没有属性、实物、实物加数量！"));
+        return Check::Refuse(
+            QStringLiteral("记录销售成本的科目，其属性必须是以下之一：\r\n没有属性、实物、实物加数量！"));
     return Check::Ok();
 }
 
-Check ValidateTransfer(int fx, const QString& target, const QString& targetItem, int useYe,
-                       const QStringList& sources, const QList<AutoPzAccount>& accounts) {
+Check ValidateTransfer(int fx, const QString& target, const QString& targetItem, int useYe, const QStringList& sources,
+                       const QList<AutoPzAccount>& accounts) {
     if (fx < 0) return Check::Refuse(QStringLiteral("转入方向没有选择！"));
     if (target.isEmpty()) return Check::Refuse(QStringLiteral("转入方没有选择！"));
     if (useYe < 0) return Check::Refuse(QStringLiteral("转出数额没有选择！"));
     if (sources.isEmpty()) return Check::Refuse(QStringLiteral("转出方科目必须要勾选至少一个！"));
-    if (!IsLeaf(accounts, target)) return Check::Refuse(NotLeafText(QStringLiteral("转入方的会计科目"), target, accounts));
+    if (!IsLeaf(accounts, target))
+        return Check::Refuse(NotLeafText(QStringLiteral("转入方的会计科目"), target, accounts));
     bool revenue = false, expense = false;
     for (const QString& s : sources) {
         const AutoPzAccount* a = FindAutoPzAccount(accounts, s);
@@ -267,9 +271,9 @@ Check ValidateTransfer(int fx, const QString& target, const QString& targetItem,
         expense = expense || a->lb == 4 || a->lb == 5;
     }
     if (revenue && expense)
-        return Check::Refuse(
-            QStringLiteral("错误！\r\n\r\n结转收入的　　　，只能勾选收入科目，\r结转费用或成本的，只能勾选费用或成本科目！"
-                           "\r不能同时勾选收支科目，否则结转凭证会不正确！"));
+        return Check::Refuse(QStringLiteral(
+            "错误！\r\n\r\n结转收入的　　　，只能勾选收入科目，\r结转费用或成本的，只能勾选费用或成本科目！"
+            "\r不能同时勾选收支科目，否则结转凭证会不正确！"));
     const int targetSx = FindAutoPzAccount(accounts, target)->sx;
     if (targetSx != 0) {
         for (const QString& s : sources) {
@@ -317,31 +321,34 @@ bool HasDepreciationDefinition(const QString& db) {
 namespace {
 
 // The kind's own header columns, in the order of kOwnColumns.
-const char* const kOwnColumns = "km_sp = ?, km_sr = ?, km_cb = ?, km_dj = ?, toKjdm = ?, toKjfx = ?, toFzdm1 = 0, "
-                                "toUseYe = ?, bz = ?";
+const char* const kOwnColumns =
+    "km_sp = ?, km_sr = ?, km_cb = ?, km_dj = ?, toKjdm = ?, toKjfx = ?, toFzdm1 = 0, "
+    "toUseYe = ?, bz = ?";
 
 QVariantList OwnValues(const AutoPzDefinition& d) {
     const bool k1 = d.kind == 1, k2 = d.kind == 2;
-    return {k1 ? d.sp : QString(), k1 ? d.sr : QString(), k1 ? d.cb : QString(), k1 ? d.dj : 0,
-            k2 ? d.toKjdm : QString(), k2 ? d.toKjfx : 0, k2 ? d.toUseYe : 0, d.kind == 3 ? d.bz : QString()};
+    return {k1 ? d.sp : QString(),     k1 ? d.sr : QString(), k1 ? d.cb : QString(), k1 ? d.dj : 0,
+            k2 ? d.toKjdm : QString(), k2 ? d.toKjfx : 0,     k2 ? d.toUseYe : 0,    d.kind == 3 ? d.bz : QString()};
 }
 
 SqlSteps LineSteps(const AutoPzDefinition& d) {
     SqlSteps steps;
     for (int i = 0; i < d.lines.size(); ++i) {
         const AutoPzLineRow& r = d.lines[i];
-        steps << SqlStep{"INSERT INTO pzAutoDyGL2 (bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_Fzdm1, zdy_jfje, zdy_dfje) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                         {d.bh, i + 1, r.zy1, r.kjdm, r.fzdm1, r.jfje, r.dfje}};
+        steps << SqlStep{
+            "INSERT INTO pzAutoDyGL2 (bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_Fzdm1, zdy_jfje, zdy_dfje) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {d.bh, i + 1, r.zy1, r.kjdm, r.fzdm1, r.jfje, r.dfje}};
     }
     return steps;
 }
 
 SqlStep SourceStep(int bh, const QString& code) {
     // A source that already has its row keeps it.
-    return {"INSERT INTO pzAutoDyGL2 (bh, fromKjdm, fromFzdm1) SELECT ?, ?, 0 WHERE NOT EXISTS "
-            "(SELECT 1 FROM pzAutoDyGL2 WHERE bh = ? AND trim(fromKjdm) = ?)",
-            {bh, code, bh, code}};
+    return {
+        "INSERT INTO pzAutoDyGL2 (bh, fromKjdm, fromFzdm1) SELECT ?, ?, 0 WHERE NOT EXISTS "
+        "(SELECT 1 FROM pzAutoDyGL2 WHERE bh = ? AND trim(fromKjdm) = ?)",
+        {bh, code, bh, code}};
 }
 
 }  // namespace
@@ -390,8 +397,58 @@ SqlSteps DeleteDefinitionSteps(int bh) {
 
 SqlSteps SortDefinitionSteps(const QList<int>& bhs) {
     SqlSteps steps;
-    for (int i = 0; i < bhs.size(); ++i) steps << SqlStep{"UPDATE pzAutoMcGL2 SET xh = ? WHERE bh = ?", {i + 1, bhs[i]}};
+    for (int i = 0; i < bhs.size(); ++i)
+        steps << SqlStep{"UPDATE pzAutoMcGL2 SET xh = ? WHERE bh = ?", {i + 1, bhs[i]}};
     return steps;
+}
+
+// ---- Grids whose rows are dragged --------------------------------------------------------------
+
+void MoveGridRow(plat::StringGrid* g, int from, int to, int firstCol) {
+    if (from == to || from < g->FixedRows() || to < g->FixedRows() || from >= g->RowCount() || to >= g->RowCount())
+        return;
+    QStringList moved;
+    for (int c = firstCol; c < g->ColCount(); ++c) moved << g->Cells(c, from);
+    const int step = to > from ? 1 : -1;
+    for (int r = from; r != to; r += step)
+        for (int c = firstCol; c < g->ColCount(); ++c) g->SetCells(c, r, g->Cells(c, r + step));
+    for (int c = firstCol; c < g->ColCount(); ++c) g->SetCells(c, to, moved[c - firstCol]);
+}
+
+namespace {
+
+class RowDrag : public QObject {
+public:
+    RowDrag(plat::StringGrid* g, std::function<void(int, int)> moved)
+        : QObject(g), m_grid(g), m_moved(std::move(moved)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+            return QObject::eventFilter(watched, event);
+        const QModelIndex idx = m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const bool dataRow = idx.isValid() && idx.row() >= m_grid->FixedRows();
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_from = dataRow && idx.column() == 0 ? idx.row() : -1;
+            return false;
+        }
+        const int from = m_from;
+        m_from = -1;
+        if (from < 0 || !dataRow || idx.row() == from) return false;
+        m_moved(from, idx.row());
+        return true;
+    }
+
+private:
+    plat::StringGrid* m_grid;
+    std::function<void(int, int)> m_moved;
+    int m_from = -1;
+};
+
+}  // namespace
+
+void InstallRowDrag(plat::StringGrid* g, std::function<void(int from, int to)> moved) {
+    g->viewport()->installEventFilter(new RowDrag(g, std::move(moved)));
 }
 
 // ---- The editor -----------------------------------------------------------------------------
@@ -423,8 +480,10 @@ QComboBox* Combo(QWidget* parent, const char* name) {
 QStringList KindText(int kind) {
     switch (kind) {
     case 0:
-        return {"△该类别可用于自动生成各种灵活的凭证，如：", "", "　　自动计算营业税、所得税、城建税、教育费附加、......等等；",
-                "　　在下面凭证格式的借贷方中需要填写本系统提供的财务公式，", "　　以便系统取数时使用；具体使用方法请点击右侧　→"};
+        return {"△该类别可用于自动生成各种灵活的凭证，如：", "",
+                "　　自动计算营业税、所得税、城建税、教育费附加、......等等；",
+                "　　在下面凭证格式的借贷方中需要填写本系统提供的财务公式，",
+                "　　以便系统取数时使用；具体使用方法请点击右侧　→"};
     case 1:
         return {"△该类别专门用于自动生成结转商品销售成本的凭证，类似这样：", "", "　　借：主营业务成本　　65",
                 "　　　贷：库存商品－－A商品　10*2=20", "　　　　　　　　　－－B商品　15*3=45"};
@@ -503,14 +562,15 @@ TfrmJcAutoPz_set::TfrmJcAutoPz_set(QWidget* parent) : plat::Form(parent) {
     lblSx_cb->setObjectName("lblSx_cb");
     rdoGrpKm_dj = new plat::RadioGroup(QString(), pnl_1);
     rdoGrpKm_dj->setObjectName("rdoGrpKm_dj");
-    mem_1_sm = Memo(pnl_1, "mem_1_sm",
-                    {"△说明：", "", "　1)按照左侧的要求，选择三个科目，系统即可自动完成结转成本的凭证；", "",
-                     "　2)左侧三个科目的名称不一定非得是：", "　　库存商品、主营业务收入、主营业务成本，", "",
-                     "　　只要分别具备记录库存、记录销售收入、记录成本的功能即可；", "",
-                     "　3)如果三个科目的属性设置不符合要求，则无法选择。", "", "　　记录库　　存的科目，其属性必须是：实物加数量",
-                     "　　记录销售收入的科目，其属性必须是：实物加数量",
-                     "　　记录成　　本的科目，其属性必须是：无、实物、实物加数量　三者之一", ""},
-                    false);
+    mem_1_sm =
+        Memo(pnl_1, "mem_1_sm",
+             {"△说明：", "", "　1)按照左侧的要求，选择三个科目，系统即可自动完成结转成本的凭证；", "",
+              "　2)左侧三个科目的名称不一定非得是：", "　　库存商品、主营业务收入、主营业务成本，", "",
+              "　　只要分别具备记录库存、记录销售收入、记录成本的功能即可；", "",
+              "　3)如果三个科目的属性设置不符合要求，则无法选择。", "",
+              "　　记录库　　存的科目，其属性必须是：实物加数量", "　　记录销售收入的科目，其属性必须是：实物加数量",
+              "　　记录成　　本的科目，其属性必须是：无、实物、实物加数量　三者之一", ""},
+             false);
     auto* g1 = new QGridLayout;
     g1->addWidget(new QLabel("请按要求选择以下三类科目，以便系统在自动结转销售成本时使用：", pnl_1), 0, 0, 1, 2);
     g1->addWidget(new QLabel("记录商品库存的科目（在大部分制度中都命名为：库存商品）", pnl_1), 1, 0, 1, 2);
@@ -567,10 +627,11 @@ TfrmJcAutoPz_set::TfrmJcAutoPz_set(QWidget* parent) : plat::Form(parent) {
                     {"", "△说明：", "", "　对于计提折旧类的设置，只要直接保存即可、不需要其他的设置了。　",
                      "　设置后，如果数据完备，系统就会在 [期末处理] 时自动生成折旧凭证。", "", "",
                      "　除了本处的方法外，自动生成折旧还有另一种方法，即：",
-                     "　在 [凭证输入]－[其他快捷]－[生成折旧] 中，可以马上看到生成结果。", "", "　你可根据自己的情况任选一种即可。"},
+                     "　在 [凭证输入]－[其他快捷]－[生成折旧] 中，可以马上看到生成结果。", "",
+                     "　你可根据自己的情况任选一种即可。"},
                     false);
-    chkZjMode = new QCheckBox(
-        "本月增加的资产不提折旧、本月减少的资产照提折旧（不勾选则本月增减的资产将计算折旧）", pnl_3);
+    chkZjMode =
+        new QCheckBox("本月增加的资产不提折旧、本月减少的资产照提折旧（不勾选则本月增减的资产将计算折旧）", pnl_3);
     chkZjMode->setObjectName("chkZjMode");
     auto* l3 = new QVBoxLayout(pnl_3);
     l3->setContentsMargins(0, 0, 0, 0);
@@ -639,6 +700,7 @@ TfrmJcAutoPz_set::TfrmJcAutoPz_set(QWidget* parent) : plat::Form(parent) {
     if (AutoPzKindIndex >= 0) FillKindLists(AutoPzKindIndex);
 
     KeyPreview = true;
+    InstallRowDrag(StrGrd_dy, [this](int from, int to) { StrGrd_dyRowMoved(from, to); });
     connect(rdoGrpLB, &plat::RadioGroup::Clicked, this, &TfrmJcAutoPz_set::rdoGrpLBClick);
     connect(StrGrd_dy, &plat::StringGrid::CellSelected, this, &TfrmJcAutoPz_set::StrGrd_dySelectCell);
     connect(cmbKjkm, &QComboBox::activated, this, [this] { cmbKjkmExit(); });
@@ -750,6 +812,11 @@ void TfrmJcAutoPz_set::cmbFzkmExit() {
     StrGrd_dy->SetCells(3, m_cellRow, cmbFzkm->currentText());
 }
 
+void TfrmJcAutoPz_set::StrGrd_dyRowMoved(int from, int to) {
+    // The line numbers stay; the lines take the places they are dragged to.
+    MoveGridRow(StrGrd_dy, from, to, 1);
+}
+
 QList<AutoPzLine> TfrmJcAutoPz_set::GridLines() const {
     QList<AutoPzLine> lines;
     for (int r = 1; r <= kLines; ++r)
@@ -785,9 +852,12 @@ void TfrmJcAutoPz_set::PreviewTransferEntry() {
     const QString target = cmbIN->currentText().left(50);
     QStringList lines{"该项结转将自动生成如下分录：", "", ""};
     if (rdoGrpFX2->ItemIndex() == 0)
-        lines << "　借：" + target << "" << "　　贷：(左侧打勾的转出方科目)";
+        lines << "　借：" + target << ""
+              << "　　贷：(左侧打勾的转出方科目)";
     else
-        lines << "　借：(左侧打勾的转出方科目)" << "" << "　　贷：" + target;
+        lines << "　借：(左侧打勾的转出方科目)"
+              << ""
+              << "　　贷：" + target;
     mem_2_DspPZ->setPlainText(lines.join("\n"));
 }
 
@@ -850,7 +920,8 @@ void TfrmJcAutoPz_set::FormShow() {
                 const AutoPzAccount* a = FindAutoPzAccount(m_accounts, code);
                 if (!a) continue;
                 int pos = 0;
-                while (pos < chkLstOUT->count() && AutoPzItemCode(chkLstOUT->item(pos)->text(), kListWidth) < code) ++pos;
+                while (pos < chkLstOUT->count() && AutoPzItemCode(chkLstOUT->item(pos)->text(), kListWidth) < code)
+                    ++pos;
                 auto* it = new QListWidgetItem(AutoPzAccountItem(*a, kListWidth) + QString::fromUtf8(kStandsForLeaves));
                 it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
                 chkLstOUT->insertItem(pos, it);
@@ -862,7 +933,8 @@ void TfrmJcAutoPz_set::FormShow() {
         if (first >= 0) chkLstOUT->scrollToItem(chkLstOUT->item(first));
         cmbIN->setCurrentIndex(-1);
         for (int j = 0; j < cmbIN->count(); ++j)
-            if (AutoPzItemCode(cmbIN->itemText(j), kListWidth) == AutoPzRecord.toKjdm.trimmed()) cmbIN->setCurrentIndex(j);
+            if (AutoPzItemCode(cmbIN->itemText(j), kListWidth) == AutoPzRecord.toKjdm.trimmed())
+                cmbIN->setCurrentIndex(j);
         rdoGrpFX2->SetItemIndex(AutoPzRecord.toKjfx);
         rdoGrpToUseYe->SetItemIndex(AutoPzRecord.toUseYe);
         cmbINSelect();

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/Check.h"
 #include "core/MyDBUtils.h"
@@ -42,13 +43,13 @@ struct AutoPzRecordData {
 
 // ---- Module state, set by the definitions list before it shows the editor ------------------
 
-inline QString AutoPzDbName;  // the set's database file
-inline QString AutoPzZtName;  // the set's name
-inline int AutoPzEditMode = 0;       // 0 add, 2 modify
-inline int AutoPzBh = -1;            // the definition's bh; in add mode the new one's after saving
-inline int AutoPzKindIndex = -1;     // the kind chosen, -1 while none
-inline int AutoPzCodeWidth = 1;      // account codes are padded to this width in the kind-0 list
-inline bool AutoPzSaved = false;     // the save button ran; the list reloads
+inline QString AutoPzDbName;      // the set's database file
+inline QString AutoPzZtName;      // the set's name
+inline int AutoPzEditMode = 0;    // 0 add, 2 modify
+inline int AutoPzBh = -1;         // the definition's bh; in add mode the new one's after saving
+inline int AutoPzKindIndex = -1;  // the kind chosen, -1 while none
+inline int AutoPzCodeWidth = 1;   // account codes are padded to this width in the kind-0 list
+inline bool AutoPzSaved = false;  // the save button ran; the list reloads
 inline AutoPzRecordData AutoPzRecord;
 
 // Column widths of the definition tables, in GBK bytes.
@@ -112,8 +113,8 @@ Check ValidateCostAccounts(const QString& sp, const QString& sr, const QString& 
 
 // The check of kind 2. fx, useYe: the chosen indexes (-1 none); target: the code; targetItem:
 // the target's list item; sources: the checked source codes.
-Check ValidateTransfer(int fx, const QString& target, const QString& targetItem, int useYe,
-                       const QStringList& sources, const QList<AutoPzAccount>& accounts);
+Check ValidateTransfer(int fx, const QString& target, const QString& targetItem, int useYe, const QStringList& sources,
+                       const QList<AutoPzAccount>& accounts);
 
 // ---- Writes ---------------------------------------------------------------------------------
 
@@ -156,6 +157,15 @@ SqlSteps ModifyDefinitionSteps(const AutoPzDefinition& d);
 SqlSteps DeleteDefinitionSteps(int bh);
 // The order of generation: xh 1, 2, 3 ... for the numbers in the order given.
 SqlSteps SortDefinitionSteps(const QList<int>& bhs);
+
+// ---- Grids whose rows are dragged --------------------------------------------------------------
+
+// Moves a data row of a grid to another place, the rows between moving by one; the columns
+// before firstCol (the line numbers) stay where they are.
+void MoveGridRow(plat::StringGrid* g, int from, int to, int firstCol = 0);
+// Lets the rows of a grid be dragged by their first cell: a press on column 0 of a data row and
+// a release on another data row call moved(from, to).
+void InstallRowDrag(plat::StringGrid* g, std::function<void(int from, int to)> moved);
 
 // ---- The editor -----------------------------------------------------------------------------
 
@@ -239,6 +249,8 @@ private:
     QList<AutoPzAccount> m_accounts;
     QList<AutoPzAux> m_aux;
     bool m_filled[3] = {false, false, false};
+    void StrGrd_dyRowMoved(int from, int to);
+
     bool m_loading = false;
     int m_cellRow = -1;
     int m_cellCol = -1;

@@ -29,7 +29,8 @@ QList<AutoPzAccount> Accounts() {
 }
 
 QList<AutoPzAux> Aux() {
-    return {{11, 1, "张三"}, {31, 3, "甲商品"}, {51, 5, "工程甲"}, {61, 6, "销售部"}, {62, 6, "工程甲"}, {131, 13, "车床"}};
+    return {{11, 1, "张三"},   {31, 3, "甲商品"}, {51, 5, "工程甲"},
+            {61, 6, "销售部"}, {62, 6, "工程甲"}, {131, 13, "车床"}};
 }
 
 QList<AutoPzLine> Lines(const QList<AutoPzLine>& filled) {
@@ -42,7 +43,8 @@ const AutoPzLine kTax{"", Item("5602", "管理费用"), "张三", "?lg(\"2221\",
 const AutoPzLine kDue{"", Item("2221", "应交税费"), "", "", "平衡数"};
 
 TEST(AutoPzFormulaLines, TheTableOfCases) {
-    const QString hint = "\r\n注：如果无法在辅助科目列选择相应的内容，\r\n　　须先再选择会计科目，才能选择对应的辅助科目！";
+    const QString hint =
+        "\r\n注：如果无法在辅助科目列选择相应的内容，\r\n　　须先再选择会计科目，才能选择对应的辅助科目！";
     const struct {
         const char* name;
         QList<AutoPzLine> lines;
@@ -135,10 +137,11 @@ TEST(AutoPzAmountText, Forms) {
     const struct {
         const char* text;
         bool ok;
-    } cases[] = {{"", true},          {"平衡数", true},           {"123.45", true},          {"-8", true},
-                 {"?lg(\"2221\")", true}, {"？lg(\"5001\")*0.05", true}, {"?", false},         {"? ", false},
-                 {"?lg(\"2221\"", false}, {"?lg(\")\")", true},    {"?a)(b", false},          {"平衡", false},
-                 {"lg(2221)", false}, {"?（1+2）*3", true}};
+    } cases[] = {{"", true},           {"平衡数", true},        {"123.45", true},
+                 {"-8", true},         {"?lg(\"2221\")", true}, {"？lg(\"5001\")*0.05", true},
+                 {"?", false},         {"? ", false},           {"?lg(\"2221\"", false},
+                 {"?lg(\")\")", true}, {"?a)(b", false},        {"平衡", false},
+                 {"lg(2221)", false},  {"?（1+2）*3", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(lg::IsAutoPzAmountText(QString::fromUtf8(c.text)), c.ok);
@@ -185,9 +188,10 @@ TEST(AutoPzCostAccounts, TheTableOfCases) {
 }
 
 TEST(AutoPzTransfer, TheTableOfCases) {
-    const QString attrRule = QStringLiteral("设置了属性，所以必须满足以下条件：\r\n\r\n"
-                                            "1)转出方所有科目的属性与转入方的属性完全一致；或者：\r\n\r\n"
-                                            "2)转入方的属性是[实物]，转出方所有科目的属性是[实物加数量]。");
+    const QString attrRule = QStringLiteral(
+        "设置了属性，所以必须满足以下条件：\r\n\r\n"
+        "1)转出方所有科目的属性与转入方的属性完全一致；或者：\r\n\r\n"
+        "2)转入方的属性是[实物]，转出方所有科目的属性是[实物加数量]。");
     const struct {
         const char* name;
         int fx;
@@ -201,10 +205,19 @@ TEST(AutoPzTransfer, TheTableOfCases) {
         {"NoTarget", 1, "", 0, {"5001"}, "转入方没有选择！"},
         {"NoAmountKind", 1, "4103", -1, {"5001"}, "转出数额没有选择！"},
         {"NoSource", 1, "4103", 0, {}, "转出方科目必须要勾选至少一个！"},
-        {"RevenueWithExpense", 1, "4103", 0, {"5001", "5601"},
+        {"RevenueWithExpense",
+         1,
+         "4103",
+         0,
+         {"5001", "5601"},
          "错误！\r\n\r\n结转收入的　　　，只能勾选收入科目，\r结转费用或成本的，只能勾选费用或成本科目！"
          "\r不能同时勾选收支科目，否则结转凭证会不正确！"},
-        {"TargetWithDetails", 0, "1002", 0, {"5602"}, "转入方的会计科目：1002 已有下级明细科目，不是末级科目！请重新选择。"},
+        {"TargetWithDetails",
+         0,
+         "1002",
+         0,
+         {"5602"},
+         "转入方的会计科目：1002 已有下级明细科目，不是末级科目！请重新选择。"},
         {"SourceWithDetailsStandsForItsLeaves", 1, "4103", 0, {"6001"}, ""},
         {"JournalFromAccountHolder", 0, "4104", 0, {"5602"}, ""},
         {"AttributeMismatch", 0, "4104", 0, {"5401", "5602"}, "转入方的会计科目：4104 利润分配\r" + attrRule},
@@ -236,10 +249,12 @@ protected:
         lg::AutoPzDbName = lgtest::JcSet::kDb;
     }
     QStringList Snapshot() const {
-        return set.Rows("select xh, bh, LB, zy0, fjs, iWhen, km_sp, toKjdm, toKjfx, toUseYe, bz from pzAutoMcGL2 "
-                        "order by id") +
-               set.Rows("select id, bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_Fzdm1, zdy_jfje, zdy_dfje, fromKjdm "
-                        "from pzAutoDyGL2 order by id");
+        return set.Rows(
+                   "select xh, bh, LB, zy0, fjs, iWhen, km_sp, toKjdm, toKjfx, toUseYe, bz from pzAutoMcGL2 "
+                   "order by id") +
+               set.Rows(
+                   "select id, bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_Fzdm1, zdy_jfje, zdy_dfje, fromKjdm "
+                   "from pzAutoDyGL2 order by id");
     }
     lg::AutoPzDefinition Custom(int bh) const {
         lg::AutoPzDefinition d;
