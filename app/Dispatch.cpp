@@ -6,6 +6,7 @@
 #include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
 #include "vouchers/MyJcAutoPz.h"
+#include "vouchers/MyPzSr.h"
 
 namespace lg {
 
@@ -15,6 +16,7 @@ void RegisterMainItems() {
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
     RegisterMainItem(2, 1, RunJcKjFz);
+    RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     // The pickers' buttons that open 会计科目与辅助科目设置, and the pickers freed after every item.
     InstallJcKjFz();

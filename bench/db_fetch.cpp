@@ -16,6 +16,7 @@
 #include <ctime>
 #include <functional>
 
+#include "bench/PzGLFill.h"
 #include "core/MyDBUtils.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/core/TempInstall.h"
@@ -25,55 +26,14 @@ namespace {
 constexpr int kRows = 1000000;
 constexpr int kLinesPerVoucher = 4;
 
-const char* const kSummaries[] = {"收到货款", "支付办公费", "提取备用金", "计提工资", "结转成本", "销售商品收入"};
-const char* const kAccounts[] = {"1001", "1002", "112201", "220201", "6001", "660201", "222101", "1405"};
-
 bool Fill(const QString& path) {
+    if (!lgbench::FillPzGL(path, kRows, kLinesPerVoucher)) return false;
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
-    plat::db::RegisterSqlFunctions(db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, fjs, zy, kjdm, kjsx, fzdm1, fzsx, fzdm2, "
-                       "qtxx1, qtxx2, jfje, dfje, jfsl, jfdj, dfsl, dfdj, bz, zdRen, shRen, jzRen, zgRen, IsAuto) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-        const int voucher = i / kLinesPerVoucher;
-        const int month = voucher % 12 + 1;
-        const double amount = (i * 37 % 1000000) / 100.0;
-        sqlite3_bind_int(st, 1, 2024);
-        sqlite3_bind_int(st, 2, month);
-        sqlite3_bind_int(st, 3, voucher % 28 + 1);
-        sqlite3_bind_int(st, 4, voucher / 12 + 1);
-        sqlite3_bind_int(st, 5, i % kLinesPerVoucher + 1);
-        sqlite3_bind_int(st, 6, 1);
-        sqlite3_bind_text(st, 7, kSummaries[i % 6], -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 8, kAccounts[i % 8], -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, 9, 0);
-        sqlite3_bind_int(st, 10, i % 50);
-        sqlite3_bind_int(st, 11, 0);
-        sqlite3_bind_int(st, 12, 0);
-        sqlite3_bind_text(st, 13, "", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 14, "", -1, SQLITE_STATIC);
-        sqlite3_bind_double(st, 15, i % 2 ? amount : 0);
-        sqlite3_bind_double(st, 16, i % 2 ? 0 : amount);
-        for (int k = 17; k <= 20; ++k) sqlite3_bind_double(st, k, 0);
-        sqlite3_bind_text(st, 21, "", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 22, "张三", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 23, "李四", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 24, "", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 25, "", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, 26, 0);
-        if (sqlite3_step(st) != SQLITE_DONE) return false;
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
     const bool ok =
         sqlite3_exec(db,
                      "INSERT INTO lgQueries(name, params, sql) VALUES ('bench_PzLines', 'year, month, pzh', "
-                     "'SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3'); COMMIT",
+                     "'SELECT * FROM pzGL WHERE year = :p1 AND month = :p2 AND pzh = :p3')",
                      nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
@@ -92,14 +52,8 @@ double Seconds(const std::function<void()>& f) {
     return now() - t0;
 }
 
-// The fastest of `runs` alternating runs of each side.
 std::pair<double, double> Best(int runs, const std::function<void()>& a, const std::function<void()>& b) {
-    double ta = 1e30, tb = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        ta = std::min(ta, Seconds(a));
-        tb = std::min(tb, Seconds(b));
-    }
-    return {ta, tb};
+    return lgbench::BestOf(runs, Seconds, a, b);
 }
 
 }  // namespace

@@ -170,9 +170,15 @@ TxResult RunSteps(const QString& file, const SqlSteps& steps) {
     r.opened = OpenConnection(c, file);
     r.ok = r.opened;
     if (!r.opened) return r;
-    plat::Transaction t(*c);
+    return RunStepsOn(*c, steps);
+}
+
+TxResult RunStepsOn(plat::Connection& c, const SqlSteps& steps) {
+    TxResult r;
+    r.opened = true;
+    plat::Transaction t(c);
     plat::Result done = t.Active() ? plat::Result::Ok() : t.Commit();  // why it did not begin
-    for (qsizetype i = 0; done && i < steps.size(); ++i) done = c->Exec(steps[i].sql, steps[i].binds);
+    for (qsizetype i = 0; done && i < steps.size(); ++i) done = c.Exec(steps[i].sql, steps[i].binds);
     if (done) done = t.Commit();
     static_cast<plat::Result&>(r) = done;  // on a failure the guard rolls back
     return r;

@@ -40,6 +40,11 @@ QString FormatN(double value, int width, int places) {
     return QString::fromStdString(out).rightJustified(width);
 }
 
+QString FloatToStr(double value) {
+    if (value == 0) return QStringLiteral("0");  // never "-0"
+    return QString::number(value, 'g', 15);
+}
+
 bool TryStrToFloat(const QString& text, double& value) {
     const QByteArray raw = text.toLatin1();
     if (text.size() != raw.size()) return false;

@@ -28,4 +28,8 @@ inline QString Format12_2n(double value) { return FormatN(value, 12, 2); }
 // the locale. false (value untouched) for anything else, an empty text included.
 bool TryStrToFloat(const QString& text, double& value);
 
+// The shortest general form of a number: at most 15 significant digits, no trailing zeros and no
+// trailing point ("7.5", "-2", "0"), an exponent only beyond that range.
+QString FloatToStr(double value);
+
 }  // namespace lg

@@ -20,6 +20,8 @@ namespace {
 // item says it is not there yet.
 TEST(Dispatch, EveryItemOpensItsWindowOrSaysItIsNotThereYet) {
     lgtest::TempInstall inst;
+    // The set's file exists: a window that opens the only set on showing finds it.
+    ASSERT_TRUE(inst.NewAccountSet(QStringLiteral("lg1.mdb")));
     ASSERT_TRUE(lg::ExecSql(
         QStringLiteral("lgSys.mdb"),
         QStringLiteral("insert into ztGL (xh, mc, dbname, IsSelect, Pause) values ('01', '测试', 'lg1.mdb', 0, 0)")));

@@ -1,0 +1,569 @@
+// The voucher entry window driven as a bookkeeper uses it: keys into the grid, the buttons, and
+// what the window shows and leaves in the file.
+#include "vouchers/MyPzSr.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/MyPubStatus.h"
+#include "core/ui/MyCalc.h"
+#include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Seam.h"
+#include "platform/forms/StringGrid.h"
+#include "tests/setup/MyJcKjFz_fixture.h"
+#include "vouchers/MyDspYE.h"
+#include "vouchers/MyPrintSet2.h"
+#include "vouchers/MyPzSr2.h"
+#include "vouchers/MyPzSr_modiZD.h"
+
+// Texts in failures as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using plat::seam::Script;
+
+class PzSrWindow : public ::testing::Test {
+protected:
+    lgtest::JcSet set;
+    std::unique_ptr<lg::TfrmPzSr> w;
+
+    void SetUp() override {
+        lg::OperatorRights.clear();  // every right
+        lg::OperatorName = "张三";
+        set.StandardChart();
+        ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "UPDATE ztGL SET dwsh = '李审', dwjz = '王记', dwzg = '赵管'"));
+    }
+    void TearDown() override {
+        w.reset();
+        lg::OperatorName.clear();
+        lg::OperatorRights.clear();
+    }
+    // The window as the main window opens it, showing; with one set, that set is chosen.
+    void Open() {
+        w = std::make_unique<lg::TfrmPzSr>();
+        lg::frmPzSr = w.get();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(lgtest::WaitUntil([&] { return w->isActiveWindow(); }));
+    }
+    plat::StringGrid& G() { return *w->StringGrid1; }
+    void Cell(int col, int row) {
+        G().SetCurrent(col, row);
+        G().setFocus();
+    }
+    // Keys go where the focus is, as typing does (the first character opens the cell's editor).
+    void Type(const QString& text) {
+        for (QChar c : text) {
+            const int key = c.unicode() < 0x80 ? QChar(c).toUpper().unicode() : 0;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QWidget* f = QApplication::focusWidget();
+            QApplication::sendEvent(f ? f : w.get(), &release);
+        }
+    }
+    void Key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    QStringList Lines() const {
+        return set.Rows("select pzh, XhInPzh, zy, kjdm, jfje, dfje, zdRen, shRen from pzGL order by pzh, XhInPzh");
+    }
+    // Two balanced lines of 5 put into the grid, as the pickers and typing leave them.
+    void PutTwoLines(const QString& zy) {
+        lg::PzLine a, b;
+        a[lg::kPzZy] = b[lg::kPzZy] = zy;
+        a[lg::kPzKjdm] = "560201";
+        a[lg::kPzKjmc] = "工资";
+        a[lg::kPzJfje] = "5";
+        b[lg::kPzKjdm] = "22210101";
+        b[lg::kPzKjmc] = "进项税额";
+        b[lg::kPzDfje] = "5";
+        G().SetRowCount(3);
+        w->SetRowLine(1, a);
+        w->SetRowLine(2, b);
+    }
+    // A voucher of two lines stored by the save path itself.
+    void Stored(int pzh, double amount, const QString& maker = "张三") {
+        lg::PzSave s;
+        s.db = lgtest::JcSet::kDb;
+        s.h = {2024, 1, 3, pzh, 0};
+        lg::PzLine a, b;
+        a[lg::kPzZy] = b[lg::kPzZy] = QStringLiteral("凭证%1").arg(pzh);
+        a[lg::kPzKjdm] = "560201";
+        a[lg::kPzJfje] = QString::number(amount);
+        b[lg::kPzKjdm] = "22210101";
+        b[lg::kPzDfje] = QString::number(amount);
+        s.lines = {a, b};
+        s.signers = {maker, "", "", ""};
+        ASSERT_TRUE(lg::SaveVoucher(s).ok);
+    }
+};
+
+TEST_F(PzSrWindow, AVoucherTypedSavedFoundChangedAndDeleted) {
+    Open();
+    EXPECT_EQ(w->cmbZT->currentText(), lgtest::JcSet::kZtName);
+    EXPECT_EQ(w->edtY->text(), "2024");
+    EXPECT_EQ(w->edtM->text(), "1");
+    EXPECT_EQ(w->edtPzh->text(), "1");
+    EXPECT_EQ(w->lblJzYM->text(), "[启用年月:2024.1;记账年月:2024.1]");
+    EXPECT_TRUE(w->btnAdd1->isEnabled());
+    EXPECT_FALSE(w->btnSave->isEnabled());
+
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);  // the one-time hints
+    lgtest::Click(w->btnAdd1);
+    EXPECT_EQ(lg::PzSrState, lg::kPzAdding);
+    EXPECT_FALSE(w->cmbZT->isEnabled());
+    // Line 1: a summary, the account by its pinyin code, a debit amount.
+    Cell(1, 1);
+    Type("发工资");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(G().Col(), 2);
+    Type("gz");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(G().Cells(lg::kPzKjdm, 1), "560201");
+    EXPECT_EQ(G().Cells(lg::kPzKjmc, 1), "工资");
+    EXPECT_EQ(G().Col(), 3);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(G().Col(), 4);
+    Type("100");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(G().Col(), 5);
+    EXPECT_EQ(w->Panel3->text().trimmed(), "100.00");
+    // Enter in the last credit cell of an unbalanced voucher adds a line with the summary.
+    Key(Qt::Key_Return);
+    ASSERT_EQ(w->DataRows(), 2);
+    EXPECT_EQ(G().Row(), 2);
+    EXPECT_EQ(G().Cells(lg::kPzZy, 2), "发工资");
+    Key(Qt::Key_Return);
+    Type("22210101");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(G().Col(), 5);
+    // Space balances the voucher.
+    Key(Qt::Key_Space);
+    EXPECT_EQ(G().Cells(lg::kPzDfje, 2), "100");
+    EXPECT_EQ(w->Panel9->text(), "");
+
+    Script save;
+    save.Message("保存成功！");
+    lgtest::Click(w->btnSave);
+    EXPECT_TRUE(save.Done()) << lgtest::Shown(save);
+    EXPECT_EQ(Lines(), QStringList({"1|1|发工资|560201|100|0|张三|李审", "1|2|发工资|22210101|0|100|张三|李审"}));
+    EXPECT_EQ(lg::PzSrState, lg::kPzViewing);
+    EXPECT_EQ(w->lblZD->text(), "制单：张三");
+
+    // Away and back.
+    {
+        Script nav;
+        nav.Message("1# 已经是2024年1月的最大凭证号！");
+        lgtest::Click(w->btnNext);
+        EXPECT_TRUE(nav.Done());
+    }
+    w->edtPzh->setText("7");
+    lgtest::Click(w->btnPre);
+    EXPECT_EQ(w->edtPzh->text(), "6");
+    EXPECT_EQ(G().Cells(lg::kPzKjdm, 1), "");
+    lgtest::Click(w->btnLast);
+    EXPECT_EQ(w->edtPzh->text(), "1");
+    EXPECT_EQ(G().Cells(lg::kPzKjmc, 2), "进项税额");
+
+    // Change a line's amounts.
+    lgtest::Click(w->btnModi);
+    EXPECT_EQ(lg::PzSrState, lg::kPzModifying);
+    Cell(4, 1);
+    Type("80");
+    Key(Qt::Key_Return);
+    Cell(5, 2);
+    Type("80");
+    Key(Qt::Key_Return);
+    {
+        Script again;
+        again.Message("保存成功！");
+        lgtest::Click(w->btnSave);
+        EXPECT_TRUE(again.Done()) << lgtest::Shown(again);
+    }
+    EXPECT_EQ(set.Rows("select jfje, dfje from pzGL order by XhInPzh"), QStringList({"80|0", "0|80"}));
+
+    // And delete it.
+    Script del;
+    del.Question("确实要删除本笔凭证吗？", true).Message("删除完毕！");
+    lgtest::Click(w->btnDel1);
+    EXPECT_TRUE(del.Done());
+    EXPECT_EQ(set.Int("select count(*) from pzGL"), 0);
+    EXPECT_EQ(G().Cells(lg::kPzKjdm, 1), "");
+}
+
+TEST_F(PzSrWindow, AnInsertionHappensOnlyWithTheSaveAndCancelLeavesTheNumbers) {
+    for (int n = 1; n <= 3; ++n) Stored(n, 10 * n);
+    Open();
+    EXPECT_EQ(w->edtPzh->text(), "3");  // the booking month's last voucher
+    w->edtPzh->setText("2");
+    lgtest::Click(w->btnPre);
+    lgtest::Click(w->btnNext);
+    ASSERT_EQ(w->edtPzh->text(), "2");
+    const QStringList before = Lines();
+    {
+        Script s;
+        s.AllowAny(plat::seam::Kind::Message);
+        s.Question("号前插入新凭证", true).Question("确实要放弃吗？", true);
+        lgtest::Click(w->btnAdd1);
+        EXPECT_EQ(set.Rows("select distinct pzh from pzGL order by pzh"), QStringList({"1", "2", "3"}));
+        lgtest::Click(w->btnCancel);
+    }
+    EXPECT_EQ(Lines(), before);
+    EXPECT_EQ(lg::PzSrState, lg::kPzViewing);
+
+    // Chosen again and saved: the later vouchers move inside the save, without a message of their own.
+    Script s;
+    s.Question("号前插入新凭证", true).Message("保存成功！");
+    lgtest::Click(w->btnAdd1);
+    w->edtD->setText("9");
+    PutTwoLines("插入");
+    lg::PzSrModified = true;
+    lgtest::Click(w->btnSave);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Rows("select pzh, min(zy), min(day) from pzGL group by pzh order by pzh"),
+              QStringList({"1|凭证1|3", "2|插入|9", "3|凭证2|3", "4|凭证3|3"}));
+}
+
+TEST_F(PzSrWindow, RightsByMakerOnEveryPath) {
+    Stored(1, 10, "李四");
+    lg::InitRightsTable();
+    auto deny = [](std::initializer_list<int> items) {
+        QString r(lg::kRightsLength, '1');
+        for (int i : items) r[lg::RightsRowOf(i) - 1] = '0';
+        lg::OperatorRights = r;
+    };
+    Open();
+    ASSERT_EQ(w->edtPzh->text(), "1");
+    // Another operator's voucher: modifying needs 56, deleting 54.
+    deny({56, 54});
+    {
+        Script s;
+        s.Message("的权限！").Message("的权限！");
+        lgtest::Click(w->btnModi);
+        lgtest::Click(w->btnDel1);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+        EXPECT_EQ(lg::PzSrState, lg::kPzViewing);
+    }
+    // An empty number reached through modifying is a new voucher: its save needs 52.
+    deny({52});
+    w->edtPzh->setText("2");
+    w->LoadVoucher("2024", "1", false, "2");
+    w->ShowVoucher();
+    ASSERT_EQ(w->edtPzh->text(), "2");
+    {
+        Script s;
+        s.AllowAny(plat::seam::Kind::Message);
+        lgtest::Click(w->btnModi);
+    }
+    ASSERT_EQ(lg::PzSrState, lg::kPzModifying);
+    PutTwoLines({});
+    w->edtD->setText("3");
+    {
+        Script s;
+        s.Message("【日常业务--输入凭证】的权限！");
+        lgtest::Click(w->btnSave);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(set.Int("select count(*) from pzGL where pzh = 2"), 0);
+}
+
+TEST_F(PzSrWindow, SavingALoneEmptyLineWhileModifyingDeletesOnlyAfterTheQuestionAndTheRight) {
+    Stored(1, 10);
+    Open();
+    lgtest::Click(w->btnModi);
+    w->btnDel2->click();
+    w->btnDel2->click();
+    ASSERT_EQ(w->DataRows(), 1);
+    {
+        Script s;
+        s.Question("确实要删除本笔凭证吗？", false);
+        lgtest::Click(w->btnSave);
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_EQ(set.Int("select count(*) from pzGL"), 2);
+    {
+        Script s;
+        s.Question("确实要删除本笔凭证吗？", true);
+        lgtest::Click(w->btnSave);
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_EQ(set.Int("select count(*) from pzGL"), 0);
+    EXPECT_EQ(lg::PzSrState, lg::kPzViewing);
+}
+
+TEST_F(PzSrWindow, AFailingSaveSaysSoAndChangesNothing) {
+    Stored(1, 10);
+    Open();
+    lgtest::Click(w->btnModi);
+    G().SetCells(lg::kPzJfje, 1, "20");
+    G().SetCells(lg::kPzDfje, 2, "20");
+    for (int r = 1; r <= 2; ++r) G().SetCells(lg::kPzMark, r, "*");
+    const QStringList before = set.Snapshot();
+    set.FailOnWrite("UPDATE ON pzGL", 2);
+    Script s;
+    s.Message("injected failure");
+    lgtest::Click(w->btnSave);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Snapshot(), before);
+    EXPECT_EQ(lg::PzSrState, lg::kPzModifying);  // the operator may try again
+}
+
+TEST_F(PzSrWindow, SignatoriesForTheVoucherAndForARange) {
+    Stored(1, 10, "李四");
+    Stored(2, 20, "李四");
+    Stored(3, 30, "张三");
+    set.Exec("UPDATE pzGL SET IsAuto = 1 WHERE pzh = 3");
+    Open();
+    {
+        Script s;
+        s.Message("先点击『修改本笔』");
+        w->lblModiZDClick();
+        EXPECT_TRUE(s.Done());
+    }
+    w->edtPzh->setText("1");
+    lgtest::Click(w->btnFirst);
+    lgtest::Click(w->btnModi);
+    // The batch over 1..3: two vouchers change, the automatic one stays.
+    Script s;
+    s.Modal("lg::TfrmPzSr_modiZD", [](plat::Form& f) {
+         auto& d = static_cast<lg::TfrmPzSr_modiZD&>(f);
+         d.rdoGrpMode->Click(1);
+         d.edtPzh1->setText("1");
+         d.edtPzh2->setText("3");
+         d.btnYESClick();
+         return int(plat::mrOk);
+     }).Message("共修改了 2 笔凭证");
+    w->lblModiZDClick();
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Rows("select distinct pzh, zdRen, shRen, zgRen from pzGL order by pzh"),
+              QStringList({"1|张三|李审|赵管", "2|张三|李审|赵管", "3|张三||"}));
+}
+
+// "打印凭证" hands the voucher on screen to the print settings: its set, month and number.
+TEST_F(PzSrWindow, PrintingOpensTheSettingsForTheVoucherOnScreen) {
+    Stored(1, 10, "张三");
+    Open();
+    const QString shown = w->edtPzh->text();
+    ASSERT_FALSE(shown.isEmpty());
+    Script s;
+    s.Modal("lg::TfrmPrintSet2", [&](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPrintSet2&>(f);
+        EXPECT_EQ(d.edtPzh1->text(), shown);
+        EXPECT_EQ(d.edtPzh2->text(), shown);
+        EXPECT_EQ(d.edtM->text(), w->edtM->text());
+        EXPECT_EQ(lg::PrintPzDbName, lg::PzSrDbName);
+        return int(plat::mrCancel);
+    });
+    lgtest::Click(w->btnPrint);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+}
+
+TEST_F(PzSrWindow, ABatchOfSignatoriesAsksBeforeDroppingEditsAndNeedsTheRightForOthersVouchers) {
+    Stored(1, 10, "李四");
+    Open();
+    lgtest::Click(w->btnModi);
+    lg::PzSrModified = true;  // an unsaved edit on screen
+    auto batch = [](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPzSr_modiZD&>(f);
+        d.rdoGrpMode->Click(1);
+        d.edtPzh1->setText("1");
+        d.edtPzh2->setText("1");
+        d.btnYESClick();
+        return int(plat::mrOk);
+    };
+    const QStringList before = set.Snapshot();
+    {
+        Script s;
+        s.Modal("lg::TfrmPzSr_modiZD", batch).Question("修改尚未保存", false);
+        w->lblModiZDClick();
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    lg::InitRightsTable();
+    QString rights(lg::kRightsLength, '1');
+    rights[lg::RightsRowOf(56) - 1] = '0';
+    lg::OperatorRights = rights;
+    {
+        Script s;
+        s.Modal("lg::TfrmPzSr_modiZD", batch).Question("修改尚未保存", true).Message("的权限！");
+        w->lblModiZDClick();
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(set.Snapshot(), before);
+}
+
+TEST(PzSr2, RecalcAmountFields) {
+    const struct {
+        const char* name;
+        int type;
+        lg::Pz2Fields in;
+        bool adjust, quantityMode;
+        lg::Pz2Fields out;
+    } cases[] = {
+        {"quantity times price gives the amount", 2, {"0", "3", "2.5"}, false, true, {"7.5", "3", "2.5"}},
+        {"the price from amount and quantity", 2, {"100", "3", ""}, false, true, {"100", "3", "33.3333"}},
+        {"a price within the tolerance keeps the quantity",
+         3,
+         {"100", "3", "33.34"},
+         false,
+         true,
+         {"100", "3", "33.34"}},
+        {"another price gives the quantity", 3, {"100", "3", "40"}, false, true, {"100", "2.5", "40"}},
+        {"a foreign amount has 2 decimals", 3, {"100", "0", "3"}, false, false, {"100", "33.33", "3"}},
+        {"a quantity has 4", 3, {"100", "0", "3"}, false, true, {"100", "33.3333", "3"}},
+        {"an adjustment derives nothing", 2, {"", "3", "2.5"}, true, true, {"0", "3", "2.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lg::Pz2Fields f = c.in;
+        lg::RecalcAmountFields(c.type, f, c.adjust, c.quantityMode);
+        EXPECT_EQ(f.je, c.out.je);
+        EXPECT_EQ(f.sl, c.out.sl);
+        EXPECT_EQ(f.dj, c.out.dj);
+    }
+}
+
+TEST_F(PzSrWindow, TheAuxiliaryDataDialogCancelsAndResolvesACounterpartyTypedByHand) {
+    const qint64 unit = set.Fz(7, "甲公司");
+    lg::Pz2DbName = lgtest::JcSet::kDb;
+    lg::Pz2Kjsx = "2";
+    lg::Pz2Fzsx = "0";
+    lg::Pz2Fzdm2 = 0;
+    lg::Pz2Fzmc2.clear();
+    lg::TfrmPzSr2 d;
+    d.show();
+    d.edtFzmc2->setText("乙公司");
+    {
+        Script s;
+        s.Message("不是一个已有的单位");
+        d.btnSaveClick();
+        EXPECT_TRUE(s.Done());
+        EXPECT_FALSE(lg::Pz2Saved);
+    }
+    d.edtFzmc2->setText("甲公司");
+    d.btnSaveClick();
+    EXPECT_TRUE(lg::Pz2Saved);
+    EXPECT_EQ(lg::Pz2Fzdm2, unit);
+    EXPECT_EQ(lg::Pz2Fzmc2, "甲公司");
+    d.show();
+    d.edtFzmc2->setText("乙公司");
+    d.btnCancelClick();
+    EXPECT_FALSE(lg::Pz2Saved);
+    EXPECT_EQ(lg::Pz2Fzmc2, "甲公司");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PzSrWindow, TheBalancePopUpSumsTheAccountOrItsOneSubject) {
+    const qint64 a = set.Fz(3, "商品甲"), b = set.Fz(3, "商品乙");
+    set.Ye("1403", 3, a, 100, 10);
+    set.Ye("1403", 3, b, 40, 4);
+    set.Pz("1403", 3, a, 50, 0);
+    lg::DspYeDbName = lgtest::JcSet::kDb;
+    lg::DspYeYear = "2024";
+    lg::DspYeMonth = "1";
+    lg::DspYeKjdm = "1403";
+    lg::DspYeKjmc = "原材料";
+    lg::DspYeKjsx = "4";
+    lg::DspYeFzsx = "0";
+    const struct {
+        const char* name;
+        QString fzdm1;
+        QString nc, jfyj, ye, ncsl;
+        bool subjectShown;
+    } cases[] = {
+        {"one subject", QString::number(a), "100.00", "50.00", "150.00", "10.00", true},
+        {"every subject of the account", "0", "140.00", "50.00", "190.00", "14.00", false},
+    };
+    lg::TfrmDspYE d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lg::DspYeFzdm1 = c.fzdm1;
+        d.show();
+        EXPECT_EQ(d.lblNCJE->text().trimmed(), c.nc);
+        EXPECT_EQ(d.lblJFJEYJ->text().trimmed(), c.jfyj);
+        EXPECT_EQ(d.lblBYJEYE->text().trimmed(), c.ye);
+        EXPECT_EQ(d.lblNCSL->text().trimmed(), c.ncsl);
+        EXPECT_EQ(d.lblSLTitle->text(), "数量");
+        EXPECT_EQ(d.lblFZ->isVisible(), c.subjectShown);
+        d.hide();
+    }
+    // Without quantities the quantity column goes.
+    lg::DspYeKjsx = "3";
+    d.show();
+    EXPECT_FALSE(d.lblNCSL->isVisible());
+    EXPECT_EQ(d.lblNCJE->text().trimmed(), "140.00");
+}
+
+TEST_F(PzSrWindow, TheCalculatorSendsIntoTheAmountCellAndClosingAsksAboutUnsavedChanges) {
+    Open();
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnAdd1);
+    Cell(4, 1);
+    s.Modal("lg::TfrmCalc", [](plat::Form& f) {
+        auto& c = static_cast<lg::TfrmCalc&>(f);
+        c.StringGrid1->SetCells(1, 1, "(600-10*2)*0.01");
+        c.StringGrid1->SetRowCount(3);
+        c.StringGrid1->SetCells(1, 2, "1/3");
+        c.Recalculate();
+        c.btnSendClick();
+        return int(plat::mrOk);
+    });
+    Type("=");
+    EXPECT_EQ(G().Cells(lg::kPzJfje, 1), "6.13");
+    EXPECT_EQ(G().Cells(lg::kPzMark, 1), "*");
+    EXPECT_EQ(w->Panel3->text().trimmed(), "6.13");
+    EXPECT_TRUE(lg::PzSrModified);
+    // Unsaved: Yes keeps the window open for saving, No closes it.
+    s.Question("你可能修改了数据,要保存吗?", true);
+    lgtest::Click(w->btnClose);
+    EXPECT_TRUE(w->isVisible());
+    s.Question("你可能修改了数据,要保存吗?", false);
+    lgtest::Click(w->btnClose);
+    EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PzSrWindow, DraggingALineNumberReordersTheLinesForTheNextSave) {
+    Stored(1, 10);
+    Open();
+    auto drag = [&](int from, int to) {
+        QWidget* vp = G().viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, G().visualItemRect(G().item(from, 0)).center());
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, G().visualItemRect(G().item(to, 0)).center());
+    };
+    {
+        Script s;
+        s.Message("●全部拖动排序后，须再点击【修改本笔】及【保存】按钮才能生效！");
+        drag(2, 1);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(G().Cells(lg::kPzKjdm, 1), "22210101");
+    EXPECT_EQ(G().Cells(lg::kPzMark, 2), "*");
+    EXPECT_EQ(set.Str("select kjdm from pzGL where XhInPzh = 1"), "560201");  // nothing stored yet
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnModi);
+    drag(2, 1);
+    drag(2, 1);
+    lgtest::Click(w->btnSave);
+    EXPECT_EQ(set.Rows("select XhInPzh, kjdm from pzGL order by XhInPzh"), QStringList({"1|22210101", "2|560201"}));
+}
+
+}  // namespace
