@@ -108,8 +108,7 @@ TEST_F(AutoPzWindow, ATransferIsAddedListedAndCurrent) {
     EXPECT_EQ(w.StrGrd_mc->Cells(4, 1), "余额");
     EXPECT_EQ(w.StrGrd_mc->Cells(5, 1), "4103 的借方");
     EXPECT_EQ(w.StrGrd_mc->Row(), 1);
-    EXPECT_EQ(set.Rows("select fromKjdm from pzAutoDyGL2 where bh = 1 order by id"),
-              (QStringList{"560201", "560202"}));
+    EXPECT_EQ(set.Rows("select fromKjdm from pzAutoDyGL2 where bh = 1 order by id"), (QStringList{"560201", "560202"}));
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
 }
 
@@ -141,8 +140,7 @@ TEST_F(AutoPzWindow, ASourceThatGainedDetailsStaysCheckedAndKeepsItsRow) {
     s.Message("保存成功！");
     w.StrGrd_mc->SetCurrent(1, 1);
     lgtest::Click(w.btnModi);
-    EXPECT_EQ(set.Rows("select fromKjdm from pzAutoDyGL2 where bh = 1 order by id"),
-              (QStringList{"560201", "560202"}));
+    EXPECT_EQ(set.Rows("select fromKjdm from pzAutoDyGL2 where bh = 1 order by id"), (QStringList{"560201", "560202"}));
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
 }
 
