@@ -89,8 +89,8 @@ QString AutoPzItemCode(const QString& item, int width);
 
 // ---- Checks ---------------------------------------------------------------------------------
 
-// The summary: not empty, within the column, and not that of another definition (otherBh: the
-// summaries of the other definitions of the set).
+// The summary: not empty, within its column, and not the summary of one of the set's other
+// definitions (otherSummaries; in add mode all of them).
 Check CheckDefinitionSummary(const QString& summary, const QStringList& otherSummaries);
 
 // Whether an amount text is of a form period-end processing evaluates: empty, a number,

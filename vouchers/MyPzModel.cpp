@@ -64,9 +64,10 @@ int TemplateNoOfEntry(const QString& entry) { return entry.right(5).trimmed().to
 SqlSteps SaveTemplateSteps(int bh, const QString& name, const QList<PzModelLine>& lines) {
     SqlSteps steps{{"INSERT INTO pzModelMcGL (bh, mc) VALUES (?, ?)", {bh, name.trimmed()}}};
     for (const PzModelLine& l : lines)
-        steps << SqlStep{"INSERT INTO pzModelDyGL (bh, zy, kjdm, fzdm1, qtxx1, jfsl, jfdj, jfje, dfsl, dfdj, dfje) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {bh, l.zy, l.kjdm, l.fzdm1, l.qtxx1, l.jfsl, l.jfdj, l.jfje, l.dfsl, l.dfdj, l.dfje}};
+        steps << SqlStep{
+            "INSERT INTO pzModelDyGL (bh, zy, kjdm, fzdm1, qtxx1, jfsl, jfdj, jfje, dfsl, dfdj, dfje) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {bh, l.zy, l.kjdm, l.fzdm1, l.qtxx1, l.jfsl, l.jfdj, l.jfje, l.dfsl, l.dfdj, l.dfje}};
     return steps;
 }
 
@@ -270,8 +271,7 @@ void TfrmPzModel::btnAddClick() {
         plat::ShowMessage(QStringLiteral("现有模板已经达到 255 个了！无法再增加了！"));
         return;
     }
-    if (!ReportTx(RunSteps(PzModelDbName, SaveTemplateSteps(bh, edtMC->text(), lines)), QStringLiteral("增加")))
-        return;
+    if (!ReportTx(RunSteps(PzModelDbName, SaveTemplateSteps(bh, edtMC->text(), lines)), QStringLiteral("增加"))) return;
     plat::ShowMessage(QStringLiteral("增加成功！"));
     SetModalResult(plat::mrOk);
 }

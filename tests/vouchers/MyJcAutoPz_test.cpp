@@ -345,4 +345,32 @@ TEST_F(AutoPzWindow, CostOfSalesIsSavedWithItsThreeAccounts) {
     EXPECT_EQ(w.StrGrd_mc->Cells(1, 1), "商品销售成本结转类");
 }
 
+TEST_F(AutoPzWindow, ACostAccountThatGainedDetailsIsNamedWhenSaving) {
+    plat::seam::Script s;
+    lg::TfrmJcAutoPz w;
+    w.show();
+    Choose(w);
+    set.Exec(
+        "INSERT INTO pzAutoMcGL2 (bh, LB, zy0, km_sp, km_sr, km_cb, km_dj) VALUES (1, '1', '结转成本', '1405', "
+        "'5002', '5401', 1)");
+    set.Km("140501", "甲商品", 0, 0, 4);
+    set.Leaves();
+    w.cmbZTSelect();
+    s.Modal("lg::TfrmJcAutoPz_set", [](plat::Form& f) {
+        auto& e = static_cast<lg::TfrmJcAutoPz_set&>(f);
+        EXPECT_EQ(e.cmbKm_sp->currentIndex(), -1);
+        EXPECT_TRUE(e.cmbKm_sr->currentText().startsWith("5002 "));
+        EXPECT_EQ(e.rdoGrpKm_dj->ItemIndex(), 1);
+        lgtest::Click(e.btnSave);
+        Pick(e.cmbKm_sp, "140501");
+        lgtest::Click(e.btnSave);
+        return e.ModalResult();
+    });
+    s.Message("记录商品库存的科目：1405 已有下级明细科目，不是末级科目！请重新选择。").Message("保存成功！");
+    w.StrGrd_mc->SetCurrent(1, 1);
+    lgtest::Click(w.btnModi);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Str("select km_sp from pzAutoMcGL2"), "140501");
+}
+
 }  // namespace

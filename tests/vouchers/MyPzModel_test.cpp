@@ -35,7 +35,8 @@ TEST(PzModelNumbers, ListEntriesCarryTheirNumberFarRight) {
 
 TEST(PzModelName, EmptyOrOverTwentyBytes) {
     EXPECT_EQ(lg::CheckTemplateName("  ").message, "模板名称不能为空！");
-    EXPECT_EQ(lg::CheckTemplateName(QString(11, u'模')).message, "模板名称太长！最多只能是20个字节（一个汉字占2个字节）。");
+    EXPECT_EQ(lg::CheckTemplateName(QString(11, u'模')).message,
+              "模板名称太长！最多只能是20个字节（一个汉字占2个字节）。");
     EXPECT_TRUE(lg::CheckTemplateName(QString(10, u'模')).ok);
     EXPECT_TRUE(lg::CheckTemplateName(QString(20, u'a')).ok);
 }
@@ -66,8 +67,9 @@ protected:
         set.StandardChart();
         lg::PzModelDbName = JcSet::kDb;
         set.Pz("560201", 0, 0, 100, 0, "");
-        set.Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, qtxx1) "
-                 "VALUES (2024, 1, 5, 1, 2, '付工资', '1001', 2, 0, 0, 100, '支票')");
+        set.Exec(
+            "INSERT INTO pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, qtxx1) "
+            "VALUES (2024, 1, 5, 1, 2, '付工资', '1001', 2, 0, 0, 100, '支票')");
         set.Exec("UPDATE pzGL SET zy = '计提工资' WHERE XhInPzh = 1");
         ASSERT_TRUE(lg::OpenQuery(lg::PzSrPzRows, JcSet::kDb, "select * from pzGL order by XhInPzh"));
         ASSERT_TRUE(lg::OpenQuery(lg::PzSrKjkmList, JcSet::kDb, "select * from kjkmEndALL order by dm"));
@@ -143,8 +145,9 @@ TEST_F(PzModelSet, SavedLoadedAndDeleted) {
 
 TEST_F(PzModelSet, TheLimitAndTheEmptyName) {
     plat::seam::Script s;
-    set.Exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 255) "
-             "INSERT INTO pzModelMcGL (bh, mc) SELECT x, 'x' FROM n");
+    set.Exec(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 255) "
+        "INSERT INTO pzModelMcGL (bh, mc) SELECT x, 'x' FROM n");
     lg::PzModelMode = 0;
     s.Modal("lg::TfrmPzModel", [](plat::Form& f) {
         auto& w = static_cast<lg::TfrmPzModel&>(f);
@@ -157,6 +160,44 @@ TEST_F(PzModelSet, TheLimitAndTheEmptyName) {
     lg::ShowPzModel("工资");
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
     EXPECT_EQ(set.Int("select count(*) from pzModelMcGL"), 255);
+}
+
+TEST_F(PzModelSet, LoadedIntoVoucherEntrysGrid) {
+    plat::seam::Script s;
+    set.Exec("INSERT INTO pzModelMcGL (bh, mc) VALUES (7, '工资')");
+    set.Exec("INSERT INTO pzModelDyGL (bh, zy, kjdm, jfje) VALUES (7, '计提', '560201', 5), (7, '发放', '1001', 0)");
+    auto entry = std::make_unique<lg::TfrmPzSr>();
+    lg::frmPzSr = entry.get();
+    ASSERT_TRUE(lg::OpenQuery(lg::PzSrKjkmList, JcSet::kDb, "select * from kjkmEndALL order by dm"));
+    plat::StringGrid& g = *entry->StringGrid1;
+    auto load = [&] {
+        lg::PzModelMode = 1;
+        s.Modal("lg::TfrmPzModel", [](plat::Form& f) {
+            auto& w = static_cast<lg::TfrmPzModel&>(f);
+            w.lstMC->setCurrentRow(0);
+            lgtest::Click(w.btnGet);
+            return w.ModalResult();
+        });
+        s.Message("调出成功！");
+        lg::ShowPzModel();
+    };
+    // A new voucher's single empty line is replaced.
+    g.SetRowCount(2);
+    for (int c = 0; c < lg::kPzCols; ++c) g.SetCells(c, 1, c == 0 ? "1" : "");
+    lg::PzSrModified = false;
+    load();
+    EXPECT_EQ(lgtest::ColumnTexts(g, lg::kPzZy), (QStringList{"计提", "发放"}));
+    EXPECT_EQ(g.Cells(lg::kPzKjmc, 1), "工资");
+    EXPECT_EQ(g.Cells(lg::kPzJfje, 1), "5");
+    EXPECT_TRUE(lg::PzSrModified);
+    // Two lines: the template follows them, numbered on.
+    load();
+    EXPECT_EQ(lgtest::ColumnTexts(g, lg::kPzZy), (QStringList{"计提", "发放", "计提", "发放"}));
+    EXPECT_EQ(lgtest::ColumnTexts(g, lg::kPzXh), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    lg::FreePzModel();
+    lg::frmPzSr = nullptr;
+    entry.reset();
 }
 
 // A template whose lines failed half-way used to stay behind as a name without all its lines.
