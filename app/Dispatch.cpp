@@ -13,6 +13,7 @@
 #include "setup/MyZtAdd.h"
 #include "setup/MyZtDel.h"
 #include "setup/MyZtModi.h"
+#include "vouchers/MyJcAutoPz.h"
 #include "vouchers/MyPzSr.h"
 
 namespace lg {
@@ -38,6 +39,8 @@ void RegisterMainItems() {
     InstallJcKjFz();
     // 初始余额录入 (2, 2).
     RegisterMainItem(2, 2, RunJcYe2);
+    // 自动生成凭证的设置 (2, 3).
+    RegisterMainItem(2, 3, RunJcAutoPz);
 }
 
 }  // namespace lg
