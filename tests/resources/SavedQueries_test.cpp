@@ -20,10 +20,12 @@
 // Vouchers of April: 1 a car 120000 (1 unit) on 1601/7 from 100201/1; 2 2202/4 1000 from 100201/1.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <memory>
 
+#include "platform/db/SavedQueryText.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
 #include "tests/resources/SqlTestDb.h"
@@ -484,6 +486,169 @@ TEST_F(SavedQueries, VoucherLinesOfTheYearWithNames) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Voucher statistics: per month, per voucher, and what is wrong with them.
+
+TEST_F(SavedQueries, VoucherTotalsPerMonthAndPerVoucher) {
+    SqlRows r = Q("select * from JD_YM", "0", "z", "2024");
+    EXPECT_EQ(Column(r, "month"), QStringList({"3", "4"}));
+    EXPECT_EQ(Column(r, "year"), QStringList({"2024", "2024"}));
+    // March: cash 500, the sale 3000, dollars 690, depreciation 200.
+    EXPECT_EQ(Column(r, "jfjeHJ"), QStringList({"4390", "121000"}));
+    EXPECT_EQ(Column(r, "dfjeHJ"), QStringList({"4390", "121000"}));
+    r = Q("select * from JD_YM_Pzh", "0", "z", "2024");
+    EXPECT_EQ(Keys(r, "month", "pzh"), QStringList({"3/1", "3/2", "3/3", "3/5", "4/1", "4/2"}));
+    EXPECT_EQ(Column(r, "jfjeHJ"), QStringList({"500", "3000", "690", "200", "120000", "1000"}));
+    EXPECT_EQ(Column(r, "dfjeHJ"), Column(r, "jfjeHJ"));
+    EXPECT_EQ(Q("select * from JD_YM_Not", "0", "z", "2024").Count(), 0);
+    EXPECT_EQ(Q("select * from JD_YM_Pzh_Not", "0", "z", "2024").Count(), 0);
+    // As the statistics window restricts them.
+    EXPECT_EQ(Column(Q("select * from JD_YM where (month >= 4) and (month <= 12)", "0", "z", "2024"), "month"),
+              QStringList({"4"}));
+    EXPECT_EQ(Q("select * from JD_YM", "0", "z", "2023").Count(), 0);
+
+    r = Q("select * from Pzh_YMPzhSum");
+    EXPECT_EQ(Keys(r, "month", "pzhMax"), QStringList({"3/5", "4/2"}));
+    EXPECT_EQ(Column(r, "pzhSum"), QStringList({"4", "2"}));  // March has no voucher 4
+    EXPECT_EQ(Q("select * from Pzh_YMPzhIllegal").Count(), 0);
+}
+
+TEST_F(SavedQueries, UnbalancedVouchersAndIllegalNumbersAreFound) {
+    // April gets a third voucher of one debit line; May a voucher numbered 0 that balances.
+    ASSERT_EQ(m_db->Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, kjdm, jfje, dfje) VALUES "
+                         "(2024, 4, 20, 3, 1, '1001', 10.5, 0), (2024, 5, 1, 0, 1, '1001', 7, 0), "
+                         "(2024, 5, 1, 0, 2, '4001', 0, 7)")
+                  .toStdString(),
+              "");
+    SqlRows r = Q("select * from JD_YM_Not", "0", "z", "2024");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.Text(0, "month"), "4");
+    EXPECT_DOUBLE_EQ(r.Num(0, "jfjeHJ"), 121010.5);
+    EXPECT_DOUBLE_EQ(r.Num(0, "dfjeHJ"), 121000);
+    r = Q("select * from JD_YM_Pzh_Not where (( month >= 1) and ( month <= 12))", "0", "z", "2024");
+    EXPECT_EQ(Keys(r, "month", "pzh"), QStringList({"4/3"}));
+    EXPECT_DOUBLE_EQ(r.Num(0, "jfjeHJ"), 10.5);
+    EXPECT_DOUBLE_EQ(r.Num(0, "dfjeHJ"), 0);
+    r = Q("select * from Pzh_YMPzhIllegal where (year = 2024) and (month >= 1) and (month <= 12)");
+    EXPECT_EQ(Keys(r, "month", "pzh"), QStringList({"5/0"}));  // one row for the voucher's two lines
+    r = Q("select * from Pzh_YMPzhSum where year = 2024 and month = 4");
+    EXPECT_EQ(r.Text(0, "pzhMax"), "3");
+    EXPECT_EQ(r.Text(0, "pzhSum"), "3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Account summary: debit and credit per month at three levels.
+
+TEST_F(SavedQueries, MonthSummariesAtThreeLevels) {
+    SqlRows r = Q("select * from JD_YM_kmzz", "0", "z", "2024");
+    EXPECT_EQ(Keys(r, "kjdm", "month"),
+              QStringList({"1001/3", "1002/3", "1002/4", "1122/3", "1601/4", "1602/3", "2202/4", "6001/3", "6602/3"}));
+    struct Sum {
+        const char *key, *mc;
+        double jf, df;
+    };
+    const Sum level1[] = {
+        {"1002/3", "银行存款", 690, 500},  // dollars in, cash drawn
+        {"1002/4", "银行存款", 0, 121000},
+        {"6602/3", "管理费用", 200, 0},
+        {"1122/3", "应收账款", 3000, 690},
+    };
+    for (const Sum& e : level1) {
+        SCOPED_TRACE(e.key);
+        const QStringList k = QString(e.key).split('/');
+        const int i = r.Find({"kjdm", "month"}, k);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.Text(i, "mc"), QString::fromUtf8(e.mc));
+        EXPECT_EQ(r.Text(i, "year"), "2024");
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfjeHJ"), e.jf);
+        EXPECT_DOUBLE_EQ(r.Num(i, "dfjeHJ"), e.df);
+    }
+
+    // The detail level has leaf accounts only, so that adding its rows by code prefix gives the
+    // level-1 figures once.
+    r = Q("select * from JD_YM_kmmx1", "0", "z", "2024");
+    EXPECT_EQ(Keys(r, "kjdm", "month"), QStringList({"1001/3", "100201/3", "100201/4", "10020201/3", "1122/3", "1601/4",
+                                                     "1602/3", "2202/4", "6001/3", "660201/3"}));
+    EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"660201"}), "mc"), "折旧费");
+    double jf = 0, df = 0;
+    for (int i = 0; i < r.Count(); ++i)
+        if (r.Text(i, "kjdm").startsWith("1002")) {
+            jf += r.Num(i, "jfjeHJ");
+            df += r.Num(i, "dfjeHJ");
+        }
+    EXPECT_DOUBLE_EQ(jf, 690);
+    EXPECT_DOUBLE_EQ(df, 121500);
+
+    r = Q("select * from JD_YM_kmfz1", "0", "z", "2024");
+    EXPECT_EQ(r.Count(), 10);
+    int i = r.Find({"kjdm", "fzdm1"}, {"10020201", "2"});
+    EXPECT_EQ(r.Text(i, "kjkmmc"), "中行美元");
+    EXPECT_EQ(r.Text(i, "fzkmmc"), "中行美元户");
+    EXPECT_DOUBLE_EQ(r.Num(i, "jfjeHJ"), 690);
+    EXPECT_DOUBLE_EQ(r.Num(i, "jfslHJ"), 100);
+    i = r.Find({"kjdm", "fzdm1"}, {"1601", "7"});
+    EXPECT_EQ(r.Text(i, "month"), "4");
+    EXPECT_EQ(r.Text(i, "fzkmmc"), "汽车");
+    EXPECT_DOUBLE_EQ(r.Num(i, "jfslHJ"), 1);
+    EXPECT_DOUBLE_EQ(r.Num(i, "dfslHJ"), 0);
+    EXPECT_EQ(r.Text(r.Find({"kjdm"}, {"6001"}), "fzkmmc"), "");
+    // As the window asks for a month range.
+    r = Q("select * from JD_YM_kmfz1 where (month >= 4) and (month <= 4) order by kjdm, fzkmmc, year, month", "0", "z",
+          "2024");
+    EXPECT_EQ(Keys(r), QStringList({"100201/1", "1601/7", "2202/4"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The forms over the voucher lines, which a file without month totals reads, answer as the
+// forms over the totals do.
+
+TEST_F(SavedQueries, TheFormsOverTheLinesAnswerAsTheTotals) {
+    struct Ask {
+        const char* sql;
+        QStringList params;
+    };
+    const Ask asks[] = {
+        {"select * from JD_YM", {"0", "z", "2024"}},
+        {"select * from JD_YM_kmzz", {"0", "z", "2024"}},
+        {"select * from JD_YM_kmmx1", {"0", "z", "2024"}},
+        {"select * from JD_YM_kmfz1", {"0", "z", "2024"}},
+        {"select * from JD_YM_kmfz1", {"1601", "1601z", "2024"}},
+    };
+    auto answers = [&](lgtest::SqlTestDb& db) {
+        QStringList out;
+        for (const Ask& a : asks) {
+            const SqlRows r =
+                db.Open(a.sql, a.params.value(0), a.params.value(1), a.params.value(2), a.params.value(3));
+            out << QString("== %1 %2 %3").arg(a.sql, a.params.join(","), r.error);
+            for (const QVariantList& row : r.rows) {
+                QStringList f;
+                for (const QVariant& v : row) f << v.toString();
+                out << f.join("|");
+            }
+        }
+        return out;
+    };
+    const QStringList totals = answers(*m_db);
+    const QDir lines(lgtest::SourcePath("resources/sql/lgWrk/lines"));
+    const QStringList files = lines.entryList({"*.sql"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        QFile f(lines.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const plat::db::SavedQueryText q = plat::db::ParseSavedQueryText(QString::fromUtf8(f.readAll()));
+        ASSERT_EQ(m_db->Exec(QString("UPDATE lgQueries SET sql = '%1' WHERE name = '%2'")
+                                 .arg(QString(q.sql).replace("'", "''"), file.chopped(4)))
+                      .toStdString(),
+                  "");
+    }
+    ASSERT_EQ(m_db->Exec("DROP TABLE pzYmGL").toStdString(), "");
+    m_db.reset();
+    lgtest::SqlTestDb overLines(m_path);
+    ASSERT_TRUE(overLines.Ok());
+    EXPECT_EQ(answers(overLines), totals);
+    EXPECT_GT(totals.size(), 30);
+}
+
+// ---------------------------------------------------------------------------------------------
 // What no caller may get from a saved query: an error in place of "no rows".
 
 TEST_F(SavedQueries, TextThatIsNotANumberGivesNoRows) {
@@ -508,6 +673,11 @@ TEST_F(SavedQueries, TextThatIsNotANumberGivesNoRows) {
         {"select * from gdzc_zjb1", {"2024", "x", "0"}},
         {"select * from gdzc_zjb2", {"x", "4", "0"}},
         {"SELECT * FROM fzkmGL_sx_1bh1kj", {"x", "1601"}},
+        {"select * from JD_YM", {"0", "z", "abc"}},
+        {"select * from JD_YM_Pzh", {"0", "z", "20x4"}},
+        {"select * from JD_YM_kmzz", {"0", "z", ""}},
+        {"select * from JD_YM_kmmx1", {"0", "z", "abc"}},
+        {"select * from JD_YM_kmfz1", {"0", "z", "abc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sql) + " " + c.params.join(",").toStdString());
