@@ -598,6 +598,238 @@ TEST_F(SavedQueries, MonthSummariesAtThreeLevels) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Opening balances of a year, as the data check compares them.
+
+TEST_F(SavedQueries, OpeningBalanceTotalsOfTheYear) {
+    SqlRows r = Q("SELECT * FROM YE_NC_YM ", "0", "z", "2024");
+    ASSERT_EQ(r.Count(), 1);
+    // Year start: debit side 1000 + 200000 + 6800 + 3000 + 10000 + 500, credit side 1000 + 450 +
+    // 5000 + 214850; the totals before March and the March start balances likewise.
+    EXPECT_DOUBLE_EQ(r.Num(0, "ncjfYE"), 221300);
+    EXPECT_DOUBLE_EQ(r.Num(0, "ncdfYE"), 221300);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jfLJ"), 21500);
+    EXPECT_DOUBLE_EQ(r.Num(0, "dfLJ"), 21500);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jfYE"), 212500);
+    EXPECT_DOUBLE_EQ(r.Num(0, "dfYE"), 212500);
+    // The next year holds only the cash row: its sides differ, which the check reports.
+    r = Q("SELECT * FROM YE_NC_YM ", "0", "z", "2025");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_DOUBLE_EQ(r.Num(0, "ncjfYE"), 1700);
+    EXPECT_DOUBLE_EQ(r.Num(0, "ncdfYE"), 0);
+    r = Q("SELECT * FROM YE_NC_YM ", "0", "z", "2023");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_DOUBLE_EQ(r.Num(0, "ncjfYE"), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Debit/credit/balance overview: level-1, detail and auxiliary rows of a month.
+
+struct OverviewRow {
+    const char *code, *name;
+    int fx;
+    double nc, jfYJ, dfYJ, jfLJ, dfLJ, ye;
+};
+
+void ExpectOverview(const SqlRows& r, const std::vector<OverviewRow>& expected) {
+    for (const OverviewRow& e : expected) {
+        SCOPED_TRACE(e.code);
+        const int i = r.Find({"科目代码"}, {e.code});
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.Text(i, "科目名称"), QString::fromUtf8(e.name));
+        EXPECT_EQ(r.Value(i, "余额方向").toInt(), e.fx);
+        EXPECT_DOUBLE_EQ(r.Num(i, "年初余额"), e.nc);
+        EXPECT_DOUBLE_EQ(r.Num(i, "借方月计"), e.jfYJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "贷方月计"), e.dfYJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "借方累计"), e.jfLJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "贷方累计"), e.dfLJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "余额"), e.ye);
+    }
+}
+
+TEST_F(SavedQueries, OverviewOfLevelOneAccounts) {
+    const SqlRows r = Q("select * from JDY_YM_kmzz2", "0", "z", "2024", "4");
+    EXPECT_EQ(Column(r, "科目代码"),
+              QStringList({"1001", "1002", "1122", "1601", "1602", "2202", "4001", "6001", "6602"}));
+    ExpectOverview(r, {
+                          // code  name      fx    年初    借月    贷月   借累   贷累     余额
+                          {"1002", "银行存款", 0, 206800, 0, 121000, 10690, 141500, 75990},
+                          {"1601", "固定资产", 0, 10500, 120000, 0, 120000, 0, 130500},
+                          {"1602", "累计折旧", 1, 1450, 0, 0, 0, 400, 1850},
+                          {"2202", "应付账款", 1, 5000, 1000, 0, 2000, 0, 3000},
+                          {"6602", "管理费用", 0, 0, 0, 0, 200, 0, 200},
+                      });
+    // The month-end balances of both sides agree.
+    double side[2] = {0, 0};
+    for (int i = 0; i < r.Count(); ++i) side[r.Value(i, "余额方向").toInt() == 0 ? 0 : 1] += r.Num(i, "余额");
+    EXPECT_DOUBLE_EQ(side[0], 214700);
+    EXPECT_DOUBLE_EQ(side[1], 214700);
+
+    // The T-accounts' figures of the same rows, with the month-start balance.
+    SqlRows t = Q("select * from JDY_YM_Kmzz1", "0", "z", "2024", "4");
+    EXPECT_EQ(Column(t, "kjdm"), Column(r, "科目代码"));
+    int i = t.Find({"kjdm"}, {"1002"});
+    EXPECT_EQ(t.Text(i, "mc"), "银行存款");
+    EXPECT_EQ(t.Text(i, "kjfx"), "0");
+    EXPECT_DOUBLE_EQ(t.Num(i, "ncYE0"), 206800);
+    EXPECT_DOUBLE_EQ(t.Num(i, "ncYE1"), 196990);  // 190000 - 500 + 6800 + 690
+    EXPECT_DOUBLE_EQ(t.Num(i, "jfYJ"), 0);
+    EXPECT_DOUBLE_EQ(t.Num(i, "dfYJ"), 121000);
+    EXPECT_DOUBLE_EQ(t.Num(i, "jfLJ"), 10690);
+    EXPECT_DOUBLE_EQ(t.Num(i, "dfLJ"), 141500);
+    EXPECT_DOUBLE_EQ(t.Num(i, "YE"), 75990);
+    t = Q("select * from JDY_YM_Kmzz1", "0", "z", "2024", "3");  // the start month
+    EXPECT_DOUBLE_EQ(t.Num(t.Find({"kjdm"}, {"1002"}), "ncYE1"), 196800);
+    EXPECT_DOUBLE_EQ(t.Num(t.Find({"kjdm"}, {"1602"}), "ncYE1"), 1650);
+}
+
+TEST_F(SavedQueries, OverviewOfLeafAccountsAndAuxiliarySubjects) {
+    SqlRows r = Q("select * from JDY_YM_kmmx2", "0", "z", "2024", "4");
+    // Leaf accounts only: 1002 and 6602 are parents.
+    EXPECT_EQ(Column(r, "科目代码"),
+              QStringList({"1001", "100201", "10020201", "1122", "1601", "1602", "2202", "4001", "6001", "660201"}));
+    ExpectOverview(r, {
+                          {"100201", "工行", 0, 200000, 0, 121000, 10000, 141500, 68500},
+                          {"10020201", "中行美元", 0, 6800, 0, 0, 690, 0, 7490},
+                          {"1601", "固定资产", 0, 10500, 120000, 0, 120000, 0, 130500},
+                          {"6001", "主营业务收入", 1, 0, 0, 0, 0, 3000, 3000},
+                      });
+
+    r = Q("select * from JDY_YM_Kmfz6", "0", "z", "2024", "4");
+    EXPECT_EQ(r.Count(), 13);
+    struct Sub {
+        const char *key, *kjkmmc, *fzkmmc;
+        int bh;
+        double jeYE, slYE;
+    };
+    const Sub subs[] = {
+        {"1001/0", "库存现金", "", 0, 1700, 0},       {"10020201/2", "中行美元", "中行美元户", 1, 7490, 1100},
+        {"1122/3", "应收账款", "甲公司", 7, 6310, 0}, {"1601/7", "固定资产", "汽车", 13, 120000, 1},
+        {"660201/6", "折旧费", "办公室", 6, 200, 0},
+    };
+    for (const Sub& e : subs) {
+        SCOPED_TRACE(e.key);
+        const int i = r.Find({"kjdm", "fzdm1"}, QString(e.key).split('/'));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.Text(i, "kjkmmc"), QString::fromUtf8(e.kjkmmc));
+        EXPECT_EQ(r.Text(i, "fzkmmc"), QString::fromUtf8(e.fzkmmc));
+        EXPECT_EQ(r.Value(i, "fzkmbh").toInt(), e.bh);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE"), e.jeYE);
+        EXPECT_DOUBLE_EQ(r.Num(i, "slYE"), e.slYE);
+    }
+    for (const char* f :
+         {"kjfx", "ncJE", "jfjeYJ", "dfjeYJ", "jfjeLJ", "dfjeLJ", "ncSL", "jfslYJ", "dfslYJ", "jfslLJ", "dfslLJ"})
+        EXPECT_TRUE(r.Has(f)) << f;
+    // The cross table's kind filter and order.
+    r = Q("select * from JDY_YM_Kmfz6 order by fzkmmc,kjdm", "0", "z", "2024", "4");
+    EXPECT_EQ(r.Count(), 13);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Next year's opening balances and the universal summary's lines.
+
+TEST_F(SavedQueries, YearEndBalancesOpenTheNextYear) {
+    const SqlRows r = Q("select * from Nc6", "2024");
+    EXPECT_EQ(Keys(r), QStringList({"1001/0", "100201/1", "10020201/2", "1122/3", "1601/5", "1601/7", "1601/9",
+                                    "1602/5", "1602/9", "2202/4", "4001/0", "6001/0", "660201/6"}));
+    struct End {
+        const char* key;
+        int kjsx, fzsx;
+        double je, sl;
+    };
+    const End ends[] = {
+        {"1001/0", 0, 0, 1700, 0},    {"100201/1", 1, 0, 68500, 0}, {"10020201/2", 1, 1, 7490, 1100},
+        {"1601/7", 14, 0, 120000, 1}, {"1602/5", 13, 0, 1400, 0},   {"2202/4", 7, 0, 3000, 0},
+        {"4001/0", 0, 0, 206850, 0},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.key);
+        const int i = r.Find({"kjdm", "fzdm1"}, QString(e.key).split('/'));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.Value(i, "kjsx").toInt(), e.kjsx);
+        EXPECT_EQ(r.Value(i, "fzsx").toInt(), e.fzsx);
+        EXPECT_DOUBLE_EQ(r.Num(i, "ncJE"), e.je);
+        EXPECT_DOUBLE_EQ(r.Num(i, "JE"), e.je);
+        EXPECT_DOUBLE_EQ(r.Num(i, "ncSL"), e.sl);
+        EXPECT_DOUBLE_EQ(r.Num(i, "SL"), e.sl);
+    }
+    // They are December's month-end balances.
+    const SqlRows dec = Q("select * from JDY_YM_Kmfz5", "0", "z", "2024", "12");
+    EXPECT_EQ(Keys(dec), Keys(r));
+    EXPECT_EQ(Column(dec, "jeYE"), Column(r, "ncJE"));
+    EXPECT_EQ(Column(Q("select * from Nc6", "2025"), "ncJE"), QStringList({"1700"}));
+    EXPECT_EQ(Q("select * from Nc6", "2023").Count(), 0);
+}
+
+TEST_F(SavedQueries, VoucherLinesForTheUniversalSummary) {
+    SqlRows r = Q("select * from A3", "0", "z", "2024");
+    ASSERT_EQ(r.Count(), 12);
+    for (const char* f : {"year", "month", "day", "pzh", "zy", "kjdm", "kjkmmc", "fzkmmc1", "jfSL", "jfDJ", "jfJE",
+                          "dfSL", "dfDJ", "dfJE"})
+        EXPECT_TRUE(r.Has(f)) << f;
+    EXPECT_EQ(r.Text(4, "kjkmmc"), "中行美元");
+    EXPECT_DOUBLE_EQ(r.Num(4, "jfDJ"), 6.9);
+
+    r = Q("select * from A3_1j", "0", "z", "2024");
+    ASSERT_EQ(r.Count(), 12);
+    EXPECT_EQ(Column(r, "kjdm_1j"), QStringList({"1001", "1002", "1122", "6001", "1002", "1122", "6602", "1602", "1601",
+                                                 "1002", "2202", "1002"}));
+    EXPECT_EQ(r.Text(4, "kjkmmc"), "银行存款");
+    EXPECT_EQ(r.Text(6, "kjkmmc"), "管理费用");
+    EXPECT_EQ(r.Text(6, "fzkmmc1"), "办公室");
+    // The summary's own statement, grouped by level-1 account.
+    r =
+        Q("select kjdm_1j, kjkmmc, count(*) as n, sum(jfJE) as jf, sum(dfJE) as df from A3_1j "
+          "where month >= 3 and month <= 4 group by kjdm_1j, kjkmmc order by kjdm_1j",
+          "0", "z", "2024");
+    const int i = r.Find({"kjdm_1j"}, {"1002"});
+    EXPECT_EQ(r.Text(i, "n"), "4");
+    EXPECT_DOUBLE_EQ(r.Num(i, "jf"), 690);
+    EXPECT_DOUBLE_EQ(r.Num(i, "df"), 121500);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed-asset inventory by asset and by account.
+
+TEST_F(SavedQueries, FixedAssetInventoryByAssetAndByCategory) {
+    SqlRows r = Q("select * from gdzc_JDY_YM_51", "0", "z", "2024", "4");
+    // The same figures as the inventory pop-up's, each asset under the account of its cost.
+    const SqlRows pcb = Q("select * from gdzc_pcb", "2024", "4", "0");
+    EXPECT_EQ(r.Count(), 4);
+    ASSERT_EQ(pcb.Count(), 4);
+    for (int k = 0; k < pcb.Count(); ++k) {
+        SCOPED_TRACE(pcb.Text(k, "mc").toStdString());
+        const int i = r.Find({"fzdm1"}, {pcb.Text(k, "id")});
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(r.Text(i, "mc"), pcb.Text(k, "mc"));
+        EXPECT_EQ(r.Text(i, "kjdm"), pcb.Num(k, "gdzcJE") > 0 ? "1601" : "");
+        EXPECT_DOUBLE_EQ(r.Num(i, "slYE"), pcb.Num(k, "gdzcSL"));
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE"), pcb.Num(k, "gdzcJE"));
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE13"), pcb.Num(k, "ljzjJE"));
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE_netV"), pcb.Num(k, "netValue"));
+    }
+    const int pc = r.Find({"mc"}, {"电脑"});
+    EXPECT_EQ(r.Text(pc, "kjkmmc"), "固定资产");
+    EXPECT_EQ(r.Text(pc, "dwmc"), "台");
+    EXPECT_EQ(r.Text(pc, "f_y2"), "2026");
+    EXPECT_DOUBLE_EQ(r.Num(pc, "f_per_per"), 100);
+    EXPECT_DOUBLE_EQ(r.Num(pc, "jeYE_netV"), 8600);  // 10000 less 1200 and March's 200
+    for (const char* f : {"bz", "f_y1", "f_m1", "f_m2", "f_no", "f_lb", "f_firm", "f_buy_y", "f_buy_m", "f_use_y",
+                          "f_resi_v", "f_depart", "f_status"})
+        EXPECT_TRUE(r.Has(f)) << f;
+    // The window's own restriction; March has no car yet.
+    EXPECT_EQ(Q("select * from gdzc_JDY_YM_51 where (jeYE > 0) and (jeYE_netV > 0)", "0", "z", "2024", "4").Count(), 3);
+    EXPECT_EQ(Q("select * from gdzc_JDY_YM_51 where (jeYE > 0) and (jeYE_netV > 0)", "0", "z", "2024", "3").Count(), 2);
+
+    r = Q("select * from gdzc_JDY_YM_52", "0", "z", "2024", "4");
+    ASSERT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.Text(0, "kjdm"), "1601");
+    EXPECT_EQ(r.Text(0, "kjkmmc"), "固定资产");
+    EXPECT_DOUBLE_EQ(r.Num(0, "jeYE_yz"), 130500);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jeYE_zj"), 1850);
+    EXPECT_DOUBLE_EQ(r.Num(0, "jeYE_jz"), 128650);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The forms over the voucher lines, which a file without month totals reads, answer as the
 // forms over the totals do.
 
@@ -612,6 +844,10 @@ TEST_F(SavedQueries, TheFormsOverTheLinesAnswerAsTheTotals) {
         {"select * from JD_YM_kmmx1", {"0", "z", "2024"}},
         {"select * from JD_YM_kmfz1", {"0", "z", "2024"}},
         {"select * from JD_YM_kmfz1", {"1601", "1601z", "2024"}},
+        {"select * from Nc6", {"2024"}},
+        {"select * from Nc6", {"2025"}},
+        {"select * from JDY_YM_kmzz2", {"0", "z", "2024", "4"}},
+        {"select * from gdzc_JDY_YM_51", {"0", "z", "2024", "4"}},
     };
     auto answers = [&](lgtest::SqlTestDb& db) {
         QStringList out;
@@ -645,7 +881,7 @@ TEST_F(SavedQueries, TheFormsOverTheLinesAnswerAsTheTotals) {
     lgtest::SqlTestDb overLines(m_path);
     ASSERT_TRUE(overLines.Ok());
     EXPECT_EQ(answers(overLines), totals);
-    EXPECT_GT(totals.size(), 30);
+    EXPECT_GT(totals.size(), 60);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -678,6 +914,17 @@ TEST_F(SavedQueries, TextThatIsNotANumberGivesNoRows) {
         {"select * from JD_YM_kmzz", {"0", "z", ""}},
         {"select * from JD_YM_kmmx1", {"0", "z", "abc"}},
         {"select * from JD_YM_kmfz1", {"0", "z", "abc"}},
+        {"select * from YE_NC_YM", {"0", "z", "abc"}},
+        {"select * from JDY_YM_kmzz2", {"0", "z", "2024", "x"}},
+        {"select * from JDY_YM_kmmx2", {"0", "z", "abc", "4"}},
+        {"select * from JDY_YM_Kmfz6", {"0", "z", "2024", ""}},
+        {"select * from JDY_YM_Kmzz1", {"0", "z", "abc", "4"}},
+        {"select * from Nc6", {"abc"}},
+        {"select * from Nc6", {""}},
+        {"select * from A3", {"0", "z", "abc"}},
+        {"select * from A3_1j", {"0", "z", "abc"}},
+        {"select * from gdzc_JDY_YM_51", {"0", "z", "2024", "x"}},
+        {"select * from gdzc_JDY_YM_52", {"0", "z", "abc", "4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sql) + " " + c.params.join(",").toStdString());
