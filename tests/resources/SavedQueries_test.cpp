@@ -830,6 +830,146 @@ TEST_F(SavedQueries, FixedAssetInventoryByAssetAndByCategory) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The books: opening row, voucher lines, month and cumulative totals, each with the balance after
+// it. Keys of a row: flag/month/pzh.
+
+QStringList BookKeys(const SqlRows& r) {
+    QStringList keys;
+    for (int i = 0; i < r.Count(); ++i)
+        keys.append(r.Text(i, "flag") + "/" + r.Text(i, "month") + "/" + r.Text(i, "pzh"));
+    return keys;
+}
+
+TEST_F(SavedQueries, GeneralLedgerOfALevelOneAccount) {
+    const SqlRows r = Q("select * from zbzz13 where (month >= 1) and (month <= 12)", "1002", "1002z", "2024");
+    EXPECT_EQ(BookKeys(r),
+              QStringList({"0/3/0", "3/3/1", "3/3/3", "8/3/0", "9/3/0", "3/4/1", "3/4/2", "8/4/0", "9/4/0"}));
+    // Opening 190000 + 6800 in the start month; the totals from January take in the 10000 debit
+    // and 20000 credit of January and February.
+    EXPECT_EQ(Column(r, "zy"), QStringList({"上月结转", "提取现金", "收到外币货款", "月    计", "累    计", "购买汽车",
+                                            "支付货款", "月    计", "累    计"}));
+    EXPECT_EQ(Column(r, "jfje"), QStringList({"0", "0", "690", "690", "10690", "0", "0", "0", "10690"}));
+    EXPECT_EQ(Column(r, "dfje"), QStringList({"0", "500", "0", "500", "20500", "120000", "1000", "121000", "141500"}));
+    EXPECT_EQ(Column(r, "yeje").mid(0, 3), QStringList({"196800", "196300", "196990"}));
+    EXPECT_EQ(Column(r, "yeje").mid(5, 2), QStringList({"76990", "75990"}));
+    EXPECT_EQ(Column(r, "kjfx"), QStringList(r.Count(), "0"));
+    EXPECT_EQ(r.Text(1, "day"), "5");
+    EXPECT_EQ(r.Text(5, "fjs"), "3");
+
+    // A credit-side account: the balance grows with credits.
+    const SqlRows d = Q("select * from zbzz13", "1602", "1602z", "2024");
+    EXPECT_EQ(BookKeys(d), QStringList({"0/3/0", "3/3/5", "8/3/0", "9/3/0"}));
+    EXPECT_EQ(Column(d, "yeje").mid(0, 2), QStringList({"1650", "1850"}));
+    EXPECT_EQ(d.Text(3, "dfje"), "400");
+    EXPECT_EQ(d.Text(0, "kjfx"), "1");
+    // A later year opens with the year before.
+    const SqlRows n = Q("select * from zbzz13", "1001", "1001z", "2025");
+    ASSERT_GE(n.Count(), 1);
+    EXPECT_EQ(n.Text(0, "zy"), "上年结转");
+    EXPECT_EQ(n.Text(0, "month"), "1");
+    EXPECT_DOUBLE_EQ(n.Num(0, "yeje"), 1700);
+    // The range stops at the next level-1 code.
+    EXPECT_EQ(Q("select * from zbzz13 where flag = 3", "1001", "1001z", "2024").Count(), 1);
+}
+
+TEST_F(SavedQueries, EveryMonthTotalFollowsTheLastRowOfItsMonth) {
+    // The readers take the row before a month total as the month's last row, and the balance
+    // of the month's end from it; a cumulative total follows each month total.
+    struct Book {
+        const char *query, *low, *high;
+    };
+    const Book books[] = {
+        {"zbzz13", "1002", "1002z"},    {"zbzz13", "16", "16z"},        {"zbmxA13", "1002", "1002z"},
+        {"zbmxA13", "1601", "1601"},    {"zbmf14", "100201", "100201"}, {"zbmf14", "1601", "1601"},
+        {"zbmf15", "100201", "100201"}, {"gdzc_mx1", "1601", "1602z"},
+    };
+    for (const Book& b : books) {
+        SCOPED_TRACE(std::string(b.query) + " " + b.low);
+        const SqlRows r = Q(QString("select * from %1").arg(b.query), b.low, b.high, "2024");
+        ASSERT_GT(r.Count(), 2);
+        for (int i = 0; i < r.Count(); ++i) {
+            if (r.Text(i, "flag") != "8") continue;
+            ASSERT_GT(i, 0);
+            ASSERT_LT(i + 1, r.Count());
+            EXPECT_EQ(r.Text(i + 1, "flag"), "9");
+            EXPECT_EQ(r.Text(i + 1, "month"), r.Text(i, "month"));
+            EXPECT_DOUBLE_EQ(r.Num(i - 1, "yeje"), r.Num(i, "yeje"));
+            EXPECT_EQ(r.Text(i, "zy"), "月    计");
+            EXPECT_EQ(r.Text(i + 1, "zy"), "累    计");
+            EXPECT_EQ(r.Text(i, "pzh"), "0");
+        }
+    }
+}
+
+TEST_F(SavedQueries, DetailLedgersOnePerLeafAccount) {
+    SqlRows r = Q("select * from zbmxA13 where (month >= 1) and (month <= 12)", "1002", "1002z", "2024");
+    QStringList accounts = Column(r, "kjdm");
+    accounts.removeDuplicates();
+    EXPECT_EQ(accounts, QStringList({"100201", "10020201"}));
+    QStringList bank, dollars;
+    for (int i = 0; i < r.Count(); ++i)
+        (r.Text(i, "kjdm") == "100201" ? bank : dollars) << r.Text(i, "flag") + "/" + r.Text(i, "yeje");
+    EXPECT_EQ(bank, QStringList(
+                        {"0/190000", "3/189500", "8/189500", "9/189500", "3/69500", "3/68500", "8/68500", "9/68500"}));
+    // The dollar account has no April lines; the range's April totals still carry its balance.
+    EXPECT_EQ(dollars, QStringList({"0/6800", "3/7490", "8/7490", "9/7490", "8/7490", "9/7490"}));
+
+    // One leaf account with several subjects is one book: one opening row of them all.
+    r = Q("select * from zbmxA13", "1601", "1601", "2024");
+    EXPECT_EQ(BookKeys(r), QStringList({"0/3/0", "8/3/0", "9/3/0", "3/4/1", "8/4/0", "9/4/0"}));
+    EXPECT_EQ(Column(r, "yeje"), QStringList({"10500", "10500", "10500", "130500", "130500", "130500"}));
+    EXPECT_EQ(r.Text(3, "jfje"), "120000");
+    EXPECT_EQ(r.Text(5, "jfje"), "120000");
+}
+
+TEST_F(SavedQueries, AuxiliaryLedgersWithQuantitiesAndTheJournal) {
+    SqlRows r =
+        Q("select * from zbmf14 where (month >= 1) and (month <= 12) and (fzdm1 = 2)", "10020201", "10020201", "2024");
+    EXPECT_EQ(BookKeys(r), QStringList({"0/3/0", "3/3/3", "8/3/0", "9/3/0"}));
+    // 1000 dollars for 6800, then 100 more at 6.9: 1100 dollars for 7490.
+    EXPECT_DOUBLE_EQ(r.Num(0, "yesl"), 1000);
+    EXPECT_DOUBLE_EQ(r.Num(0, "yedj"), 6.8);
+    EXPECT_DOUBLE_EQ(r.Num(1, "jfsl"), 100);
+    EXPECT_DOUBLE_EQ(r.Num(1, "jfdj"), 6.9);
+    EXPECT_DOUBLE_EQ(r.Num(1, "yeje"), 7490);
+    EXPECT_DOUBLE_EQ(r.Num(1, "yesl"), 1100);
+    EXPECT_DOUBLE_EQ(r.Num(1, "yedj"), 6.8091);
+    EXPECT_DOUBLE_EQ(r.Num(2, "jfsl"), 100);
+    for (const char* f : {"fzdm1", "jfsl", "dfsl", "jfdj", "dfdj", "yesl", "yedj", "kjfx"}) EXPECT_TRUE(r.Has(f)) << f;
+
+    // The journal of the bank account: counterparty and bill of each line.
+    r = Q("select * from zbmf15 where (month >= 4) and (month <= 4) and (fzdm1 = 1)", "100201", "100201", "2024");
+    EXPECT_EQ(BookKeys(r), QStringList({"3/4/1", "3/4/2", "8/4/0", "9/4/0"}));
+    EXPECT_EQ(Column(r, "qtxx1").mid(0, 2), QStringList({"转账支票", "转账支票"}));
+    EXPECT_EQ(Column(r, "qtxx2").mid(0, 2), QStringList({"0002", "0003"}));
+    EXPECT_EQ(Column(r, "fzkmmc2").mid(0, 2), QStringList({"", "乙公司"}));
+    EXPECT_EQ(Column(r, "yeje"), QStringList({"69500", "68500", "68500", "68500"}));
+    EXPECT_EQ(r.Text(3, "dfje"), "141500");
+}
+
+TEST_F(SavedQueries, FixedAssetLedgerOfCostAndDepreciation) {
+    const SqlRows r = Q("select * from gdzc_mx1 where (month >= 1) and (month <= 12)", "1601", "1602z", "2024");
+    QStringList computer;
+    for (int i = 0; i < r.Count(); ++i)
+        if (r.Text(i, "fzdm1") == "5")
+            computer << r.Text(i, "kjsx") + ":" + r.Text(i, "flag") + "/" + r.Text(i, "month") + "/" +
+                            r.Text(i, "xhInPzh") + " " + r.Text(i, "yeje");
+    EXPECT_EQ(computer, QStringList({"14:0/3/0 10000", "14:8/3/0 10000", "14:9/3/0 10000", "14:8/4/0 10000",
+                                     "14:9/4/0 10000", "13:0/3/0 1200", "13:3/3/2 1400", "13:8/3/0 1400",
+                                     "13:9/3/0 1400", "13:8/4/0 1400", "13:9/4/0 1400"}));
+    const int car = r.Find({"fzdm1", "flag"}, {"7", "3"});
+    ASSERT_GE(car, 0);
+    EXPECT_EQ(r.Text(car, "kjsx"), "14");
+    EXPECT_DOUBLE_EQ(r.Num(car, "jfsl"), 1);
+    EXPECT_DOUBLE_EQ(r.Num(car, "jfdj"), 120000);
+    EXPECT_DOUBLE_EQ(r.Num(car, "yesl"), 1);
+    EXPECT_EQ(r.Text(car, "day"), "2");
+    EXPECT_EQ(r.Text(car, "fjs"), "3");
+    // Only the fixed-asset accounts' books.
+    for (int i = 0; i < r.Count(); ++i) EXPECT_TRUE(r.Text(i, "kjdm") == "1601" || r.Text(i, "kjdm") == "1602");
+}
+
+// ---------------------------------------------------------------------------------------------
 // The forms over the voucher lines, which a file without month totals reads, answer as the
 // forms over the totals do.
 
@@ -925,6 +1065,11 @@ TEST_F(SavedQueries, TextThatIsNotANumberGivesNoRows) {
         {"select * from A3_1j", {"0", "z", "abc"}},
         {"select * from gdzc_JDY_YM_51", {"0", "z", "2024", "x"}},
         {"select * from gdzc_JDY_YM_52", {"0", "z", "abc", "4"}},
+        {"select * from zbzz13", {"1002", "1002z", "abc"}},
+        {"select * from zbmxA13", {"1002", "1002z", "abc"}},
+        {"select * from zbmf14", {"100201", "100201", "abc"}},
+        {"select * from zbmf15", {"100201", "100201", ""}},
+        {"select * from gdzc_mx1", {"1601", "1602z", "abc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sql) + " " + c.params.join(",").toStdString());
