@@ -1025,6 +1025,62 @@ TEST_F(SavedQueries, TheFormsOverTheLinesAnswerAsTheTotals) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Every query that the books, the reports and the analysis open by name is in a new set, and
+// opens with the parameters they pass.
+
+TEST_F(SavedQueries, EveryQueryTheWindowsNameIsInANewSet) {
+    struct Use {
+        const char* name;
+        QStringList params;
+    };
+    const QStringList range = {"0", "z", "2024"}, month = {"0", "z", "2024", "4"};
+    const Use uses[] = {
+        {"A3", range},
+        {"A3_1j", range},
+        {"A4", range},
+        {"JD_YM", range},
+        {"JD_YM_Not", range},
+        {"JD_YM_Pzh", range},
+        {"JD_YM_Pzh_Not", range},
+        {"JD_YM_kmzz", range},
+        {"JD_YM_kmmx1", range},
+        {"JD_YM_kmfz1", range},
+        {"JDY_YM_kmzz2", month},
+        {"JDY_YM_kmmx2", month},
+        {"JDY_YM_Kmfz6", month},
+        {"JDY_YM_Kmzz1", month},
+        {"JDY_YM_Kmmx1", month},
+        {"JDY_YM_Kmfz5", month},
+        {"YE_NC_YM", range},
+        {"Pzh_YMPzhSum", {}},
+        {"Pzh_YMPzhALL", {}},
+        {"Pzh_YMPzhIllegal", {}},
+        {"zbzz13", {"1002", "1002z", "2024"}},
+        {"zbmxA13", {"100201", "100201", "2024"}},
+        {"zbmf14", {"100201", "100201", "2024"}},
+        {"zbmf15", {"100201", "100201", "2024"}},
+        {"gdzc_JDY_YM_51", month},
+        {"gdzc_JDY_YM_52", month},
+        {"gdzc_mx1", {"1601", "1602z", "2024"}},
+        {"gdzc_zjb1", {"2024", "4", "0"}},
+        {"gdzc_zjb2", {"2024", "4", "0"}},
+        {"Nc6", {"2024"}},
+        {"kjkmEndALL", {}},
+        {"fzkmGL_sx_all", {}},
+    };
+    const SqlRows names = Q("select name from lgQueries");
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.name);
+        EXPECT_GE(names.Find({"name"}, {u.name}), 0);
+        const SqlRows r = Q(QString("select * from %1").arg(QString(u.name).toLower()), u.params.value(0),
+                            u.params.value(1), u.params.value(2), u.params.value(3));
+        // The three that list faults find none in these books.
+        const bool faultsOnly = QString(u.name).endsWith("_Not") || QString(u.name).endsWith("Illegal");
+        EXPECT_EQ(r.Count() > 0, !faultsOnly);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // What no caller may get from a saved query: an error in place of "no rows".
 
 TEST_F(SavedQueries, TextThatIsNotANumberGivesNoRows) {
