@@ -25,13 +25,17 @@ zb_ye AS (
     GROUP BY e.kjdm, e.fzdm1
 ),
 zb_ln AS (
-    SELECT l.* FROM zb_m0 p JOIN pzGL l ON l.year = p.y
-    WHERE l.kjdm >= :p1 AND l.kjdm <= :p2 AND l.month >= p.m0
+    SELECT l.* FROM zb_m0 p JOIN pzGL l ON +l.year = p.y
+    WHERE l.kjdm >= :p1 AND l.kjdm <= :p2 AND +l.month >= p.m0
+),
+zb_mt AS (
+    SELECT kjdm, fzdm1, month, sum(jfje) AS jfje, sum(dfje) AS dfje, sum(jfsl) AS jfsl, sum(dfsl) AS dfsl
+    FROM zb_ln GROUP BY kjdm, fzdm1, month
 ),
 zb_keys AS (
     SELECT k.kjdm, k.fzdm1, coalesce(a.sx, 0) AS kjsx, coalesce(a.fx, 0) AS kjfx,
            CASE WHEN coalesce(a.fx, 0) = 0 THEN 1 ELSE -1 END AS s
-    FROM (SELECT kjdm, fzdm1 FROM zb_ye UNION SELECT kjdm, fzdm1 FROM zb_ln) k LEFT JOIN zb_km a ON a.dm = k.kjdm
+    FROM (SELECT kjdm, fzdm1 FROM zb_ye UNION SELECT kjdm, fzdm1 FROM zb_mt) k LEFT JOIN zb_km a ON a.dm = k.kjdm
 ),
 zb_mon AS (
     SELECT p.y, p.m0, n.m
@@ -40,10 +44,6 @@ zb_mon AS (
           UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9 UNION ALL SELECT 10
           UNION ALL SELECT 11 UNION ALL SELECT 12) n
     WHERE n.m >= p.m0 AND n.m <= max(p.m0, coalesce((SELECT max(month) FROM zb_ln), 0))
-),
-zb_mt AS (
-    SELECT kjdm, fzdm1, month, sum(jfje) AS jfje, sum(dfje) AS dfje, sum(jfsl) AS jfsl, sum(dfsl) AS dfsl
-    FROM zb_ln GROUP BY kjdm, fzdm1, month
 ),
 zb_cum AS (
     SELECT k.kjdm, k.fzdm1, n.m, coalesce(sum(x.jfje), 0) AS jfje, coalesce(sum(x.dfje), 0) AS dfje,
@@ -59,10 +59,11 @@ zb_rows AS (
            k.s * coalesce(o.JE, 0) AS dlt, k.s * coalesce(o.SL, 0) AS dsl
     FROM zb_m0 p, zb_keys k LEFT JOIN zb_ye o ON o.kjdm = k.kjdm AND o.fzdm1 = k.fzdm1
     UNION ALL
-    SELECT 3, l.year, l.month, l.day, l.pzh, l.XhInPzh, l.id, l.fjs, l.zy, k.kjdm, k.fzdm1, k.kjsx, k.kjfx, k.s,
+    SELECT 3, l.year, l.month, l.day, l.pzh, l.XhInPzh, l.id, l.fjs, l.zy, l.kjdm, l.fzdm1,
+           coalesce(a.sx, 0), coalesce(a.fx, 0), CASE WHEN coalesce(a.fx, 0) = 0 THEN 1 ELSE -1 END,
            l.jfje, l.dfje, l.jfsl, l.dfsl, l.jfdj, l.dfdj, l.fzdm2, l.qtxx1, l.qtxx2,
            coalesce(l.jfje, 0) - coalesce(l.dfje, 0), coalesce(l.jfsl, 0) - coalesce(l.dfsl, 0)
-    FROM zb_ln l JOIN zb_keys k ON k.kjdm = l.kjdm AND k.fzdm1 = l.fzdm1
+    FROM zb_ln l LEFT JOIN zb_km a ON a.dm = l.kjdm
     UNION ALL
     SELECT t.flag, n.y, n.m, 0, 0, 0, 0, 0, CASE t.flag WHEN 8 THEN '月    计' ELSE '累    计' END,
            k.kjdm, k.fzdm1, k.kjsx, k.kjfx, k.s,
@@ -78,18 +79,16 @@ zb_rows AS (
 ),
 zb_run AS (
     SELECT r.*,
-           sum(r.dlt) OVER (PARTITION BY r.kjdm, r.fzdm1 ORDER BY r.month, r.flag, r.pzh, r.XhInPzh, r.id
-                            ROWS UNBOUNDED PRECEDING) AS bal,
-           sum(r.dsl) OVER (PARTITION BY r.kjdm, r.fzdm1 ORDER BY r.month, r.flag, r.pzh, r.XhInPzh, r.id
-                            ROWS UNBOUNDED PRECEDING) AS qty
+           sum(r.dlt) OVER w AS bal, sum(r.dsl) OVER w AS qty
     FROM zb_rows r
+    WINDOW w AS (PARTITION BY r.kjdm, r.fzdm1 ORDER BY r.month, r.flag, r.pzh, r.XhInPzh, r.id ROWS UNBOUNDED PRECEDING)
 )
 SELECT flag, year, month, day, pzh, XhInPzh, id, fjs, zy, kjdm, fzdm1, kjsx, kjfx,
        round(jfje, 2) AS jfje, round(dfje, 2) AS dfje, round(jfsl, 4) AS jfsl, round(dfsl, 4) AS dfsl,
        round(jfdj, 4) AS jfdj, round(dfdj, 4) AS dfdj,
        round(s * bal, 2) AS yeje, round(s * qty, 4) AS yesl,
        CASE WHEN round(qty, 4) <> 0 THEN round(bal / qty, 4) ELSE 0.0 END AS yedj,
-       fzdm2, coalesce((SELECT mc FROM fzkmGL WHERE id = fzdm2 AND fzdm2 <> 0), '') AS fzkmmc2, qtxx1, qtxx2,
-       dlt, dsl
+       fzdm2, CASE WHEN fzdm2 <> 0 THEN coalesce((SELECT mc FROM fzkmGL WHERE id = fzdm2), '') ELSE '' END AS fzkmmc2,
+       qtxx1, qtxx2, dlt, dsl
 FROM zb_run
-ORDER BY kjdm, fzdm1, year, month, flag, pzh, XhInPzh, id
+ORDER BY kjdm, fzdm1, month, flag, pzh, XhInPzh, id

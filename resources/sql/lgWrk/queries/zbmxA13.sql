@@ -15,4 +15,4 @@ SELECT flag, year, month, day, pzh, XhInPzh, id, fjs, zy, kjdm, kjsx, kjfx,
              2) AS yeje,
        dlt
 FROM mx_rows
-ORDER BY kjdm, year, month, flag, pzh, XhInPzh, id
+ORDER BY kjdm, month, flag, pzh, XhInPzh, id

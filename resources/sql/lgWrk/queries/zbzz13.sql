@@ -15,4 +15,4 @@ SELECT r.flag, r.year, r.month, r.day, r.pzh, r.XhInPzh, r.id, r.fjs, r.zy, f.fx
        round(CASE WHEN f.fx = 0 THEN 1 ELSE -1 END
              * sum(r.dlt) OVER (ORDER BY r.month, r.flag, r.pzh, r.XhInPzh, r.id ROWS UNBOUNDED PRECEDING), 2) AS yeje
 FROM zz_rows r, zz_fx f
-ORDER BY r.year, r.month, r.flag, r.pzh, r.XhInPzh, r.id
+ORDER BY r.month, r.flag, r.pzh, r.XhInPzh, r.id
