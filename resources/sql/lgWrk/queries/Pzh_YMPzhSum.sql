@@ -1,1 +1,1 @@
-SELECT year, month, max(pzh) AS pzhMax FROM pzGL GROUP BY year, month
+SELECT year, month, max(pzh) AS pzhMax, count(DISTINCT pzh) AS pzhSum FROM pzGL GROUP BY year, month
