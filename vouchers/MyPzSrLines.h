@@ -176,8 +176,9 @@ int ShiftVoucherNumbers(const QString& db, int year, int month, int from, bool u
 
 // The saved queries voucher entry reads: written into the file's lgQueries when missing.
 inline const QString kKjkmEndAllSql = QStringLiteral("SELECT * FROM kjkmGL WHERE mj <> 0 ORDER BY dm");
-inline const QString kPzhYMPzhSumSql =
-    QStringLiteral("SELECT year, month, max(pzh) AS pzhMax FROM pzGL GROUP BY year, month");
+inline const QString kPzhYMPzhSumSql = QStringLiteral(
+    "SELECT year, month, max(pzh) AS pzhMax, count(DISTINCT pzh) AS pzhSum FROM pzGL GROUP BY year, "
+    "month");
 bool EnsurePzSrQueries(const QString& db);
 
 }  // namespace lg
