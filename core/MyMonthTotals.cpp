@@ -152,7 +152,8 @@ bool RecollateCodeColumns(Db& db) {
 }
 
 // The table, its triggers and its view anew (from the template's own text), filled from the
-// lines, and the saved queries that read them in place of those that sum the lines.
+// lines, and the template's saved queries: those that read the totals in place of those that sum
+// the lines, and those an older file lacks.
 bool MakeTotals(Db& db) {
     const QString schema = ReadResource(QStringLiteral("40_totals.sql"));
     for (const char* t : kTriggers)

@@ -81,6 +81,8 @@ protected:
 TEST_F(MonthTotals, AnOlderFileGetsThemWhenFirstOpenedAndItsQueriesAnswerAsBefore) {
     MakeOldSet();
     ASSERT_FALSE(HasTotalsTable());
+    // An older file also lacks the saved queries that came later, such as the general ledger's.
+    ASSERT_TRUE(lgtest::ExecRaw(m_path, "DELETE FROM lgQueries WHERE name = 'zbzz13'"));
     // Read-only first: the file is left as it is, the queries over the lines answer, and the
     // user is told why, once.
     const auto writable = QFile::permissions(m_path);
@@ -120,6 +122,7 @@ TEST_F(MonthTotals, AnOlderFileGetsThemWhenFirstOpenedAndItsQueriesAnswerAsBefor
         ASSERT_TRUE(lg::OpenQueryArgs(q, kDb, "select sql from lgQueries where name = ?", {name}));
         EXPECT_TRUE(q->AsString(0).contains("pzYmGL"));
     }
+    EXPECT_EQ(Rows(kDb, "select count(*) from lgQueries where name = 'zbzz13'"), QStringList{"1"});
 }
 
 TEST_F(MonthTotals, ABuildThatFailsLeavesTheFileAsItWasAndSaysWhy) {
