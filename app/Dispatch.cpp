@@ -2,6 +2,8 @@
 
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
+#include "period/MyQtBB.h"
+#include "period/MyScBb.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcYe2.h"
 #include "setup/MyZtAdd.h"
@@ -19,6 +21,8 @@ void RegisterMainItems() {
     InstallJcKjFz();
     // 初始余额录入 (2, 2).
     RegisterMainItem(2, 2, RunJcYe2);
+    RegisterMainItem(4, 11, [] { RunItemWindow<TfrmScBb>(frmScBb, [](TfrmScBb&) { return HasRecords(dsZtScBb); }); });
+    RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
 }
 
 }  // namespace lg
