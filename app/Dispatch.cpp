@@ -2,7 +2,9 @@
 
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
+#include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
+#include "period/MyQtXls.h"
 #include "period/MyScBb.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcYe2.h"
@@ -22,6 +24,8 @@ void RegisterMainItems() {
     // 初始余额录入 (2, 2).
     RegisterMainItem(2, 2, RunJcYe2);
     RegisterMainItem(4, 11, [] { RunItemWindow<TfrmScBb>(frmScBb, [](TfrmScBb&) { return HasRecords(dsZtScBb); }); });
+    RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
+    RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
 }
 

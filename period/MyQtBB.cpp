@@ -290,18 +290,11 @@ void TfrmQtBB::btnCreateClick() {
 }
 
 void TfrmQtBB::btnAddClick() {
-    const QString chosen = plat::SelectOpenFile(QStringLiteral("从外部加入表"), QString(), WorkbookFileFilter());
-    if (chosen.isEmpty()) return;
-    const Check added = CheckAddedQuickReport(chosen, Listed(), QuickReportDir);
-    if (!added) {
-        plat::ShowMessage(added.message);
-        return;
-    }
-    if (!CopyWorkbookInto(chosen, QuickReportDir)) {
-        plat::ShowMessage(QStringLiteral("加入失败！"));
-        return;
-    }
-    ListBox1->addItem(FileNameOf(chosen));
+    const QString name = AddWorkbookFromElsewhere(QuickReportDir, [this](const QString& chosen) {
+        return CheckAddedQuickReport(chosen, Listed(), QuickReportDir);
+    });
+    if (name.isEmpty()) return;
+    ListBox1->addItem(name);
     CountTables(true);
     plat::ShowMessage(QStringLiteral("加入完毕！"));
 }

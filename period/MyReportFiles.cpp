@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/MyToXls.h"
+#include "platform/forms/Dialogs.h"
 
 namespace lg {
 
@@ -67,7 +68,21 @@ bool CopyWorkbookInto(const QString& chosen, const QString& folder) {
     return QFile::copy(chosen, target);
 }
 
-QString WorkbookFileFilter() { return QStringLiteral("Excel 文件 (*.xlsx *.xls *.XLSX *.XLS)"); }
+QString AddWorkbookFromElsewhere(const QString& folder, const std::function<Check(const QString& chosen)>& check) {
+    const QString chosen = plat::SelectOpenFile(QStringLiteral("从外部加入表"), QString(),
+                                                QStringLiteral("Excel 文件 (*.xlsx *.xls *.XLSX *.XLS)"));
+    if (chosen.isEmpty()) return {};
+    const Check added = check(chosen);
+    if (!added) {
+        plat::ShowMessage(added.message);
+        return {};
+    }
+    if (!CopyWorkbookInto(chosen, folder)) {
+        plat::ShowMessage(QStringLiteral("加入失败！"));
+        return {};
+    }
+    return FileNameOf(chosen);
+}
 
 bool ShowWorkbook(SpreadsheetApp& app, const QString& path) {
     if (!CreateSpreadsheetApp(app, true, true)) return false;

@@ -7,6 +7,7 @@
 // compared without regard to case.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/Check.h"
 #include "core/MyDBUtils.h"
@@ -44,8 +45,10 @@ bool IsInFolder(const QString& path, const QString& folder);
 Check CheckAddedWorkbook(const QString& chosen, const QString& folder, const QStringList& existing);
 // Copies it in under its own name, never over an existing file; false when the copy failed.
 bool CopyWorkbookInto(const QString& chosen, const QString& folder);
-// The filter of the file choice of such an addition.
-QString WorkbookFileFilter();
+// The addition as a window runs it: the operator chooses a file, `check` (one of the checks
+// above and the window's own name rule) decides, and the file is copied in, with the messages of
+// a refusal or a failed copy. The added file's name; empty when nothing was added.
+QString AddWorkbookFromElsewhere(const QString& folder, const std::function<Check(const QString& chosen)>& check);
 
 // The workbook opened in the desktop's spreadsheet program, the application made afresh; false
 // (after the install hint) when no program is there.
@@ -58,4 +61,11 @@ bool LocateZtByName(Query& q, const QString& item);
 // Deletes a file that exists; true when it is gone. A missing file is left to the caller.
 bool DeleteExistingFile(const QString& path);
 
+}  // namespace lg
+
+namespace lg {
+// The report definition workbook of an account set, in SysDataDir.
+inline QString ReportDefinitionName(const QString& id) {
+    return QStringLiteral("报表定义_帐套") + id.trimmed() + QStringLiteral(".xlsx");
+}
 }  // namespace lg
