@@ -6,6 +6,7 @@
 
 #include "core/MyToXls.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/sheet/Workbook.h"
 
 namespace lg {
 
@@ -75,6 +76,12 @@ QString AddWorkbookFromElsewhere(const QString& folder, const std::function<Chec
     const Check added = check(chosen);
     if (!added) {
         plat::ShowMessage(added.message);
+        return {};
+    }
+    // A file that no spreadsheet can read would only fail later, when it is opened or generated.
+    plat::sheet::Workbook probe;
+    if (const plat::sheet::Result read = probe.Load(chosen); !read) {
+        plat::ShowMessage(QStringLiteral("所选文件不是可以读取的电子表格文件，无法加入！\n\n") + read.error);
         return {};
     }
     if (!CopyWorkbookInto(chosen, folder)) {

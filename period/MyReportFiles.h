@@ -46,8 +46,9 @@ Check CheckAddedWorkbook(const QString& chosen, const QString& folder, const QSt
 // Copies it in under its own name, never over an existing file; false when the copy failed.
 bool CopyWorkbookInto(const QString& chosen, const QString& folder);
 // The addition as a window runs it: the operator chooses a file, `check` (one of the checks
-// above and the window's own name rule) decides, and the file is copied in, with the messages of
-// a refusal or a failed copy. The added file's name; empty when nothing was added.
+// above and the window's own name rule) decides, a file that is no readable workbook is refused,
+// and the file is copied in, with the messages of a refusal or a failed copy. The added file's name; empty when nothing
+// was added.
 QString AddWorkbookFromElsewhere(const QString& folder, const std::function<Check(const QString& chosen)>& check);
 
 // The workbook opened in the desktop's spreadsheet program, the application made afresh; false

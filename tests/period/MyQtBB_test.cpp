@@ -263,4 +263,59 @@ TEST_F(QuickReportTest, TheWindowGeneratesForTheChosenSetAndShowsTheCopy) {
     EXPECT_EQ(out.SheetAt(1).Number(5, 3), 8630.0);
 }
 
+// Creating, renaming and deleting through the window: the definition and its generated copy move
+// together, and the names keep their case.
+TEST_F(QuickReportTest, CreatingRenamingAndDeletingKeepDefinitionAndCopyTogether) {
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb",
+                            "insert into ztGL (id, xh, mc, dbname, IsSelect, Pause) values (1, '01', '测试', "
+                            "'lg1.mdb', 0, 0)"));
+    lg::TfrmQtBB frm;
+    {
+        Script s;
+        s.Input(QString(), QStringLiteral(" 快捷表_Cash "));
+        frm.btnCreateClick();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_TRUE(QFile::exists(lg::QuickReportDir + "快捷表_Cash.xlsx"));
+    EXPECT_EQ(frm.pnlBB->text(), QStringLiteral("现有表( 共 2 张)"));
+    {
+        Script s;  // the name is taken, whatever its letter case
+        s.Input(QString(), QStringLiteral("快捷表_CASH.xlsx"))
+            .Message(QStringLiteral("文件夹中已经存在同名文件，不能重名！"));
+        frm.btnCreateClick();
+        EXPECT_TRUE(s.Done());
+    }
+    {
+        Script s;  // cancelled, or only the prefix: nothing happens
+        s.Input(QString(), QStringLiteral("快捷表_"));
+        frm.btnCreateClick();
+        EXPECT_TRUE(s.Done());
+    }
+    Touch(copy);
+    frm.ListBox1->setCurrentItem(
+        frm.ListBox1->findItems(QStringLiteral("快捷表_月报.xlsx"), Qt::MatchExactly).value(0));
+    {
+        Script s;
+        s.Input(QStringLiteral("请输入新文件名"), QStringLiteral("快捷表_季报")).Message(QStringLiteral("更名成功！"));
+        frm.btnRenameClick();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_FALSE(QFile::exists(def));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(lg::QuickReportDir + "快捷表_季报.xlsx"));
+    EXPECT_TRUE(QFile::exists(lg::ReportDir + "快捷表_季报.xlsx"));
+    frm.ListBox1->setCurrentItem(
+        frm.ListBox1->findItems(QStringLiteral("快捷表_季报.xlsx"), Qt::MatchExactly).value(0));
+    {
+        Script s;
+        s.Question(QStringLiteral("确实要删除当前所选中的表吗？"), true).Message(QStringLiteral("删除成功！"));
+        frm.btnDelClick();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_FALSE(QFile::exists(lg::QuickReportDir + "快捷表_季报.xlsx"));
+    EXPECT_FALSE(QFile::exists(lg::ReportDir + "快捷表_季报.xlsx"));
+    EXPECT_EQ(frm.ListBox1->count(), 1);
+    EXPECT_EQ(frm.pnlBB->text(), QStringLiteral("现有表( 共 1 张)"));
+}
+
 }  // namespace

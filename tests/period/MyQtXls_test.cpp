@@ -56,8 +56,17 @@ TEST(PracticalTables, AnAddedTableIsCopiedInUnderItsOwnName) {
     lgtest::TempInstall inst;
     QTemporaryDir elsewhere;
     const QString chosen = elsewhere.path() + "/Kassenbuch_封面.xlsx";
-    Touch(chosen);
+    const QString notABook = elsewhere.path() + "/坏表.xlsx";
+    Touch(notABook);
+    ASSERT_TRUE(plat::sheet::Workbook().SaveAs(chosen).ok);
     lg::TfrmQtXls frm;
+    {
+        Script s;
+        s.OpenFile(notABook).Message(QStringLiteral("所选文件不是可以读取的电子表格文件，无法加入！"));
+        frm.btnAddClick();
+        EXPECT_TRUE(s.Done());
+        EXPECT_FALSE(QFile::exists(lg::OtherDir + "坏表.xlsx"));
+    }
     {
         Script s;
         s.OpenFile(chosen).Message(QStringLiteral("加入完毕！"));
