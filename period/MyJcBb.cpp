@@ -228,7 +228,9 @@ void TfrmJcBb::btnCopyClick() {
 }
 
 void TfrmJcBb::btnFormulaTableClick() {
-    if (!frmFuns_List) frmFuns_List = new TfrmFuns_List();
+    // Owned by this window: a window without owner would take no input while this modal one is
+    // shown.
+    if (!frmFuns_List) frmFuns_List = new TfrmFuns_List(this);
     frmFuns_List->move(frameGeometry().topRight());
     frmFuns_List->show();
     frmFuns_List->raise();
