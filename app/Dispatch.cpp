@@ -6,6 +6,10 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "period/MyJcBb.h"
+#include "period/MyQtBB.h"
+#include "period/MyQtXls.h"
+#include "period/MyScBb.h"
 #include "setup/MyJcKjFz.h"
 #include "setup/MyJcYe2.h"
 #include "setup/MyZTCopy.h"
@@ -41,6 +45,10 @@ void RegisterMainItems() {
     RegisterMainItem(2, 2, RunJcYe2);
     // 自动生成凭证的设置 (2, 3).
     RegisterMainItem(2, 3, RunJcAutoPz);
+    RegisterMainItem(4, 11, [] { RunItemWindow<TfrmScBb>(frmScBb, [](TfrmScBb&) { return HasRecords(dsZtScBb); }); });
+    RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
+    RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
+    RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
 }
 
 }  // namespace lg

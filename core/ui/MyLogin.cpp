@@ -204,6 +204,7 @@ bool TfrmLogin::CheckLogin() {
 void TfrmLogin::btnLoginClick() {
     if (!CheckLogin()) return;
     OperatorName = m_found.name;
+    OperatorCode = m_found.code;
     OperatorPassword = NormalizeOperatorText(edtMM->text());
     OperatorIsAdmin = m_found.isAdmin;
     OperatorRights = m_found.rights;

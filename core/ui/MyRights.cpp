@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
 #include "platform/forms/Dialogs.h"
 
@@ -163,5 +164,17 @@ bool PasswordMatches(const QString& stored, const QString& typed, bool* replaceW
 }
 
 bool MatchesOperatorPassword(const QString& typed) { return NormalizeOperatorText(typed.left(10)) == OperatorPassword; }
+
+bool ConfirmOperatorPassword(const QString& typed) {
+    if (OperatorCode.isEmpty()) return false;
+    Query q;
+    if (!OpenQueryArgs(q, QStringLiteral("lgSys.mdb"), QStringLiteral("select mm from urGL where bh = ?"),
+                       {OperatorCode}))
+        return false;
+    q->First();
+    const bool ok = !q->Eof() && PasswordMatches(q->AsString("mm"), typed.left(kOperatorPasswordLength));
+    CloseQuery(q);
+    return ok;
+}
 
 }  // namespace lg

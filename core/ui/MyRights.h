@@ -45,5 +45,8 @@ bool PasswordMatches(const QString& stored, const QString& typed, bool* replaceW
 // Re-confirmation before a destructive action: the first 10 characters typed, trimmed and
 // lower-cased, against OperatorPassword.
 bool MatchesOperatorPassword(const QString& typed);
+// The same re-confirmation against the logged-in operator's stored record (`urGL.mm` of
+// OperatorCode): false when no operator is logged in or the record cannot be read.
+bool ConfirmOperatorPassword(const QString& typed);
 
 }  // namespace lg

@@ -174,6 +174,67 @@ bool IsFormulaText(const QString& text) {
 
 }  // namespace
 
+void FillReportSheet(plat::sheet::Sheet& sh, int sheetNo, ReportRun& run, const FmlProgress& progress,
+                     const FmlProgress* sequenceProgress) {
+    const plat::sheet::UsedRange u = sh.Used();
+    progress.Start(u.RowCount() * u.ColCount());
+    progress.Status(QStringLiteral("报表%1：").arg(sheetNo));
+    if (u.empty) return;
+    // Cells that a sequence wrote: their values are never read as formulas.
+    QSet<qint64> written;
+    auto key = [](int row, int col) { return qint64(row) * plat::sheet::kMaxCols + col; };
+    auto markError = [&](int row, int col) {
+        ++run.errorCells;
+        if (run.errorPlaces.size() < kErrorPlacesNamed)
+            run.errorPlaces << sh.Name() + "!" + plat::sheet::CellName(row, col);
+    };
+    for (int col = u.firstCol; col <= u.lastCol; ++col) {
+        for (int row = u.firstRow; row <= u.lastRow; ++row) {
+            progress.Step();
+            if (written.contains(key(row, col))) continue;
+            QString formula;
+            if (!FormulaOfText(sh.Text(row, col), formula)) continue;
+            ++run.formulaCells;
+            if (!formula.contains(QStringLiteral("序列"), Qt::CaseInsensitive)) {
+                const FormulaResult fr = EvaluateFormula(formula);
+                const QString text = FormulaCellText(fr);
+                if (!fr.ok) markError(row, col);
+                WriteValue(sh, row, col, text);
+                continue;
+            }
+            const bool fz = formula.contains(QStringLiteral("辅助"));
+            const bool fz2 = fz && formula.contains(QStringLiteral("序列2"));
+            const bool kj = formula.contains(QStringLiteral("会计"));
+            if (!fz && !kj) continue;  // a sequence of no family stays as it is
+            QStringList values;
+            QString error;
+            int n = 0;
+            const FmlProgress* sp = sequenceProgress;
+            const bool ok = fz2  ? ExpandFz2Sequence(formula, values, kSeqMaxRows - 1, n, error, sp)
+                            : fz ? ExpandFzSequence(formula, values, kSeqMaxRows - 1, n, error, sp)
+                                 : ExpandAccountSequence(formula, values, kSeqMaxRows - 1, n, error, sp);
+            if (!ok) {
+                markError(row, col);
+                WriteValue(sh, row, col, kFmlCellError);
+                continue;
+            }
+            // Down the column, or along the row for the 横向 auxiliary lists; the first value
+            // takes the formula's place.
+            const bool across = fz && formula.contains(QStringLiteral("横向"));
+            for (int k = 0; k < n; ++k) {
+                const int r2 = across ? row : row + k, c2 = across ? col + k : col;
+                if (across && c2 > kMaxSequenceColumn) break;
+                if (!across && r2 > plat::sheet::kMaxRows) break;
+                // A formula of its own below or beside the first cell is kept.
+                if (k > 0 && IsFormulaText(sh.Text(r2, c2))) continue;
+                if (values[k] == kFmlCellError) markError(r2, c2);
+                WriteValue(sh, r2, c2, values[k]);
+                written.insert(key(r2, c2));
+            }
+        }
+    }
+}
+
 ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QStringList& memo,
                           const FmlProgress* shown) {
     ReportRun run;
@@ -200,65 +261,7 @@ ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QSt
         if (u.RowCount() > 2 && u.ColCount() > 2) hasContent = true;
     }
     if (!hasContent) ReportReportDefMissing(defPath, true, memo);
-    for (int i = 1; i <= book.SheetCount(); ++i) {
-        plat::sheet::Sheet& sh = book.SheetAt(i);
-        const plat::sheet::UsedRange u = sh.Used();
-        progress.Start(u.RowCount() * u.ColCount());
-        progress.Status(QStringLiteral("报表%1：").arg(i));
-        if (u.empty) continue;
-        // Cells that a sequence wrote: their values are never read as formulas.
-        QSet<qint64> written;
-        auto key = [](int row, int col) { return qint64(row) * plat::sheet::kMaxCols + col; };
-        auto markError = [&](int row, int col) {
-            ++run.errorCells;
-            if (run.errorPlaces.size() < kErrorPlacesNamed)
-                run.errorPlaces << sh.Name() + "!" + plat::sheet::CellName(row, col);
-        };
-        for (int col = u.firstCol; col <= u.lastCol; ++col) {
-            for (int row = u.firstRow; row <= u.lastRow; ++row) {
-                progress.Step();
-                if (written.contains(key(row, col))) continue;
-                QString formula;
-                if (!FormulaOfText(sh.Text(row, col), formula)) continue;
-                ++run.formulaCells;
-                if (!formula.contains(QStringLiteral("序列"), Qt::CaseInsensitive)) {
-                    const FormulaResult fr = EvaluateFormula(formula);
-                    const QString text = FormulaCellText(fr);
-                    if (!fr.ok) markError(row, col);
-                    WriteValue(sh, row, col, text);
-                    continue;
-                }
-                const bool fz = formula.contains(QStringLiteral("辅助"));
-                const bool fz2 = fz && formula.contains(QStringLiteral("序列2"));
-                const bool kj = formula.contains(QStringLiteral("会计"));
-                if (!fz && !kj) continue;  // a sequence of no family stays as it is
-                QStringList values;
-                QString error;
-                int n = 0;
-                const bool ok = fz2  ? ExpandFz2Sequence(formula, values, kSeqMaxRows - 1, n, error)
-                                : fz ? ExpandFzSequence(formula, values, kSeqMaxRows - 1, n, error)
-                                     : ExpandAccountSequence(formula, values, kSeqMaxRows - 1, n, error);
-                if (!ok) {
-                    markError(row, col);
-                    WriteValue(sh, row, col, kFmlCellError);
-                    continue;
-                }
-                // Down the column, or along the row for the 横向 auxiliary lists; the first value
-                // takes the formula's place.
-                const bool across = fz && formula.contains(QStringLiteral("横向"));
-                for (int k = 0; k < n; ++k) {
-                    const int r2 = across ? row : row + k, c2 = across ? col + k : col;
-                    if (across && c2 > kMaxSequenceColumn) break;
-                    if (!across && r2 > plat::sheet::kMaxRows) break;
-                    // A formula of its own below or beside the first cell is kept.
-                    if (k > 0 && IsFormulaText(sh.Text(r2, c2))) continue;
-                    if (values[k] == kFmlCellError) markError(r2, c2);
-                    WriteValue(sh, r2, c2, values[k]);
-                    written.insert(key(r2, c2));
-                }
-            }
-        }
-    }
+    for (int i = 1; i <= book.SheetCount(); ++i) FillReportSheet(book.SheetAt(i), i, run, progress);
     r = book.SaveAs(reportPath);
     closeAll();
     if (!r) {

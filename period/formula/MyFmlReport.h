@@ -11,6 +11,10 @@
 #include "period/formula/MyFormula.h"
 #include "platform/text/Result.h"
 
+namespace plat::sheet {
+class Sheet;
+}
+
 namespace lg {
 
 // The account set and the period of a run.
@@ -47,6 +51,13 @@ struct ReportRun {
     int errorCells = 0;       // cells that show "(公式错误)"
     QStringList errorPlaces;  // the first few, "sheet!B3"
 };
+
+// The walk of one sheet: every formula cell of its used range, column by column, replaced by its
+// value (the sequence formulas fill the cells below or beside them; sequenceProgress, when
+// given, shows their expansion). The context must be prepared.
+// The progress shows "报表<sheetNo>：" and steps once per cell of the used range.
+void FillReportSheet(plat::sheet::Sheet& sh, int sheetNo, ReportRun& run, const FmlProgress& progress,
+                     const FmlProgress* sequenceProgress = nullptr);
 
 // Reads the definition, evaluates every formula cell of every sheet (the sequence formulas fill
 // the cells below or beside them), and saves the result as reportPath in one step, replacing an

@@ -930,6 +930,14 @@ Result Workbook::Load(const QString& path) {
 
 QString Workbook::Path() const { return d->path; }
 
+bool HeldOpenElsewhere(const QString& path) {
+    const QFileInfo info(path);
+    const QString dir = info.absolutePath() + "/";
+    for (const QString& lock : {dir + ".~lock." + info.fileName() + "#", dir + "~$" + info.fileName()})
+        if (QFileInfo::exists(lock)) return true;
+    return false;
+}
+
 Result Workbook::Save() {
     if (d->path.isEmpty()) return Result::Fail(QStringLiteral("工作簿还没有文件名"));
     return SaveAs(d->path);
@@ -946,12 +954,8 @@ Result Workbook::SaveAs(const QString& path) {
         return Result::Fail(QStringLiteral("写入的内容没有全部保存：") + why);
     }
     QFileInfo info(path);
-    // A spreadsheet program that has the file open keeps a lock file beside it; writing over the
-    // file then would lose what the user changes there.
-    const QString dir = info.absolutePath() + "/";
-    for (const QString& lock : {dir + ".~lock." + info.fileName() + "#", dir + "~$" + info.fileName()})
-        if (QFileInfo::exists(lock))
-            return Result::Fail(QStringLiteral("文件正被其他程序（如电子表格程序）打开，请先关闭它：") + path);
+    if (HeldOpenElsewhere(path))
+        return Result::Fail(QStringLiteral("文件正被其他程序（如电子表格程序）打开，请先关闭它：") + path);
     if (!QFileInfo(info.absolutePath()).isDir())
         return Result::Fail(QStringLiteral("文件夹不存在：") + info.absolutePath());
     Result r = d->Write(path);

@@ -34,6 +34,9 @@ QString ColumnName(int col);
 int ColumnNumber(QStringView letters);
 // "B3" for row 3, column 2.
 QString CellName(int row, int col);
+// Whether a spreadsheet program has the file open: it keeps a lock file beside it
+// (".~lock.<name>#" or "~$<name>"). Writing over such a file would lose what the user changes there.
+bool HeldOpenElsewhere(const QString& path);
 // Reads "B3" or "$B$3"; false when the text is not a cell name inside the sheet's limits.
 bool ParseCellName(QStringView name, int& row, int& col);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/TempInstall.h"
 #include "tests/core/ui/UiTestPrint.h"
 
 namespace {
@@ -157,6 +159,25 @@ TEST(Passwords, ReconfirmationUsesTheFirstTenCharacters) {
     lg::OperatorPassword = QStringLiteral("pw");
     EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral(" PW ")));
     EXPECT_FALSE(lg::MatchesOperatorPassword(QStringLiteral("")));
+    lg::OperatorPassword.clear();
+}
+
+// Re-confirmation against the stored record of the logged-in operator, not against what the
+// program keeps in memory.
+TEST(Passwords, ConfirmationChecksTheStoredRecordOfTheLoggedInOperator) {
+    lgtest::TempInstall inst;
+    ASSERT_TRUE(
+        lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"),
+                        QStringLiteral("insert into urGL (bh, mc, mm) values ('a7', '会计', ?), ('a8', '会计', ?)"),
+                        {lg::MakePasswordRecord("secret"), lg::MakePasswordRecord("other")}));
+    lg::OperatorPassword = QStringLiteral("other");
+    lg::OperatorCode = QStringLiteral("a7");
+    EXPECT_TRUE(lg::ConfirmOperatorPassword(QStringLiteral(" SECRET ")));
+    EXPECT_TRUE(lg::ConfirmOperatorPassword(QStringLiteral("secret")));
+    EXPECT_FALSE(lg::ConfirmOperatorPassword(QStringLiteral("other")));  // the namesake's
+    EXPECT_FALSE(lg::ConfirmOperatorPassword(QString()));
+    lg::OperatorCode.clear();
+    EXPECT_FALSE(lg::ConfirmOperatorPassword(QStringLiteral("secret")));
     lg::OperatorPassword.clear();
 }
 
