@@ -304,6 +304,14 @@ TfrmPzSr::~TfrmPzSr() {
     delete frmCalc;
     frmCalc = nullptr;
     CalcSend = nullptr;
+    FreePzModel();
+    PzModelDbName.clear();
+    delete frmPzSr_FrmXLS;
+    frmPzSr_FrmXLS = nullptr;
+    PzXlsDbName.clear();
+    PzXlsKjgs.clear();
+    delete frmPzSr_DelSome;
+    frmPzSr_DelSome = nullptr;
     FreeSelectKm2();
     FreeSelect2();
     FreeHelpWindow();
@@ -1660,6 +1668,7 @@ void TfrmPzSr::OpenRenumberDialog() {
     frmPzSr_SortPzh->ShowModal();
     delete frmPzSr_SortPzh;
     frmPzSr_SortPzh = nullptr;
+    SortPzhDbName.clear();
     if (!SortPzhDone) return;
     SortPzhDone = false;
     LoadVoucher(edtY->text(), edtM->text(), true, edtPzh->text());
@@ -1700,7 +1709,7 @@ void TfrmPzSr::BatchDeleteVouchers() {
     ShowVoucher();
     StringGrid1->setFocus();
     freeDialog();
-    plat::ShowMessage(removed == 0 ? QStringLiteral("该范围内没有凭证，未删除任何凭证。")
+    plat::ShowMessage(removed == 0 ? QStringLiteral("删除完成！\n\n该范围内没有凭证，未删除任何凭证。")
                                    : QStringLiteral("删除完成！共删除 %1 笔凭证。").arg(removed));
 }
 
