@@ -22,8 +22,10 @@
 #include "tests/setup/MyJcKjFz_fixture.h"
 #include "vouchers/MyDspYE.h"
 #include "vouchers/MyPrintSet2.h"
+#include "vouchers/MyPzModel.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr3.h"
+#include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_modiZD.h"
 
 // Texts in failures as text.
@@ -866,6 +868,33 @@ TEST_F(PzSrOtherWindow, CopyAndReverseRefuseWhileEditingAndForAnEmptyVoucher) {
     w->ReverseCurrentVoucher();
     EXPECT_TRUE(editing.Messages().join("\n").contains("增加、或修改凭证时，不能复制凭证！"));
     EXPECT_TRUE(editing.Messages().join("\n").contains("增加、或修改凭证时，不能冲销凭证！"));
+}
+
+TEST_F(PzSrOtherWindow, TheImportAndTemplateItemsHandTheSetToTheirDialogs) {
+    Stored(1, 10);
+    Open();
+    Show(1);
+    Script s;
+    s.Modal("lg::TfrmPzSr_FrmXLS", [](plat::Form& f) {
+         auto& d = static_cast<lg::TfrmPzSr_FrmXLS&>(f);
+         EXPECT_EQ(d.lblYM->text(), "[启用年月:2024.1 记账年月:2024.1]");
+         EXPECT_EQ(d.lblToZtMC->text(), lgtest::JcSet::kZtName);
+         EXPECT_EQ(lg::PzXlsDbName, lg::PzSrDbName);
+         EXPECT_EQ(lg::PzXlsKjgs, "4222");
+         EXPECT_EQ(lg::PzXlsBeginYear, 2024);
+         EXPECT_EQ(lg::PzXlsJzYear, 2024);
+         EXPECT_EQ(lg::PzXlsJzMonth, 1);
+         return int(plat::mrCancel);
+     }).Modal("lg::TfrmPzModel", [](plat::Form&) {
+        EXPECT_EQ(lg::PzModelMode, 0);
+        EXPECT_EQ(lg::PzModelDbName, lg::PzSrDbName);
+        EXPECT_EQ(lg::frmPzModel->edtMC->text(), "凭证1");
+        return int(plat::mrCancel);
+    });
+    Pick(6);
+    EXPECT_NE(lg::frmPzSr_FrmXLS, nullptr);  // kept until an import is done
+    Pick(2);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
 }
 
 }  // namespace
