@@ -40,7 +40,7 @@ void LinesForNewVoucher(PzLines& lines, bool reverse) {
     for (PzLine& l : lines) {
         l[kPzMark] = QStringLiteral("*");
         l[kPzBz].clear();
-        l[kPzId].clear();  // a stored id would make the save rewrite the original line
+        l[kPzId].clear();  // the lines belong to no stored voucher yet
         if (!reverse) continue;
         l[kPzJfje] = Negated(l[kPzJfje], 2);
         l[kPzDfje] = Negated(l[kPzDfje], 2);

@@ -604,7 +604,6 @@ TEST(PzSrOther, LinesOfACopiedOrReversedVoucher) {
                       i == 0 ? c.debit : c.credit);
             EXPECT_EQ(l[lg::kPzMark], "*");
             EXPECT_EQ(l[lg::kPzBz], "");
-            // A stored id would make the save overwrite the original's line.
             EXPECT_EQ(l[lg::kPzId], "");
         }
     }
@@ -895,6 +894,28 @@ TEST_F(PzSrOtherWindow, TheImportAndTemplateItemsHandTheSetToTheirDialogs) {
     EXPECT_NE(lg::frmPzSr_FrmXLS, nullptr);  // kept until an import is done
     Pick(2);
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+}
+
+TEST_F(PzSrOtherWindow, RenumberingAndCopyingNeedTheRightToAddVouchers) {
+    Stored(1, 10);
+    Stored(2, 20);
+    set.Exec("UPDATE pzGL SET day = 20 WHERE pzh = 1");
+    Open();
+    Show(1);
+    const QStringList before = set.Snapshot();
+    lg::InitRightsTable();
+    QString rights(lg::kRightsLength, '1');
+    rights[lg::RightsRowOf(52) - 1] = '0';
+    lg::OperatorRights = rights;
+    Script s;
+    s.Message("的权限！").Question("是否复制当前凭证", true).Message("的权限！");
+    Pick(12);
+    Pick(14);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(lg::PzSrState, lg::kPzViewing);
+    EXPECT_EQ(w->edtPzh->text(), "1");
+    EXPECT_EQ(set.Snapshot(), before);
+    EXPECT_EQ(set.Rows("select distinct pzh, day from pzGL order by pzh"), QStringList({"1|20", "2|3"}));
 }
 
 }  // namespace
