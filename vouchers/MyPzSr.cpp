@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
+#include "core/MyPyWb.h"
 #include "core/ui/MyCalc.h"
 #include "core/ui/MyHelp.h"
 #include "core/ui/MyMainItems.h"
@@ -36,7 +38,10 @@
 #include "platform/shell/Outside.h"
 #include "vouchers/MyDspYE.h"
 #include "vouchers/MyPrintSet2.h"
+#include "vouchers/MyPzModel.h"
 #include "vouchers/MyPzSr2.h"
+#include "vouchers/MyPzSr3.h"
+#include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_modiZD.h"
 
 namespace lg {
@@ -226,7 +231,7 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     connect(btnPrint, &QPushButton::clicked, this, &TfrmPzSr::btnPrintClick);
     connect(btnHelp, &QPushButton::clicked, this, &TfrmPzSr::btnHelpClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmPzSr::btnCloseClick);
-    connect(btnOther, &QPushButton::clicked, this, [] { plat::ShowMessage(kNotYetBuilt); });
+    connect(btnOther, &QPushButton::clicked, this, &TfrmPzSr::btnOtherClick);
     connect(UpDownY, &QSpinBox::valueChanged, this, [this](int v) {
         edtY->setText(QString::number(v));
         if (PzSrState == kPzViewing) LoadHeaderVoucher();
@@ -299,6 +304,14 @@ TfrmPzSr::~TfrmPzSr() {
     delete frmCalc;
     frmCalc = nullptr;
     CalcSend = nullptr;
+    FreePzModel();
+    PzModelDbName.clear();
+    delete frmPzSr_FrmXLS;
+    frmPzSr_FrmXLS = nullptr;
+    PzXlsDbName.clear();
+    PzXlsKjgs.clear();
+    delete frmPzSr_DelSome;
+    frmPzSr_DelSome = nullptr;
     FreeSelectKm2();
     FreeSelect2();
     FreeHelpWindow();
@@ -1495,6 +1508,267 @@ bool TfrmPzSr::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return plat::Form::eventFilter(watched, event);
+}
+
+// ---- "其他快捷&K" ---------------------------------------------------------------------------------
+
+QString TfrmPzSr::SetPeriodsLabel() const {
+    return PzSetPeriodsLabel(PzSrBeginYear, PzSrBeginMonth, PzSrJzYear, PzSrJzMonth);
+}
+
+void TfrmPzSr::btnOtherClick() {
+    if (!SetChosen()) {
+        plat::ShowMessage(QStringLiteral("请先选择一个账套！"));
+        return;
+    }
+    delete PzSrOtherMenu;
+    PzSrOtherMenu = new QMenu(this);
+    PzSrOtherMenu->setObjectName("PzSrOtherMenu");
+    PzSrOtherItems.clear();
+    const bool viewing = PzSrState == kPzViewing;
+    const bool editing = PzSrState == kPzAdding || PzSrState == kPzModifying;
+    const struct {
+        const char* caption;
+        bool enabled;
+    } items[] = {{"保存当前行摘要", true},
+                 {"-", true},
+                 {"将当前凭证存为模板", viewing && DataRows() >= 2},
+                 {"调出模板凭证", editing},
+                 {"-", true},
+                 {"导出凭证到 Excel", viewing},
+                 {"从外部 Excel 文件导入凭证", viewing},
+                 {"-", true},
+                 {"从另一处的Tarnel财务中批量复制凭证", viewing},
+                 {"从本处的另一账套中批量复制凭证", viewing},
+                 {"从本账套中批量复制、移动凭证", viewing},
+                 {"-", true},
+                 {"按凭证日期重排凭证号", viewing},
+                 {"批量删除凭证", viewing},
+                 {"复制当前凭证、并生成一笔新凭证", viewing},
+                 {"冲销当前凭证、并生成一笔新凭证", viewing},
+                 {"-", true},
+                 {"自动生成折旧凭证", true},
+                 {"输入期末汇率、生成调汇凭证", true}};
+    for (int i = 0; i < int(std::size(items)); ++i) {
+        const QString caption = QString::fromUtf8(items[i].caption);
+        QAction* a = caption == QStringLiteral("-") ? PzSrOtherMenu->addSeparator() : PzSrOtherMenu->addAction(caption);
+        a->setEnabled(items[i].enabled);
+        connect(a, &QAction::triggered, this, [this, i] { OnOtherMenuClick(i); });
+        PzSrOtherItems << a;
+    }
+    // Beside the button, below the hint bar.
+    PzSrOtherMenu->popup(btnOther->mapToGlobal(QPoint(btnOther->width(), btnOther->height())));
+}
+
+void TfrmPzSr::OnOtherMenuClick(int index) {
+    if (!SetChosen()) return;
+    switch (index) {
+    case 0: SaveLineSummary(); break;
+    case 2: SaveVoucherAsModel(); break;
+    case 3: LoadVoucherModel(); break;
+    case 5:
+        plat::ShowMessage(
+            QStringLiteral("请在【数据输出－－凭证一览表】中导出凭证，\r\r其导出后的 Excel文件符合在这里导入的格式。"));
+        break;
+    case 6: OpenExcelImportDialog(); break;
+    case 8: OpenCopyVouchersDialog(1); break;
+    case 9: OpenCopyVouchersDialog(2); break;
+    case 10: OpenCopyVouchersDialog(3); break;
+    case 12: OpenRenumberDialog(); break;
+    case 13: BatchDeleteVouchers(); break;
+    case 14: CopyCurrentVoucher(); break;
+    case 15: ReverseCurrentVoucher(); break;
+    case 17: OpenDepreciationGenerator(); break;
+    case 18: OpenExchangeDiffGenerator(); break;
+    default: break;
+    }
+}
+
+void TfrmPzSr::SaveLineSummary() {
+    if (!SetChosen()) return;
+    const int row = StringGrid1->Row();
+    if (row < 1 || row > DataRows()) return;
+    const QString zy = StringGrid1->Cells(kPzZy, row).trimmed();
+    if (zy.isEmpty()) return;
+    Query q;
+    if (!OpenQueryArgs(q, QStringLiteral("lgSys.mdb"), QStringLiteral("select count(*) from zyGL where mc = ?"), {zy}))
+        return;
+    const bool exists = q->AsInteger(0) > 0;
+    CloseQuery(q);
+    if (exists) {
+        plat::ShowMessage(QStringLiteral("摘要库中已经有此摘要：[") + zy + QStringLiteral("]"));
+        return;
+    }
+    const TxResult r =
+        RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("INSERT INTO zyGL (mc, py, wb) VALUES (?, ?, ?)"),
+                                                {zy, GetPyCode(zy, 1, 6), GetWbCode(zy, 1, 6)}}});
+    if (!r.ok) {
+        ShowTxError(r);
+        return;
+    }
+    plat::ShowMessage(QStringLiteral("摘要保存完毕！"));
+}
+
+void TfrmPzSr::SaveVoucherAsModel() {
+    PzModelDbName = PzSrDbName;
+    PzModelMode = 0;
+    ShowPzModel(StringGrid1->Cells(kPzZy, 1));
+}
+
+void TfrmPzSr::LoadVoucherModel() {
+    PzModelDbName = PzSrDbName;
+    PzModelMode = 1;
+    ShowPzModel();
+}
+
+void TfrmPzSr::OpenExcelImportDialog() {
+    if (!frmPzSr_FrmXLS) frmPzSr_FrmXLS = new TfrmPzSr_FrmXLS();
+    frmPzSr_FrmXLS->lblToZtMC->setText(cmbZT->currentText().trimmed());
+    frmPzSr_FrmXLS->lblYM->setText(SetPeriodsLabel());
+    PzXlsDbName = PzSrDbName;
+    PzXlsBeginYear = PzSrBeginYear;
+    PzXlsBeginMonth = PzSrBeginMonth;
+    PzXlsJzYear = PzSrJzYear;
+    PzXlsJzMonth = PzSrJzMonth;
+    PzXlsKjgs.clear();
+    for (dsZtPzSr->First(); !dsZtPzSr->Eof(); dsZtPzSr->Next())
+        if (dsZtPzSr->AsString("mc").trimmed() == cmbZT->currentText().trimmed()) {
+            PzXlsKjgs = dsZtPzSr->AsString("kjgs").trimmed();
+            break;
+        }
+    PzXlsDone = false;
+    frmPzSr_FrmXLS->ShowModal();
+    if (!PzXlsDone) return;
+    ReopenLists();
+    const QString year = frmPzSr_FrmXLS->edtY->text().trimmed();
+    const QString month = frmPzSr_FrmXLS->edtM2->text().trimmed();
+    delete frmPzSr_FrmXLS;
+    frmPzSr_FrmXLS = nullptr;
+    PzXlsDone = false;
+    edtY->setText(year);
+    edtM->setText(month);
+    edtPzh->setText(QStringLiteral("1"));
+    LoadVoucher(year, month, true, QStringLiteral("1"));
+    ShowVoucher();
+}
+
+// Copying from another installation or set is not built yet.
+void TfrmPzSr::OpenCopyVouchersDialog(int) { plat::ShowMessage(kNotYetBuilt); }
+
+void TfrmPzSr::OpenRenumberDialog() {
+    if (!HasRight(50, 52)) return;
+    delete frmPzSr_SortPzh;
+    frmPzSr_SortPzh = new TfrmPzSr_SortPzh();
+    frmPzSr_SortPzh->lblZtmc->setText(cmbZT->currentText().trimmed());
+    frmPzSr_SortPzh->lblYM->setText(SetPeriodsLabel());
+    SortPzhDbName = PzSrDbName;
+    SortPzhDone = false;
+    frmPzSr_SortPzh->edtY->setText(edtY->text());
+    frmPzSr_SortPzh->edtM->setText(edtM->text());
+    frmPzSr_SortPzh->ShowModal();
+    delete frmPzSr_SortPzh;
+    frmPzSr_SortPzh = nullptr;
+    SortPzhDbName.clear();
+    if (!SortPzhDone) return;
+    SortPzhDone = false;
+    LoadVoucher(edtY->text(), edtM->text(), true, edtPzh->text());
+    ShowVoucher();
+    StringGrid1->setFocus();
+}
+
+void TfrmPzSr::BatchDeleteVouchers() {
+    if (!frmPzSr_DelSome) frmPzSr_DelSome = new TfrmPzSr_DelSome();
+    frmPzSr_DelSome->lblZtmc->setText(cmbZT->currentText().trimmed());
+    frmPzSr_DelSome->lblYM->setText(SetPeriodsLabel());
+    frmPzSr_DelSome->edtY->setText(edtY->text());
+    frmPzSr_DelSome->edtM->setText(edtM->text());
+    frmPzSr_DelSome->edtPzh1->setText(QStringLiteral("0"));
+    frmPzSr_DelSome->edtPzh2->setText(QStringLiteral("0"));
+    DelSomeConfirmed = false;
+    frmPzSr_DelSome->ShowModal();
+    auto freeDialog = [] {
+        delete frmPzSr_DelSome;
+        frmPzSr_DelSome = nullptr;
+        DelSomeConfirmed = false;
+    };
+    if (!DelSomeConfirmed) return freeDialog();
+    const int y = frmPzSr_DelSome->edtY->text().toInt(), m = frmPzSr_DelSome->edtM->text().toInt();
+    const int first = frmPzSr_DelSome->edtPzh1->text().toInt(), last = frmPzSr_DelSome->edtPzh2->text().toInt();
+    // Every maker the range touches needs its delete right: one's own 53, another's 54.
+    QSet<int> rights;
+    for (const QString& maker : VoucherRangeMakers(PzSrDbName, y, m, first, last)) rights << DeleteRightItem(maker);
+    for (int item : {53, 54})
+        if (rights.contains(item) && !HasRight(50, item)) return freeDialog();
+    int removed = 0;
+    const TxResult r = DeleteVoucherRange(PzSrDbName, y, m, first, last, &removed);
+    if (!r.ok) {
+        plat::ShowMessage(QStringLiteral("删除失败！"));
+        return;
+    }
+    LoadVoucher(edtY->text(), edtM->text(), true, edtPzh->text());
+    ShowVoucher();
+    StringGrid1->setFocus();
+    freeDialog();
+    plat::ShowMessage(removed == 0 ? QStringLiteral("删除完成！\n\n该范围内没有凭证，未删除任何凭证。")
+                                   : QStringLiteral("删除完成！共删除 %1 笔凭证。").arg(removed));
+}
+
+void TfrmPzSr::NewVoucherFromShown(bool reverse) {
+    const QString what = reverse ? QStringLiteral("冲销") : QStringLiteral("复制");
+    if (PzSrState == kPzAdding || PzSrState == kPzModifying) {
+        plat::ShowMessage(QStringLiteral("增加、或修改凭证时，不能") + what + QStringLiteral("凭证！"));
+        return;
+    }
+    if (DataRows() <= 1) {
+        plat::ShowMessage(QStringLiteral("当前凭证为空，无法") + what + QStringLiteral("！\n\n要") + what +
+                          QStringLiteral("一笔凭证，可输入年、月、凭证号，\n以便定位到要") + what +
+                          QStringLiteral("的凭证，然后即可") + what + QStringLiteral("。"));
+        return;
+    }
+    const QString question = QStringLiteral("是否") + what + QStringLiteral("当前凭证（") + edtY->text() + "." +
+                             edtM->text() + "#" + edtPzh->text() + QStringLiteral("）？") + "\n" + "\n" +
+                             (reverse ? QStringLiteral("选择 Yes，系统将以冲红的数据产生一笔新凭证，")
+                                      : QStringLiteral("选择 Yes，系统将复制该凭证从而产生一笔新凭证，")) +
+                             "\n" + QStringLiteral("然后你只要修改年、月、凭证号并保存即可。");
+    if (!plat::Ask(question) || !HasRight(50, 52)) return;
+    PzLines lines = GridLines();
+    LinesForNewVoucher(lines, reverse);
+    SetState(kPzAdding);
+    PzSrModified = true;
+    PzSrDebitTotal = PzSrCreditTotal = 0;
+    Panel3->clear();
+    Panel4->clear();
+    lblIsAuto->hide();
+    UpdateVoucherButtons();
+    OpenQueryArgs(PzSrPzhSum, PzSrDbName, QStringLiteral("select * from Pzh_YMPzhSum where (year = ?) and (month = ?)"),
+                  {PzSrJzYear, PzSrJzMonth});
+    const int max = PzSrPzhSum && !PzSrPzhSum->IsEmpty() ? PzSrPzhSum->AsInteger("pzhMax") : 0;
+    edtY->setText(QString::number(PzSrJzYear));
+    edtM->setText(QString::number(PzSrJzMonth));
+    edtPzh->setText(QString::number(max + 1));
+    edtFjs->setText(QStringLiteral("0"));
+    for (int r = 0; r < lines.size(); ++r) SetRowLine(r + 1, lines[r]);
+    edtY->setFocus();
+}
+
+void TfrmPzSr::CopyCurrentVoucher() { NewVoucherFromShown(false); }
+void TfrmPzSr::ReverseCurrentVoucher() { NewVoucherFromShown(true); }
+
+// The two generators are not built yet; they need the adding state first.
+void TfrmPzSr::OpenDepreciationGenerator() {
+    if (PzSrState != kPzAdding) {
+        plat::ShowMessage(QStringLiteral("请先点击[新增一笔]，并输入年、月、凭证号，\n\n再生成折旧凭证。"));
+        return;
+    }
+    plat::ShowMessage(kNotYetBuilt);
+}
+
+void TfrmPzSr::OpenExchangeDiffGenerator() {
+    if (PzSrState != kPzAdding) {
+        plat::ShowMessage(QStringLiteral("请先点击[新增一笔]，并输入年、月、凭证号，\n\n再生成调汇凭证。"));
+        return;
+    }
+    plat::ShowMessage(kNotYetBuilt);
 }
 
 }  // namespace lg

@@ -10,6 +10,7 @@
 #include "vouchers/MyPzSrLines.h"
 
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +97,23 @@ public:
     void btnCloseClick();
     void lblModiZDClick();
 
+    // "其他快捷&K": the menu made anew on each press, its items PzSrOtherItems (0 to 18).
+    void btnOtherClick();
+    void OnOtherMenuClick(int index);
+    QMenu* PzSrOtherMenu = nullptr;
+    QList<QAction*> PzSrOtherItems;
+    void SaveLineSummary();
+    void SaveVoucherAsModel();
+    void LoadVoucherModel();
+    void OpenExcelImportDialog();
+    void OpenCopyVouchersDialog(int mode);
+    void OpenRenumberDialog();
+    void BatchDeleteVouchers();
+    void CopyCurrentVoucher();
+    void ReverseCurrentVoucher();
+    void OpenDepreciationGenerator();
+    void OpenExchangeDiffGenerator();
+
     // The grid's keys, as the key preview hands them over (also for tests and the self-demo).
     void StringGrid1KeyDown(int key);
     // false: the character is dropped.
@@ -145,6 +163,8 @@ private:
     PzHeader Header() const;
     QString CurrentMaker() const;
     void ReopenLists();
+    void NewVoucherFromShown(bool reverse);
+    QString SetPeriodsLabel() const;
 
     bool m_hintsShown[8] = {};
     bool m_closing = false;

@@ -41,14 +41,13 @@ int SideChanges(const PzLines& lines, int col) {
     return n;
 }
 
-// Amount a against quantity q times price p, within 0.01 of the price (both ends allowed).
+}  // namespace
+
 bool QuantityFits(double a, double q, double p) {
     if (q == 0) return true;
     const double r = RoundTo(a / q, kQuantityPlaces);
     return std::fabs(RoundTo(r - p, kQuantityPlaces)) <= 0.01 + 1e-9;
 }
-
-}  // namespace
 
 double CellNumber(const QString& text) {
     double v = 0;
@@ -275,6 +274,17 @@ LineCheck ValidateVoucherLines(PzLines& lines, bool modifying, bool showMultiJD)
     return ok;
 }
 
+const QString kPzLaterMonthQuestion = QStringLiteral(
+    "你所输入的日期不是记账年月[即：默认输入凭证的年月]"
+    "，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。  "
+    "\n\n\n　　记账年月的变化规律是：\n\n　　在【期末处理】处处理了 4月份后，这里就会默认处在 "
+    "5月份，\n\n　　　　　　　　　　处理了 5月份后，这里就会默认处在 6月份，\n\n　　　　　　　　　　...... "
+    "以此类推。\n\n　　　　　　　　　　再去处理了 4月份后，这里又会处在 5月份。");
+const QString kPzClosedMonthQuestion = QStringLiteral(
+    "该凭证是已经结账(即【期末处理】)过的月份，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。"
+    "\n\n    但是，对已结账(即[期末处理])过的月份的凭证再变动，\n    在全部完成后，还应再去运行[期末处理]，以确保正确。"
+    "\n   (从变动的月份开始，一直运行到最近的月份)。");
+
 Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
     const int days = QDate(h.year, h.month, 1).daysInMonth();
     if (h.day > days || days <= 0) return Check::Refuse(QStringLiteral("日 大于该月份的最大日期，非法！请修改！"));
@@ -283,21 +293,8 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
         return Check::Refuse(QStringLiteral("年月小于账套的启用年月，非法！请修改！"));
     // CompareYM gives 1 when the voucher's month lies before the booking month.
     const int vsBooking = -CompareYM(h.year, h.month, p.jzYear, p.jzMonth, false);
-    if (vsBooking > 0 &&
-        !plat::Ask(QStringLiteral(
-            "你所输入的日期不是记账年月[即：默认输入凭证的年月]"
-            "，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。  "
-            "\n\n\n　　记账年月的变化规律是：\n\n　　在【期末处理】处处理了 4月份后，这里就会默认处在 "
-            "5月份，\n\n　　　　　　　　　　处理了 5月份后，这里就会默认处在 6月份，\n\n　　　　　　　　　　...... "
-            "以此类推。\n\n　　　　　　　　　　再去处理了 4月份后，这里又会处在 5月份。")))
-        return Check::Refuse({});
-    if (vsBooking < 0 &&
-        !plat::Ask(QStringLiteral("该凭证是已经结账(即【期末处理】)"
-                                  "过的月份，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为提醒。\n\n    "
-                                  "但是，对已结账(即[期末处理])过的月份的凭证再变动，\n    "
-                                  "在全部完成后，还应再去运行[期末处理]，以确保正确。\n   "
-                                  "(从变动的月份开始，一直运行到最近的月份)。")))
-        return Check::Refuse({});
+    if (vsBooking > 0 && !plat::Ask(kPzLaterMonthQuestion)) return Check::Refuse({});
+    if (vsBooking < 0 && !plat::Ask(kPzClosedMonthQuestion)) return Check::Refuse({});
     if (h.pzh <= 0) return Check::Refuse(QStringLiteral("非法凭证号，请更换！"));
     return Check::Ok();
 }

@@ -108,6 +108,14 @@ struct LineCheck : Check {
 // decimals. Questions and the notice go through plat::; a refusal is the check's message.
 LineCheck ValidateVoucherLines(PzLines& lines, bool modifying, bool showMultiJD);
 
+// Amount a against quantity q times price p (one side of a line), within 0.01 of the price, both
+// ends allowed; true when q is 0. Voucher entry and the workbook import hold lines to it.
+bool QuantityFits(double a, double q, double p);
+// The two questions of a voucher outside the booking month: a later month, a closed month. The
+// import asks them once for all its lines, with the months named before them.
+extern const QString kPzLaterMonthQuestion;
+extern const QString kPzClosedMonthQuestion;
+
 // The voucher's key and header as saved.
 struct PzHeader {
     int year = 0, month = 0, day = 0, pzh = 0, fjs = 0;

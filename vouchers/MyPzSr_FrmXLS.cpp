@@ -22,6 +22,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/text/Gbk.h"
+#include "vouchers/MyPzSrLines.h"
 
 namespace lg {
 
@@ -32,13 +33,6 @@ namespace {
 QString AtRow(int row) { return QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"); }
 
 QString Num(double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15); }
-
-// Quantity × price against the amount of one side, as voucher entry checks it.
-bool PriceAgrees(double amount, double quantity, double price) {
-    if (quantity == 0) return true;
-    const double p = RoundTo(amount / quantity, kQuantityPlaces);
-    return p >= price - 0.01 && p <= price + 0.01;
-}
 
 QString YM(int y, int m) { return QString::number(y) + "." + QString::number(m); }
 
@@ -78,12 +72,12 @@ bool CheckImportedVoucherLines(QList<XlsPzLine>& lines, int beginYear, int begin
                               QString::number(days) + QStringLiteral(")，非法！") + AtRow(l.row));
             return false;
         }
-        if (!PriceAgrees(l.jfje, l.jfsl, l.jfdj)) {
+        if (!QuantityFits(l.jfje, l.jfsl, l.jfdj)) {
             plat::ShowMessage(QStringLiteral("借方金额 ≠借方数量(或外币) ×借方单价(或汇率)\n") + Num(l.jfje) + "≠" +
                               Num(l.jfsl) + "×" + Num(l.jfdj) + AtRow(l.row));
             return false;
         }
-        if (!PriceAgrees(l.dfje, l.dfsl, l.dfdj)) {
+        if (!QuantityFits(l.dfje, l.dfsl, l.dfdj)) {
             plat::ShowMessage(QStringLiteral("贷方金额 ≠贷方数量(或外币) ×贷方单价(或汇率)\n") + Num(l.dfje) + "≠" +
                               Num(l.dfsl) + "×" + Num(l.dfdj) + AtRow(l.row));
             return false;
@@ -111,24 +105,8 @@ bool CheckImportedVoucherLines(QList<XlsPzLine>& lines, int beginYear, int begin
         for (auto it = m.constBegin(); it != m.constEnd(); ++it) l << YM(it.key().first, it.key().second);
         return QStringLiteral("要导入的凭证所在的月份：") + l.join(QStringLiteral("、")) + QStringLiteral("\n\n");
     };
-    if (!later.isEmpty() &&
-        !plat::Ask(
-            months(later) +
-            QStringLiteral(
-                "你所输入的日期不是记账年月[即：默认输入凭证的年月]，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，"
-                "这里仅作为提醒。  \n\n\n　　记账年月的变化规律是：\n\n　　在【期末处理】处处理了 4月份后，这里就会默认"
-                "处在 5月份，\n\n　　　　　　　　　　处理了 5月份后，这里就会默认处在 "
-                "6月份，\n\n　　　　　　　　　　......"
-                " 以此类推。\n\n　　　　　　　　　　再去处理了 4月份后，这里又会处在 5月份。")))
-        return false;
-    if (!closed.isEmpty() &&
-        !plat::Ask(
-            months(closed) +
-            QStringLiteral(
-                "该凭证是已经结账(即【期末处理】)过的月份，保存吗？\n\n注：软件允许增、删、改任何月份的凭证，这里仅作为"
-                "提醒。\n\n    但是，对已结账(即[期末处理])过的月份的凭证再变动，\n    在全部完成后，还应再去运行[期末"
-                "处理]，以确保正确。\n   (从变动的月份开始，一直运行到最近的月份)。")))
-        return false;
+    if (!later.isEmpty() && !plat::Ask(months(later) + kPzLaterMonthQuestion)) return false;
+    if (!closed.isEmpty() && !plat::Ask(months(closed) + kPzClosedMonthQuestion)) return false;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/ui/MyRights.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 #include "tests/setup/XlsImport_fixture.h"
+#include "vouchers/MyPzSrLines.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
 
 namespace {
@@ -326,6 +327,42 @@ TEST_F(PzXls, ARoundTripGivesTheSameTrialBalance) {
     const QStringList source = balance(JcSet::kDb);
     EXPECT_EQ(source.size(), 4);
     EXPECT_EQ(J(balance(other)), J(source));
+}
+
+}  // namespace
+
+namespace {
+
+// The import and voucher entry hold a line's quantity × price to one rule: a price 0.01 off the
+// amount's own is accepted by both (the import used to refuse some of these on rounding noise).
+TEST(PzXlsRules, QuantityTimesPriceAgreesWithVoucherEntryAtTheTolerance) {
+    const struct {
+        const char* name;
+        double amount, quantity, price;
+        bool fits;
+    } cases[] = {
+        {"exact", 100, 4, 25, true},      {"0.01 above", 100.03, 1, 100.02, true}, {"0.01 below", 2.01, 1, 2.02, true},
+        {"beyond", 100, 3, 33.35, false}, {"no quantity", 100, 0, 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lg::QuantityFits(c.amount, c.quantity, c.price), c.fits);
+        lg::XlsPzLine debit, credit;
+        debit.row = 2;
+        credit.row = 3;
+        debit.year = credit.year = 2024;
+        debit.month = credit.month = 5;
+        debit.pzh = credit.pzh = 1;
+        debit.jfje = c.amount;
+        debit.jfsl = c.quantity;
+        debit.jfdj = c.price;
+        credit.dfje = c.amount;
+        QList<lg::XlsPzLine> lines{debit, credit};
+        Script s;
+        if (!c.fits) s.Message("借方金额 ≠借方数量(或外币) ×借方单价(或汇率)");
+        EXPECT_EQ(lg::CheckImportedVoucherLines(lines, 2024, 1, 2024, 5), c.fits);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
 }
 
 }  // namespace

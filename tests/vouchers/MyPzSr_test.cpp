@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,7 +22,10 @@
 #include "tests/setup/MyJcKjFz_fixture.h"
 #include "vouchers/MyDspYE.h"
 #include "vouchers/MyPrintSet2.h"
+#include "vouchers/MyPzModel.h"
 #include "vouchers/MyPzSr2.h"
+#include "vouchers/MyPzSr3.h"
+#include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_modiZD.h"
 
 // Texts in failures as text.
@@ -564,6 +568,354 @@ TEST_F(PzSrWindow, DraggingALineNumberReordersTheLinesForTheNextSave) {
     drag(2, 1);
     lgtest::Click(w->btnSave);
     EXPECT_EQ(set.Rows("select XhInPzh, kjdm from pzGL order by XhInPzh"), QStringList({"1|22210101", "2|560201"}));
+}
+
+// ---- "其他快捷&K" ---------------------------------------------------------------------------------
+
+TEST(PzSrOther, LinesOfACopiedOrReversedVoucher) {
+    lg::PzLine debit, credit;
+    debit[lg::kPzJfje] = "100";
+    debit[lg::kPzJfsl] = "2";
+    debit[lg::kPzJfdj] = "50";
+    debit[lg::kPzDfje] = "0";
+    debit[lg::kPzId] = "17";
+    debit[lg::kPzBz] = "1";
+    credit[lg::kPzDfje] = "100.004";
+    credit[lg::kPzDfsl] = "1.23456";
+    credit[lg::kPzDfdj] = "81";
+    credit[lg::kPzJfje] = "0";
+    credit[lg::kPzId] = "18";
+    const struct {
+        const char* name;
+        bool reverse;
+        QStringList debit, credit;  // jfje, jfsl, jfdj, dfje, dfsl, dfdj
+    } cases[] = {
+        {"copy", false, {"100", "2", "50", "0", "", ""}, {"0", "", "", "100.004", "1.23456", "81"}},
+        {"reverse", true, {"-100", "-2", "50", "0", "", ""}, {"0", "", "", "-100", "-1.2346", "81"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lg::PzLines lines{debit, credit};
+        lg::LinesForNewVoucher(lines, c.reverse);
+        for (int i = 0; i < 2; ++i) {
+            const lg::PzLine& l = lines[i];
+            EXPECT_EQ(QStringList({l[lg::kPzJfje], l[lg::kPzJfsl], l[lg::kPzJfdj], l[lg::kPzDfje], l[lg::kPzDfsl],
+                                   l[lg::kPzDfdj]}),
+                      i == 0 ? c.debit : c.credit);
+            EXPECT_EQ(l[lg::kPzMark], "*");
+            EXPECT_EQ(l[lg::kPzBz], "");
+            EXPECT_EQ(l[lg::kPzId], "");
+        }
+    }
+}
+
+class PzSrOtherWindow : public PzSrWindow {
+protected:
+    QStringList Items() {
+        QStringList out;
+        for (QAction* a : w->PzSrOtherItems)
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isEnabled() ? "" : " (off)");
+        return out;
+    }
+    void Pick(int index) {
+        lgtest::Click(w->btnOther);
+        ASSERT_TRUE(w->PzSrOtherItems.value(index));
+        ASSERT_TRUE(w->PzSrOtherItems[index]->isEnabled()) << index;
+        w->PzSrOtherItems[index]->trigger();
+    }
+    void Show(int pzh) {
+        w->edtPzh->setText(QString::number(pzh));
+        lgtest::Click(w->btnFirst);
+        w->edtPzh->setText(QString::number(pzh));
+        w->LoadVoucher(w->edtY->text(), w->edtM->text(), true, QString::number(pzh));
+        w->ShowVoucher();
+    }
+    std::function<int(plat::Form&)> DeleteRange(int first, int last) {
+        return [first, last](plat::Form& f) {
+            auto& d = static_cast<lg::TfrmPzSr_DelSome&>(f);
+            d.edtPzh1->setText(QString::number(first));
+            d.edtPzh2->setText(QString::number(last));
+            d.btnYESClick();
+            return int(d.ModalResult());
+        };
+    }
+};
+
+TEST_F(PzSrOtherWindow, TheMenuHasItsNineteenItemsEnabledByState) {
+    Stored(1, 10);
+    Open();
+    {
+        Script s;
+        s.Message("请先选择一个账套！");
+        const int chosen = w->cmbZT->currentIndex();
+        w->cmbZT->setCurrentIndex(-1);
+        lg::PzSrDbName.clear();
+        lgtest::Click(w->btnOther);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+        EXPECT_TRUE(w->PzSrOtherItems.isEmpty());
+        w->cmbZT->setCurrentIndex(chosen);
+        w->cmbZTSelect();
+    }
+    Show(1);
+    lgtest::Click(w->btnOther);
+    EXPECT_EQ(Items(),
+              QStringList({"保存当前行摘要", "-", "将当前凭证存为模板", "调出模板凭证 (off)", "-", "导出凭证到 Excel",
+                           "从外部 Excel 文件导入凭证", "-", "从另一处的Tarnel财务中批量复制凭证",
+                           "从本处的另一账套中批量复制凭证", "从本账套中批量复制、移动凭证", "-",
+                           "按凭证日期重排凭证号", "批量删除凭证", "复制当前凭证、并生成一笔新凭证",
+                           "冲销当前凭证、并生成一笔新凭证", "-", "自动生成折旧凭证", "输入期末汇率、生成调汇凭证"}));
+    // A voucher of one line cannot become a template; while adding, only templates can be loaded.
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnAdd1);
+    lgtest::Click(w->btnOther);
+    const QStringList adding = Items();
+    EXPECT_EQ(adding[2], "将当前凭证存为模板 (off)");
+    EXPECT_EQ(adding[3], "调出模板凭证");
+    for (int i : {5, 6, 8, 9, 10, 12, 13, 14, 15}) EXPECT_TRUE(adding[i].endsWith(" (off)")) << i;
+    EXPECT_EQ(adding[17], "自动生成折旧凭证");
+}
+
+TEST_F(PzSrOtherWindow, TheGeneratorsNeedTheAddingStateAndTheCopyModesAreNotBuilt) {
+    Stored(1, 10);
+    Open();
+    Show(1);
+    Script s;
+    s.Message("再生成折旧凭证。").Message("再生成调汇凭证。").Message("该功能尚未完成。");
+    Pick(17);
+    Pick(18);
+    Pick(9);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+}
+
+TEST_F(PzSrOtherWindow, ALineSummaryIsKeptOnce) {
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "DELETE FROM zyGL"));
+    Stored(1, 10);
+    Open();
+    Show(1);
+    G().SetCurrent(lg::kPzZy, 1);
+    Script s;
+    s.Message("摘要保存完毕！").Message("摘要库中已经有此摘要：[凭证1]");
+    Pick(0);
+    Pick(0);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    lg::Query q;
+    ASSERT_TRUE(lg::OpenQuery(q, "lgSys.mdb", "select mc, py from zyGL"));
+    EXPECT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->AsString("mc"), "凭证1");
+    EXPECT_FALSE(q->AsString("py").isEmpty());
+}
+
+TEST_F(PzSrOtherWindow, RenumberingByDateGivesTheEarlierVoucherNumberOne) {
+    Stored(1, 10);
+    Stored(2, 20);
+    set.Exec("UPDATE pzGL SET day = 20 WHERE pzh = 1");
+    Open();
+    Show(1);
+    Script s;
+    s.Modal("lg::TfrmPzSr_SortPzh", [](plat::Form& f) {
+         auto& d = static_cast<lg::TfrmPzSr_SortPzh&>(f);
+         EXPECT_EQ(d.lblYM->text(), "[启用年月:2024.1 记账年月:2024.1]");
+         EXPECT_EQ(d.edtY->text(), "2024");
+         d.btnYesClick();
+         return int(d.ModalResult());
+     }).Message("2024年1月份的凭证号已经重排。");
+    Pick(12);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Rows("select distinct pzh, day, jfje from pzGL where jfje <> 0 order by pzh"),
+              QStringList({"1|3|20", "2|20|10"}));
+    EXPECT_EQ(G().Cells(lg::kPzJfje, 1), "20");
+    EXPECT_EQ(lg::frmPzSr_SortPzh, nullptr);
+}
+
+TEST_F(PzSrOtherWindow, BatchDeleteNeedsTheDeleteRightOfEveryMakerItTouches) {
+    Stored(1, 10, "张三");  // the operator's own
+    Stored(2, 20, "李四");
+    Open();
+    Show(1);
+    const QStringList before = set.Snapshot();
+    lg::InitRightsTable();
+    QString rights(lg::kRightsLength, '1');
+    rights[lg::RightsRowOf(54) - 1] = '0';
+    lg::OperatorRights = rights;
+    {
+        Script s;
+        s.Modal("lg::TfrmPzSr_DelSome", DeleteRange(1, 2))
+            .Question("删除后不可恢复！\n\n确实要删除吗？", true)
+            .Message("的权限！");
+        Pick(13);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(set.Snapshot(), before);
+    // The operator's own voucher alone needs only 53.
+    Script s;
+    s.Modal("lg::TfrmPzSr_DelSome", DeleteRange(1, 1))
+        .Question("确实要删除吗？", true)
+        .Message("删除完成！共删除 1 笔凭证。");
+    Pick(13);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Rows("select distinct pzh from pzGL"), QStringList({"2"}));
+}
+
+TEST_F(PzSrOtherWindow, AFailedBatchDeleteRemovesNothing) {
+    Stored(1, 10);
+    Stored(2, 20);
+    Stored(3, 30);
+    Open();
+    Show(1);
+    const QStringList before = set.Snapshot();
+    set.FailOnWrite("DELETE ON pzGL", 3);
+    {
+        Script s;
+        s.Modal("lg::TfrmPzSr_DelSome", DeleteRange(1, 3)).Question("确实要删除吗？", true).Message("删除失败！");
+        Pick(13);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(set.Snapshot(), before);
+    EXPECT_NE(lg::frmPzSr_DelSome, nullptr);  // kept after a failure
+    set.Exec("DROP TRIGGER t_fail_w");
+    Script s;
+    s.Modal("lg::TfrmPzSr_DelSome", DeleteRange(2, 3))
+        .Question("确实要删除吗？", true)
+        .Message("删除完成！共删除 2 笔凭证。");
+    Pick(13);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Rows("select distinct pzh from pzGL"), QStringList({"1"}));
+    EXPECT_EQ(lg::frmPzSr_DelSome, nullptr);
+}
+
+TEST_F(PzSrOtherWindow, BatchDeleteOfAnEmptyRangeSaysSoAndAnInvertedRangeIsRefused) {
+    Stored(1, 10);
+    Open();
+    Show(1);
+    Script s;
+    s.Modal("lg::TfrmPzSr_DelSome",
+            [](plat::Form& f) {
+                auto& d = static_cast<lg::TfrmPzSr_DelSome&>(f);
+                d.edtPzh1->setText("3");
+                d.edtPzh2->setText("1");
+                d.btnYESClick();  // refused: the dialog stays open
+                EXPECT_FALSE(lg::DelSomeConfirmed);
+                d.edtPzh1->setText("0");
+                d.edtPzh2->setText("0");
+                d.btnYESClick();
+                return int(d.ModalResult());
+            })
+        .Message("结束凭证号不能小于起始凭证号！")
+        .Question("确实要删除吗？", true)
+        .Message("未删除任何凭证");
+    Pick(13);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(set.Rows("select distinct pzh from pzGL"), QStringList({"1"}));
+}
+
+TEST_F(PzSrOtherWindow, ACopiedAutomaticVoucherIsSavedAsAnOrdinaryNewOne) {
+    Stored(1, 10);
+    Stored(2, 20);
+    set.Exec("UPDATE pzGL SET IsAuto = 1 WHERE pzh = 1");
+    Open();
+    Show(1);
+    ASSERT_EQ(G().Cells(lg::kPzJfje, 1), "10");
+    {
+        Script s;
+        s.Question("是否复制当前凭证（2024.1#1）？", true);
+        Pick(14);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(lg::PzSrState, lg::kPzAdding);
+    EXPECT_TRUE(lg::PzSrModified);
+    EXPECT_EQ(w->edtPzh->text(), "3");
+    EXPECT_EQ(w->edtFjs->text(), "0");
+    EXPECT_FALSE(w->lblIsAuto->isVisible());
+    Script save;
+    save.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnSave);
+    EXPECT_EQ(set.Rows("select pzh, XhInPzh, jfje, dfje, IsAuto from pzGL where pzh in (1, 3) order by pzh, XhInPzh"),
+              QStringList({"1|1|10|0|1", "1|2|0|10|1", "3|1|10|0|0", "3|2|0|10|0"}));
+}
+
+TEST_F(PzSrOtherWindow, AReversedVoucherCarriesNegatedAmountsAndQuantities) {
+    Stored(1, 100);
+    set.Exec("UPDATE pzGL SET jfsl = 2, jfdj = 50 WHERE pzh = 1 AND jfje = 100");
+    Open();
+    Show(1);
+    {
+        Script s;
+        s.Question("是否冲销当前凭证（2024.1#1）？", true);
+        Pick(15);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    EXPECT_EQ(w->edtPzh->text(), "2");
+    Script save;
+    save.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnSave);
+    EXPECT_EQ(set.Rows("select pzh, jfje, jfsl, jfdj, dfje from pzGL where pzh = 2 order by XhInPzh"),
+              QStringList({"2|-100|-2|50|0", "2|0|0|0|-100"}));
+}
+
+TEST_F(PzSrOtherWindow, CopyAndReverseRefuseWhileEditingAndForAnEmptyVoucher) {
+    Open();
+    Script s;
+    s.Message("当前凭证为空，无法复制！").Message("当前凭证为空，无法冲销！");
+    Pick(14);
+    Pick(15);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    Script editing;
+    editing.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnAdd1);
+    w->CopyCurrentVoucher();
+    w->ReverseCurrentVoucher();
+    EXPECT_TRUE(editing.Messages().join("\n").contains("增加、或修改凭证时，不能复制凭证！"));
+    EXPECT_TRUE(editing.Messages().join("\n").contains("增加、或修改凭证时，不能冲销凭证！"));
+}
+
+TEST_F(PzSrOtherWindow, TheImportAndTemplateItemsHandTheSetToTheirDialogs) {
+    Stored(1, 10);
+    Open();
+    Show(1);
+    Script s;
+    s.Modal("lg::TfrmPzSr_FrmXLS", [](plat::Form& f) {
+         auto& d = static_cast<lg::TfrmPzSr_FrmXLS&>(f);
+         EXPECT_EQ(d.lblYM->text(), "[启用年月:2024.1 记账年月:2024.1]");
+         EXPECT_EQ(d.lblToZtMC->text(), lgtest::JcSet::kZtName);
+         EXPECT_EQ(lg::PzXlsDbName, lg::PzSrDbName);
+         EXPECT_EQ(lg::PzXlsKjgs, "4222");
+         EXPECT_EQ(lg::PzXlsBeginYear, 2024);
+         EXPECT_EQ(lg::PzXlsJzYear, 2024);
+         EXPECT_EQ(lg::PzXlsJzMonth, 1);
+         return int(plat::mrCancel);
+     }).Modal("lg::TfrmPzModel", [](plat::Form&) {
+        EXPECT_EQ(lg::PzModelMode, 0);
+        EXPECT_EQ(lg::PzModelDbName, lg::PzSrDbName);
+        EXPECT_EQ(lg::frmPzModel->edtMC->text(), "凭证1");
+        return int(plat::mrCancel);
+    });
+    Pick(6);
+    EXPECT_NE(lg::frmPzSr_FrmXLS, nullptr);  // kept until an import is done
+    Pick(2);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+}
+
+TEST_F(PzSrOtherWindow, RenumberingAndCopyingNeedTheRightToAddVouchers) {
+    Stored(1, 10);
+    Stored(2, 20);
+    set.Exec("UPDATE pzGL SET day = 20 WHERE pzh = 1");
+    Open();
+    Show(1);
+    const QStringList before = set.Snapshot();
+    lg::InitRightsTable();
+    QString rights(lg::kRightsLength, '1');
+    rights[lg::RightsRowOf(52) - 1] = '0';
+    lg::OperatorRights = rights;
+    Script s;
+    s.Message("的权限！").Question("是否复制当前凭证", true).Message("的权限！");
+    Pick(12);
+    Pick(14);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(lg::PzSrState, lg::kPzViewing);
+    EXPECT_EQ(w->edtPzh->text(), "1");
+    EXPECT_EQ(set.Snapshot(), before);
+    EXPECT_EQ(set.Rows("select distinct pzh, day from pzGL order by pzh"), QStringList({"1|20", "2|3"}));
 }
 
 }  // namespace
