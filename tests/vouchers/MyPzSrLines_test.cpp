@@ -5,6 +5,7 @@
 #include "core/MyPubStatus.h"
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
+#include "tests/core/MonthTotalsCheck.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
@@ -499,6 +500,52 @@ TEST_F(PzSet, TheSavedQueriesAreWrittenWhenMissingAsShipped) {
     EXPECT_EQ(set.Int("select count(*) from kjkmEndALL where dm = '1002'"), 0);
     ASSERT_TRUE(lg::EnsurePzSrQueries(Db()));
     EXPECT_EQ(set.Int("select count(*) from lgQueries where name in ('kjkmEndALL', 'Pzh_YMPzhSum')"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The month totals agree with the lines after each of voucher entry's writes, and a write that
+// fails half-way changes neither.
+TEST_F(PzSet, TheMonthTotalsFollowEverySaveMoveAndDelete) {
+    const QString path = set.Root() + "sysdata/" + Db();
+    auto agree = [&] { return lgtest::TotalsRows(path) == lgtest::LineSumRows(path); };
+    ASSERT_TRUE(Save(1, 4).ok);
+    ASSERT_TRUE(Save(2, 2).ok);
+    ASSERT_TRUE(agree());
+    ASSERT_FALSE(lgtest::TotalsRows(path).isEmpty());
+
+    // Voucher 2 moved to February with another account and amount, its second line failing.
+    lg::PzSave move;
+    move.db = Db();
+    move.adding = false;
+    move.oldYear = 2024;
+    move.oldMonth = 1;
+    move.oldPzh = 2;
+    move.h = {2024, 2, 3, 1, 1};
+    move.lines = Voucher(2, 25);
+    move.lines[0][lg::kPzKjdm] = "1405";
+    move.signers = {lg::OperatorName, "", "", ""};
+    for (const QString& id : set.Rows("select id from pzGL where pzh = 2 order by XhInPzh")) {
+        move.storedIds << id.toLongLong();
+    }
+    const QStringList before = lgtest::TotalsRows(path);
+    set.FailOnWrite("INSERT ON pzGL", 2);
+    {
+        plat::seam::Script s;
+        s.AllowAny(plat::seam::Kind::Message);
+        EXPECT_FALSE(lg::SaveVoucher(move).ok);
+    }
+    EXPECT_EQ(lgtest::TotalsRows(path), before);
+    set.Exec("DROP TRIGGER t_fail_w");
+    ASSERT_TRUE(lg::SaveVoucher(move).ok);
+    EXPECT_TRUE(agree());
+    EXPECT_NE(lgtest::TotalsRows(path), before);
+
+    ASSERT_TRUE(lg::DeleteVoucher(Db(), 2024, 1, 1).ok);
+    EXPECT_TRUE(agree());
+    EXPECT_EQ(set.Int("select count(*) from pzYmGL where month = 1"), 0);
 }
 
 }  // namespace
