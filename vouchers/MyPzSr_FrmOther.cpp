@@ -8,6 +8,7 @@
 
 #include "core/MyPubFuns.h"
 #include "core/MyPyWb.h"
+#include "core/ui/MyRights.h"
 
 namespace lg {
 
@@ -256,6 +257,45 @@ Check CopyVoucherRange(const PzCopyRequest& req, int* count, QString* note) {
     const TxResult r = RunSteps(req.dstDb, steps);
     if (!r.ok) return Check::Refuse(r.opened ? QStringLiteral("复制失败！原因如下：\n") + r.error : QString());
     if (count) *count = plan.size();
+    return Check::Ok();
+}
+
+Check RunPzCopy(PzCopyRequest req, const PzCopyFields& f, int* count, QString* done, QString* note) {
+    if (count) *count = 0;
+    if (done) done->clear();
+    if (!HasRight(50, 52)) return Check::Refuse({});
+    if (req.srcDb.isEmpty()) return Check::Refuse(QStringLiteral("请选择一个正确的源账套！"));
+    for (const QString* t : {&f.srcYear, &f.srcMonth, &f.first, &f.last, &f.dstYear, &f.dstMonth})
+        if (t->trimmed().isEmpty()) return Check::Refuse(QStringLiteral("请输入正确的年、月、凭证号！"));
+    req.srcYear = f.srcYear.toInt();
+    req.srcMonth = f.srcMonth.toInt();
+    req.first = f.first.toInt();
+    req.last = f.last.toInt();
+    req.dstYear = f.dstYear.toInt();
+    req.dstMonth = f.dstMonth.toInt();
+    if (req.dstYear * 12 + req.dstMonth < PzCopyBeginYear * 12 + PzCopyBeginMonth)
+        return Check::Refuse(QStringLiteral("目标年月：") + f.dstYear + '.' + f.dstMonth + QStringLiteral("\n\n") +
+                             QStringLiteral("不能早于【") + req.dstName + QStringLiteral("】启用年月：") +
+                             QString::number(PzCopyBeginYear) + '.' + QString::number(PzCopyBeginMonth));
+    if (req.mode != 3 && f.srcKjgs.trimmed() != PzCopyDstKjgs.trimmed())
+        return Check::Refuse(QStringLiteral("双方的会计科目编码规则不相同，无法复制！\n\n") +
+                             QStringLiteral("源　账套的会计科目编码规则：") + f.srcKjgs.trimmed() + '\n' +
+                             QStringLiteral("目标账套的会计科目编码规则：") + PzCopyDstKjgs.trimmed());
+    {
+        Query q;
+        if (!OpenQueryArgs(q, req.srcDb, QStringLiteral("select count(*) from pzGL") + kRangeWhere, RangeBinds(req)))
+            return Check::Refuse({});
+        if (q->AsLargeInt(0) == 0) return Check::Refuse(QStringLiteral("没有可复制的凭证！"));
+    }
+    if (req.mode != 3) {
+        const Check c = CheckSourceAccounts(req);
+        if (!c.ok) return c;
+    }
+    int n = 0;
+    const Check c = CopyVoucherRange(req, &n, note);
+    if (!c.ok) return c;
+    if (count) *count = n;
+    if (done) *done = QStringLiteral("复制完毕！共复制【") + QString::number(n) + QStringLiteral("】份凭证。");
     return Check::Ok();
 }
 

@@ -57,4 +57,15 @@ SqlSteps AddMissingAuxSubjectsSteps(const PzCopyRequest& req, int* added = nullp
 // the rule's message in *note).
 Check CopyVoucherRange(const PzCopyRequest& req, int* count, QString* note = nullptr);
 
+// What the window's fields hold when "确定" is pressed (the source's structure for modes 1 and 2).
+struct PzCopyFields {
+    QString srcYear, srcMonth, first, last, dstYear, dstMonth;
+    QString srcKjgs;
+};
+
+// A run of "确定": needs the right to add vouchers (its own message), then the checks in order,
+// each refusing with its message, then the copy. Ok with *done the closing message, and *note
+// the duplicate rule's message when it copied nothing.
+Check RunPzCopy(PzCopyRequest req, const PzCopyFields& f, int* count, QString* done, QString* note = nullptr);
+
 }  // namespace lg

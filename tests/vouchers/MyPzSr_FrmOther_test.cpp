@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
+#include "core/ui/MyRights.h"
+#include "platform/forms/Seam.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
 
 namespace {
@@ -209,6 +212,49 @@ TEST_F(PzCopyTest, AFailureHalfWayLeavesBothSetsUnchanged) {
     r.move = true;
     EXPECT_FALSE(lg::CopyVoucherRange(r, &count).ok);
     EXPECT_EQ(set.Snapshot(), moveBefore);
+}
+
+TEST_F(PzCopyTest, TheRunChecksInOrderAndNeedsTheRightToAddVouchers) {
+    Voucher(src, 1, 1);
+    lg::PzCopyBeginYear = 2024;
+    lg::PzCopyBeginMonth = 1;
+    lg::PzCopyDstKjgs = QStringLiteral("4222");
+    const lg::PzCopyFields f{"2024", "1", "1", "1", "2024", "2", "4222"};
+    int count = -1;
+    QString done;
+    lg::PzCopyRequest r = Req(2, 0, 0, 0, 0, lg::kPzEquCopyNone);
+    lg::PzCopyRequest noSrc = r;
+    noSrc.srcDb.clear();
+    EXPECT_EQ(lg::RunPzCopy(noSrc, f, &count, &done).message, QStringLiteral("请选择一个正确的源账套！"));
+    lg::PzCopyFields empty = f;
+    empty.last.clear();
+    EXPECT_EQ(lg::RunPzCopy(r, empty, &count, &done).message, QStringLiteral("请输入正确的年、月、凭证号！"));
+    lg::PzCopyFields other = f;
+    other.srcKjgs = QStringLiteral("422");
+    EXPECT_TRUE(
+        lg::RunPzCopy(r, other, &count, &done).message.startsWith(QStringLiteral("双方的会计科目编码规则不相同")));
+    lg::PzCopyFields none = f;
+    none.srcMonth = QStringLiteral("3");
+    EXPECT_EQ(lg::RunPzCopy(r, none, &count, &done).message, QStringLiteral("没有可复制的凭证！"));
+    lg::PzCopyBeginMonth = 3;
+    EXPECT_TRUE(lg::RunPzCopy(r, f, &count, &done).message.startsWith(QStringLiteral("目标年月：2024.2")));
+    lg::PzCopyBeginMonth = 1;
+    lg::InitRightsTable();
+    QString rights(lg::kRightsLength, '1');
+    rights[lg::RightsRowOf(52) - 1] = '0';
+    lg::OperatorRights = rights;
+    {
+        plat::seam::Script s;
+        s.Message("的权限！");
+        EXPECT_FALSE(lg::RunPzCopy(r, f, &count, &done).ok);
+    }
+    EXPECT_EQ(Numbers(2).size(), 0);
+    lg::OperatorRights.clear();
+    ASSERT_TRUE(lg::RunPzCopy(r, f, &count, &done).ok);
+    EXPECT_EQ(done, QStringLiteral("复制完毕！共复制【1】份凭证。"));
+    EXPECT_EQ(Numbers(2).size(), 1);
+    lg::PzCopyBeginYear = lg::PzCopyBeginMonth = 0;
+    lg::PzCopyDstKjgs.clear();
 }
 
 }  // namespace
