@@ -67,17 +67,18 @@ const QStringList kNote{QString(),
                         QString(),
                         QStringLiteral("　可根据自己的情况任选一种即可。")};
 
-const QStringList kNoAccount{QString(),
-                             QString(),
-                             QString(),
-                             QStringLiteral("　会计科目设置不符合要求（如：没有对[累计折旧]科目设置[固定资产(折旧)属性]）"),
-                             QString(),
-                             QStringLiteral("　故无法自动生成折旧凭证！"),
-                             QString(),
-                             QString(),
-                             QStringLiteral("　启用固定资产功能的完整流程请见："),
-                             QString(),
-                             QStringLiteral("　[基础设置]－[会计科目设置]界面上的[如何启用固定资产功能？]")};
+const QStringList kNoAccount{
+    QString(),
+    QString(),
+    QString(),
+    QStringLiteral("　会计科目设置不符合要求（如：没有对[累计折旧]科目设置[固定资产(折旧)属性]）"),
+    QString(),
+    QStringLiteral("　故无法自动生成折旧凭证！"),
+    QString(),
+    QString(),
+    QStringLiteral("　启用固定资产功能的完整流程请见："),
+    QString(),
+    QStringLiteral("　[基础设置]－[会计科目设置]界面上的[如何启用固定资产功能？]")};
 
 const QStringList kNoDepreciation{QString(),
                                   QStringLiteral("生成的折旧为 0 ，原因如下："),
@@ -120,8 +121,8 @@ PzLines DepreciationLines(const KmEntry& zjKm, const QList<ZjAsset>& assets, con
 }
 
 bool IsBlankPzLine(const PzLine& line) {
-    return line[kPzZy].trimmed().isEmpty() && line[kPzKjdm].trimmed().isEmpty() &&
-           line[kPzKjmc].trimmed().isEmpty() && CellNumber(line[kPzJfje]) == 0 && CellNumber(line[kPzDfje]) == 0;
+    return line[kPzZy].trimmed().isEmpty() && line[kPzKjdm].trimmed().isEmpty() && line[kPzKjmc].trimmed().isEmpty() &&
+           CellNumber(line[kPzJfje]) == 0 && CellNumber(line[kPzDfje]) == 0;
 }
 
 PzLines AppendGeneratedLines(const PzLines& grid, const PzLines& generated) {

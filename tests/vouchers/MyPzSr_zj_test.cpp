@@ -61,9 +61,9 @@ TEST(PzSrZjLines, DebitsFirstThenOneCreditPerAssetCappedAtItsNetValue) {
 }
 
 TEST(PzSrZjLines, TheLastChargeTakesWhatBalancesTheVoucher) {
-    const lg::PzLines l = lg::DepreciationLines(kZj, {{"7", "办公楼", 60, 1000}, {"8", "车床", 40, 1000}},
-                                                {{"5502", "21", 33.333}, {"5502", "0", 33.333}, {"4105", "0", 33.333}},
-                                                kAccounts, kAux);
+    const lg::PzLines l =
+        lg::DepreciationLines(kZj, {{"7", "办公楼", 60, 1000}, {"8", "车床", 40, 1000}},
+                              {{"5502", "21", 33.333}, {"5502", "0", 33.333}, {"4105", "0", 33.333}}, kAccounts, kAux);
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l[0][lg::kPzJfje], "33.33");
     EXPECT_EQ(l[1][lg::kPzJfje], "33.33");
@@ -74,7 +74,8 @@ TEST(PzSrZjLines, TheLastChargeTakesWhatBalancesTheVoucher) {
 }
 
 TEST(PzSrZjLines, AnUnknownAccountOrSubjectLeavesItsNameEmpty) {
-    const lg::PzLines l = lg::DepreciationLines(kZj, {{"7", "办公楼", 10, 1000}}, {{"6601", "99", 10}}, kAccounts, kAux);
+    const lg::PzLines l =
+        lg::DepreciationLines(kZj, {{"7", "办公楼", 10, 1000}}, {{"6601", "99", 10}}, kAccounts, kAux);
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[0][lg::kPzKjdm], "6601");
     EXPECT_EQ(l[0][lg::kPzKjmc], "");
@@ -86,7 +87,8 @@ TEST(PzSrZjLines, AnUnknownAccountOrSubjectLeavesItsNameEmpty) {
 }
 
 TEST(PzSrZjAppend, TypedLinesStayAndTheGeneratedLinesFollowThem) {
-    const lg::PzLines gen = lg::DepreciationLines(kZj, {{"7", "办公楼", 10, 1000}}, {{"5502", "0", 10}}, kAccounts, kAux);
+    const lg::PzLines gen =
+        lg::DepreciationLines(kZj, {{"7", "办公楼", 10, 1000}}, {{"5502", "0", 10}}, kAccounts, kAux);
     // The single empty line of a new voucher gives way.
     const lg::PzLines fresh = lg::AppendGeneratedLines({lg::PzLine{}}, gen);
     ASSERT_EQ(fresh.size(), 2);

@@ -1,0 +1,78 @@
+#include "vouchers/MyPzSr_hdsy.h"
+
+#include "core/MyNumbers.h"
+
+namespace lg {
+
+namespace {
+
+const QString kHdSummary = QStringLiteral("期末自动调汇");
+
+PzLine HdLine(const KmEntry& km, const QString& fzId, const QString& fzMc, const QString& fzSx) {
+    PzLine l;
+    l[kPzZy] = kHdSummary;
+    l[kPzKjmc] = km.mc;
+    l[kPzFzmc] = fzMc;
+    l[kPzKjdm] = km.dm;
+    l[kPzKjsx] = l[kPzKjsxOld] = km.sx;
+    l[kPzFzdm1] = fzId;
+    l[kPzFzsx] = l[kPzFzsxOld] = fzSx;
+    for (int c = kPzFzdm2; c <= kPzQtxx2; ++c) l[c] = QStringLiteral("0");
+    for (int c = kPzJfsl; c <= kPzDfdj; ++c) l[c] = QStringLiteral("0.0");
+    l[kPzMark] = QStringLiteral("*");
+    l[kPzLb] = km.lb;
+    l[kPzFx] = km.fx;
+    return l;
+}
+
+}  // namespace
+
+QString MissingRateMessage(const QString& currency) {
+    return QStringLiteral("外币 [") + currency +
+           QStringLiteral("] 没有输入本月的期末汇率，\n\n请在第二步中输入并保存，故本次没有生成汇兑损益凭证。");
+}
+
+HdLines ExchangeDiffLines(const QList<HdBalance>& balances, const QSet<QString>& revalued,
+                          const QHash<QString, double>& rates, const QHash<QString, KmEntry>& accounts,
+                          const QHash<QString, QString>& auxNames, const KmEntry& gain) {
+    HdLines out;
+    double total = 0;
+    for (const HdBalance& b : balances) {
+        if (!revalued.contains(b.kjdm.trimmed())) continue;
+        const double r = rates.value(b.wbMC, 0);
+        // Rate 0 would reverse the whole balance: the voucher waits for the rate.
+        if (r == 0) {
+            out.lines.clear();
+            out.missingRate = b.wbMC;
+            return out;
+        }
+        const double x = b.slYE * r;
+        if (RoundTo(x, 2) == RoundTo(b.jeYE, 2)) continue;
+        const bool debitNormal = b.kjfx.trimmed() != QStringLiteral("1");
+        double debit = 0, credit = 0;
+        if (x >= b.jeYE) (debitNormal ? debit : credit) = x - b.jeYE;
+        else (debitNormal ? credit : debit) = b.jeYE - x;
+        debit = RoundTo(debit, 2);
+        credit = RoundTo(credit, 2);
+        total = RoundTo(total + credit - debit, 2);
+        KmEntry km = accounts.value(b.kjdm.trimmed());
+        km.dm = b.kjdm.trimmed();
+        km.sx = b.kjsx;
+        km.lb = b.kjlb;
+        km.fx = b.kjfx;
+        PzLine l = HdLine(km, b.fzdm1, auxNames.value(b.fzdm1.trimmed()), QStringLiteral("1"));
+        l[kPzJfje] = FloatToStr(debit);
+        l[kPzDfje] = FloatToStr(credit);
+        l[kPzBz] = QStringLiteral("1");
+        out.lines << l;
+    }
+    if (out.lines.isEmpty()) return out;
+    PzLine g = HdLine(gain, QStringLiteral("0"), QString(), QStringLiteral("0"));
+    g[kPzJfje] = FloatToStr(total);
+    g[kPzDfje] = QStringLiteral("0.00");
+    out.lines << g;
+    for (int i = 0; i < out.lines.size(); ++i) out.lines[i][kPzXh] = QString::number(i + 1);
+    return out;
+}
+
+}  // namespace lg
