@@ -1,5 +1,6 @@
 #include "vouchers/MyPzSr_hdsy.h"
 
+#include "core/MyDBUtils.h"
 #include "core/MyNumbers.h"
 
 namespace lg {
@@ -26,6 +27,23 @@ PzLine HdLine(const KmEntry& km, const QString& fzId, const QString& fzMc, const
 }
 
 }  // namespace
+
+HdRates ReadMonthRates(int year, int month) {
+    HdRates out;
+    if (month < 1 || month > 12) return out;
+    // The column is chosen from the checked month; the values go in as binds.
+    const QString col = QStringLiteral("m") + QString::number(month);
+    Query q;
+    if (!OpenQueryArgs(q, QStringLiteral("lgSys.mdb"),
+                       QStringLiteral("select mc, year, ") + col +
+                           QStringLiteral(" as rate from wbGL2 where (year = ?) or (year = 0) order by year"),
+                       {year}))
+        return out;
+    // Year 0 comes first, so a row of the year itself replaces it.
+    for (q->First(); !q->Eof(); q->Next()) out.rates.insert(q->AsString("mc"), q->AsFloat("rate"));
+    out.ok = true;
+    return out;
+}
 
 QString MissingRateMessage(const QString& currency) {
     return QStringLiteral("外币 [") + currency +

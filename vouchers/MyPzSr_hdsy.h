@@ -28,6 +28,14 @@ struct HdLines {
 HdLines ExchangeDiffLines(const QList<HdBalance>& balances, const QSet<QString>& revalued,
                           const QHash<QString, double>& rates, const QHash<QString, KmEntry>& accounts,
                           const QHash<QString, QString>& auxNames, const KmEntry& gain);
+// The month-end rates of a year and month from wbGL2 of the system database: a currency's row of
+// that year, else its row of year 0 (which stands for every year without a row of its own). ok
+// false when the month is not 1 to 12 or the table cannot be read.
+struct HdRates {
+    bool ok = false;
+    QHash<QString, double> rates;
+};
+HdRates ReadMonthRates(int year, int month);
 // The refusal for a currency without a rate.
 QString MissingRateMessage(const QString& currency);
 inline const QString kHdNoDifference = QStringLiteral("没有汇兑差，故本次没有生成汇兑损益凭证。");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MyDBUtils.h"
+#include "tests/setup/MyJcKjFz_fixture.h"
+
 namespace {
 
 const lg::KmEntry kGain{"560303", "汇兑损益", "0", "5", "0"};
@@ -14,7 +17,8 @@ const QHash<QString, QString> kAux{{"3", "中行美元户"}, {"9", "乙公司"}}
 lg::HdBalance Bank(double sl, double je) { return {"100202", "3", "0", "0", "1", "美元", sl, je}; }
 
 TEST(PzSrHdsyLines, ADebitBankGainingValueIsDebitedAndTheGainAccountTakesANegativeDebit) {
-    const lg::HdLines r = lg::ExchangeDiffLines({Bank(1000, 6800)}, {"100202"}, {{"美元", 6.9}}, kAccounts, kAux, kGain);
+    const lg::HdLines r =
+        lg::ExchangeDiffLines({Bank(1000, 6800)}, {"100202"}, {{"美元", 6.9}}, kAccounts, kAux, kGain);
     ASSERT_TRUE(r.missingRate.isEmpty());
     ASSERT_EQ(r.lines.size(), 2);
     const lg::PzLine& l = r.lines[0];
@@ -59,6 +63,23 @@ TEST(PzSrHdsyLines, EqualBalancesAndAccountsNotRevaluedGiveNoLine) {
     EXPECT_TRUE(same.lines.isEmpty());
     EXPECT_TRUE(same.missingRate.isEmpty());
     EXPECT_TRUE(lg::ExchangeDiffLines({Bank(1000, 6800)}, {"2202"}, {}, kAccounts, kAux, kGain).lines.isEmpty());
+}
+
+TEST(PzSrHdsyRates, AYearsOwnRowStandsBeforeTheRowForEveryYear) {
+    lgtest::JcSet set;
+    lgtest::JcSet::ExecOn("lgSys.mdb", "DELETE FROM wbGL2");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 0, 6.8), ('欧元', 0, 7.5)");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 2025, 7.1)");
+    const lg::HdRates r2024 = lg::ReadMonthRates(2024, 3);
+    ASSERT_TRUE(r2024.ok);
+    EXPECT_DOUBLE_EQ(r2024.rates.value("美元"), 6.8);
+    EXPECT_DOUBLE_EQ(r2024.rates.value("欧元"), 7.5);
+    const lg::HdRates r2025 = lg::ReadMonthRates(2025, 3);
+    EXPECT_DOUBLE_EQ(r2025.rates.value("美元"), 7.1);
+    EXPECT_DOUBLE_EQ(r2025.rates.value("欧元"), 7.5);
+    EXPECT_DOUBLE_EQ(lg::ReadMonthRates(2025, 4).rates.value("美元"), 0);
+    EXPECT_FALSE(lg::ReadMonthRates(2025, 0).ok);
+    EXPECT_FALSE(lg::ReadMonthRates(2025, 13).ok);
 }
 
 }  // namespace
