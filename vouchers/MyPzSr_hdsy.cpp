@@ -45,6 +45,37 @@ HdRates ReadMonthRates(int year, int month) {
     return out;
 }
 
+HdRead ReadExchangeDiffLines(const QString& db, const QString& year, const QString& month,
+                             const QSet<QString>& revalued, const QString& gainCode) {
+    HdRead out;
+    Query ye, km, fz;
+    if (!OpenQuery(ye, db, QStringLiteral("select * from wb_ye_mc"), QStringLiteral("0"), QStringLiteral("z"), year,
+                   month))
+        return out;
+    QList<HdBalance> balances;
+    for (ye->First(); !ye->Eof(); ye->Next())
+        balances << HdBalance{ye->AsString("kjdm"), ye->AsString("fzdm1"), ye->AsString("kjlb"), ye->AsString("kjfx"),
+                              ye->AsString("kjsx"), ye->AsString("wbMC"),  ye->AsFloat("slYE"),  ye->AsFloat("jeYE")};
+    if (!OpenQuery(km, db, QStringLiteral("select * from kjkmGL order by dm"))) return out;
+    QHash<QString, KmEntry> accounts;
+    for (km->First(); !km->Eof(); km->Next()) {
+        const KmEntry k = KmEntryOf(*km);
+        accounts.insert(k.dm.trimmed(), k);
+    }
+    if (!OpenQuery(fz, db, QStringLiteral("select id,mc,sx from fzkmGL where sx>0"))) return out;
+    QHash<QString, QString> aux;
+    for (fz->First(); !fz->Eof(); fz->Next()) aux.insert(fz->AsString("id").trimmed(), fz->AsString("mc"));
+    const HdRates rates = ReadMonthRates(year.toInt(), month.toInt());
+    if (!rates.ok) return out;
+    KmEntry gain = accounts.value(gainCode.trimmed());
+    gain.dm = gainCode.trimmed();
+    const HdLines lines = ExchangeDiffLines(balances, revalued, rates.rates, accounts, aux, gain);
+    if (!lines.missingRate.isEmpty()) out.message = MissingRateMessage(lines.missingRate);
+    else if (lines.lines.isEmpty()) out.message = kHdNoDifference;
+    out.lines = lines.lines;
+    return out;
+}
+
 QString MissingRateMessage(const QString& currency) {
     return QStringLiteral("外币 [") + currency +
            QStringLiteral("] 没有输入本月的期末汇率，\n\n请在第二步中输入并保存，故本次没有生成汇兑损益凭证。");

@@ -36,6 +36,16 @@ struct HdRates {
     QHash<QString, double> rates;
 };
 HdRates ReadMonthRates(int year, int month);
+// Step 3 over the set's file: the balances of wb_ye_mc for the month, the accounts of kjkmGL,
+// the foreign-currency subjects and the stored rates; gainCode names the gain and loss account.
+// message is the refusal (no difference, a missing rate), empty when lines were made or a read
+// failed (the database layer has told).
+struct HdRead {
+    PzLines lines;
+    QString message;
+};
+HdRead ReadExchangeDiffLines(const QString& db, const QString& year, const QString& month,
+                             const QSet<QString>& revalued, const QString& gainCode);
 // The refusal for a currency without a rate.
 QString MissingRateMessage(const QString& currency);
 inline const QString kHdNoDifference = QStringLiteral("没有汇兑差，故本次没有生成汇兑损益凭证。");

@@ -82,4 +82,30 @@ TEST(PzSrHdsyRates, AYearsOwnRowStandsBeforeTheRowForEveryYear) {
     EXPECT_FALSE(lg::ReadMonthRates(2025, 13).ok);
 }
 
+TEST(PzSrHdsyRead, TheMonthsBalancesAgainstTheStoredRates) {
+    lgtest::JcSet set;
+    set.StandardChart();
+    set.Km("5603", "财务费用", 5, 0);
+    set.Leaves();
+    lgtest::JcSet::ExecOn("lgSys.mdb", "DELETE FROM wbGL2");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 0, 6.9)");
+    // The month's foreign balances as the saved query gives them.
+    set.Exec(
+        "UPDATE lgQueries SET params = '', sql = 'SELECT ''100201'' AS kjdm, 0 AS fzdm1, 0 AS kjlb, 0 AS kjfx, "
+        "1 AS kjsx, 1000.0 AS slYE, 6800.0 AS jeYE, ''美元'' AS wbMC' WHERE name = 'wb_ye_mc'");
+    const lg::HdRead r = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "03", {"100201"}, "5603");
+    EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+    ASSERT_EQ(r.lines.size(), 2);
+    EXPECT_EQ(r.lines[0][lg::kPzKjmc], "工商银行");
+    EXPECT_EQ(r.lines[0][lg::kPzJfje], "100");
+    EXPECT_EQ(r.lines[1][lg::kPzKjmc], "财务费用");
+    EXPECT_EQ(r.lines[1][lg::kPzJfje], "-100");
+    // April has no rate: the voucher waits for it.
+    const lg::HdRead april = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "4", {"100201"}, "5603");
+    EXPECT_TRUE(april.lines.isEmpty());
+    EXPECT_EQ(april.message, lg::MissingRateMessage("美元"));
+    const lg::HdRead none = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "3", {"1122"}, "5603");
+    EXPECT_EQ(none.message, lg::kHdNoDifference);
+}
+
 }  // namespace
