@@ -43,6 +43,7 @@
 #include "vouchers/MyPzSr3.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_modiZD.h"
+#include "vouchers/MyPzSr_zj.h"
 
 namespace lg {
 
@@ -312,6 +313,8 @@ TfrmPzSr::~TfrmPzSr() {
     PzXlsKjgs.clear();
     delete frmPzSr_DelSome;
     frmPzSr_DelSome = nullptr;
+    FreePzSrZj();
+    PzZjDbName.clear();
     FreeSelectKm2();
     FreeSelect2();
     FreeHelpWindow();
@@ -1754,13 +1757,19 @@ void TfrmPzSr::NewVoucherFromShown(bool reverse) {
 void TfrmPzSr::CopyCurrentVoucher() { NewVoucherFromShown(false); }
 void TfrmPzSr::ReverseCurrentVoucher() { NewVoucherFromShown(true); }
 
-// The two generators are not built yet; they need the adding state first.
+// The generators need the adding state first; they write below the lines already typed.
 void TfrmPzSr::OpenDepreciationGenerator() {
     if (PzSrState != kPzAdding) {
         plat::ShowMessage(QStringLiteral("请先点击[新增一笔]，并输入年、月、凭证号，\n\n再生成折旧凭证。"));
         return;
     }
-    plat::ShowMessage(kNotYetBuilt);
+    if (!frmPzSr_zj) frmPzSr_zj = new TfrmPzSr_zj();
+    PzZjDbName = PzSrDbName;
+    PzZjZtName = cmbZT->currentText().trimmed();
+    PzZjYear = edtY->text().trimmed();
+    PzZjMonth = edtM->text().trimmed();
+    frmPzSr_zj->ShowModal();
+    StringGrid1->setFocus();
 }
 
 void TfrmPzSr::OpenExchangeDiffGenerator() {

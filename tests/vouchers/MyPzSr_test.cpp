@@ -27,6 +27,7 @@
 #include "vouchers/MyPzSr3.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_modiZD.h"
+#include "vouchers/MyPzSr_zj.h"
 
 // Texts in failures as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -686,6 +687,47 @@ TEST_F(PzSrOtherWindow, TheGeneratorsNeedTheAddingStateAndTheCopyModesAreNotBuil
     Pick(18);
     Pick(9);
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+}
+
+TEST_F(PzSrOtherWindow, TheDepreciationLinesGoBelowTheTypedLine) {
+    set.Exec("UPDATE kjkmGL SET sx = 13 WHERE dm = '1602'");
+    // Two assets, the second worth less than its month's depreciation, charged to one account.
+    set.Exec(
+        "UPDATE lgQueries SET params = '', sql = 'SELECT 7 AS id, ''办公楼'' AS mc, 300.0 AS zj1m, 5000.0 AS "
+        "netValue UNION ALL SELECT 8, ''车床'', 80.0, 50.0' WHERE name = 'gdzc_zjb1'");
+    set.Exec(
+        "UPDATE lgQueries SET params = '', sql = 'SELECT ''560201'' AS f_kjdm, 0 AS f_fzdm1, 350.0 AS zj1m_km' "
+        "WHERE name = 'gdzc_zjb2'");
+    Stored(1, 10);
+    Open();
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    lgtest::Click(w->btnAdd1);
+    lg::PzLine typed = w->GridLines().value(0);
+    typed[lg::kPzZy] = "报销";
+    typed[lg::kPzKjdm] = "560202";
+    typed[lg::kPzJfje] = "12.50";
+    w->SetRowLine(1, typed);
+    lg::PzSrModified = false;
+    s.Modal("lg::TfrmPzSr_zj", [](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPzSr_zj&>(f);
+        EXPECT_EQ(d.lblYM->text(), "生成期间：" + lg::PzZjYear + "年" + lg::PzZjMonth + "月");
+        d.btnYESClick();
+        return int(d.ModalResult());
+    });
+    Pick(17);
+    const lg::PzLines lines = w->GridLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0][lg::kPzZy], "报销");
+    EXPECT_EQ(lines[0][lg::kPzJfje], "12.50");
+    EXPECT_EQ(QStringList({lines[1][lg::kPzKjdm], lines[1][lg::kPzJfje], lines[1][lg::kPzDfje]}),
+              QStringList({"560201", "350.00", "0.00"}));
+    EXPECT_EQ(QStringList({lines[2][lg::kPzKjdm], lines[2][lg::kPzFzmc], lines[2][lg::kPzDfje]}),
+              QStringList({"1602", "办公楼", "300.00"}));
+    EXPECT_EQ(QStringList({lines[3][lg::kPzKjdm], lines[3][lg::kPzFzmc], lines[3][lg::kPzDfje]}),
+              QStringList({"1602", "车床", "50.00"}));
+    EXPECT_EQ(w->StringGrid1->Cells(0, 4), "4");
+    EXPECT_TRUE(lg::PzSrModified);
 }
 
 TEST_F(PzSrOtherWindow, ALineSummaryIsKeptOnce) {

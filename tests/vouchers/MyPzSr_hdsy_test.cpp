@@ -1,0 +1,111 @@
+// The exchange gain and loss lines: the differences of the revalued balances, the balancing line
+// on the gain and loss account, and the stop for a currency without a rate.
+#include "vouchers/MyPzSr_hdsy.h"
+
+#include <gtest/gtest.h>
+
+#include "core/MyDBUtils.h"
+#include "tests/setup/MyJcKjFz_fixture.h"
+
+namespace {
+
+const lg::KmEntry kGain{"560303", "汇兑损益", "0", "5", "0"};
+const QHash<QString, lg::KmEntry> kAccounts{{"100202", {"100202", "中行存款", "1", "0", "0"}},
+                                            {"2202", {"2202", "应付账款", "7", "1", "1"}}};
+const QHash<QString, QString> kAux{{"3", "中行美元户"}, {"9", "乙公司"}};
+
+lg::HdBalance Bank(double sl, double je) { return {"100202", "3", "0", "0", "1", "美元", sl, je}; }
+
+TEST(PzSrHdsyLines, ADebitBankGainingValueIsDebitedAndTheGainAccountTakesANegativeDebit) {
+    const lg::HdLines r =
+        lg::ExchangeDiffLines({Bank(1000, 6800)}, {"100202"}, {{"美元", 6.9}}, kAccounts, kAux, kGain);
+    ASSERT_TRUE(r.missingRate.isEmpty());
+    ASSERT_EQ(r.lines.size(), 2);
+    const lg::PzLine& l = r.lines[0];
+    EXPECT_EQ(QStringList({l[lg::kPzZy], l[lg::kPzKjmc], l[lg::kPzFzmc], l[lg::kPzJfje], l[lg::kPzDfje]}),
+              QStringList({"期末自动调汇", "中行存款", "中行美元户", "100", "0"}));
+    EXPECT_EQ(l[lg::kPzBz], "1");
+    EXPECT_EQ(l[lg::kPzFzsx], "1");
+    EXPECT_EQ(l[lg::kPzJfsl], "0.0");
+    EXPECT_EQ(l[lg::kPzFzdm2], "0");
+    const lg::PzLine& g = r.lines[1];
+    EXPECT_EQ(QStringList({g[lg::kPzKjdm], g[lg::kPzKjmc], g[lg::kPzFzdm1], g[lg::kPzJfje], g[lg::kPzDfje]}),
+              QStringList({"560303", "汇兑损益", "0", "-100", "0.00"}));
+    EXPECT_EQ(g[lg::kPzBz], "");
+    EXPECT_EQ(g[lg::kPzXh], "2");
+}
+
+TEST(PzSrHdsyLines, ALowerRateCreditsTheBankAndACreditPayableGainingValueIsCredited) {
+    const lg::HdLines down =
+        lg::ExchangeDiffLines({Bank(1000, 6800)}, {"100202"}, {{"美元", 6.7}}, kAccounts, kAux, kGain);
+    ASSERT_EQ(down.lines.size(), 2);
+    EXPECT_EQ(down.lines[0][lg::kPzDfje], "100");
+    EXPECT_EQ(down.lines[1][lg::kPzJfje], "100");
+    const lg::HdLines payable = lg::ExchangeDiffLines({{"2202", "9", "1", "1", "7", "欧元", 500, 3400}}, {"2202"},
+                                                      {{"欧元", 7.0}}, kAccounts, kAux, kGain);
+    ASSERT_EQ(payable.lines.size(), 2);
+    EXPECT_EQ(payable.lines[0][lg::kPzDfje], "100");
+    EXPECT_EQ(payable.lines[0][lg::kPzJfje], "0");
+    EXPECT_EQ(payable.lines[0][lg::kPzFx], "1");
+}
+
+TEST(PzSrHdsyLines, AMissingRateStopsTheVoucherAndNamesTheCurrency) {
+    const lg::HdLines r = lg::ExchangeDiffLines({Bank(1000, 6800)}, {"100202"}, {{"美元", 0}}, kAccounts, kAux, kGain);
+    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_EQ(r.missingRate, "美元");
+    EXPECT_TRUE(lg::MissingRateMessage("美元").contains("[美元]"));
+    EXPECT_EQ(lg::ExchangeDiffLines({Bank(1000, 6800)}, {"100202"}, {}, kAccounts, kAux, kGain).missingRate, "美元");
+}
+
+TEST(PzSrHdsyLines, EqualBalancesAndAccountsNotRevaluedGiveNoLine) {
+    const lg::HdLines same =
+        lg::ExchangeDiffLines({Bank(1000, 6800.004)}, {"100202"}, {{"美元", 6.8}}, kAccounts, kAux, kGain);
+    EXPECT_TRUE(same.lines.isEmpty());
+    EXPECT_TRUE(same.missingRate.isEmpty());
+    EXPECT_TRUE(lg::ExchangeDiffLines({Bank(1000, 6800)}, {"2202"}, {}, kAccounts, kAux, kGain).lines.isEmpty());
+}
+
+TEST(PzSrHdsyRates, AYearsOwnRowStandsBeforeTheRowForEveryYear) {
+    lgtest::JcSet set;
+    lgtest::JcSet::ExecOn("lgSys.mdb", "DELETE FROM wbGL2");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 0, 6.8), ('欧元', 0, 7.5)");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 2025, 7.1)");
+    const lg::HdRates r2024 = lg::ReadMonthRates(2024, 3);
+    ASSERT_TRUE(r2024.ok);
+    EXPECT_DOUBLE_EQ(r2024.rates.value("美元"), 6.8);
+    EXPECT_DOUBLE_EQ(r2024.rates.value("欧元"), 7.5);
+    const lg::HdRates r2025 = lg::ReadMonthRates(2025, 3);
+    EXPECT_DOUBLE_EQ(r2025.rates.value("美元"), 7.1);
+    EXPECT_DOUBLE_EQ(r2025.rates.value("欧元"), 7.5);
+    EXPECT_DOUBLE_EQ(lg::ReadMonthRates(2025, 4).rates.value("美元"), 0);
+    EXPECT_FALSE(lg::ReadMonthRates(2025, 0).ok);
+    EXPECT_FALSE(lg::ReadMonthRates(2025, 13).ok);
+}
+
+TEST(PzSrHdsyRead, TheMonthsBalancesAgainstTheStoredRates) {
+    lgtest::JcSet set;
+    set.StandardChart();
+    set.Km("5603", "财务费用", 5, 0);
+    set.Leaves();
+    lgtest::JcSet::ExecOn("lgSys.mdb", "DELETE FROM wbGL2");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 0, 6.9)");
+    // The month's foreign balances as the saved query gives them.
+    set.Exec(
+        "UPDATE lgQueries SET params = '', sql = 'SELECT ''100201'' AS kjdm, 0 AS fzdm1, 0 AS kjlb, 0 AS kjfx, "
+        "1 AS kjsx, 1000.0 AS slYE, 6800.0 AS jeYE, ''美元'' AS wbMC' WHERE name = 'wb_ye_mc'");
+    const lg::HdRead r = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "03", {"100201"}, "5603");
+    EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+    ASSERT_EQ(r.lines.size(), 2);
+    EXPECT_EQ(r.lines[0][lg::kPzKjmc], "工商银行");
+    EXPECT_EQ(r.lines[0][lg::kPzJfje], "100");
+    EXPECT_EQ(r.lines[1][lg::kPzKjmc], "财务费用");
+    EXPECT_EQ(r.lines[1][lg::kPzJfje], "-100");
+    // April has no rate: the voucher waits for it.
+    const lg::HdRead april = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "4", {"100201"}, "5603");
+    EXPECT_TRUE(april.lines.isEmpty());
+    EXPECT_EQ(april.message, lg::MissingRateMessage("美元"));
+    const lg::HdRead none = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "3", {"1122"}, "5603");
+    EXPECT_EQ(none.message, lg::kHdNoDifference);
+}
+
+}  // namespace
