@@ -42,6 +42,7 @@
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr3.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
+#include "vouchers/MyPzSr_hdsy.h"
 #include "vouchers/MyPzSr_modiZD.h"
 #include "vouchers/MyPzSr_zj.h"
 
@@ -314,6 +315,7 @@ TfrmPzSr::~TfrmPzSr() {
     delete frmPzSr_DelSome;
     frmPzSr_DelSome = nullptr;
     FreePzSrZj();
+    FreePzSrHdsy();
     PzZjDbName.clear();
     FreeSelectKm2();
     FreeSelect2();
@@ -1777,7 +1779,13 @@ void TfrmPzSr::OpenExchangeDiffGenerator() {
         plat::ShowMessage(QStringLiteral("请先点击[新增一笔]，并输入年、月、凭证号，\n\n再生成调汇凭证。"));
         return;
     }
-    plat::ShowMessage(kNotYetBuilt);
+    if (!frmPzSr_hdsy) frmPzSr_hdsy = new TfrmPzSr_hdsy();
+    PzHdDbName = PzSrDbName;
+    PzHdZtName = cmbZT->currentText().trimmed();
+    PzHdYear = edtY->text().trimmed();
+    PzHdMonth = edtM->text().trimmed();
+    frmPzSr_hdsy->ShowModal();
+    StringGrid1->setFocus();
 }
 
 }  // namespace lg

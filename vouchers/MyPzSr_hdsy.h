@@ -7,7 +7,22 @@
 #include <QSet>
 #include <QString>
 
+#include "core/MyDBUtils.h"
+#include "platform/forms/Form.h"
 #include "vouchers/MyPzSrLines.h"
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace plat {
+class RadioGroup;
+class StringGrid;
+}  // namespace plat
 
 namespace lg {
 
@@ -49,5 +64,65 @@ HdRead ReadExchangeDiffLines(const QString& db, const QString& year, const QStri
 // The refusal for a currency without a rate.
 QString MissingRateMessage(const QString& currency);
 inline const QString kHdNoDifference = QStringLiteral("没有汇兑差，故本次没有生成汇兑损益凭证。");
+
+// The wizard TfrmPzSr_hdsy ("输入期末汇率、生成调汇凭证"): step 1 marks the gain and loss account
+// and the accounts to revalue (kjkmGL.dj), step 2 keeps the month-end rates of the voucher's year
+// in wbGL2, step 3 writes the lines below those already in voucher entry's grid.
+class TfrmPzSr_hdsy;
+
+// Set by voucher entry before it shows the wizard.
+inline QString PzHdDbName;
+inline QString PzHdZtName;
+inline QString PzHdYear;
+inline QString PzHdMonth;
+// Created on first use and kept until voucher entry closes; FreePzSrHdsy frees it.
+inline TfrmPzSr_hdsy* frmPzSr_hdsy = nullptr;
+
+// An account's list entry: the code padded to 20, the attribute's name in 【】 when it has one,
+// the name; HdEntryCode reads the code back.
+QString HdAccountEntry(const QString& dm, int sx, const QString& mc);
+QString HdEntryCode(const QString& entry);
+
+class TfrmPzSr_hdsy : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmPzSr_hdsy(QWidget* parent = nullptr);
+
+    QLabel* lblZT;
+    QLabel* lblYM;
+    plat::RadioGroup* rdoGrp_step;
+    QWidget* pnl_0;
+    QWidget* pnl_1;
+    QWidget* pnl_2;
+    QWidget* pnl_3;
+    QPlainTextEdit* mem_0;
+    QPlainTextEdit* mem_1;
+    QPlainTextEdit* mem_2;
+    QPlainTextEdit* mem_3;
+    QComboBox* cmb_1_hdsy;
+    QListWidget* chkLst_1_wbkm;
+    plat::StringGrid* StringGrid1;
+    QPushButton* btnSave;
+    QPushButton* btnCancel;
+
+    void FormShow() override;
+    void FormClose() override;
+    bool PreviewKey(QKeyEvent* event) override;
+    void rdoGrp_stepClick(int index);
+    void btnSaveClick();
+    void btnCancelClick();
+
+    void FillAccountLists();
+    void SelectSavedAccounts();
+    void LoadMonthRates();
+    bool CheckStep(int step);
+    bool SaveExchangeAccounts();
+    bool SaveMonthRates();
+    void GenerateExchangeDiffLines();
+    // Ctrl+Delete: the current row's currency leaves wbGL2 after a question.
+    void DeleteCurrentCurrency();
+};
+
+void FreePzSrHdsy();
 
 }  // namespace lg

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QListWidget>
+
 #include "core/MyDBUtils.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Seam.h"
+#include "platform/forms/StringGrid.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
+#include "vouchers/MyPzSr.h"
 
 namespace {
 
@@ -106,6 +113,103 @@ TEST(PzSrHdsyRead, TheMonthsBalancesAgainstTheStoredRates) {
     EXPECT_EQ(april.message, lg::MissingRateMessage("美元"));
     const lg::HdRead none = lg::ReadExchangeDiffLines(lgtest::JcSet::kDb, "2024", "3", {"1122"}, "5603");
     EXPECT_EQ(none.message, lg::kHdNoDifference);
+}
+
+QStringList SysRows(const QString& sql) {
+    lg::Query q;
+    QStringList out;
+    EXPECT_TRUE(lg::OpenQuery(q, "lgSys.mdb", sql));
+    if (!q) return out;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList f;
+        for (int i = 0; i < q->FieldCount(); ++i) f << q->AsString(i);
+        out << f.join("|");
+    }
+    return out;
+}
+
+int EntryOf(const QListWidget* list, const QString& code) {
+    for (int i = 0; i < list->count(); ++i)
+        if (lg::HdEntryCode(list->item(i)->text()) == code) return i;
+    return -1;
+}
+
+TEST(PzSrHdsyWizard, TheAccountsThenTheYearsRatesThenTheLines) {
+    lgtest::JcSet set;
+    set.StandardChart();
+    set.Km("5603", "财务费用", 5, 0);
+    set.Leaves();
+    const qint64 fz = set.Fz(1, "中行欧元户");
+    set.Exec("UPDATE fzkmGL SET wbMC = ? WHERE id = ?", {"欧元", fz});
+    lgtest::JcSet::ExecOn("lgSys.mdb", "DELETE FROM wbGL2");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, year, m3) VALUES ('美元', 0, 6.5)");
+    set.Exec(
+        "UPDATE lgQueries SET params = '', sql = 'SELECT ''100201'' AS kjdm, 0 AS fzdm1, 0 AS kjlb, 0 AS kjfx, "
+        "1 AS kjsx, 1000.0 AS slYE, 6800.0 AS jeYE, ''美元'' AS wbMC' WHERE name = 'wb_ye_mc'");
+    lg::PzHdDbName = lgtest::JcSet::kDb;
+    lg::PzHdZtName = "测试账套";
+    lg::PzHdYear = "2024";
+    lg::PzHdMonth = "03";
+    lg::PzSrModified = false;
+    plat::seam::Script script;
+    {
+        lg::TfrmPzSr_hdsy dlg;
+        dlg.FormShow();
+        // The set's currency missing from the rates is added; both rows are shown by name.
+        ASSERT_EQ(dlg.StringGrid1->RowCount(), 3);
+        EXPECT_EQ(dlg.StringGrid1->Cells(2, 1), "欧元");
+        EXPECT_EQ(dlg.StringGrid1->Cells(2, 2), "美元");
+        EXPECT_EQ(dlg.StringGrid1->Cells(5, 2).trimmed(), "6.5000");
+        // Step 1: the gain account among the expense leaves, the bank among the revalued.
+        const int gain = dlg.cmb_1_hdsy->findText(lg::HdAccountEntry("5603", 0, "财务费用"));
+        ASSERT_GE(gain, 0);
+        const int bank = EntryOf(dlg.chkLst_1_wbkm, "100201");
+        ASSERT_GE(bank, 0);
+        EXPECT_LT(EntryOf(dlg.chkLst_1_wbkm, "1403"), 0);
+        dlg.rdoGrp_step->Click(1);
+        script.Message("第一步不符合要求");
+        dlg.btnSaveClick();
+        dlg.cmb_1_hdsy->setCurrentIndex(gain);
+        dlg.chkLst_1_wbkm->item(bank)->setCheckState(Qt::Checked);
+        script.Message("保存完毕");
+        dlg.btnSaveClick();
+        EXPECT_EQ(set.Rows("select dm, dj from kjkmGL where dj <> 0 order by dm"), QStringList({"100201|2", "5603|1"}));
+        // Step 2: March of the voucher's year, on a row of that year.
+        dlg.rdoGrp_step->Click(2);
+        dlg.StringGrid1->SetCells(5, 2, "6.9");
+        dlg.StringGrid1->SetCells(1, 2, "*");
+        script.Message("保存完毕");
+        dlg.btnSaveClick();
+        EXPECT_EQ(SysRows("select mc, year, m3 from wbGL2 where mc = '美元' order by year"),
+                  QStringList({"美元|0|6.5", "美元|2024|6.9"}));
+        EXPECT_EQ(dlg.StringGrid1->Cells(5, 2).trimmed(), "6.9000");
+        // An emptied cell clears its rate.
+        dlg.StringGrid1->SetCells(5, 2, "");
+        dlg.StringGrid1->SetCells(1, 2, "*");
+        script.Message("保存完毕");
+        dlg.btnSaveClick();
+        EXPECT_EQ(SysRows("select m3 from wbGL2 where (mc = '美元') and (year = 2024)"), QStringList({"0"}));
+        // Step 3 stops at the missing rate; with the rate saved it makes the lines.
+        dlg.rdoGrp_step->Click(3);
+        script.Message("没有输入本月的期末汇率");
+        dlg.btnSaveClick();
+        EXPECT_FALSE(lg::PzSrModified);
+        dlg.rdoGrp_step->Click(2);
+        dlg.StringGrid1->SetCells(5, 2, "6.9");
+        dlg.StringGrid1->SetCells(1, 2, "*");
+        script.Message("保存完毕");
+        dlg.btnSaveClick();
+        dlg.rdoGrp_step->Click(3);
+        dlg.btnSaveClick();
+        EXPECT_TRUE(lg::PzSrModified);
+    }
+    // A new window finds the saved accounts chosen.
+    lg::TfrmPzSr_hdsy again;
+    again.FormShow();
+    EXPECT_EQ(lg::HdEntryCode(again.cmb_1_hdsy->currentText()), "5603");
+    EXPECT_EQ(again.chkLst_1_wbkm->item(EntryOf(again.chkLst_1_wbkm, "100201"))->checkState(), Qt::Checked);
+    lg::PzHdDbName.clear();
+    lg::PzSrModified = false;
 }
 
 }  // namespace
