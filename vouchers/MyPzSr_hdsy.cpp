@@ -507,15 +507,7 @@ void TfrmPzSr_hdsy::GenerateExchangeDiffLines() {
         ReadExchangeDiffLines(PzHdDbName, PzHdYear, PzHdMonth, revalued, HdEntryCode(cmb_1_hdsy->currentText()));
     if (!r.message.isEmpty()) plat::ShowMessage(r.message);
     if (r.lines.isEmpty()) return;
-    if (frmPzSr) {
-        const PzLines lines = AppendGeneratedLines(frmPzSr->GridLines(), r.lines);
-        frmPzSr->StringGrid1->SetRowCount(static_cast<int>(lines.size()) + 1);
-        for (int row = 1; row <= lines.size(); ++row) {
-            frmPzSr->SetRowLine(row, lines[row - 1]);
-            frmPzSr->StringGrid1->SetCells(0, row, lines[row - 1][kPzXh]);
-        }
-    }
-    PzSrModified = true;
+    AppendToVoucherEntry(r.lines);
     SetModalResult(plat::mrOk);
 }
 

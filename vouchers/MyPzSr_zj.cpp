@@ -133,6 +133,18 @@ PzLines AppendGeneratedLines(const PzLines& grid, const PzLines& generated) {
     return out;
 }
 
+void AppendToVoucherEntry(const PzLines& generated) {
+    if (frmPzSr) {
+        const PzLines lines = AppendGeneratedLines(frmPzSr->GridLines(), generated);
+        frmPzSr->StringGrid1->SetRowCount(static_cast<int>(lines.size()) + 1);
+        for (int row = 1; row <= lines.size(); ++row) {
+            frmPzSr->SetRowLine(row, lines[row - 1]);
+            frmPzSr->StringGrid1->SetCells(0, row, lines[row - 1][kPzXh]);
+        }
+    }
+    PzSrModified = true;
+}
+
 ZjRead ReadDepreciationLines(const QString& db, const QString& year, const QString& month) {
     ZjRead r;
     r.state = -1;
@@ -208,15 +220,7 @@ void TfrmPzSr_zj::btnYESClick() {
         btnYES->setEnabled(false);
         return;
     }
-    if (frmPzSr) {
-        const PzLines lines = AppendGeneratedLines(frmPzSr->GridLines(), r.lines);
-        frmPzSr->StringGrid1->SetRowCount(static_cast<int>(lines.size()) + 1);
-        for (int row = 1; row <= lines.size(); ++row) {
-            frmPzSr->SetRowLine(row, lines[row - 1]);
-            frmPzSr->StringGrid1->SetCells(0, row, lines[row - 1][kPzXh]);
-        }
-    }
-    PzSrModified = true;
+    AppendToVoucherEntry(r.lines);
     SetModalResult(plat::mrOk);
 }
 

@@ -51,6 +51,8 @@ bool IsBlankPzLine(const PzLine& line);
 // The grid after generated lines: the typed lines kept, the blank lines at their end dropped,
 // the generated lines below them; column 0 numbered from 1.
 PzLines AppendGeneratedLines(const PzLines& grid, const PzLines& generated);
+// Voucher entry's grid (when open) gets the generated lines below its typed ones; PzSrModified.
+void AppendToVoucherEntry(const PzLines& generated);
 
 // What the set's file gives for a month.
 struct ZjRead {

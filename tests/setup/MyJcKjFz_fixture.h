@@ -172,10 +172,12 @@ public:
         return q && q->RecordCount() > 0 ? q->AsString(0) : QStringLiteral("<none>");
     }
     // One text per row of the query, its fields joined by "|".
-    QStringList Rows(const QString& sql, const QVariantList& binds = {}) const {
+    QStringList Rows(const QString& sql, const QVariantList& binds = {}) const { return RowsOn(kDb, sql, binds); }
+    // The rows of a query on any file, fields joined by "|".
+    static QStringList RowsOn(const QString& db, const QString& sql, const QVariantList& binds = {}) {
         lg::Query q;
         QStringList out;
-        EXPECT_TRUE(lg::OpenQueryArgs(q, kDb, sql, binds));
+        EXPECT_TRUE(lg::OpenQueryArgs(q, db, sql, binds));
         if (!q) return out;
         for (q->First(); !q->Eof(); q->Next()) {
             QStringList f;

@@ -115,18 +115,7 @@ TEST(PzSrHdsyRead, TheMonthsBalancesAgainstTheStoredRates) {
     EXPECT_EQ(none.message, lg::kHdNoDifference);
 }
 
-QStringList SysRows(const QString& sql) {
-    lg::Query q;
-    QStringList out;
-    EXPECT_TRUE(lg::OpenQuery(q, "lgSys.mdb", sql));
-    if (!q) return out;
-    for (q->First(); !q->Eof(); q->Next()) {
-        QStringList f;
-        for (int i = 0; i < q->FieldCount(); ++i) f << q->AsString(i);
-        out << f.join("|");
-    }
-    return out;
-}
+QStringList SysRows(const QString& sql) { return lgtest::JcSet::RowsOn("lgSys.mdb", sql); }
 
 int EntryOf(const QListWidget* list, const QString& code) {
     for (int i = 0; i < list->count(); ++i)

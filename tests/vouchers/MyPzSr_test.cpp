@@ -26,6 +26,7 @@
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr3.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
+#include "vouchers/MyPzSr_hdsy.h"
 #include "vouchers/MyPzSr_modiZD.h"
 #include "vouchers/MyPzSr_zj.h"
 
@@ -618,6 +619,16 @@ protected:
             out << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isEnabled() ? "" : " (off)");
         return out;
     }
+    // A new voucher with one line typed, not yet counted as a change.
+    void TypedLineOfANewVoucher() {
+        lgtest::Click(w->btnAdd1);
+        lg::PzLine typed = w->GridLines().value(0);
+        typed[lg::kPzZy] = "报销";
+        typed[lg::kPzKjdm] = "560202";
+        typed[lg::kPzJfje] = "12.50";
+        w->SetRowLine(1, typed);
+        lg::PzSrModified = false;
+    }
     void Pick(int index) {
         lgtest::Click(w->btnOther);
         ASSERT_TRUE(w->PzSrOtherItems.value(index));
@@ -702,13 +713,7 @@ TEST_F(PzSrOtherWindow, TheDepreciationLinesGoBelowTheTypedLine) {
     Open();
     Script s;
     s.AllowAny(plat::seam::Kind::Message);
-    lgtest::Click(w->btnAdd1);
-    lg::PzLine typed = w->GridLines().value(0);
-    typed[lg::kPzZy] = "报销";
-    typed[lg::kPzKjdm] = "560202";
-    typed[lg::kPzJfje] = "12.50";
-    w->SetRowLine(1, typed);
-    lg::PzSrModified = false;
+    TypedLineOfANewVoucher();
     s.Modal("lg::TfrmPzSr_zj", [](plat::Form& f) {
         auto& d = static_cast<lg::TfrmPzSr_zj&>(f);
         EXPECT_EQ(d.lblYM->text(), "生成期间：" + lg::PzZjYear + "年" + lg::PzZjMonth + "月");
@@ -727,6 +732,37 @@ TEST_F(PzSrOtherWindow, TheDepreciationLinesGoBelowTheTypedLine) {
     EXPECT_EQ(QStringList({lines[3][lg::kPzKjdm], lines[3][lg::kPzFzmc], lines[3][lg::kPzDfje]}),
               QStringList({"1602", "车床", "50.00"}));
     EXPECT_EQ(w->StringGrid1->Cells(0, 4), "4");
+    EXPECT_TRUE(lg::PzSrModified);
+}
+
+TEST_F(PzSrOtherWindow, TheExchangeLinesGoBelowTheTypedLine) {
+    set.Exec("UPDATE kjkmGL SET dj = 2 WHERE dm = '100201'");
+    set.Exec("UPDATE kjkmGL SET dj = 1 WHERE dm = '560202'");
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "DELETE FROM wbGL2"));
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb", "INSERT INTO wbGL2 (mc, m1) VALUES ('美元', 6.7)"));
+    set.Exec(
+        "UPDATE lgQueries SET params = '', sql = 'SELECT ''100201'' AS kjdm, 0 AS fzdm1, 0 AS kjlb, 0 AS kjfx, "
+        "1 AS kjsx, 1000.0 AS slYE, 6800.0 AS jeYE, ''美元'' AS wbMC' WHERE name = 'wb_ye_mc'");
+    Stored(1, 10);
+    Open();
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    TypedLineOfANewVoucher();
+    s.Modal("lg::TfrmPzSr_hdsy", [](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPzSr_hdsy&>(f);
+        EXPECT_EQ(d.lblYM->text(), "生成月份：" + lg::PzHdYear + "年" + lg::PzHdMonth + "月");
+        d.rdoGrp_step->Click(3);
+        d.btnSaveClick();
+        return int(d.ModalResult());
+    });
+    Pick(18);
+    const lg::PzLines lines = w->GridLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0][lg::kPzZy], "报销");
+    EXPECT_EQ(QStringList({lines[1][lg::kPzZy], lines[1][lg::kPzKjdm], lines[1][lg::kPzDfje]}),
+              QStringList({"期末自动调汇", "100201", "100"}));
+    EXPECT_EQ(QStringList({lines[2][lg::kPzKjdm], lines[2][lg::kPzJfje]}), QStringList({"560202", "100"}));
+    EXPECT_EQ(w->StringGrid1->Cells(0, 3), "3");
     EXPECT_TRUE(lg::PzSrModified);
 }
 
