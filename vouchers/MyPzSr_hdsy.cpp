@@ -210,6 +210,7 @@ QString HdEntryCode(const QString& entry) { return entry.left(20).trimmed(); }
 
 TfrmPzSr_hdsy::TfrmPzSr_hdsy(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmPzSr_hdsy");
+    KeyPreview = true;
     SetCaption(QStringLiteral("输入期末汇率、生成调汇凭证"));
     resize(900, 600);
     lblZT = new QLabel(this);

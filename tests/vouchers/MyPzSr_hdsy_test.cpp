@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 
 #include "core/MyDBUtils.h"
@@ -12,6 +14,7 @@
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
+#include "tests/support/Fixtures.h"
 #include "vouchers/MyPzSr.h"
 
 namespace {
@@ -199,6 +202,48 @@ TEST(PzSrHdsyWizard, TheAccountsThenTheYearsRatesThenTheLines) {
     EXPECT_EQ(again.chkLst_1_wbkm->item(EntryOf(again.chkLst_1_wbkm, "100201"))->checkState(), Qt::Checked);
     lg::PzHdDbName.clear();
     lg::PzSrModified = false;
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+}
+
+TEST(PzSrHdsyWizard, TheRateKeysAdmitANumberAndCtrlDeleteRemovesTheCurrencyAfterTheQuestion) {
+    lgtest::JcSet set;
+    set.StandardChart();
+    lgtest::JcSet::ExecOn("lgSys.mdb", "DELETE FROM wbGL2");
+    lgtest::JcSet::ExecOn("lgSys.mdb", "INSERT INTO wbGL2 (mc, m1) VALUES ('美元', 6.5), ('欧元', 7.5)");
+    lg::PzHdDbName = lgtest::JcSet::kDb;
+    lg::PzHdYear = "2024";
+    lg::PzHdMonth = "1";
+    lg::TfrmPzSr_hdsy dlg;
+    dlg.FormShow();
+    dlg.rdoGrp_step->Click(2);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(lgtest::WaitUntil([&] { return dlg.isActiveWindow(); }));
+    plat::StringGrid& g = *dlg.StringGrid1;
+    g.SetCurrent(3, 2);
+    g.setFocus();
+    ASSERT_TRUE(lgtest::WaitUntil([&] { return QApplication::focusWidget() == &g; }));
+    // A letter is refused in a month cell, but the row counts as changed.
+    EXPECT_EQ(g.Cells(1, 2), "");
+    Press(Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_EQ(g.Cells(1, 2), "*");
+    plat::seam::Script script;
+    script.Question("美元", false);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(SysRows("select mc from wbGL2 order by id"), QStringList({"美元", "欧元"}));
+    script.Question("美元", true);
+    g.SetCurrent(3, 2);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(SysRows("select mc from wbGL2"), QStringList({"欧元"}));
+    ASSERT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.Cells(2, 1), "欧元");
+    dlg.hide();
+    lg::PzHdDbName.clear();
 }
 
 }  // namespace
