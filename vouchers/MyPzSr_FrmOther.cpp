@@ -26,6 +26,7 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
+#include "vouchers/MyPzSr3.h"
 
 namespace lg {
 
@@ -600,23 +601,13 @@ bool TfrmPzSr_FrmOther::CheckEdit(QLineEdit* e) {
 }
 
 bool TfrmPzSr_FrmOther::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && isVisible() &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (IsFieldLeave(this, event)) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && Edits().contains(e) && !CheckEdit(e)) e->setFocus();
     }
     return plat::Form::eventFilter(watched, event);
 }
 
-bool TfrmPzSr_FrmOther::PreviewKey(QKeyEvent* e) {
-    auto* ed = qobject_cast<QLineEdit*>(focusWidget());
-    if (e->type() != QEvent::KeyPress || !ed || !Edits().contains(ed) || e->text().isEmpty() ||
-        !e->text().at(0).isPrint())
-        return false;
-    QChar k = e->text().at(0);
-    FilterCharKey(ed, k, kCharDigit);
-    return k.isNull();
-}
+bool TfrmPzSr_FrmOther::PreviewKey(QKeyEvent* e) { return RefusesNonDigitKey(focusWidget(), Edits(), e); }
 
 }  // namespace lg

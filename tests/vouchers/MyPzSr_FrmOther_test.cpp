@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "core/MyPubStatus.h"
@@ -19,6 +21,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
@@ -399,6 +402,28 @@ TEST_F(PzCopyWindowTest, AnotherInstallationIsFoundByItsFolderButNeverThisOne) {
         EXPECT_TRUE(s.Done());
     }
     EXPECT_EQ(Numbers(2), (QStringList{"4|摘要4"}));
+}
+
+TEST_F(PzCopyWindowTest, TheSixFieldsTakeDigitsOnlyAndAMonthOutOfRangeIsRefused) {
+    Open(3);
+    for (QLineEdit* e : {w->edtY_frm, w->edtM_frm, w->edtPzh1_frm, w->edtPzh2_frm, w->edtY_to, w->edtM_to}) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("2a0-2.4x"));
+        EXPECT_EQ(e->text(), QStringLiteral("2024")) << e->objectName().toStdString();
+    }
+    plat::seam::Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    QApplication::setActiveWindow(w.get());
+    w->edtM_to->setFocus();
+    w->edtM_to->setText(QStringLiteral("13"));
+    w->edtY_to->setFocus();
+    EXPECT_TRUE(lgtest::WaitUntil([&] { return w->focusWidget() == w->edtM_to; }));
+    EXPECT_TRUE(s.Messages().contains(QStringLiteral("[[ 月 ]]越界，应在：[1]与[12]之间！")))
+        << s.Messages().join('|').toStdString();
+    w->edtM_to->setText(QStringLiteral("12"));
+    w->edtY_to->setFocus();
+    EXPECT_TRUE(lgtest::WaitUntil([&] { return w->focusWidget() == w->edtY_to; }));
 }
 
 }  // namespace
