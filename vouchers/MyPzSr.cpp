@@ -41,6 +41,7 @@
 #include "vouchers/MyPzModel.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr3.h"
+#include "vouchers/MyPzSr_FrmOther.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_hdsy.h"
 #include "vouchers/MyPzSr_modiZD.h"
@@ -1657,8 +1658,39 @@ void TfrmPzSr::OpenExcelImportDialog() {
     ShowVoucher();
 }
 
-// Copying from another installation or set is not built yet.
-void TfrmPzSr::OpenCopyVouchersDialog(int) { plat::ShowMessage(kNotYetBuilt); }
+void TfrmPzSr::OpenCopyVouchersDialog(int mode) {
+    if (!frmPzSr_FrmOther) frmPzSr_FrmOther = new TfrmPzSr_FrmOther();
+    frmPzSr_FrmOther->lblZtmc_to->setText(cmbZT->currentText().trimmed());
+    frmPzSr_FrmOther->edtY_to->setText(edtY->text().trimmed());
+    frmPzSr_FrmOther->edtM_to->setText(edtM->text().trimmed());
+    PzCopyMode = mode;
+    PzCopyDone = false;
+    PzCopyDstDb = PzSrDbName;
+    PzCopyBeginYear = PzSrBeginYear;
+    PzCopyBeginMonth = PzSrBeginMonth;
+    PzCopyDstKjgs.clear();
+    for (dsZtPzSr->First(); !dsZtPzSr->Eof(); dsZtPzSr->Next())
+        if (dsZtPzSr->AsString("mc").trimmed() == cmbZT->currentText().trimmed()) {
+            PzCopyDstKjgs = dsZtPzSr->AsString("kjgs").trimmed();
+            break;
+        }
+    frmPzSr_FrmOther->ShowModal();
+    const bool done = PzCopyDone;
+    const QString year = frmPzSr_FrmOther->edtY_to->text().trimmed();
+    const QString month = frmPzSr_FrmOther->edtM_to->text().trimmed();
+    QString pzh = frmPzSr_FrmOther->edtPzh1_frm->text().trimmed();
+    delete frmPzSr_FrmOther;
+    frmPzSr_FrmOther = nullptr;
+    PzCopyDone = false;
+    if (!done) return;
+    ReopenLists();
+    if (pzh.isEmpty()) pzh = QStringLiteral("1");
+    edtY->setText(year);
+    edtM->setText(month);
+    edtPzh->setText(pzh);
+    LoadVoucher(year, month, true, pzh);
+    ShowVoucher();
+}
 
 void TfrmPzSr::OpenRenumberDialog() {
     if (!HasRight(50, 52)) return;

@@ -131,10 +131,24 @@ bool TPzRangeForm::edtMExit() { return CheckFloatRange(QStringLiteral("[ 月 ]")
 bool TPzRangeForm::edtPzh1Exit() { return CheckFloatRange(QStringLiteral("[ 起始凭证号 ]"), edtPzh1->text(), 0, -1); }
 bool TPzRangeForm::edtPzh2Exit() { return CheckFloatRange(QStringLiteral("[ 结束凭证号 ]"), edtPzh2->text(), 0, -1); }
 
+bool IsFieldLeave(const QWidget* form, const QEvent* event) {
+    if (event->type() != QEvent::FocusOut || !form->isVisible()) return false;
+    const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+bool RefusesNonDigitKey(QWidget* focus, const QList<QLineEdit*>& edits, const QKeyEvent* e) {
+    auto* ed = qobject_cast<QLineEdit*>(focus);
+    if (e->type() != QEvent::KeyPress || !ed || !edits.contains(ed) || e->text().isEmpty() ||
+        !e->text().at(0).isPrint())
+        return false;
+    QChar k = e->text().at(0);
+    FilterCharKey(ed, k, kCharDigit);
+    return k.isNull();
+}
+
 bool TPzRangeForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && isVisible() &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    if (IsFieldLeave(this, event)) {
         bool ok = true;
         if (watched == edtY) ok = edtYExit();
         else if (watched == edtM) ok = edtMExit();
@@ -145,15 +159,7 @@ bool TPzRangeForm::eventFilter(QObject* watched, QEvent* event) {
     return plat::Form::eventFilter(watched, event);
 }
 
-bool TPzRangeForm::PreviewKey(QKeyEvent* e) {
-    auto* ed = qobject_cast<QLineEdit*>(focusWidget());
-    if (e->type() != QEvent::KeyPress || !ed || !Edits().contains(ed) || e->text().isEmpty() ||
-        !e->text().at(0).isPrint())
-        return false;
-    QChar k = e->text().at(0);
-    FilterCharKey(ed, k, kCharDigit);
-    return k.isNull();
-}
+bool TPzRangeForm::PreviewKey(QKeyEvent* e) { return RefusesNonDigitKey(focusWidget(), Edits(), e); }
 
 TfrmPzSr_SortPzh::TfrmPzSr_SortPzh(QWidget* parent)
     : TPzRangeForm("frmPzSr_SortPzh", QStringLiteral("按凭证日期重排凭证号"), false, parent) {

@@ -12,6 +12,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QEvent;
+class QKeyEvent;
+class QWidget;
 
 namespace lg {
 
@@ -36,6 +39,12 @@ QStringList VoucherRangeMakers(const QString& db, int year, int month, int first
 // Deletes the vouchers of a month whose numbers lie in the range, in one transaction; `removed`
 // gets the number of vouchers deleted.
 TxResult DeleteVoucherRange(const QString& db, int year, int month, int first, int last, int* removed);
+
+// Whether the event is the operator leaving a field of the shown window (not the window losing
+// the focus, nor a popup opening): the moment its check runs.
+bool IsFieldLeave(const QWidget* form, const QEvent* event);
+// The digit filter of range fields: true when the key, typed into one of the edits, is refused.
+bool RefusesNonDigitKey(QWidget* focus, const QList<QLineEdit*>& edits, const QKeyEvent* e);
 
 // The year and month edits (and the number range) of the two dialogs, with their checks when
 // left and their digit filter.

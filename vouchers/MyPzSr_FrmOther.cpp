@@ -1,14 +1,32 @@
 #include "vouchers/MyPzSr_FrmOther.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSet>
+#include <QVBoxLayout>
 #include <QVariantList>
 #include <algorithm>
 
+#include "core/MyCheckInput.h"
 #include "core/MyPubFuns.h"
+#include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
 #include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
+#include "vouchers/MyPzSr3.h"
 
 namespace lg {
 
@@ -298,5 +316,298 @@ Check RunPzCopy(PzCopyRequest req, const PzCopyFields& f, int* count, QString* d
     if (done) *done = QStringLiteral("复制完毕！共复制【") + QString::number(n) + QStringLiteral("】份凭证。");
     return Check::Ok();
 }
+
+// ---- The window ---------------------------------------------------------------------------------
+
+namespace {
+
+QString Title(int mode) {
+    switch (mode) {
+    case 1: return QStringLiteral("从另一处的Tarnel财务中复制凭证");
+    case 2: return QStringLiteral("从本处的另一账套中复制凭证");
+    default: return QStringLiteral("从本账套中复制、移动凭证");
+    }
+}
+
+QStringList MemoLines(int mode) {
+    if (mode != 3)
+        return {{},
+                {},
+                QStringLiteral("●要复制的凭证的【会计科目】"),
+                QStringLiteral("　在接收方必须存在，并且属性相同，"),
+                {},
+                QStringLiteral("　否则无法复制。"),
+                {},
+                QStringLiteral("●要复制的凭证的【辅助科目】"),
+                QStringLiteral("　在接收方不存在时，"),
+                {},
+                QStringLiteral("　将自动被增加。"),
+                {}};
+    return {{},
+            {},
+            QStringLiteral("●本功能既可用于复制凭证，"),
+            QStringLiteral("　也可以用于成批移动凭证；"),
+            {},
+            QStringLiteral("●要成批移动凭证到另一个月份，"),
+            QStringLiteral("　可勾选："),
+            QStringLiteral("　删除源账套中已经复制成功的凭证"),
+            {},
+            QStringLiteral("●要成批移动凭证到同月份的最后，"),
+            QStringLiteral("　可选中：复制到月份的最后"),
+            QStringLiteral("　并勾选："),
+            QStringLiteral("　删除源账套中已经复制成功的凭证"),
+            {}};
+}
+
+QString SameFolder(const QString& dir) { return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()).toLower(); }
+
+}  // namespace
+
+TfrmPzSr_FrmOther::TfrmPzSr_FrmOther(QWidget* parent) : plat::Form(parent) {
+    setObjectName("frmPzSr_FrmOther");
+    lblTitle = plat::TitleLabel(this, QStringLiteral("lblTitle"));
+    auto edit = [this](const char* n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(n);
+        e->setFixedWidth(60);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto panel = [this](const char* n) {
+        auto* w = new QWidget(this);
+        w->setObjectName(n);
+        return w;
+    };
+    pnlDir_frm = panel("pnlDir_frm");
+    lblDir_frm = new QLabel(pnlDir_frm);
+    lblDir_frm->setObjectName("lblDir_frm");
+    btnDir_frm = plat::NamedButton(pnlDir_frm, QStringLiteral("btnDir_frm"), QStringLiteral("..."));
+    {
+        auto* l = new QVBoxLayout(pnlDir_frm);
+        l->addWidget(new QLabel(QStringLiteral("请选择另一位置的Tarnel财务所在的文件夹："), pnlDir_frm));
+        auto* row = new QHBoxLayout;
+        row->addWidget(lblDir_frm, 1);
+        row->addWidget(btnDir_frm);
+        l->addLayout(row);
+    }
+    pnlZT_frm = panel("pnlZT_frm");
+    cmbZT_frm = new QComboBox(pnlZT_frm);
+    cmbZT_frm->setObjectName("cmbZT_frm");
+    {
+        auto* l = new QHBoxLayout(pnlZT_frm);
+        l->addWidget(new QLabel(QStringLiteral("请选择一个账套："), pnlZT_frm));
+        l->addWidget(cmbZT_frm, 1);
+    }
+    pnlYMPzh_frm = panel("pnlYMPzh_frm");
+    edtY_frm = edit("edtY_frm");
+    edtM_frm = edit("edtM_frm");
+    edtPzh1_frm = edit("edtPzh1_frm");
+    edtPzh2_frm = edit("edtPzh2_frm");
+    {
+        auto* l = new QHBoxLayout(pnlYMPzh_frm);
+        l->addWidget(new QLabel(QStringLiteral("输入要复制的范围："), pnlYMPzh_frm));
+        l->addWidget(edtY_frm);
+        l->addWidget(new QLabel(QStringLiteral("年"), pnlYMPzh_frm));
+        l->addWidget(edtM_frm);
+        l->addWidget(new QLabel(QStringLiteral("月　凭证号："), pnlYMPzh_frm));
+        l->addWidget(edtPzh1_frm);
+        l->addWidget(new QLabel(QStringLiteral("至"), pnlYMPzh_frm));
+        l->addWidget(edtPzh2_frm);
+        l->addStretch();
+    }
+    lblZtmc_to = new QLabel(this);
+    lblZtmc_to->setObjectName("lblZtmc_to");
+    lblZtmc_to->setStyleSheet(QStringLiteral("color: blue"));
+    edtY_to = edit("edtY_to");
+    edtM_to = edit("edtM_to");
+    auto* to = new QHBoxLayout;
+    to->addWidget(new QLabel(QStringLiteral("●复制到哪里？→"), this));
+    to->addWidget(lblZtmc_to);
+    to->addWidget(edtY_to);
+    to->addWidget(new QLabel(QStringLiteral("年"), this));
+    to->addWidget(edtM_to);
+    to->addWidget(new QLabel(QStringLiteral("月"), this));
+    to->addStretch();
+    rdoGrpEqu = new plat::RadioGroup(QStringLiteral("凭证号有重复时："), this);
+    rdoGrpEqu->setObjectName("rdoGrpEqu");
+    pnlDel_Old = panel("pnlDel_Old");
+    chkDelOld = new QCheckBox(QStringLiteral("删除源账套中已经复制成功的凭证"), pnlDel_Old);
+    chkDelOld->setObjectName("chkDelOld");
+    {
+        auto* l = new QHBoxLayout(pnlDel_Old);
+        l->addWidget(new QLabel(QStringLiteral("复制成功后："), pnlDel_Old));
+        l->addWidget(chkDelOld);
+        l->addStretch();
+    }
+    Memo1 = plat::ReadOnlyMemo(this, QStringLiteral("Memo1"), 260, 200);
+    prgBar1 = new QProgressBar(this);
+    prgBar1->setObjectName("prgBar1");
+    prgBar1->setRange(0, 10);
+    prgBar2 = new QProgressBar(this);
+    prgBar2->setObjectName("prgBar2");
+    btnYES = plat::NamedButton(this, QStringLiteral("btnYES"), QStringLiteral("确定"));
+    btnNO = plat::NamedButton(this, QStringLiteral("btnNO"), QStringLiteral("退出"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblTitle);
+    left->addWidget(new QLabel(QStringLiteral("●从哪里复制？"), this));
+    left->addWidget(pnlDir_frm);
+    left->addWidget(pnlZT_frm);
+    left->addWidget(pnlYMPzh_frm);
+    left->addLayout(to);
+    left->addWidget(new QLabel(QStringLiteral("●复制方法："), this));
+    left->addWidget(rdoGrpEqu);
+    left->addWidget(pnlDel_Old);
+    left->addStretch();
+    left->addWidget(prgBar1);
+    left->addWidget(prgBar2);
+    left->addLayout(plat::ButtonRow({btnYES, btnNO}));
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("说明："), this));
+    right->addWidget(Memo1, 1);
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left, 1);
+    all->addLayout(right);
+    KeyPreview = true;
+
+    connect(btnDir_frm, &QPushButton::clicked, this, &TfrmPzSr_FrmOther::btnDir_frmClick);
+    connect(cmbZT_frm, QOverload<int>::of(&QComboBox::activated), this, [this] { cmbZT_frmSelect(); });
+    connect(btnYES, &QPushButton::clicked, this, &TfrmPzSr_FrmOther::btnYESClick);
+    connect(btnNO, &QPushButton::clicked, this, &TfrmPzSr_FrmOther::btnNOClick);
+}
+
+TfrmPzSr_FrmOther::~TfrmPzSr_FrmOther() {
+    CloseQuery(m_zt);
+    if (frmPzSr_FrmOther == this) frmPzSr_FrmOther = nullptr;
+}
+
+void TfrmPzSr_FrmOther::FormShow() {
+    rdoGrpEqu->SetItems(
+        {QStringLiteral("全部凭证都不复制"), QStringLiteral("重号的凭证不复制"), QStringLiteral("复制到月份的最后")});
+    rdoGrpEqu->SetItemIndex(0);
+    lblTitle->setText(Title(PzCopyMode));
+    SetCaption(Title(PzCopyMode));
+    pnlDir_frm->setVisible(PzCopyMode == 1);
+    pnlZT_frm->setVisible(PzCopyMode != 3);
+    pnlDel_Old->setVisible(PzCopyMode == 3);
+    if (PzCopyMode != 3) {
+        PzCopySrcDb.clear();
+        PzCopySrcKjgs.clear();
+        if (PzCopyMode == 2) FillZtComboBox(m_zt, cmbZT_frm, false);
+    } else {
+        PzCopySrcDb = PzCopyDstDb;
+    }
+    Memo1->setPlainText(MemoLines(PzCopyMode).join('\n'));
+}
+
+void TfrmPzSr_FrmOther::FormClose() { CloseQuery(m_zt); }
+
+void TfrmPzSr_FrmOther::btnDir_frmClick() {
+    lblDir_frm->clear();
+    PzCopySrcDb.clear();
+    cmbZT_frm->clear();
+    CloseQuery(m_zt);
+    QString dir = plat::SelectFolder(QStringLiteral("请选择："), QString());
+    if (dir.isEmpty()) return;
+    if (!dir.endsWith('/')) dir += '/';
+    lblDir_frm->setText(dir);
+    const QString own = SameFolder(SysDataDir);
+    QString sys;
+    if (QFileInfo::exists(dir + QStringLiteral("sysdata/lgSys.mdb"))) sys = dir + QStringLiteral("sysdata/");
+    else if (QFileInfo::exists(dir + QStringLiteral("lgSys.mdb"))) sys = dir;
+    if (SameFolder(dir) == own || (!sys.isEmpty() && SameFolder(sys) == own)) {
+        plat::ShowMessage(QStringLiteral("不能从当前的Tarnel系统中复制！"));
+        lblDir_frm->clear();
+        return;
+    }
+    if (sys.isEmpty()) {
+        plat::ShowMessage(QStringLiteral("所选的文件夹中没有Tarnel系统，无法复制！"));
+        lblDir_frm->clear();
+        return;
+    }
+    PzCopySrcSysDir = sys;
+    if (!OpenQueryArgs(m_zt, sys + QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL"), {})) {
+        plat::ShowMessage(QStringLiteral("所选的Tarnel系统数据不正确，无法复制！"));
+        lblDir_frm->clear();
+        SetModalResult(plat::mrCancel);
+        return;
+    }
+    for (m_zt->First(); !m_zt->Eof(); m_zt->Next()) cmbZT_frm->addItem(m_zt->AsString("mc"));
+    cmbZT_frm->setCurrentIndex(-1);
+}
+
+void TfrmPzSr_FrmOther::cmbZT_frmSelect() {
+    PzCopySrcDb.clear();
+    PzCopySrcKjgs.clear();
+    if (!m_zt) return;
+    const QString name = cmbZT_frm->currentText().trimmed();
+    for (m_zt->First(); !m_zt->Eof(); m_zt->Next())
+        if (m_zt->AsString("mc").trimmed() == name) {
+            PzCopySrcDb = m_zt->AsString("dbname").trimmed();
+            PzCopySrcKjgs = m_zt->AsString("kjgs");
+            break;
+        }
+    if (PzCopyMode == 1 && !PzCopySrcDb.isEmpty()) {
+        PzCopySrcDb = PzCopySrcSysDir + PzCopySrcDb;
+        if (!QFileInfo::exists(PzCopySrcDb)) PzCopySrcDb.clear();
+    }
+}
+
+void TfrmPzSr_FrmOther::btnYESClick() {
+    prgBar1->setValue(0);
+    prgBar2->setValue(0);
+    PzCopyRequest req;
+    req.mode = PzCopyMode;
+    req.srcDb = PzCopySrcDb;
+    req.dstDb = PzCopyDstDb;
+    req.dstName = lblZtmc_to->text();
+    req.equ = std::max(0, rdoGrpEqu->ItemIndex());
+    req.move = PzCopyMode == 3 && chkDelOld->isChecked();
+    PzCopyFields f{edtY_frm->text(),
+                   edtM_frm->text(),
+                   edtPzh1_frm->text(),
+                   edtPzh2_frm->text(),
+                   edtY_to->text(),
+                   edtM_to->text(),
+                   PzCopyMode == 3 ? PzCopyDstKjgs : PzCopySrcKjgs};
+    int count = 0;
+    QString done, note;
+    const Check c = RunPzCopy(req, f, &count, &done, &note);
+    PzCopyCount = count;
+    if (!c.ok) {
+        prgBar1->setValue(0);
+        if (!c.message.isEmpty()) plat::ShowMessage(c.message);
+        return;
+    }
+    PzCopyDone = true;
+    prgBar1->setValue(prgBar1->maximum());
+    prgBar2->setValue(prgBar2->maximum());
+    if (!note.isEmpty()) plat::ShowMessage(note);
+    plat::ShowMessage(done);
+}
+
+void TfrmPzSr_FrmOther::btnNOClick() { SetModalResult(plat::mrCancel); }
+
+QList<QLineEdit*> TfrmPzSr_FrmOther::Edits() const {
+    return {edtY_frm, edtM_frm, edtPzh1_frm, edtPzh2_frm, edtY_to, edtM_to};
+}
+
+bool TfrmPzSr_FrmOther::CheckEdit(QLineEdit* e) {
+    if (e == edtY_frm || e == edtY_to) return CheckTextRange(QStringLiteral("[ 年 ]"), e->text(), 4, 4, "-1", "-1");
+    if (e == edtM_frm || e == edtM_to) return CheckFloatRange(QStringLiteral("[ 月 ]"), e->text(), 1, 12);
+    if (e == edtPzh1_frm || e == edtPzh2_frm)
+        return CheckFloatRange(QStringLiteral("[ 起止凭证号 ]"), e->text(), 1, -1);
+    return true;
+}
+
+bool TfrmPzSr_FrmOther::eventFilter(QObject* watched, QEvent* event) {
+    if (IsFieldLeave(this, event)) {
+        auto* e = qobject_cast<QLineEdit*>(watched);
+        if (e && Edits().contains(e) && !CheckEdit(e)) e->setFocus();
+    }
+    return plat::Form::eventFilter(watched, event);
+}
+
+bool TfrmPzSr_FrmOther::PreviewKey(QKeyEvent* e) { return RefusesNonDigitKey(focusWidget(), Edits(), e); }
 
 }  // namespace lg

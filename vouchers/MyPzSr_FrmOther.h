@@ -7,6 +7,19 @@
 
 #include "core/Check.h"
 #include "core/MyDBUtils.h"
+#include "platform/forms/Form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QCheckBox;
+
+namespace plat {
+class RadioGroup;
+}
 
 namespace lg {
 
@@ -67,5 +80,42 @@ struct PzCopyFields {
 // each refusing with its message, then the copy. Ok with *done the closing message, and *note
 // the duplicate rule's message when it copied nothing.
 Check RunPzCopy(PzCopyRequest req, const PzCopyFields& f, int* count, QString* done, QString* note = nullptr);
+
+// The copy window: gathers the source, the range, the target month and the rule, and runs the copy.
+class TfrmPzSr_FrmOther;
+inline TfrmPzSr_FrmOther* frmPzSr_FrmOther = nullptr;
+
+class TfrmPzSr_FrmOther : public plat::Form {
+    Q_OBJECT
+public:
+    explicit TfrmPzSr_FrmOther(QWidget* parent = nullptr);
+    ~TfrmPzSr_FrmOther() override;
+
+    QLabel *lblTitle, *lblDir_frm, *lblZtmc_to;
+    QWidget *pnlDir_frm, *pnlZT_frm, *pnlYMPzh_frm, *pnlDel_Old;
+    QPushButton *btnDir_frm, *btnYES, *btnNO;
+    QComboBox* cmbZT_frm;
+    QLineEdit *edtY_frm, *edtM_frm, *edtPzh1_frm, *edtPzh2_frm, *edtY_to, *edtM_to;
+    plat::RadioGroup* rdoGrpEqu;
+    QCheckBox* chkDelOld;
+    QPlainTextEdit* Memo1;
+    QProgressBar *prgBar1, *prgBar2;
+
+    void btnDir_frmClick();
+    void cmbZT_frmSelect();
+    void btnYESClick();
+    void btnNOClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool PreviewKey(QKeyEvent* event) override;
+
+private:
+    bool CheckEdit(QLineEdit* e);
+    QList<QLineEdit*> Edits() const;
+    Query m_zt;  // the source's list of account sets
+};
 
 }  // namespace lg

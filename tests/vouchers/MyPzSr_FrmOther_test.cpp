@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
 #include "core/ui/MyRights.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
@@ -255,6 +270,160 @@ TEST_F(PzCopyTest, TheRunChecksInOrderAndNeedsTheRightToAddVouchers) {
     EXPECT_EQ(Numbers(2).size(), 1);
     lg::PzCopyBeginYear = lg::PzCopyBeginMonth = 0;
     lg::PzCopyDstKjgs.clear();
+}
+
+// The window driven as voucher entry shows it: the target's inputs set, the fields typed, "确定".
+class PzCopyWindowTest : public PzCopyTest {
+protected:
+    void Open(int mode) {
+        lg::PzCopyMode = mode;
+        lg::PzCopyDstDb = JcSet::kDb;
+        lg::PzCopyDstKjgs = QStringLiteral("4222");
+        lg::PzCopyBeginYear = 2024;
+        lg::PzCopyBeginMonth = 1;
+        lg::PzCopyDone = false;
+        w = std::make_unique<lg::TfrmPzSr_FrmOther>();
+        w->lblZtmc_to->setText(JcSet::kZtName);
+        w->show();
+    }
+    void Type(const QString& srcMonth, const QString& first, const QString& last, const QString& dstMonth) {
+        w->edtY_frm->setText(QStringLiteral("2024"));
+        w->edtM_frm->setText(srcMonth);
+        w->edtPzh1_frm->setText(first);
+        w->edtPzh2_frm->setText(last);
+        w->edtY_to->setText(QStringLiteral("2024"));
+        w->edtM_to->setText(dstMonth);
+    }
+    void Choose(const QString& name) {
+        const int i = w->cmbZT_frm->findText(name);
+        ASSERT_GE(i, 0);
+        w->cmbZT_frm->setCurrentIndex(i);
+        w->cmbZT_frmSelect();
+    }
+    void TearDown() override {
+        w.reset();
+        lg::PzCopyMode = 0;
+        lg::PzCopyDstDb.clear();
+        lg::PzCopyDstKjgs.clear();
+        lg::PzCopySrcDb.clear();
+        lg::PzCopySrcKjgs.clear();
+        lg::PzCopySrcSysDir.clear();
+        lg::PzCopyBeginYear = lg::PzCopyBeginMonth = 0;
+        lg::PzCopyDone = false;
+    }
+    std::unique_ptr<lg::TfrmPzSr_FrmOther> w;
+};
+
+TEST_F(PzCopyWindowTest, AnotherSetHereIsChosenFromTheListAndCopied) {
+    Voucher(src, 1, 1);
+    Voucher(src, 1, 2);
+    Voucher(JcSet::kDb, 2, 1);
+    Open(2);
+    EXPECT_FALSE(w->pnlDir_frm->isVisible());
+    EXPECT_TRUE(w->pnlZT_frm->isVisible());
+    EXPECT_FALSE(w->pnlDel_Old->isVisible());
+    EXPECT_EQ(w->lblTitle->text(), QStringLiteral("从本处的另一账套中复制凭证"));
+    EXPECT_TRUE(w->Memo1->toPlainText().contains(QStringLiteral("将自动被增加。")));
+    EXPECT_EQ(w->rdoGrpEqu->ItemIndex(), 0);
+    Type("1", "1", "2", "2");
+    {
+        plat::seam::Script s;
+        s.Message(QStringLiteral("请选择一个正确的源账套！"));
+        w->btnYES->click();
+        EXPECT_TRUE(s.Done());
+    }
+    Choose(QStringLiteral("源账套"));
+    EXPECT_EQ(lg::PzCopySrcDb, src);
+    w->rdoGrpEqu->Click(lg::kPzEquToEnd);
+    {
+        plat::seam::Script s;
+        s.Message(QStringLiteral("复制完毕！共复制【2】份凭证。"));
+        w->btnYES->click();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_TRUE(lg::PzCopyDone);
+    EXPECT_EQ(Numbers(2), (QStringList{"1|摘要1", "2|摘要1", "3|摘要2"}));
+}
+
+TEST_F(PzCopyWindowTest, TheSameSetMovesWithTheBoxTicked) {
+    Voucher(JcSet::kDb, 1, 1);
+    Voucher(JcSet::kDb, 1, 2);
+    Open(3);
+    EXPECT_FALSE(w->pnlDir_frm->isVisible());
+    EXPECT_FALSE(w->pnlZT_frm->isVisible());
+    EXPECT_TRUE(w->pnlDel_Old->isVisible());
+    EXPECT_EQ(lg::PzCopySrcDb, QString(JcSet::kDb));
+    Type("1", "1", "2", "3");
+    w->chkDelOld->setChecked(true);
+    {
+        plat::seam::Script s;
+        s.Message(QStringLiteral("复制完毕！共复制【2】份凭证。"));
+        w->btnYES->click();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_TRUE(Numbers(1).isEmpty());
+    EXPECT_EQ(Numbers(3), (QStringList{"1|摘要1", "2|摘要2"}));
+}
+
+TEST_F(PzCopyWindowTest, AnotherInstallationIsFoundByItsFolderButNeverThisOne) {
+    Voucher(src, 1, 4);
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString root = other.path() + QStringLiteral("/");
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("sysdata")));
+    ASSERT_TRUE(QFile::copy(lg::SysDataDir + QStringLiteral("lgSys.mdb"), root + QStringLiteral("sysdata/lgSys.mdb")));
+    ASSERT_TRUE(QFile::copy(lg::SysDataDir + src, root + QStringLiteral("sysdata/") + src));
+    Open(1);
+    EXPECT_TRUE(w->pnlDir_frm->isVisible());
+    {
+        plat::seam::Script s;
+        s.Folder(lg::SysDataDir).Message(QStringLiteral("不能从当前的Tarnel系统中复制！"));
+        w->btnDir_frm->click();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_TRUE(w->lblDir_frm->text().isEmpty());
+    EXPECT_EQ(w->cmbZT_frm->count(), 0);
+    {
+        plat::seam::Script s;
+        s.Folder(root);
+        w->btnDir_frm->click();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_EQ(w->lblDir_frm->text(), root);
+    EXPECT_EQ(lg::PzCopySrcSysDir, root + QStringLiteral("sysdata/"));
+    Choose(QStringLiteral("源账套"));
+    EXPECT_EQ(lg::PzCopySrcDb, root + QStringLiteral("sysdata/") + src);
+    EXPECT_EQ(lg::PzCopySrcKjgs.trimmed(), QStringLiteral("4222"));
+    Type("1", "1", "9", "2");
+    {
+        plat::seam::Script s;
+        s.Message(QStringLiteral("复制完毕！共复制【1】份凭证。"));
+        w->btnYES->click();
+        EXPECT_TRUE(s.Done());
+    }
+    EXPECT_EQ(Numbers(2), (QStringList{"4|摘要4"}));
+}
+
+TEST_F(PzCopyWindowTest, TheSixFieldsTakeDigitsOnlyAndAMonthOutOfRangeIsRefused) {
+    Open(3);
+    for (QLineEdit* e : {w->edtY_frm, w->edtM_frm, w->edtPzh1_frm, w->edtPzh2_frm, w->edtY_to, w->edtM_to}) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("2a0-2.4x"));
+        EXPECT_EQ(e->text(), QStringLiteral("2024")) << e->objectName().toStdString();
+    }
+    plat::seam::Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    QApplication::setActiveWindow(w.get());
+    w->edtM_to->setFocus();
+    w->edtM_to->setText(QStringLiteral("13"));
+    w->edtY_to->setFocus();
+    EXPECT_TRUE(lgtest::WaitUntil([&] { return w->focusWidget() == w->edtM_to; }));
+    EXPECT_TRUE(s.Messages().contains(QStringLiteral("[[ 月 ]]越界，应在：[1]与[12]之间！")))
+        << s.Messages().join('|').toStdString();
+    w->edtM_to->setText(QStringLiteral("12"));
+    w->edtY_to->setFocus();
+    EXPECT_TRUE(lgtest::WaitUntil([&] { return w->focusWidget() == w->edtY_to; }));
 }
 
 }  // namespace

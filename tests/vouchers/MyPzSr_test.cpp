@@ -25,6 +25,7 @@
 #include "vouchers/MyPzModel.h"
 #include "vouchers/MyPzSr2.h"
 #include "vouchers/MyPzSr3.h"
+#include "vouchers/MyPzSr_FrmOther.h"
 #include "vouchers/MyPzSr_FrmXLS.h"
 #include "vouchers/MyPzSr_hdsy.h"
 #include "vouchers/MyPzSr_modiZD.h"
@@ -688,16 +689,27 @@ TEST_F(PzSrOtherWindow, TheMenuHasItsNineteenItemsEnabledByState) {
     EXPECT_EQ(adding[17], "自动生成折旧凭证");
 }
 
-TEST_F(PzSrOtherWindow, TheGeneratorsNeedTheAddingStateAndTheCopyModesAreNotBuilt) {
+TEST_F(PzSrOtherWindow, TheGeneratorsNeedTheAddingStateAndTheCopiesOpenTheCopyWindow) {
     Stored(1, 10);
     Open();
     Show(1);
     Script s;
-    s.Message("再生成折旧凭证。").Message("再生成调汇凭证。").Message("该功能尚未完成。");
+    s.Message("再生成折旧凭证。").Message("再生成调汇凭证。");
+    s.Modal("lg::TfrmPzSr_FrmOther", [this](plat::Form& f) {
+        auto& d = static_cast<lg::TfrmPzSr_FrmOther&>(f);
+        EXPECT_EQ(lg::PzCopyMode, 2);
+        EXPECT_EQ(lg::PzCopyDstDb, lg::PzSrDbName);
+        EXPECT_EQ(d.lblZtmc_to->text(), w->cmbZT->currentText().trimmed());
+        EXPECT_EQ(d.lblTitle->text(), "从本处的另一账套中复制凭证");
+        EXPECT_FALSE(lg::PzCopyDone);
+        d.btnNOClick();
+        return int(d.ModalResult());
+    });
     Pick(17);
     Pick(18);
     Pick(9);
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(lg::frmPzSr_FrmOther, nullptr);
 }
 
 TEST_F(PzSrOtherWindow, TheDepreciationLinesGoBelowTheTypedLine) {
