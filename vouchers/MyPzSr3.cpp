@@ -86,7 +86,6 @@ TPzRangeForm::TPzRangeForm(const char* name, const QString& caption, bool withNu
         auto* e = new QLineEdit(this);
         e->setObjectName(n);
         e->setFixedWidth(60);
-        e->installEventFilter(this);
         return e;
     };
     edtY = edit("edtY");

@@ -370,7 +370,6 @@ TfrmPzSr_FrmOther::TfrmPzSr_FrmOther(QWidget* parent) : plat::Form(parent) {
         auto* e = new QLineEdit(this);
         e->setObjectName(n);
         e->setFixedWidth(60);
-        e->installEventFilter(this);
         return e;
     };
     auto panel = [this](const char* n) {

@@ -419,8 +419,8 @@ TEST_F(PzCopyWindowTest, TheSixFieldsTakeDigitsOnlyAndAMonthOutOfRangeIsRefused)
     w->edtM_to->setText(QStringLiteral("13"));
     w->edtY_to->setFocus();
     EXPECT_TRUE(lgtest::WaitUntil([&] { return w->focusWidget() == w->edtM_to; }));
-    EXPECT_TRUE(s.Messages().contains(QStringLiteral("[[ 月 ]]越界，应在：[1]与[12]之间！")))
-        << s.Messages().join('|').toStdString();
+    // Shown once: the field's check runs once for each time it is left.
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("[[ 月 ]]越界，应在：[1]与[12]之间！")});
     w->edtM_to->setText(QStringLiteral("12"));
     w->edtY_to->setFocus();
     EXPECT_TRUE(lgtest::WaitUntil([&] { return w->focusWidget() == w->edtY_to; }));
