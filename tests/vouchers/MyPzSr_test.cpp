@@ -20,6 +20,7 @@
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
+#include "tests/support/QStringPrint.h"
 #include "vouchers/MyDspYE.h"
 #include "vouchers/MyPrintSet2.h"
 #include "vouchers/MyPzModel.h"
@@ -30,9 +31,6 @@
 #include "vouchers/MyPzSr_hdsy.h"
 #include "vouchers/MyPzSr_modiZD.h"
 #include "vouchers/MyPzSr_zj.h"
-
-// Texts in failures as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/ui/MyUserQX.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
-#include "tests/core/ui/UiTestPrint.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/QStringPrint.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform/db/LockFile.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
-#include "tests/core/ui/UiTestPrint.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/QStringPrint.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/forms/Seam.h"
 #include "platform/shell/Outside.h"
 #include "tests/core/TempInstall.h"
-#include "tests/core/ui/UiTestPrint.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/QStringPrint.h"
 
 namespace uitest {
 

@@ -6,7 +6,7 @@
 #include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
-#include "tests/core/ui/UiTestPrint.h"
+#include "tests/support/QStringPrint.h"
 
 namespace {
 

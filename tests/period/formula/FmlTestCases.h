@@ -7,8 +7,7 @@
 #include <ostream>
 
 #include "period/formula/MyFormula.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QStringPrint.h"
 
 namespace lgtest {
 

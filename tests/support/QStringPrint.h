@@ -1,5 +1,5 @@
 #pragma once
-// Shows QStrings as text in the failures of these tests.
+// Shows QStrings as text, not as bytes, in the failures of the tests.
 #include <QString>
 #include <ostream>
 
