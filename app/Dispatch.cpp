@@ -8,6 +8,7 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
@@ -61,6 +62,9 @@ void RegisterMainItems() {
                 ZzBookQuery = kBookGeneral;
                 ZzAccountTable = QStringLiteral("kjkmGL");
             });
+    });
+    RegisterMainItem(4, 6, [] {
+        RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
     });
 }
 

@@ -21,6 +21,7 @@
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyCalc.h"
+#include "ledgers/print/MyPrintZB2.h"
 #include "ledgers/print/MyPrintZBSet.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kAttributeRole = Qt::UserRole + 2;
+constexpr int kUnitRole = Qt::UserRole + 3;
 
 QString IntText(int v) { return QString::number(v); }
 
@@ -194,8 +197,7 @@ void FillLedgerAccountList(QListWidget* list, plat::Dataset& accounts, const QSt
     list->clear();
     for (const LedgerAccountItem& a : LedgerAccountItems(accounts, dbFile, filter, itemText)) {
         auto* it = new QListWidgetItem(a.text, list);
-        it->setData(kCodeRole, a.dm);
-        it->setData(kNameRole, a.mc);
+        SetItemData(it, a.dm, a.mc, a.sx);
         if (checkable) {
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
             it->setCheckState(Qt::Unchecked);
@@ -207,9 +209,20 @@ void FillLedgerAccountList(QListWidget* list, plat::Dataset& accounts, const QSt
 
 QString ItemCode(const QListWidgetItem* item) { return item ? item->data(kCodeRole).toString() : QString(); }
 QString ItemName(const QListWidgetItem* item) { return item ? item->data(kNameRole).toString() : QString(); }
+int ItemAttribute(const QListWidgetItem* item) { return item ? item->data(kAttributeRole).toInt() : 0; }
+QString ItemUnit(const QListWidgetItem* item) { return item ? item->data(kUnitRole).toString() : QString(); }
+
+void SetItemData(QListWidgetItem* item, const QString& code, const QString& name, int attribute, const QString& unit) {
+    item->setData(kCodeRole, code);
+    item->setData(kNameRole, name);
+    item->setData(kAttributeRole, attribute);
+    item->setData(kUnitRole, unit);
+}
+
+QString SubjectItemName(const QString& mc) { return plat::GbkLeft(mc.trimmed(), kSubjectNameBytes); }
 
 QString SubjectItemText(const QString& mc, const QString& id) {
-    const QString name = plat::GbkLeft(mc.trimmed(), kSubjectNameBytes);
+    const QString name = SubjectItemName(mc);
     return name + QString(kSubjectNameBytes - plat::GbkLength(name), QLatin1Char(' ')) +
            id.trimmed().rightJustified(15, QLatin1Char(' '));
 }
@@ -233,11 +246,32 @@ void SetLedgerGridColumns(plat::StringGrid* grid, const QStringList& titles, con
     for (int c = 0; c < titles.size() && c < widths.size(); ++c) grid->SetColWidths(c, widths[c]);
 }
 
+QString LedgerNumberText(double value, int places) {
+    const double v = RoundTo(value, places);
+    return FloatToStr(v == 0 ? 0.0 : v);
+}
+
 QString LedgerDirectionText(int fx) {
     return fx == 0 ? QStringLiteral("余额方向：借方") : QStringLiteral("余额方向：贷方");
 }
 
 // ---- The window frame ------------------------------------------------------------------------
+
+LedgerFilterControls AddLedgerFilters(QWidget* parent, QVBoxLayout* column, const QString& what) {
+    LedgerFilterControls f;
+    f.use = new plat::RadioGroup({}, parent);
+    f.use->setObjectName(QStringLiteral("rdoGrp%1Use").arg(what));
+    f.use->SetItems({QStringLiteral("全部"), QStringLiteral("曾经用过"), QStringLiteral("本年用过")}, 3);
+    f.text = new QLineEdit(parent);
+    f.text->setObjectName(QStringLiteral("edtFilter_") + what);
+    f.button = plat::NamedButton(parent, QStringLiteral("btnFilter_") + what, QStringLiteral("过滤"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(f.text, 1);
+    row->addWidget(f.button);
+    column->addWidget(f.use);
+    column->addLayout(row);
+    return f;
+}
 
 TLedgerFrame::TLedgerFrame(const LedgerFrameLayout& layout, Query& ztList, QWidget* parent)
     : plat::Form(parent), m_zt(ztList) {
@@ -330,15 +364,10 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     m_left = new QVBoxLayout;
     m_left->addWidget(Panel2);
     if (layout.accountFilters) {
-        rdoGrpKjkmUse = named(new plat::RadioGroup({}, this), "rdoGrpKjkmUse");
-        rdoGrpKjkmUse->SetItems({QStringLiteral("全部"), QStringLiteral("曾经用过"), QStringLiteral("本年用过")}, 3);
-        edtFilter_Kjkm = named(new QLineEdit(this), "edtFilter_Kjkm");
-        btnFilter_Kjkm = plat::NamedButton(this, QStringLiteral("btnFilter_Kjkm"), QStringLiteral("过滤"));
-        auto* filter = new QHBoxLayout;
-        filter->addWidget(edtFilter_Kjkm, 1);
-        filter->addWidget(btnFilter_Kjkm);
-        m_left->addWidget(rdoGrpKjkmUse);
-        m_left->addLayout(filter);
+        const LedgerFilterControls f = AddLedgerFilters(this, m_left, QStringLiteral("Kjkm"));
+        rdoGrpKjkmUse = f.use;
+        edtFilter_Kjkm = f.text;
+        btnFilter_Kjkm = f.button;
     }
     QListWidget* accounts = named(new QListWidget(this), layout.checkList ? "chkLstKjdm" : "lstKjdm");
     (layout.checkList ? chkLstKjdm : lstKjdm) = accounts;
@@ -501,6 +530,7 @@ void TLedgerFrame::FillAccounts(int use, const QString& text) {
     FillLedgerAccountList(
         AccountList(), *m_accounts, m_set.dbName, f, [this](const plat::Dataset& a) { return AccountItemText(a); },
         chkLstKjdm != nullptr);
+    AccountsFilled();
 }
 
 QListWidgetItem* TLedgerFrame::Highlighted(QListWidget* list) {
@@ -534,6 +564,16 @@ bool TLedgerFrame::PrintSetChosen() const {
     if (SetSelected() && !m_set.dbName.isEmpty()) return true;
     plat::ShowMessage(QStringLiteral("请先选择一个账套!"));
     return false;
+}
+
+void TLedgerFrame::PrintTickedAccounts(int kind) {
+    QStringList codes, names;
+    for (const QListWidgetItem* it : Ticked(AccountList())) {
+        codes << ItemCode(it);
+        names << ItemName(it);
+    }
+    SetZbAccountItems(codes, names);
+    HandOffToPrint(kind);
 }
 
 void TLedgerFrame::HandOffToPrint(int kind) {

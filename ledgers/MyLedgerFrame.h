@@ -115,9 +115,15 @@ QList<LedgerAccountItem> LedgerAccountItems(plat::Dataset& accounts, const QStri
 // FillLedgerAccountList: clears the list and adds the items, unticked when checkable.
 void FillLedgerAccountList(QListWidget* list, plat::Dataset& accounts, const QString& dbFile,
                            const LedgerAccountFilter& filter, const LedgerItemText& itemText, bool checkable);
-// The account an item of such a list stands for.
+// The account (or subject) an item of such a list stands for: its code or id, name, attribute
+// and unit of measure.
 QString ItemCode(const QListWidgetItem* item);
 QString ItemName(const QListWidgetItem* item);
+int ItemAttribute(const QListWidgetItem* item);
+QString ItemUnit(const QListWidgetItem* item);
+// Keeps what an item stands for with it.
+void SetItemData(QListWidgetItem* item, const QString& code, const QString& name, int attribute,
+                 const QString& unit = {});
 
 // ---- Auxiliary subjects in the lists -------------------------------------------------------
 
@@ -125,6 +131,8 @@ QString ItemName(const QListWidgetItem* item);
 inline constexpr int kSubjectNameBytes = 50;
 // The text of a subject item: its name cut to 50 bytes and padded to them, then its id.
 QString SubjectItemText(const QString& mc, const QString& id);
+// The cut name of a subject.
+QString SubjectItemName(const QString& mc);
 
 // ---- Periods, exports ------------------------------------------------------------------------
 
@@ -140,10 +148,24 @@ QString LedgerExportName(const QString& setName, const QString& title, const QSt
 // The title row of a ledger grid: the titles with their widths (-1 hides), the rows numbered.
 void SetLedgerGridColumns(plat::StringGrid* grid, const QStringList& titles, const QList<int>& widths);
 
+// A quantity, price, foreign amount or rate of a book row: rounded to the places, the shortest
+// decimal text (also for 0).
+QString LedgerNumberText(double value, int places);
+
 // The direction label of a book's account ("余额方向：借方", "余额方向：贷方").
 QString LedgerDirectionText(int fx);
 
 // ---- The window frame ------------------------------------------------------------------------
+
+// The filters above a list: the use filter "全部", "曾经用过", "本年用过" in three columns, then the
+// text box with its "过滤" button, added to the column. Named rdoGrp<what>Use, edtFilter_<what>,
+// btnFilter_<what>.
+struct LedgerFilterControls {
+    plat::RadioGroup* use;
+    QLineEdit* text;
+    QPushButton* button;
+};
+LedgerFilterControls AddLedgerFilters(QWidget* parent, QVBoxLayout* column, const QString& what);
 
 // The chosen account set of a ledger window.
 struct LedgerSet {
@@ -244,6 +266,8 @@ protected:
     virtual void ResetWindow() {}
     // After the set is taken and its accounts are open (or not).
     virtual void SetChosen() {}
+    // After the account list is filled.
+    virtual void AccountsFilled() {}
     // The export's items after set name and title; empty: nothing is exported.
     virtual QStringList ExportItems() const;
 
@@ -267,6 +291,8 @@ protected:
     // Hands the item lists (filled by the caller) to the book print settings with the set and
     // the period, once the period is accepted.
     void HandOffToPrint(int kind);
+    // The ticked accounts of the account list, in list order, as a print run of the kind.
+    void PrintTickedAccounts(int kind);
     // Opens and shows a book: the month-end balances when the book keeps them, the totals-only
     // view when it is ticked, the grid filled by the window's columns; lblNOData when it has no
     // rows. The fill is kept for the totals-only toggle.

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "ledgers/print/MyPrintZB2.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
 
@@ -52,18 +51,11 @@ void TfrmScZz2::chkLstKjdmClick() {
 
 void TfrmScZz2::btnPrintClick() {
     if (!PrintSetChosen()) return;
-    const QList<QListWidgetItem*> ticked = Ticked(chkLstKjdm);
-    if (ticked.isEmpty()) {
+    if (Ticked(chkLstKjdm).isEmpty()) {
         plat::ShowMessage(QStringLiteral("请勾选要打印的科目，勾选多个科目则一次性打印。"));
         return;
     }
-    QStringList codes, names;
-    for (const QListWidgetItem* it : ticked) {
-        codes << ItemCode(it);
-        names << ItemName(it);
-    }
-    SetZbAccountItems(codes, names);
-    HandOffToPrint(1);
+    PrintTickedAccounts(1);
 }
 
 }  // namespace lg
