@@ -9,6 +9,7 @@
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
 #include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScRjz2.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
@@ -66,6 +67,8 @@ void RegisterMainItems() {
     RegisterMainItem(4, 6, [] {
         RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
     });
+    RegisterMainItem(4, 8,
+                     [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
 }
 
 }  // namespace lg
