@@ -194,10 +194,10 @@ void TfrmDspPz::FormShow() {
     if (!DspPzDbName.isEmpty()) {
         int year = 0, month = 0, pzh = 0;
         if (WholeNumber(DspPzYear, year) && WholeNumber(DspPzMonth, month) && WholeNumber(DspPzPzh, pzh))
-            OpenQueryArgs(m_lines, DspPzDbName,
-                          QStringLiteral("select * from pzGL where year = ? and month = ? and pzh = ? order by ") +
-                              m_order,
-                          {year, month, pzh});
+            OpenQueryArgs(
+                m_lines, DspPzDbName,
+                QStringLiteral("select * from pzGL where year = ? and month = ? and pzh = ? order by ") + m_order,
+                {year, month, pzh});
         OpenQuery(m_accounts, DspPzDbName, QStringLiteral("select dm,mc,fx,sx from kjkmEndALL"));
         OpenQuery(m_subjects, DspPzDbName, QStringLiteral("select id,mc,sx from fzkmGL "));
     }
@@ -256,29 +256,15 @@ void TfrmDspPz::FillGrid() {
     for (; !q.Eof(); q.Next(), ++row) {
         const auto account = accounts.value(q.AsString("kjdm"));
         const auto subject = subjects.value(q.AsLargeInt("fzdm1"));
-        const QStringList texts = {QString::number(row),
-                                   q.AsString("zy"),
-                                   account.first,
-                                   subject.first,
-                                   q.AsString("jfje"),
-                                   q.AsString("dfje"),
-                                   q.AsString("kjdm"),
-                                   account.second,
-                                   q.AsString("fzdm1"),
-                                   subject.second,
-                                   q.AsString("fzdm2"),
-                                   q.AsString("qtxx1"),
-                                   q.AsString("qtxx2"),
-                                   q.AsString("jfsl"),
-                                   q.AsString("jfdj"),
-                                   q.AsString("dfsl"),
-                                   q.AsString("dfdj"),
-                                   q.AsString("bz"),
-                                   q.AsString("id"),
-                                   QString(),
-                                   subjects.value(q.AsLargeInt("fzdm2")).first,
-                                   q.AsString("kjsx"),
-                                   q.AsString("fzsx")};
+        const QStringList texts = {
+            QString::number(row), q.AsString("zy"),    account.first,
+            subject.first,        q.AsString("jfje"),  q.AsString("dfje"),
+            q.AsString("kjdm"),   account.second,      q.AsString("fzdm1"),
+            subject.second,       q.AsString("fzdm2"), q.AsString("qtxx1"),
+            q.AsString("qtxx2"),  q.AsString("jfsl"),  q.AsString("jfdj"),
+            q.AsString("dfsl"),   q.AsString("dfdj"),  q.AsString("bz"),
+            q.AsString("id"),     QString(),           subjects.value(q.AsLargeInt("fzdm2")).first,
+            q.AsString("kjsx"),   q.AsString("fzsx")};
         for (int c = 0; c < kDspPzCols; ++c) StringGrid1->SetCells(c, row, texts[c]);
         StringGrid1->item(row, kPzXh)->setTextAlignment(Qt::AlignCenter);
     }
@@ -296,8 +282,8 @@ void TfrmDspPz::ShowTotals() {
 }
 
 void TfrmDspPz::ShowLineDetails(int row) {
-    const PzFactLabels labels{lblFjxx, lblKjdm, lblKjsx, {lblJfsl, lblJfdj, lblDfsl, lblDfdj},
-                              lblRjz,  {lblRjz1, lblRjz2, lblRjz3}};
+    const PzFactLabels labels{
+        lblFjxx, lblKjdm, lblKjsx, {lblJfsl, lblJfdj, lblDfsl, lblDfdj}, lblRjz, {lblRjz1, lblRjz2, lblRjz3}};
     HidePzLineFacts(labels);
     if (DspPzDbName.isEmpty() || row < 1 || row >= StringGrid1->RowCount() ||
         StringGrid1->Cells(kPzKjdm, row).isEmpty())

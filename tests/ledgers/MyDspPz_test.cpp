@@ -126,7 +126,9 @@ TEST_F(DspPzTest, LineFactsUseWhatTheLineWasEnteredWith) {
 }
 
 TEST_F(DspPzTest, TotalsAreRoundedAtEveryStepSoTheyEqualTheShownAmounts) {
-    Lines({{5, 1, "一", "1001", 0.1, 0}, {5, 1, "二", "1001", 0.2, 0}, {5, 1, "三", "1001", 1e6 + 0.7, 0},
+    Lines({{5, 1, "一", "1001", 0.1, 0},
+           {5, 1, "二", "1001", 0.2, 0},
+           {5, 1, "三", "1001", 1e6 + 0.7, 0},
            {5, 1, "贷", "6001", 0, 1000001}});
     Show(QStringLiteral("5"), QStringLiteral("1"), [](lg::TfrmDspPz& v) {
         const lg::PzTotals t = lg::VoucherTotals(v.GridLines());
