@@ -1,11 +1,15 @@
 #include "app/Dispatch.h"
 
+#include <QLabel>
+
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -49,6 +53,19 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    // 总账 (4, 5): the main window names its title, book query and account table.
+    RegisterMainItem(4, 5, [] {
+        RunItemWindow<TfrmScZz2>(
+            frmScZz2, [](TfrmScZz2&) { return HasRecords(dsZtScZz2); },
+            [](TfrmScZz2& w) {
+                w.lblTitle->setText(QStringLiteral("总分类账"));
+                ZzBookQuery = kBookGeneral;
+                ZzAccountTable = QStringLiteral("kjkmGL");
+            });
+    });
+    RegisterMainItem(4, 6, [] {
+        RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
+    });
 }
 
 }  // namespace lg
