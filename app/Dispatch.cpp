@@ -6,6 +6,8 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MyScGdzc_mx.h"
+#include "ledgers/MyScGdzc_pcb.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -49,6 +51,13 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
+    RegisterMainItem(4, 9, [] {
+        RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });
+    });
+    RegisterMainItem(4, 10, [] {
+        RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
+    });
 }
 
 }  // namespace lg

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/MyNumbers.h"
+#include "core/MyPubFuns.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
@@ -360,6 +361,27 @@ void OpenCalculatorBeside(QWidget* owner) {
     CalcSendMode = 3;
     frmCalc->show();
     frmCalc->raise();
+}
+
+void SendCellToCalculator(const QString& cellText) {
+    const QString text = cellText.trimmed();
+    if (text.isEmpty()) return;
+    if (!frmCalc || !CalcIsNumber(text)) {
+        CopyCellToClipboard(text);
+        return;
+    }
+    frmCalc->AddLine(text);
+    frmCalc->show();
+    frmCalc->raise();
+}
+
+void TfrmCalc::AddLine(const QString& text) {
+    const int last = StringGrid1->RowCount() - 1;
+    StringGrid1->SetCells(1, last, text);
+    StringGrid1->SetRowCount(last + 2);
+    Renumber();
+    StringGrid1->SetCurrent(1, last + 1);
+    Recalculate();
 }
 
 void TfrmCalc::FormShow() {

@@ -66,6 +66,10 @@ bool CalcIsNumber(const QString& text, double* value = nullptr);
 // button (CalcSendMode 3), made on first use with the window as owner; frmCalc is cleared when it
 // goes with its owner.
 void OpenCalculatorBeside(QWidget* owner);
+// The right mouse button on a cell of an output grid: while the calculator is open a number goes
+// in as its last line, below which a new empty line becomes current; any other text, and every
+// text while no calculator is open, goes to the clipboard. An empty cell does nothing.
+void SendCellToCalculator(const QString& cellText);
 
 // The operating notes, one per line; the sending lines only for a mode of 2 or less.
 QStringList CalcNotes(int sendMode);
@@ -89,6 +93,8 @@ public:
     void ResetCalculation();
     // Re-evaluates every line and the final result (after each edit).
     void Recalculate();
+    // The text into the last line, a new empty line below it made current, all evaluated again.
+    void AddLine(const QString& text);
 
 protected:
     void FormShow() override;

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Desktop.h"
 
 namespace {
 
@@ -130,6 +131,38 @@ TEST_F(CalcWindow, ShowsTheSendButtonOnlyForAModeThatSends) {
     w.show();
     EXPECT_TRUE(w.btnSend->isVisible());
     EXPECT_TRUE(w.Memo1->toPlainText().contains("送回来处"));
+}
+
+// The right mouse button on an output grid: numbers add up in the open calculator, other texts
+// (and every text while none is open) go to the clipboard.
+TEST(SendCellToCalculator, NumbersGoToTheOpenCalculatorAndOtherTextsToTheClipboard) {
+    QWidget owner;
+    plat::seam::Script s;
+    s.Message("1150");
+    lg::SendCellToCalculator(" 1150 ");
+    EXPECT_EQ(plat::ClipboardText(), "1150");
+
+    lg::OpenCalculatorBeside(&owner);
+    ASSERT_NE(lg::frmCalc, nullptr);
+    lg::SendCellToCalculator("1150");
+    lg::SendCellToCalculator(" -50.5 ");
+    lg::SendCellToCalculator("   ");
+    plat::StringGrid* g = lg::frmCalc->StringGrid1;
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->Cells(1, 1), "1150");
+    EXPECT_EQ(g->Cells(1, 2), "-50.5");
+    EXPECT_EQ(g->Cells(1, 3), "");
+    EXPECT_EQ(g->Cells(0, 3), "3");
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(lg::frmCalc->edtResult->text(), "1099.5");
+
+    s.Message("摘要1-1");
+    lg::SendCellToCalculator("摘要1-1");
+    EXPECT_EQ(plat::ClipboardText(), "摘要1-1");
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_TRUE(s.Done());
+    delete lg::frmCalc;
+    EXPECT_EQ(lg::frmCalc, nullptr);
 }
 
 }  // namespace
