@@ -56,7 +56,7 @@ public:
         const int row = m_grid->rowAt(at.y()), col = m_grid->columnAt(at.x());
         if (row < 0 || col < 0) return false;
         m_grid->SetCurrent(col, row);
-        SendCellToCalculator(m_grid->Cells(col, row));
+        AddToCalculatorOrCopy(m_grid->Cells(col, row));
         return true;
     }
 

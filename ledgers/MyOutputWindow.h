@@ -66,7 +66,7 @@ void DrawOutputCell(QPainter& p, const plat::StringGrid* grid, int col, int row,
 
 // When the right mouse button is released over a cell of the grid: the cell becomes current and
 // its text goes to the open calculator as a new line when it is a number, otherwise to the
-// clipboard (SendCellToCalculator).
+// clipboard (AddToCalculatorOrCopy).
 void SendRightClickedCells(plat::StringGrid* grid);
 
 }  // namespace lg

@@ -20,6 +20,7 @@
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "core/MyToXls.h"
+#include "ledgers/MyDspPz.h"
 #include "ledgers/MyFixedAssets.h"
 #include "ledgers/MyOutputWindow.h"
 #include "platform/db/Dataset.h"
@@ -244,6 +245,7 @@ TfrmScGdzc_mx::TfrmScGdzc_mx(QWidget* parent) : plat::Form(parent) {
     CheckWhenLeft(this, edtM2, [this] { return edtM2Exit(); });
     StringGrid1->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect) { DrawCell(p, col, row, rect); };
     SendRightClickedCells(StringGrid1);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });
 
     lblLoading->hide();
     mem_no_gdzc->setPlainText(NoFixedAssetsNote().join('\n'));
@@ -419,6 +421,16 @@ void TfrmScGdzc_mx::chkLockToZYClick() {
     StringGrid1->SetFixedCols(lock ? 7 : 1);
     StringGrid1->SetColWidths(kGmxDay, lock ? 0 : 30);
     StringGrid1->SetColWidths(kGmxFjs, lock ? 0 : 40);
+}
+
+void TfrmScGdzc_mx::StringGrid1DblClick() {
+    const int row = StringGrid1->Row();
+    if (m_dbName.isEmpty() || row < 2) return;
+    const QString y = StringGrid1->Cells(kGmxYear, row).trimmed(), m = StringGrid1->Cells(kGmxMonth, row).trimmed(),
+                  pzh = StringGrid1->Cells(kGmxPzh, row).trimmed();
+    // Opening and total rows carry no voucher number.
+    if (y.isEmpty() || m.isEmpty() || pzh.isEmpty()) return;
+    ShowVoucher(this, cmbZT->currentText(), m_dbName, y, m, pzh);
 }
 
 void TfrmScGdzc_mx::btnToXlsClick() {

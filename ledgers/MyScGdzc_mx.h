@@ -110,6 +110,8 @@ public:
     bool edtM1Exit();
     bool edtM2Exit();
     void chkLockToZYClick();
+    // The voucher of the current row in the voucher viewer.
+    void StringGrid1DblClick();
     void btnToXlsClick();
 
     // The chosen set's database file (empty when none is chosen or its file is missing).

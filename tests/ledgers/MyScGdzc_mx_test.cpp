@@ -7,10 +7,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "ledgers/MyDspPz.h"
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/ledgers/FixedAssetBooks.h"
@@ -135,6 +137,21 @@ TEST_F(LedgerWindow, TwoAssetsOfOneNameEachShowTheirOwnLedger) {
     w.chkLockToZY->click();
     EXPECT_EQ(w.StringGrid1->FixedCols(), 7);
     EXPECT_EQ(w.StringGrid1->ColWidths(lg::kGmxDay), 0);
+
+    // A double click on a line shows its voucher; a total row has none.
+    plat::seam::Script s;
+    s.Modal("lg::TfrmDspPz", [](plat::Form& f) {
+        auto& v = static_cast<lg::TfrmDspPz&>(f);
+        EXPECT_EQ(v.lblZtmc->text(), "账套名称：固定资产账套");
+        EXPECT_EQ(v.lblPzh->text(), "凭证号：1");
+        EXPECT_EQ(v.lblM->text(), "3月");
+        return plat::mrCancel;
+    });
+    w.StringGrid1->SetCurrent(lg::kGmxZy, 3);
+    w.StringGrid1DblClick();
+    w.StringGrid1->SetCurrent(lg::kGmxZy, 4);
+    w.StringGrid1DblClick();
+    EXPECT_TRUE(s.Done());
 }
 
 TEST_F(LedgerWindow, AnEndMonthBeforeTheStartMonthIsRefused) {
