@@ -10,6 +10,8 @@
 #include "core/ui/MyQtZy.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScZz2.h"
+#include "ledgers/MyScGdzc_mx.h"
+#include "ledgers/MyScGdzc_pcb.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -65,6 +67,13 @@ void RegisterMainItems() {
     });
     RegisterMainItem(4, 6, [] {
         RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
+    });
+    // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
+    RegisterMainItem(4, 9, [] {
+        RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });
+    });
+    RegisterMainItem(4, 10, [] {
+        RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
     });
 }
 
