@@ -8,6 +8,8 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MyScGdzc_mx.h"
+#include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScRjz2.h"
 #include "ledgers/MyScZz2.h"
@@ -69,6 +71,13 @@ void RegisterMainItems() {
     });
     RegisterMainItem(4, 8,
                      [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
+    // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
+    RegisterMainItem(4, 9, [] {
+        RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });
+    });
+    RegisterMainItem(4, 10, [] {
+        RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
+    });
 }
 
 }  // namespace lg

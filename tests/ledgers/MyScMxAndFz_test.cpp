@@ -85,7 +85,7 @@ const QStringList kForeignTitles{"借方外币", "借方汇率", "贷方外币",
 
 TEST_F(ScMxAndFzTest, AnAccountWithoutAttributeShowsItsBookAlone) {
     EXPECT_FALSE(frm->SubjectsShown());
-    EXPECT_EQ(frm->chkLstKjdm->count(), 11);  // the leaves
+    EXPECT_EQ(frm->chkLstKjdm->count(), 13);  // the leaves
     // The code width is the longest code (100201) and two.
     EXPECT_EQ(FindItem(frm->chkLstKjdm, "1001")->text(), "1001    库存现金");
     ClickAccount("1001");

@@ -56,7 +56,7 @@ TEST_F(ScZz2Test, ShowsALevelOneAccountWithEverythingBelowIt) {
     ChooseSet();
     EXPECT_EQ(frm.edtY1->text(), "2024");  // the booking year
     EXPECT_EQ(frm.lblBeginYM->text(), "[启用年月:2024.1;记账年月:2024.4]");
-    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "2202", "6001"}));
+    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "1221", "2202", "2241", "6001"}));
     EXPECT_EQ(Item("1002")->text(), "1002      银行存款");
 
     Click("1002");
@@ -119,7 +119,7 @@ TEST_F(ScZz2Test, UseFiltersTakeTheYearTypedAndTheTextFilterAnyPartOfTheCode) {
     LedgerSets::Exec("insert into kjkmGL(dm, mc, fx, jc, mj) values('1101', '交易性金融资产', 0, 1, 1)", {});
     ChooseSet();
     frm.rdoGrpKjkmUse->Click(kLedgerUseEver);
-    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "2202", "6001"}));
+    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "1221", "2202", "2241", "6001"}));
     frm.edtY1->setText("2023");
     frm.rdoGrpKjkmUse->Click(kLedgerUseThisYear);
     EXPECT_TRUE(Codes().isEmpty());
