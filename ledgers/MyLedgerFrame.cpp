@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/MyCheckInput.h"
+#include "core/MyIme.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "core/MyStringGrid.h"
@@ -270,6 +271,8 @@ LedgerFilterControls AddLedgerFilters(QWidget* parent, QVBoxLayout* column, cons
 
 TLedgerFrame::TLedgerFrame(const LedgerFrameLayout& layout, Query& ztList, QWidget* parent)
     : plat::Form(parent), m_zt(ztList) {
+    // Typing starts without an input method.
+    ActivateFirstLayout();
     BuildFrame(layout);
     // The account-set list and the first reset (F1).
     FillZtComboBox(m_zt, cmbZT, true);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,7 +182,16 @@ TEST_F(ScZz2Test, ExportsTheShownBookUnderTheSetTitleAndItem) {
     s.Message(QStringLiteral("导出完毕"));
     frm.btnToXLSClick();
     EXPECT_TRUE(s.Done());
-    EXPECT_TRUE(QFileInfo::exists(out.path() + QStringLiteral("/测试账套_总分类账_1002银行存款.xlsx")));
+    const QString file = out.path() + QStringLiteral("/测试账套_总分类账_1002银行存款.xlsx");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    // A second export into the same folder asks first; No leaves the file as it was.
+    const QDateTime written = QFileInfo(file).lastModified();
+    Script again;
+    again.Folder(out.path() + "/");
+    again.Question(QStringLiteral("已存在"), false);
+    frm.btnToXLSClick();
+    EXPECT_TRUE(again.Done());
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
 }
 
 TEST_F(ScZz2Test, ADoubleClickOnAVoucherLineOpensItsVoucher) {
