@@ -13,6 +13,7 @@
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
+#include "period/MyPzQm.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
 #include "period/MyScBb.h"
@@ -39,6 +40,7 @@ void RegisterMainItems() {
     RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
+    RegisterMainItem(3, 3, [] { RunItemWindow<TfrmPzQm>(frmPzQm, [](TfrmPzQm&) { return HasRecords(dsZtPzQm); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });

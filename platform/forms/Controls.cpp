@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "platform/text/Gbk.h"
@@ -78,6 +79,16 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name, int minWidth,
     m->setReadOnly(true);
     m->setMinimumSize(minWidth, minHeight);
     return m;
+}
+
+QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int minimum, int maximum) {
+    auto* ud = new QSpinBox(parent);
+    ud->setObjectName(name);
+    ud->setRange(minimum, maximum);
+    ud->setGroupSeparatorShown(false);
+    ud->setFixedWidth(18);
+    QObject::connect(ud, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+    return ud;
 }
 
 QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons, bool atRight) {

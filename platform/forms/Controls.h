@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QVBoxLayout;
 class QWidget;
 
@@ -36,6 +37,9 @@ QLineEdit* ByteEdit(QWidget* parent, const QString& name, int bytes);
 QLineEdit* PasswordEdit(QWidget* parent, const QString& name, int maxLength);
 // A read-only text (help or information) of at least the given size.
 QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name, int minWidth = 0, int minHeight = 0);
+// The up-down buttons beside a number edit: a spinner of the range, no wider than its arrows,
+// each of whose steps writes its value into the edit (the edit stays the field that is read).
+QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int minimum, int maximum);
 // A row of buttons, kept together at the right (or at the left) of the row.
 QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons, bool atRight = true);
 // A caption in column 0 and its field in column 1 of the grid's row.

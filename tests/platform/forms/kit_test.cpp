@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include "platform/forms/Controls.h"
@@ -261,6 +262,21 @@ TEST(Controls, MakersNameTheirControls) {
     QPlainTextEdit* m = plat::ReadOnlyMemo(&w, QStringLiteral("memHelp"), 420, 100);
     EXPECT_TRUE(m->isReadOnly());
     EXPECT_EQ(m->minimumSize(), QSize(420, 100));
+}
+
+TEST(Controls, UpDownWritesItsStepsIntoTheEdit) {
+    QWidget w;
+    auto* edit = new QLineEdit(QStringLiteral("2024"), &w);
+    QSpinBox* ud = plat::UpDownFor(&w, QStringLiteral("UpDownY"), edit, 1972, 3000);
+    EXPECT_EQ(ud->objectName(), QStringLiteral("UpDownY"));
+    ud->setValue(2024);
+    ud->stepUp();
+    EXPECT_EQ(edit->text(), QStringLiteral("2025"));  // no thousands separator
+    ud->setValue(5000);
+    EXPECT_EQ(edit->text(), QStringLiteral("3000"));
+    // Typing into the edit leaves the spinner alone.
+    edit->setText(QStringLiteral("abc"));
+    EXPECT_EQ(ud->value(), 3000);
 }
 
 TEST(Controls, ButtonRowKeepsItsButtonsTogether) {
