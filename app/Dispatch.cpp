@@ -7,6 +7,7 @@
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
 #include "period/MyJcBb.h"
+#include "period/MyPzJc.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
 #include "period/MyScBb.h"
@@ -33,6 +34,8 @@ void RegisterMainItems() {
     RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
+    // 凭证检查 (3, 2).
+    RegisterMainItem(3, 2, [] { RunItemWindow<TfrmPzJc>(frmPzJc, [](TfrmPzJc&) { return HasRecords(dsZtPzJc); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });

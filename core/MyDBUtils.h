@@ -86,7 +86,8 @@ struct TxResult : plat::Result {
 // Runs the steps in order in one transaction on a connection of their own: all or nothing.
 TxResult RunSteps(const QString& file, const SqlSteps& steps);
 // The same on a connection the caller holds open (a window's open query writing through its own
-// connection); opened is true.
+// connection); opened is true. On a connection inside the caller's transaction the steps are a
+// part of it: a failure undoes them alone, and the caller's transaction keeps or drops the rest.
 TxResult RunStepsOn(plat::Connection& c, const SqlSteps& steps);
 // The messages of a write that did not happen ("因某种原因没有更新成功！" when the file did not open,
 // "更新失败！原因如下：" with the engine's text when a step failed; what names the write); true when

@@ -299,6 +299,38 @@ TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "3");
 }
 
+TEST_F(ConnectionTest, ATransactionInsideAnotherUndoesItsOwnWritesAndTheOuterOneDecides) {
+    plat::Connection c;
+    ASSERT_TRUE(c.Open(path, kPwd));
+    {
+        plat::Transaction outer(c);
+        ASSERT_TRUE(c.Exec("delete from t where year = 2023"));
+        {
+            plat::Transaction inner(c);
+            ASSERT_TRUE(inner.Active());
+            ASSERT_TRUE(c.Exec("delete from t"));
+        }  // not committed: only its own delete is undone
+        EXPECT_EQ(Column(c, "select count(*) from t"), QStringList{"3"});
+        {
+            plat::Transaction inner(c);
+            ASSERT_TRUE(c.Exec("update t set je = 0"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(c.InTransaction());
+    }  // the outer one is not committed: nothing stays
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) || '/' || sum(je) from t"), "4/65.0");
+    {
+        plat::Transaction outer(c);
+        {
+            plat::Transaction inner(c);
+            ASSERT_TRUE(c.Exec("delete from t where year = 2023"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "3");
+}
+
 TEST_F(ConnectionTest, ABusyFileFailsAfterTheTimeoutAndNothingIsWritten) {
     const int saved = plat::BusyTimeout();
     plat::SetBusyTimeout(100);
