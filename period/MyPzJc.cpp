@@ -39,8 +39,10 @@ QStringList PzJcIntroLines() {
 }
 
 QStringList PzJcRunHeadLines() {
-    return {QString(), QStringLiteral("△提示：在 [其他功能－－运行参数设置] 中可以选择检查、或不检查某些项目"),
-            QStringLiteral("　　　　但建议检查全部项目，以便检查出可能的错误。"), QString(),
+    return {QString(),
+            QStringLiteral("△提示：在 [其他功能－－运行参数设置] 中可以选择检查、或不检查某些项目"),
+            QStringLiteral("　　　　但建议检查全部项目，以便检查出可能的错误。"),
+            QString(),
             QStringLiteral("　　　　下面有▲标记的表示错误，必须更正！"),
             QStringLiteral("　　　　下面有△标记的只是提示，可以根据实际情况更改。")};
 }
@@ -235,7 +237,9 @@ void TfrmPzJc::chkLstClickCheck(int row) {
     edtM2->setText(booking.mid(dot + 1));
 }
 
-bool TfrmPzJc::edtYExit() { return CheckTextRange(QStringLiteral("年"), edtY->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1")); }
+bool TfrmPzJc::edtYExit() {
+    return CheckTextRange(QStringLiteral("年"), edtY->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
+}
 
 bool TfrmPzJc::edtM1Exit() { return CheckFloatRange(QStringLiteral("起始月"), edtM1->text(), 1, 12); }
 

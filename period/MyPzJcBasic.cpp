@@ -18,7 +18,9 @@ namespace {
 const QString kKjkmRemedy = QStringLiteral("　　处理方法：请在 [基础设置－－会计科目与辅助科目设置] 中修改。");
 
 // A stored field that holds nothing: NULL or blanks.
-bool IsBlank(const plat::Dataset& q, const char* field) { return q.IsNull(field) || q.AsString(field).trimmed().isEmpty(); }
+bool IsBlank(const plat::Dataset& q, const char* field) {
+    return q.IsNull(field) || q.AsString(field).trimmed().isEmpty();
+}
 
 QString Amount2(double v) { return QString::number(RoundTo(v, 2), 'f', 2); }
 
@@ -47,8 +49,8 @@ struct RowUpdate {
         if (sets.isEmpty()) return;
         QVariantList b = binds;
         b << id;
-        steps << SqlStep{QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(QString::fromLatin1(table), sets.join(", ")),
-                         b};
+        steps << SqlStep{
+            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(QString::fromLatin1(table), sets.join(", ")), b};
         listed << row + QStringLiteral("：") + said.join(QStringLiteral("，"));
     }
 };
@@ -66,7 +68,8 @@ QString YeRowText(const plat::Dataset& q) {
                     .arg(Amount2(q.AsFloat("ncJE")));
     if (q.AsFloat("ncSL") != 0) t += QStringLiteral("（数量 %1）").arg(PzJcNumber(q.AsFloat("ncSL")));
     if (q.AsFloat("jfjeLJ") != 0 || q.AsFloat("dfjeLJ") != 0)
-        t += QStringLiteral("，借方累计 %1，贷方累计 %2").arg(Amount2(q.AsFloat("jfjeLJ")), Amount2(q.AsFloat("dfjeLJ")));
+        t += QStringLiteral("，借方累计 %1，贷方累计 %2")
+                 .arg(Amount2(q.AsFloat("jfjeLJ")), Amount2(q.AsFloat("dfjeLJ")));
     t += QStringLiteral("，月初 %1").arg(Amount2(q.AsFloat("JE")));
     if (q.AsFloat("SL") != 0) t += QStringLiteral("（数量 %1）").arg(PzJcNumber(q.AsFloat("SL")));
     return t;
@@ -78,7 +81,8 @@ const char* const kYeFields = "id, year, month, kjdm, fzdm1, ncJE, ncSL, jfjeLJ,
 // reason says.
 void DeleteYeRows(PzJcRun& run, const QString& where, const QVariantList& binds, const QString& reason) {
     Query q;
-    if (!run.Read(q, QStringLiteral("SELECT %1 FROM yeGL WHERE %2 ORDER BY id").arg(QString::fromLatin1(kYeFields), where),
+    if (!run.Read(q,
+                  QStringLiteral("SELECT %1 FROM yeGL WHERE %2 ORDER BY id").arg(QString::fromLatin1(kYeFields), where),
                   binds))
         return;
     SqlSteps steps;
@@ -97,13 +101,14 @@ void DeleteYeRows(PzJcRun& run, const QString& where, const QVariantList& binds,
 bool CheckZtDatabase(PzJcRun& run) {
     run.Write({QString(), QStringLiteral("●账套之：") + PzJcZt.mc, QString()});
     if (PzJcZt.dbName.isEmpty()) {
-        run.Write({QStringLiteral("　▲严重错误：账套没有对应的数据库！"), QStringLiteral("　　处理方法：（严重！无法处理）！")});
+        run.Write({QStringLiteral("　▲严重错误：账套没有对应的数据库！"),
+                   QStringLiteral("　　处理方法：（严重！无法处理）！")});
         return false;
     }
     if (!ZtDbFileExists(PzJcZt.dbName, false)) {
         run.Write({QStringLiteral("　▲严重错误：账套对应的数据库不存在！"),
-                   QStringLiteral("　　产生原因：可能是手工移动软件时没有完整移动导致丢失。"), QStringLiteral("　　处理方法："),
-                   QStringLiteral("　　退出此处，回到软件主界面那里，"),
+                   QStringLiteral("　　产生原因：可能是手工移动软件时没有完整移动导致丢失。"),
+                   QStringLiteral("　　处理方法："), QStringLiteral("　　退出此处，回到软件主界面那里，"),
                    QStringLiteral("　　点击最下方的 [显示文件清单] ，可查看如何恢复。")});
         return false;
     }
@@ -113,7 +118,8 @@ bool CheckZtDatabase(PzJcRun& run) {
 void CheckUnitInfo(PzJcRun& run) {
     for (const QString* s : {&PzJcZt.dwmc, &PzJcZt.dwzg, &PzJcZt.dwkj, &PzJcZt.dwjz, &PzJcZt.dwsh}) {
         if (!s->trimmed().isEmpty()) continue;
-        run.Write({QStringLiteral("　△提示："), QStringLiteral("　　单位名称/单位主管/会计主管/记账/审核人有的未输入。"), QString(),
+        run.Write({QStringLiteral("　△提示："),
+                   QStringLiteral("　　单位名称/单位主管/会计主管/记账/审核人有的未输入。"), QString(),
                    QStringLiteral("　　处理方法："), QStringLiteral("　　这些信息不是很重要，但在制作报表时可能有用，"),
                    QStringLiteral("　　可以在 [账套管理－修改账套信息] 中补充输入。")});
         return;
@@ -139,14 +145,16 @@ bool CheckKjkmParentLeaf(PzJcRun& run, const PzJcCodes& chart, const QString& co
     if (len > PzJcLevelSum[1]) {
         const int k = PzJcLevelOf(code) >= 2 ? PzJcLevelOf(code) : 2;
         if (!chart.Has(plat::GbkLeft(code, PzJcLevelSum[k - 1])))
-            run.Write({QStringLiteral("　▲错误　　：会计科目表中代码 [") + code + QStringLiteral("] 没有上一级！"), kKjkmRemedy});
+            run.Write({QStringLiteral("　▲错误　　：会计科目表中代码 [") + code + QStringLiteral("] 没有上一级！"),
+                       kKjkmRemedy});
     }
     return !chart.HasChild(code);
 }
 
 void CheckKjkmTable(PzJcRun& run) {
     Query q;
-    if (!run.Read(q, QStringLiteral("select id, dm, mc, py, wb, lb, fx, sx, hb, jc, mj from kjkmGL order by dm"))) return;
+    if (!run.Read(q, QStringLiteral("select id, dm, mc, py, wb, lb, fx, sx, hb, jc, mj from kjkmGL order by dm")))
+        return;
     if (q->IsEmpty()) {
         run.Write({QStringLiteral("　▲错误　　：会计科目表为空！"),
                    QStringLiteral("　　处理方法：请在 [基础设置－－会计科目与辅助科目设置] 中设置。")});
@@ -207,7 +215,8 @@ void CheckKjkmTable(PzJcRun& run) {
         if (len > PzJcCodeWidth)
             run.Write({QStringLiteral("　▲错误　　：会计科目表中代码[") + dm + QStringLiteral("]太长！"), kKjkmRemedy});
         if (std::find(PzJcLevelSum.begin() + 1, PzJcLevelSum.end(), len) == PzJcLevelSum.end())
-            run.Write({QStringLiteral("　▲错误　　：会计科目表中代码[") + dm + QStringLiteral("]不符合编码规则！"), kKjkmRemedy});
+            run.Write({QStringLiteral("　▲错误　　：会计科目表中代码[") + dm + QStringLiteral("]不符合编码规则！"),
+                       kKjkmRemedy});
 
         const bool leaf = CheckKjkmParentLeaf(run, chart, dm);
         if (q->IsNull("mj") || q->AsBoolean("mj") != leaf)
@@ -225,8 +234,9 @@ void CheckKjkmTable(PzJcRun& run) {
     if (emptyName) run.Write({QStringLiteral("　▲错误　　：会计科目表中有名称为空的。"), kKjkmRemedy});
     if (!anyFx0 || !anyFx1) run.Write({QStringLiteral("　▲错误　　：会计科目表中正常余额方向设置错误。"), kKjkmRemedy});
     if (!anyHb)
-        run.Write({QStringLiteral("　▲错误　　："), QStringLiteral("　　你没有选择货币性科目，这样你无法制作现金流量表。"),
-                   QString(), QStringLiteral("　　处理方法："),
+        run.Write({QStringLiteral("　▲错误　　："),
+                   QStringLiteral("　　你没有选择货币性科目，这样你无法制作现金流量表。"), QString(),
+                   QStringLiteral("　　处理方法："),
                    QStringLiteral("  　请在 [基础设置－－会计科目与辅助科目设置] 中，"),
                    QStringLiteral("  　对：[现金、银行存款、其他货币资金]等科目，"),
                    QStringLiteral("  　将它们的货币属性设置为：是")});
@@ -234,7 +244,8 @@ void CheckKjkmTable(PzJcRun& run) {
         run.Write({QStringLiteral("　▲错误　　："), QStringLiteral("　　存在以下情况："),
                    QStringLiteral("　　某些货币性科目的货币属性没有设置为 [是]，或者："),
                    QStringLiteral("　　不该是货币性的科目却设置为货币性质，"),
-                   QStringLiteral("　　这两种情况都会影响流量表的正确性。"), QString(), QStringLiteral("　　处理方法："),
+                   QStringLiteral("　　这两种情况都会影响流量表的正确性。"), QString(),
+                   QStringLiteral("　　处理方法："),
                    QStringLiteral("  　请在 [基础设置－－会计科目与辅助科目设置] 中，"),
                    QStringLiteral("  　对： [现金、银行存款、其他货币资金]等科目，"),
                    QStringLiteral("  　将它们的上级、下级的货币属性都设置为：是"), QStringLiteral("　　或者："),
@@ -248,9 +259,14 @@ void CheckKjkmTable(PzJcRun& run) {
 namespace {
 
 // Every place that names an auxiliary subject by its id, besides the balance rows (merged apart).
-const char* const kFzRefs[][2] = {{"pzGL", "fzdm1"},          {"pzGL", "fzdm2"},          {"fzkmGL", "f_fzdm1"},
-                                  {"pzAutoDyGL2", "zdy_Fzdm1"}, {"pzAutoDyGL2", "fromFzdm1"}, {"pzAutoMcGL2", "km_cb_Fzdm1"},
-                                  {"pzAutoMcGL2", "toFzdm1"},   {"pzModelDyGL", "fzdm1"}};
+const char* const kFzRefs[][2] = {{"pzGL", "fzdm1"},
+                                  {"pzGL", "fzdm2"},
+                                  {"fzkmGL", "f_fzdm1"},
+                                  {"pzAutoDyGL2", "zdy_Fzdm1"},
+                                  {"pzAutoDyGL2", "fromFzdm1"},
+                                  {"pzAutoMcGL2", "km_cb_Fzdm1"},
+                                  {"pzAutoMcGL2", "toFzdm1"},
+                                  {"pzModelDyGL", "fzdm1"}};
 
 // The steps that move everything of subject `from` to subject `to` and delete `from`. Balance
 // rows of `from` go to `to`; where `to` has a row of the same year, month and account, the
@@ -258,27 +274,32 @@ const char* const kFzRefs[][2] = {{"pzGL", "fzdm1"},          {"pzGL", "fzdm2"},
 SqlSteps MergeFzSteps(PzJcRun& run, qint64 from, qint64 to, QHash<QString, qint64>& toRows, int& lines, int& balances,
                       int& added) {
     SqlSteps steps;
-    lines = run.Value(QStringLiteral("SELECT count(*) FROM pzGL WHERE fzdm1 = ? OR fzdm2 = ?"), {from, from}, 0).toInt();
+    lines =
+        run.Value(QStringLiteral("SELECT count(*) FROM pzGL WHERE fzdm1 = ? OR fzdm2 = ?"), {from, from}, 0).toInt();
     for (const auto& ref : kFzRefs)
-        steps << SqlStep{QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(QString::fromLatin1(ref[0]),
-                                                                                QString::fromLatin1(ref[1])),
+        steps << SqlStep{QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                             .arg(QString::fromLatin1(ref[0]), QString::fromLatin1(ref[1])),
                          {to, from}};
     Query q;
     balances = added = 0;
-    if (run.Read(q, QStringLiteral("SELECT %1 FROM yeGL WHERE fzdm1 = ? ORDER BY id").arg(QString::fromLatin1(kYeFields)),
+    if (run.Read(q,
+                 QStringLiteral("SELECT %1 FROM yeGL WHERE fzdm1 = ? ORDER BY id").arg(QString::fromLatin1(kYeFields)),
                  {from})) {
         for (q->First(); !q->Eof(); q->Next()) {
             ++balances;
-            const QString key = QStringLiteral("%1|%2|%3").arg(q->AsInteger("year")).arg(q->AsInteger("month")).arg(
-                q->AsString("kjdm"));
+            const QString key = QStringLiteral("%1|%2|%3")
+                                    .arg(q->AsInteger("year"))
+                                    .arg(q->AsInteger("month"))
+                                    .arg(q->AsString("kjdm"));
             const qint64 id = q->AsLargeInt("id");
             if (const auto it = toRows.constFind(key); it != toRows.constEnd()) {
                 ++added;
-                steps << SqlStep{QStringLiteral("UPDATE yeGL SET ncJE = ncJE + ?, ncSL = ncSL + ?, jfjeLJ = jfjeLJ + ?, "
-                                                "jfslLJ = jfslLJ + ?, dfjeLJ = dfjeLJ + ?, dfslLJ = dfslLJ + ?, "
-                                                "JE = JE + ?, SL = SL + ? WHERE id = ?"),
-                                 {q->AsFloat("ncJE"), q->AsFloat("ncSL"), q->AsFloat("jfjeLJ"), q->AsFloat("jfslLJ"),
-                                  q->AsFloat("dfjeLJ"), q->AsFloat("dfslLJ"), q->AsFloat("JE"), q->AsFloat("SL"), *it}};
+                steps << SqlStep{
+                    QStringLiteral("UPDATE yeGL SET ncJE = ncJE + ?, ncSL = ncSL + ?, jfjeLJ = jfjeLJ + ?, "
+                                   "jfslLJ = jfslLJ + ?, dfjeLJ = dfjeLJ + ?, dfslLJ = dfslLJ + ?, "
+                                   "JE = JE + ?, SL = SL + ? WHERE id = ?"),
+                    {q->AsFloat("ncJE"), q->AsFloat("ncSL"), q->AsFloat("jfjeLJ"), q->AsFloat("jfslLJ"),
+                     q->AsFloat("dfjeLJ"), q->AsFloat("dfslLJ"), q->AsFloat("JE"), q->AsFloat("SL"), *it}};
                 steps << SqlStep{QStringLiteral("DELETE FROM yeGL WHERE id = ?"), {id}};
             } else {
                 steps << SqlStep{QStringLiteral("UPDATE yeGL SET fzdm1 = ? WHERE id = ?"), {to, id}};
@@ -361,12 +382,14 @@ void CheckFzkmTable(PzJcRun& run) {
         if (!survivorRows.contains(to)) survivorRows.insert(to, YeRowsOf(run, to));
         int lines = 0, balances = 0, added = 0;
         steps << MergeFzSteps(run, id, to, survivorRows[to], lines, balances, added);
-        QString said = QStringLiteral("辅助科目[%1]（%2）重复：编号 %3 并入编号 %4，凭证行 %5 行、余额 %6 条改用编号 %4")
-                           .arg(key.section(QLatin1Char('|'), 1), GetFzKindName(key.section(QLatin1Char('|'), 0, 0).toInt(), false))
-                           .arg(id)
-                           .arg(to)
-                           .arg(lines)
-                           .arg(balances);
+        QString said =
+            QStringLiteral("辅助科目[%1]（%2）重复：编号 %3 并入编号 %4，凭证行 %5 行、余额 %6 条改用编号 %4")
+                .arg(key.section(QLatin1Char('|'), 1),
+                     GetFzKindName(key.section(QLatin1Char('|'), 0, 0).toInt(), false))
+                .arg(id)
+                .arg(to)
+                .arg(lines)
+                .arg(balances);
         if (added > 0) said += QStringLiteral("（其中 %1 条与编号 %2 的同期余额相加）").arg(added).arg(to);
         listed << said;
     }
@@ -377,7 +400,7 @@ void CheckFzkmTable(PzJcRun& run) {
     Query orphans;
     if (!run.Read(orphans, QStringLiteral("SELECT DISTINCT year, month, pzh, fzdm1 FROM pzGL WHERE (fzdm1 > 0) AND NOT "
                                           "EXISTS (SELECT 1 FROM fzkmGL WHERE fzkmGL.id = pzGL.fzdm1) AND NOT ") +
-                                PzJcPeriodWhere + QStringLiteral(" ORDER BY year, month, pzh, fzdm1")))
+                               PzJcPeriodWhere + QStringLiteral(" ORDER BY year, month, pzh, fzdm1")))
         return;
     if (orphans->IsEmpty()) return;
     run.Write(QStringLiteral("　▲错误：以下凭证（不在本次检查的月份中）所用的辅助科目不存在："));
@@ -428,24 +451,27 @@ void CheckFixedAssetSetup(PzJcRun& run) {
                    QStringLiteral("　　对[固定资产]科目设置：[固定资产原值]属性，"), QString(),
                    QStringLiteral("　　注：对非末级的科目设置属性无效！必须设置到末级！")});
 
-    if (!run.Read(q, QStringLiteral("select id,bh,f_per_per,f_kjdm from fzkmGL where (bh=13) or (bh=14)")) || q->IsEmpty())
+    if (!run.Read(q, QStringLiteral("select id,bh,f_per_per,f_kjdm from fzkmGL where (bh=13) or (bh=14)")) ||
+        q->IsEmpty())
         return;
     int complete = 0;
     for (q->First(); !q->Eof(); q->Next())
         if (q->AsFloat("f_per_per") != 0 && q->AsString("f_kjdm") > QStringLiteral("0")) ++complete;
     if (complete == 0)
-        run.Write({QStringLiteral("　△提示："), QStringLiteral("　　在辅助科目设置中，固定资产的信息可能有误，"),
-                   QStringLiteral("　　　　这将导致自动计提折旧的数字为 0 。"), QString(), QStringLiteral("　　处理方法："),
-                   QStringLiteral("　　在 [基础设置]－[辅助科目设置]中的[固定资产] 类别中，"),
-                   QStringLiteral("　　如果要让某资产能够计提折旧，那么以下三个信息必须完整："),
-                   QStringLiteral("　　　　[起止折旧年月]、"), QStringLiteral("　　　　[每计量单位每月的折旧额]、"),
-                   QStringLiteral("　　　　[折旧费计入的会计科目  ]"), QString(), QStringLiteral("　　这些信息可以在："),
-                   QStringLiteral("　　[基础设置]－[辅助科目设置]－[其他快捷]－"),
-                   QStringLiteral("　　　　　　　－[批量录入固定资产信息]中录入"), QString()});
+        run.Write(
+            {QStringLiteral("　△提示："), QStringLiteral("　　在辅助科目设置中，固定资产的信息可能有误，"),
+             QStringLiteral("　　　　这将导致自动计提折旧的数字为 0 。"), QString(), QStringLiteral("　　处理方法："),
+             QStringLiteral("　　在 [基础设置]－[辅助科目设置]中的[固定资产] 类别中，"),
+             QStringLiteral("　　如果要让某资产能够计提折旧，那么以下三个信息必须完整："),
+             QStringLiteral("　　　　[起止折旧年月]、"), QStringLiteral("　　　　[每计量单位每月的折旧额]、"),
+             QStringLiteral("　　　　[折旧费计入的会计科目  ]"), QString(), QStringLiteral("　　这些信息可以在："),
+             QStringLiteral("　　[基础设置]－[辅助科目设置]－[其他快捷]－"),
+             QStringLiteral("　　　　　　　－[批量录入固定资产信息]中录入"), QString()});
 
-    if (!run.Read(q, QStringLiteral("SELECT DISTINCT kjdm, fzdm1, kjsx FROM (SELECT DISTINCT kjdm, fzdm1, kjsx FROM yeGL "
-                                    "WHERE (kjsx=14) UNION SELECT DISTINCT kjdm, fzdm1, kjsx FROM pzGL WHERE (kjsx=14)) "
-                                    "ORDER BY fzdm1, kjdm")) ||
+    if (!run.Read(q,
+                  QStringLiteral("SELECT DISTINCT kjdm, fzdm1, kjsx FROM (SELECT DISTINCT kjdm, fzdm1, kjsx FROM yeGL "
+                                 "WHERE (kjsx=14) UNION SELECT DISTINCT kjdm, fzdm1, kjsx FROM pzGL WHERE (kjsx=14)) "
+                                 "ORDER BY fzdm1, kjdm")) ||
         q->IsEmpty())
         return;
     QString prevCode;
@@ -455,12 +481,14 @@ void CheckFixedAssetSetup(PzJcRun& run) {
         const qint64 fz = q->AsLargeInt("fzdm1");
         const QString code = q->AsString("kjdm").trimmed();
         if (!first && fz == prevFz) {
-            const QString asset = run.Value(QStringLiteral("SELECT mc FROM fzkmGL WHERE id = ?"), {fz}).toString().trimmed();
-            run.Write({QStringLiteral("　▲错误："), QStringLiteral("　　系统允许多个会计科目都设置为：固定资产(原值)属性，"),
+            const QString asset =
+                run.Value(QStringLiteral("SELECT mc FROM fzkmGL WHERE id = ?"), {fz}).toString().trimmed();
+            run.Write({QStringLiteral("　▲错误："),
+                       QStringLiteral("　　系统允许多个会计科目都设置为：固定资产(原值)属性，"),
                        QStringLiteral("　　但是，不允许这些会计科目共用同一个固定资产，"),
                        QStringLiteral("　　例如：固定资产－－房屋建筑物　　使用了　１号厂房"),
-                       QStringLiteral("　　　　　固定资产－－设备　　　　　也用了　１号厂房"), QStringLiteral("　　这是不允许的！"),
-                       QStringLiteral("　　这种共用的情况可能会导致："),
+                       QStringLiteral("　　　　　固定资产－－设备　　　　　也用了　１号厂房"),
+                       QStringLiteral("　　这是不允许的！"), QStringLiteral("　　这种共用的情况可能会导致："),
                        QStringLiteral("　　折旧计提错误、固定资产盘存表、固定资产明细账出错。"), QString(),
                        QStringLiteral("　　请检测初始余额、及凭证中是否有该情况。"), QString(),
                        QStringLiteral("　　本处检查出：会计代码：") + prevCode + QStringLiteral(" 和 ") + code,
@@ -477,8 +505,8 @@ void CheckFixedAssetSetup(PzJcRun& run) {
         q->IsEmpty())
         return;
     q->First();
-    run.Write({QStringLiteral(" ▲错误："), QStringLiteral("　[折旧计入的会计科目]属性不能是[实物加数量]或[固定资产(原值)]。"),
-               QString(),
+    run.Write({QStringLiteral(" ▲错误："),
+               QStringLiteral("　[折旧计入的会计科目]属性不能是[实物加数量]或[固定资产(原值)]。"), QString(),
                QStringLiteral("　本处检查出：会计科目：") + q->AsString("dm").trimmed() + QStringLiteral(" ") +
                    q->AsString("mc").trimmed(),
                QStringLiteral("  请到 [基础设置－会计科目设置－其他快捷－录入固定资产信息] 中更改。")});
@@ -489,14 +517,14 @@ void CheckFixedAssetSetup(PzJcRun& run) {
 void CheckYeTable(PzJcRun& run) {
     DeleteYeRows(run, QStringLiteral("NOT EXISTS (SELECT 1 FROM kjkmGL WHERE kjkmGL.dm = yeGL.kjdm)"), {},
                  QStringLiteral("其会计科目不存在，已删除"));
-    DeleteYeRows(run,
-                 QStringLiteral("fzdm1 <> 0 AND NOT EXISTS (SELECT 1 FROM fzkmGL WHERE fzkmGL.id = yeGL.fzdm1)"), {},
-                 QStringLiteral("其辅助科目不存在，已删除"));
+    DeleteYeRows(run, QStringLiteral("fzdm1 <> 0 AND NOT EXISTS (SELECT 1 FROM fzkmGL WHERE fzkmGL.id = yeGL.fzdm1)"),
+                 {}, QStringLiteral("其辅助科目不存在，已删除"));
     if (run.Failed()) return;
 
     Query q;
     if (run.Read(q,
-                 QStringLiteral("SELECT %1 FROM yeGL WHERE (year = ?) AND (month = 1) ORDER BY id").arg(QString::fromLatin1(kYeFields)),
+                 QStringLiteral("SELECT %1 FROM yeGL WHERE (year = ?) AND (month = 1) ORDER BY id")
+                     .arg(QString::fromLatin1(kYeFields)),
                  {PzJcYear})) {
         SqlSteps steps;
         QStringList listed;
@@ -504,10 +532,12 @@ void CheckYeTable(PzJcRun& run) {
             RowUpdate u;
             if (q->AsFloat("JE") != q->AsFloat("ncJE"))
                 u.Set("JE", q->AsFloat("ncJE"),
-                      QStringLiteral("月初余额 %1 改为年初余额 %2").arg(Amount2(q->AsFloat("JE")), Amount2(q->AsFloat("ncJE"))));
+                      QStringLiteral("月初余额 %1 改为年初余额 %2")
+                          .arg(Amount2(q->AsFloat("JE")), Amount2(q->AsFloat("ncJE"))));
             if (q->AsFloat("SL") != q->AsFloat("ncSL"))
                 u.Set("SL", q->AsFloat("ncSL"),
-                      QStringLiteral("月初数量 %1 改为年初数量 %2").arg(PzJcNumber(q->AsFloat("SL")), PzJcNumber(q->AsFloat("ncSL"))));
+                      QStringLiteral("月初数量 %1 改为年初数量 %2")
+                          .arg(PzJcNumber(q->AsFloat("SL")), PzJcNumber(q->AsFloat("ncSL"))));
             if (q->AsFloat("jfjeLJ") != 0 || q->AsFloat("dfjeLJ") != 0 || q->AsFloat("jfslLJ") != 0 ||
                 q->AsFloat("dfslLJ") != 0) {
                 for (const char* f : {"jfjeLJ", "dfjeLJ", "jfslLJ", "dfslLJ"}) u.Set(f, 0.0);
@@ -524,7 +554,9 @@ void CheckYeTable(PzJcRun& run) {
         !nc->IsEmpty()) {
         nc->First();
         const bool startYear = PzJcYear == PzJcZt.beginYear;
-        auto differ = [&](const char* a, const char* b) { return RoundTo(nc->AsFloat(a), 2) != RoundTo(nc->AsFloat(b), 2); };
+        auto differ = [&](const char* a, const char* b) {
+            return RoundTo(nc->AsFloat(a), 2) != RoundTo(nc->AsFloat(b), 2);
+        };
         if (differ("ncjfYE", "ncdfYE")) {
             run.Write(QStringLiteral("　▲错误：年初余额借贷方不相等！"));
             if (startYear)
@@ -544,15 +576,17 @@ void CheckYeTable(PzJcRun& run) {
     }
 
     // One row per year, account and subject: of each group the row with the lowest id stays.
-    if (!run.Read(q, QStringLiteral("SELECT %1 FROM yeGL WHERE (year >= ?) AND (year <= ?) ORDER BY year, kjdm, fzdm1, id")
-                         .arg(QString::fromLatin1(kYeFields)),
+    if (!run.Read(q,
+                  QStringLiteral("SELECT %1 FROM yeGL WHERE (year >= ?) AND (year <= ?) ORDER BY year, kjdm, fzdm1, id")
+                      .arg(QString::fromLatin1(kYeFields)),
                   {PzJcYear - 3, PzJcYear + 3}))
         return;
     SqlSteps steps;
     QStringList listed;
     QString prev;
     for (q->First(); !q->Eof(); q->Next()) {
-        const QString key = q->AsString("year") + QLatin1Char('|') + q->AsString("kjdm") + QLatin1Char('|') + q->AsString("fzdm1");
+        const QString key =
+            q->AsString("year") + QLatin1Char('|') + q->AsString("kjdm") + QLatin1Char('|') + q->AsString("fzdm1");
         if (key == prev) {
             steps << SqlStep{QStringLiteral("DELETE FROM yeGL WHERE id = ?"), {q->AsLargeInt("id")}};
             listed << YeRowText(*q) + QStringLiteral("，与同年同科目的另一条余额重复，已删除");

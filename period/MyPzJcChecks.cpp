@@ -52,7 +52,9 @@ void SetPzJcPeriod(int year, int month1, int month2) {
     PzJcPeriodWhere = PzJcPeriodCondition(year, month1, month2);
 }
 
-QString PzJcVoucherText(int year, int month, int pzh) { return QStringLiteral("%1.%2 #%3").arg(year).arg(month).arg(pzh); }
+QString PzJcVoucherText(int year, int month, int pzh) {
+    return QStringLiteral("%1.%2 #%3").arg(year).arg(month).arg(pzh);
+}
 
 QString PzJcNumber(double v) { return FloatToStr(v); }
 
@@ -129,7 +131,8 @@ bool PzJcRun::Finish() {
     m_tx.reset();  // rolls back what was not committed
     m_c.reset();
     if (!stands) {
-        Write({QString(), QStringLiteral("　▲错误：自动修复没有完成，本账套以上☆标记的修复已全部撤销，数据保持检查前的样子！"),
+        Write({QString(),
+               QStringLiteral("　▲错误：自动修复没有完成，本账套以上☆标记的修复已全部撤销，数据保持检查前的样子！"),
                QStringLiteral("　　原因：") + m_failure,
                QStringLiteral("　　处理方法：请确认该账套的数据库可以写入（磁盘未满、文件不是只读、"),
                QStringLiteral("　　没有被其他程序修改），然后再检查一次。")});

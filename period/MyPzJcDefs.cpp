@@ -70,16 +70,15 @@ void ReportPzAutoItem(PzJcRun& run, const QString& text, bool deleted) {
     if (deleted)
         run.Write({QStringLiteral("　　系统将自动处理[删除该项]，如需要自动生成该凭证，"),
                    QStringLiteral("　　须到 [基础设置－－期末自动生成凭证设置] 中增加、并正确设置。")});
-    else
-        run.Write(QStringLiteral("　　请到 [基础设置－－期末自动生成凭证设置] 中检查该项。"));
+    else run.Write(QStringLiteral("　　请到 [基础设置－－期末自动生成凭证设置] 中检查该项。"));
 }
 
 void ReportCarryOrder(PzJcRun& run, const QString& name) {
     run.Write({QStringLiteral("　△提示："), QString(),
                QStringLiteral("　　[基础设置－－期末自动生成凭证设置(结转类)] 中的结转顺序可能不正确，"),
                QStringLiteral("　　不正确的结转顺序将可能导致结转数字错误。比如："), QString(),
-               QStringLiteral("　　先结转：借：本年利润"), QStringLiteral("　　　　　　　　贷：主营业务成本"), QString(),
-               QStringLiteral("　　再结转：借：主营业务成本"), QStringLiteral("　　　　　　　贷：库存商品"),
+               QStringLiteral("　　先结转：借：本年利润"), QStringLiteral("　　　　　　　　贷：主营业务成本"),
+               QString(), QStringLiteral("　　再结转：借：主营业务成本"), QStringLiteral("　　　　　　　贷：库存商品"),
                QStringLiteral("　　顺序就不对了：[库存商品]的转出成本就无法转入[本年利润]科目了。"), QString(),
                QStringLiteral("　　注：所有成本的结转都应该在收、支转入[本年利润]科目之前！"), QString(),
                QStringLiteral("　　处理方法："),
@@ -117,7 +116,8 @@ public:
             }
         steps << SqlStep{QStringLiteral("DELETE FROM pzAutoMcGL2 WHERE id = ?"), {d.h.id}};
         if (with > 0) steps << SqlStep{QStringLiteral("DELETE FROM pzAutoDyGL2 WHERE bh = ?"), {d.h.bh}};
-        listed << DefName(d.h) + (with > 0 ? QStringLiteral("连同它的 %1 行已删除").arg(with) : QStringLiteral("已删除"));
+        listed << DefName(d.h) +
+                      (with > 0 ? QStringLiteral("连同它的 %1 行已删除").arg(with) : QStringLiteral("已删除"));
     }
     void DeleteLine(Line& l, const QString& code) {
         l.deleted = true;
@@ -154,8 +154,8 @@ void DirectionError(PzJcRun& run, const PzJcAutoHeader& h, const QString& debit,
                QStringLiteral("　　　贷：") + credit, QString(), QStringLiteral("　　产生原因："),
                QStringLiteral("　　结转方向设置错误！"), QString(), QStringLiteral("　　处理方法："),
                QStringLiteral("　　在 ") + place + QStringLiteral(" 中做以下操作："),
-               QStringLiteral("　　对该结转的转入方方向设置为：") + side + QStringLiteral("　　再保存即可。"), QString(),
-               QStringLiteral("　　备注："),
+               QStringLiteral("　　对该结转的转入方方向设置为：") + side + QStringLiteral("　　再保存即可。"),
+               QString(), QStringLiteral("　　备注："),
                QStringLiteral("　　如果在 [基础设置－－会计科目与辅助科目设置] 中这些科目的类别设置不对，"),
                QStringLiteral("　　也可能做这些提示，如：科目类别是成本类，却设成费用类。"),
                QStringLiteral("　　若如此，就需去[会计科目与辅助科目设置]中将这些科目的类别设置正确。")});
@@ -185,8 +185,8 @@ void CheckPzAutoDefs(PzJcRun& run) {
     for (ql->First(); !ql->Eof(); ql->Next()) lines.append({ReadPzAutoLine(*ql), false});
     PzJcChart chart;
     for (qk->First(); !qk->Eof(); qk->Next())
-        chart.insert(qk->AsString("dm").trimmed(),
-                     {true, qk->AsInteger("sx"), qk->AsInteger("lb"), qk->AsBoolean("mj"), qk->AsString("mc").trimmed()});
+        chart.insert(qk->AsString("dm").trimmed(), {true, qk->AsInteger("sx"), qk->AsInteger("lb"), qk->AsBoolean("mj"),
+                                                    qk->AsString("mc").trimmed()});
     auto usesLines = [](const Def& d) { return d.h.Kind() != QLatin1Char('1') && d.h.Kind() != QLatin1Char('3'); };
     auto linesOf = [&lines](const Def& d) {
         QList<Line*> of;
@@ -200,8 +200,8 @@ void CheckPzAutoDefs(PzJcRun& run) {
     for (Def& d : defs) {
         if (!usesLines(d) || !linesOf(d).isEmpty()) continue;
         run.Write({QStringLiteral("　△提示："), QStringLiteral("　　[基础设置－－期末自动生成凭证设置]中的项目："),
-                   QStringLiteral("　　[") + d.h.zy0 + QStringLiteral("]内容为空，"), QStringLiteral("　　系统已自动删除了它！"),
-                   QString(), QStringLiteral("　　处理方法："),
+                   QStringLiteral("　　[") + d.h.zy0 + QStringLiteral("]内容为空，"),
+                   QStringLiteral("　　系统已自动删除了它！"), QString(), QStringLiteral("　　处理方法："),
                    QStringLiteral("　　在[基础设置－－期末自动生成凭证设置]中重新设置该项目。")});
         repairs.DeleteDef(d, lines);
     }
@@ -210,9 +210,11 @@ void CheckPzAutoDefs(PzJcRun& run) {
         bool owned = false;
         for (const Def& d : defs) owned = owned || (!d.deleted && usesLines(d) && d.h.bh == l.l.bh);
         if (owned) continue;
-        run.Write({QStringLiteral("　△提示："), QStringLiteral("　　[基础设置－－期末自动生成凭证设置]中的存在不正常的项目，"),
-                   QStringLiteral("　　系统已自动删除了它！"), QString(), QStringLiteral("　　产生原因：不明。"), QString(),
-                   QStringLiteral("　　处理方法："), QStringLiteral("　　系统已自动处理了，不必再做其他处理。")});
+        run.Write({QStringLiteral("　△提示："),
+                   QStringLiteral("　　[基础设置－－期末自动生成凭证设置]中的存在不正常的项目，"),
+                   QStringLiteral("　　系统已自动删除了它！"), QString(), QStringLiteral("　　产生原因：不明。"),
+                   QString(), QStringLiteral("　　处理方法："),
+                   QStringLiteral("　　系统已自动处理了，不必再做其他处理。")});
         repairs.DeleteLine(l, l.l.Zdy_Kjdm.isEmpty() ? l.l.FromKjdm : l.l.Zdy_Kjdm);
     }
 
@@ -222,8 +224,9 @@ void CheckPzAutoDefs(PzJcRun& run) {
         bool marked = false;
         for (const QString& code : HeaderCodes(d.h)) {
             if (LookupKjkm(chart, code).found) continue;
-            ReportPzAutoItem(run, QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计代码：\n[") + code +
-                                      QStringLiteral("]为空或不存在！"),
+            ReportPzAutoItem(run,
+                             QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计代码：\n[") + code +
+                                 QStringLiteral("]为空或不存在！"),
                              true);
             marked = true;
             break;
@@ -231,8 +234,9 @@ void CheckPzAutoDefs(PzJcRun& run) {
         for (Line* l : LinesNameAccounts(d.h) ? linesOf(d) : QList<Line*>()) {
             const QString code = LineCode(d.h, l->l);
             if (LookupKjkm(chart, code).found) continue;
-            ReportPzAutoItem(run, QStringLiteral("[") + l->l.Zdy_Zy1 + QStringLiteral("]的会计代码：\n[") + code +
-                                      QStringLiteral("]为空或不存在！"),
+            ReportPzAutoItem(run,
+                             QStringLiteral("[") + l->l.Zdy_Zy1 + QStringLiteral("]的会计代码：\n[") + code +
+                                 QStringLiteral("]为空或不存在！"),
                              true);
             repairs.DeleteLine(*l, code);
         }
@@ -245,8 +249,8 @@ void CheckPzAutoDefs(PzJcRun& run) {
             const PzJcKjkm k = LookupKjkm(chart, code);
             if (k.mj) continue;
             ReportPzAutoItem(run,
-                             QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计科目：\n[") + code + QStringLiteral(" ") +
-                                 k.mc + kNotLeaf,
+                             QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计科目：\n[") + code +
+                                 QStringLiteral(" ") + k.mc + kNotLeaf,
                              true);
             marked = true;
             break;
@@ -281,14 +285,15 @@ void CheckPzAutoDefs(PzJcRun& run) {
                            cb = LookupKjkm(chart, d.h.Km_cb);
             QString text;
             if (sp.sx != 4)
-                text = QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计科目：\n[") + d.h.Km_sp + QStringLiteral(" ") +
-                       sp.mc + QStringLiteral("]不是[实物加数量]属性(必须是)！");
+                text = QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计科目：\n[") + d.h.Km_sp +
+                       QStringLiteral(" ") + sp.mc + QStringLiteral("]不是[实物加数量]属性(必须是)！");
             else if (sr.sx != 4)
-                text = QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计代码：\n[") + d.h.Km_sr + QStringLiteral(" ") +
-                       sr.mc + QStringLiteral("]不是[实物加数量]属性！");
+                text = QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计代码：\n[") + d.h.Km_sr +
+                       QStringLiteral(" ") + sr.mc + QStringLiteral("]不是[实物加数量]属性！");
             else if (cb.sx != 0 && cb.sx != 3 && cb.sx != 4)
-                text = QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计代码：\n[") + d.h.Km_cb + QStringLiteral(" ") +
-                       cb.mc + QStringLiteral("]属性设置不符合要求！\n[必须是以下三种之一：无属性、实物、实物加数量]");
+                text = QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的会计代码：\n[") + d.h.Km_cb +
+                       QStringLiteral(" ") + cb.mc +
+                       QStringLiteral("]属性设置不符合要求！\n[必须是以下三种之一：无属性、实物、实物加数量]");
             if (!text.isEmpty()) {
                 ReportPzAutoItem(run, text, true);
                 repairs.DeleteDef(d, lines);
@@ -369,11 +374,14 @@ void CheckPzAutoDefs(PzJcRun& run) {
             if (!carried) found << dm + QStringLiteral(" ") + mc;
         }
         if (!found.isEmpty()) {
-            run.Write({QStringLiteral("　△提示："), QString(), QStringLiteral("　　以下科目可能是需要结转的科目："), QString()});
+            run.Write({QStringLiteral("　△提示："), QString(), QStringLiteral("　　以下科目可能是需要结转的科目："),
+                       QString()});
             for (const QString& f : found.mid(0, 11)) run.Write(QStringLiteral("　　") + f);
             if (found.size() > 11) run.Write(QStringLiteral("　　......"));
-            run.Write({QString(), QStringLiteral("　　但在 [基础设置－－期末自动生成凭证设置] 中没有打勾，故无法结转。"), QString(),
-                       QStringLiteral("　　处理方法："), QStringLiteral("　　在 [基础设置－－期末自动生成凭证设置] 中，"),
+            run.Write({QString(),
+                       QStringLiteral("　　但在 [基础设置－－期末自动生成凭证设置] 中没有打勾，故无法结转。"),
+                       QString(), QStringLiteral("　　处理方法："),
+                       QStringLiteral("　　在 [基础设置－－期末自动生成凭证设置] 中，"),
                        QStringLiteral("　　点击[查看、修改]按钮，对这些科目打勾；或："),
                        QStringLiteral("　　如果确实不需要结转这些科目，可以不去管这个提示。")});
         }
@@ -407,8 +415,9 @@ void CheckPzAutoDefs(PzJcRun& run) {
 void CheckReportDefFile(PzJcRun& run) {
     if (QFileInfo::exists(SysDataDir + ReportDefinitionName(QString::number(PzJcZt.id)))) return;
     run.Write({QStringLiteral("　▲错误："), QStringLiteral("　　报表未定义！这样每个月的报表就无法生成了！"), QString(),
-               QStringLiteral("　　产生原因："), QStringLiteral("　　由于各种原因(如：手工移动软件)导致该账套的报表定义表丢失。"),
-               QString(), QStringLiteral("　　处理方法："), QStringLiteral("　　进入 [基础设置－－报表设计]、点击 [从别处导入]，"),
+               QStringLiteral("　　产生原因："),
+               QStringLiteral("　　由于各种原因(如：手工移动软件)导致该账套的报表定义表丢失。"), QString(),
+               QStringLiteral("　　处理方法："), QStringLiteral("　　进入 [基础设置－－报表设计]、点击 [从别处导入]，"),
                QStringLiteral("　　这样即可恢复它。")});
 }
 
@@ -432,8 +441,8 @@ void CheckIncomeExpenseSides(PzJcRun& run) {
                        QStringLiteral("　　原因：对于不是期末结转的凭证，要求："),
                        QStringLiteral("　　　　　对于收入科目，平时只能记入贷方，"),
                        QStringLiteral("　　　　　对于费用科目，平时只能记入借方，"),
-                       QStringLiteral("　　　　　这样才能确保损益表的正确。"), QString(), QStringLiteral("　　处理方法："),
-                       QStringLiteral("　　　　　到[凭证输入]那里调整方向，"),
+                       QStringLiteral("　　　　　这样才能确保损益表的正确。"), QString(),
+                       QStringLiteral("　　处理方法："), QStringLiteral("　　　　　到[凭证输入]那里调整方向，"),
                        QStringLiteral("　　　　　比如，原来如果是：财务费用   100(贷方)"),
                        QStringLiteral("　　　　　　　　应改为　　：财务费用  -100(借方)"), QString(),
                        QStringLiteral("　　凭证中收支科目记入的方向不对的如下："), QString()});
@@ -480,16 +489,18 @@ QStringList ClosedCauses(const QString& last) {
 void CheckIncomeExpenseClosed(PzJcRun& run) {
     Query q;
     if (RunParamOn(QStringLiteral("CheckSzkm_jdph")) &&
-        run.Read(q, QStringLiteral("SELECT a.year, a.month, a.kjdm, b.lb, b.mc, sum(a.jfJE) AS jfJEYJ, "
-                                   "sum(a.dfJE) AS dfJEYJ FROM pzGL AS a, kjkmGL AS b WHERE (a.kjdm=b.dm) "
-                                   "and ((b.lb=3) or (b.lb=5)) and ") +
-                        PzJcPeriodWhere +
-                        QStringLiteral(" GROUP BY a.kjdm, b.lb, b.mc, a.year, a.month ORDER BY a.year, a.month, a.kjdm"))) {
+        run.Read(
+            q, QStringLiteral("SELECT a.year, a.month, a.kjdm, b.lb, b.mc, sum(a.jfJE) AS jfJEYJ, "
+                              "sum(a.dfJE) AS dfJEYJ FROM pzGL AS a, kjkmGL AS b WHERE (a.kjdm=b.dm) "
+                              "and ((b.lb=3) or (b.lb=5)) and ") +
+                   PzJcPeriodWhere +
+                   QStringLiteral(" GROUP BY a.kjdm, b.lb, b.mc, a.year, a.month ORDER BY a.year, a.month, a.kjdm"))) {
         int listed = 0;
         for (q->First(); !q->Eof() && listed < 10; q->Next()) {
             const int y = q->AsInteger("year"), m = q->AsInteger("month");
             const double jf = q->AsFloat("jfJEYJ"), df = q->AsFloat("dfJEYJ");
-            if (CompareYM(y, m, PzJcZt.jzYear, PzJcZt.jzMonth, false) != 1 || RoundTo(jf, 2) == RoundTo(df, 2)) continue;
+            if (CompareYM(y, m, PzJcZt.jzYear, PzJcZt.jzMonth, false) != 1 || RoundTo(jf, 2) == RoundTo(df, 2))
+                continue;
             if (listed++ == 0) {
                 run.Write({QString(), QStringLiteral("　△提示：已经结账过的月份收支科目借贷不等")});
                 run.Write(ClosedCauses(QStringLiteral("　　　5)从以下不平衡的那个月份起，重做各月的[期末处理]")));
@@ -497,9 +508,10 @@ void CheckIncomeExpenseClosed(PzJcRun& run) {
                            QStringLiteral("　　　年月　　　　　会计科目　　　　　　　　借方　　　　　贷方"),
                            QStringLiteral("　　------- ----------------------- ------------ ------------")});
             }
-            run.Write(QStringLiteral("　　%1.%2 ").arg(y).arg(m, 2, 10, QLatin1Char('0')) +
-                      PzJcColumn(q->AsString("kjdm").trimmed() + QStringLiteral(" ") + q->AsString("mc").trimmed(), 20) +
-                      QStringLiteral(" ") + PzJcAmount(jf, 12) + QStringLiteral(" ") + PzJcAmount(df, 12));
+            run.Write(
+                QStringLiteral("　　%1.%2 ").arg(y).arg(m, 2, 10, QLatin1Char('0')) +
+                PzJcColumn(q->AsString("kjdm").trimmed() + QStringLiteral(" ") + q->AsString("mc").trimmed(), 20) +
+                QStringLiteral(" ") + PzJcAmount(jf, 12) + QStringLiteral(" ") + PzJcAmount(df, 12));
         }
     }
 
@@ -512,14 +524,16 @@ void CheckIncomeExpenseClosed(PzJcRun& run) {
     if (!run.Read(q,
                   QStringLiteral("SELECT a.kjdm, b.mc, a.ncYE0 AS ncYE, a.YE AS ye FROM JDY_YM_Kmmx1 AS a, kjkmGL AS b "
                                  "WHERE (a.kjdm=b.dm) And ((b.lb=3) Or (b.lb=5)) ORDER BY a.kjdm"),
-                  {}, {QStringLiteral("0"), QStringLiteral("z"), QString::number(y), QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))}))
+                  {},
+                  {QStringLiteral("0"), QStringLiteral("z"), QString::number(y),
+                   QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))}))
         return;
     int listed = 0;
     for (q->First(); !q->Eof() && listed < 10; q->Next()) {
         if (RoundTo(q->AsFloat("ye"), 2) == 0) continue;
         if (listed++ == 0) {
-            run.Write({QString(),
-                       QStringLiteral("　△提示：当前已结账至：%1.%2，但收支科目结账后仍有余额").arg(y).arg(m)});
+            run.Write(
+                {QString(), QStringLiteral("　△提示：当前已结账至：%1.%2，但收支科目结账后仍有余额").arg(y).arg(m)});
             run.Write(ClosedCauses(QStringLiteral("　　　5)重做本月的[期末处理]")));
             run.Write({QStringLiteral("　　结账后仍有余额的收支科目[最多显示10个]："), QString(),
                        QStringLiteral("　　　　　　会计科目　　　　　%1年初余额　%1.%2月末余额").arg(y).arg(m),

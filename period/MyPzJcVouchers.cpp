@@ -47,14 +47,16 @@ void LatestVoucher(PzJcRun& run) {
 // month's last.
 void MoveImpossiblePeriods(PzJcRun& run) {
     Query q;
-    if (!run.Read(q, QStringLiteral("select id, ifnull(year, 0) AS year, ifnull(month, 0) AS month, ifnull(pzh, 0) AS pzh, "
-                                    "day from pzGL where (ifnull(year, 0) <= 0) or (ifnull(month, 0) <= 0) or "
-                                    "(month > 12) order by year, month, pzh, id")) ||
+    if (!run.Read(
+            q, QStringLiteral("select id, ifnull(year, 0) AS year, ifnull(month, 0) AS month, ifnull(pzh, 0) AS pzh, "
+                              "day from pzGL where (ifnull(year, 0) <= 0) or (ifnull(month, 0) <= 0) or "
+                              "(month > 12) order by year, month, pzh, id")) ||
         q->IsEmpty())
         return;
     const int y = PzJcZt.jzYear, m = PzJcZt.jzMonth;
     if (y <= 0 || m < 1 || m > 12) return;  // no booking month to take them
-    int next = run.Value(QStringLiteral("select max(pzh) from pzGL where (year = ?) and (month = ?)"), {y, m}, 0).toInt();
+    int next =
+        run.Value(QStringLiteral("select max(pzh) from pzGL where (year = ?) and (month = ?)"), {y, m}, 0).toInt();
     const int lastDay = QDate(y, m, 1).daysInMonth();
     SqlSteps steps;
     QStringList listed;
@@ -124,10 +126,12 @@ QString Trimmed(const plat::Dataset& q, const char* field) { return q.AsString(f
 // Steps 4 to 7: account attributes, then foreign-currency flags, in the balances of the year and
 // in the vouchers of the period.
 void Attributes(PzJcRun& run) {
-    const QStringList voucherTail = {QString(), QStringLiteral("　如果你想以%1中的设置为准，那么："),
+    const QStringList voucherTail = {QString(),
+                                     QStringLiteral("　如果你想以%1中的设置为准，那么："),
                                      QStringLiteral("　应逐笔修改以上各笔凭证，即对%2重新输入再保存。"),
                                      QStringLiteral("　如果你想以凭证表中的属性为准，那么："),
-                                     QStringLiteral("　应在[%3]中将核算属性调整为与凭证中的一致。"), QString()};
+                                     QStringLiteral("　应在[%3]中将核算属性调整为与凭证中的一致。"),
+                                     QString()};
     auto tail = [&](const QString& table, const QString& item, const QString& window) {
         QStringList t = voucherTail;
         t[1] = t[1].arg(table);
@@ -158,9 +162,9 @@ void Attributes(PzJcRun& run) {
          QStringLiteral("　▲错误：凭证中的会计科目属性与会计科目表中的属性不符的%1记录："),
          QStringLiteral("　凭证号　　　会计科目　科目表中属性　凭证中的属性"),
          [](const plat::Dataset& q) {
-             return ShortVoucherOf(q) + QStringLiteral("__") + Trimmed(q, "dm") + QStringLiteral("_") + Trimmed(q, "mc") +
-                    QStringLiteral("__") + GetKjsxName(q.AsInteger("sx"), false) + QStringLiteral("________") +
-                    GetKjsxName(q.AsInteger("kjsx"), false);
+             return ShortVoucherOf(q) + QStringLiteral("__") + Trimmed(q, "dm") + QStringLiteral("_") +
+                    Trimmed(q, "mc") + QStringLiteral("__") + GetKjsxName(q.AsInteger("sx"), false) +
+                    QStringLiteral("________") + GetKjsxName(q.AsInteger("kjsx"), false);
          },
          tail(QStringLiteral("会计科目表"), QStringLiteral("会计科目"), QStringLiteral("会计科目与辅助科目设置")),
          false},
@@ -210,7 +214,11 @@ void Gaps(PzJcRun& run) {
         for (q->First(); !q->Eof(); q->Next()) {
             const int pzh = q->AsInteger("pzh");
             if (pzh != prev + 1)
-                run.Write(QStringLiteral("　△提示：中间断号的凭证号: %1.%2 凭证号: %3 跳到 %4").arg(PzJcYear).arg(m).arg(prev).arg(pzh));
+                run.Write(QStringLiteral("　△提示：中间断号的凭证号: %1.%2 凭证号: %3 跳到 %4")
+                              .arg(PzJcYear)
+                              .arg(m)
+                              .arg(prev)
+                              .arg(pzh));
             prev = pzh;
         }
     }
@@ -238,9 +246,12 @@ void LineNumbers(PzJcRun& run) {
         for (qsizetype i = 0; i < voucher.size(); ++i) {
             was << QString::number(voucher[i].xh);
             if (voucher[i].xh != i + 1)
-                steps << SqlStep{QStringLiteral("UPDATE pzGL SET XhInPzh = ? WHERE id = ?"), {int(i + 1), voucher[i].id}};
+                steps << SqlStep{QStringLiteral("UPDATE pzGL SET XhInPzh = ? WHERE id = ?"),
+                                 {int(i + 1), voucher[i].id}};
         }
-        listed << QStringLiteral("凭证 %1 的行号有重复（%2），重排为 1 至 %3").arg(text, was.join(QStringLiteral("、"))).arg(voucher.size());
+        listed << QStringLiteral("凭证 %1 的行号有重复（%2），重排为 1 至 %3")
+                      .arg(text, was.join(QStringLiteral("、")))
+                      .arg(voucher.size());
     };
     for (q->First(); !q->Eof(); q->Next()) {
         if (VoucherKey(*q) != key) {
@@ -266,7 +277,8 @@ void Attachments(PzJcRun& run) {
     QString key, text;
     int first = 0, changed = 0;
     auto flush = [&] {
-        if (changed > 0) listed << QStringLiteral("凭证 %1 有 %2 行的附件数与第一行不同，改为 %3").arg(text).arg(changed).arg(first);
+        if (changed > 0)
+            listed << QStringLiteral("凭证 %1 有 %2 行的附件数与第一行不同，改为 %3").arg(text).arg(changed).arg(first);
     };
     for (q->First(); !q->Eof(); q->Next()) {
         if (VoucherKey(*q) != key) {
@@ -355,8 +367,9 @@ void MissingReferences(PzJcRun& run) {
 
 // Steps 17 and 18.
 void Quantities(PzJcRun& run) {
-    const QString sql = QStringLiteral("SELECT id, year, month, pzh, XhInPzh, kjdm, kjsx, fzsx, jfsl, jfdj, jfje, dfsl, "
-                                       "dfdj, dfje, bz FROM pzGL WHERE ") +
+    const QString sql = QStringLiteral(
+                            "SELECT id, year, month, pzh, XhInPzh, kjdm, kjsx, fzsx, jfsl, jfdj, jfje, dfsl, "
+                            "dfdj, dfje, bz FROM pzGL WHERE ") +
                         PzJcPeriodWhere + QStringLiteral(" ORDER BY year, month, pzh, id");
     auto keepsQuantity = [](const plat::Dataset& q) {
         const int sx = q.AsInteger("kjsx");
@@ -380,7 +393,8 @@ void Quantities(PzJcRun& run) {
         QStringList cleared;
         for (const auto& [field, caption] : {std::pair{"jfsl", "借方数量"}, std::pair{"jfdj", "借方单价"},
                                              std::pair{"dfsl", "贷方数量"}, std::pair{"dfdj", "贷方单价"}})
-            if (q->AsFloat(field) != 0) cleared << QString::fromUtf8(caption) + QLatin1Char(' ') + PzJcNumber(q->AsFloat(field));
+            if (q->AsFloat(field) != 0)
+                cleared << QString::fromUtf8(caption) + QLatin1Char(' ') + PzJcNumber(q->AsFloat(field));
         listed << QStringLiteral("凭证 %1 第 %2 行（科目 %3）不核算数量与外币，清除了%4")
                       .arg(VoucherOf(*q), q->AsString("XhInPzh"), q->AsString("kjdm").trimmed(),
                            cleared.join(QStringLiteral("、")));
@@ -394,13 +408,15 @@ void Quantities(PzJcRun& run) {
         const struct {
             const char *sl, *dj, *je;
             QString side;
-        } sides[] = {{"jfsl", "jfdj", "jfje", QStringLiteral("　　借方 ")}, {"dfsl", "dfdj", "dfje", QStringLiteral("　　贷方 ")}};
+        } sides[] = {{"jfsl", "jfdj", "jfje", QStringLiteral("　　借方 ")},
+                     {"dfsl", "dfdj", "dfje", QStringLiteral("　　贷方 ")}};
         for (const auto& s : sides) {
             const double sl = q->AsFloat(s.sl), dj = q->AsFloat(s.dj), je = q->AsFloat(s.je);
             if (sl == 0 || PzJcPriceAgrees(je, sl, dj)) continue;
-            run.Write({QStringLiteral("　▲错误：( 金额 ÷数量 ≠单价 ) 或 ( 金额 ÷外币 ≠ 汇率 )!"),
-                       s.side + PzJcNumber(sl) + QStringLiteral(" ") + PzJcNumber(dj) + QStringLiteral(" ") + PzJcNumber(je),
-                       QStringLiteral("　　凭证号: ") + VoucherOf(*q)});
+            run.Write(
+                {QStringLiteral("　▲错误：( 金额 ÷数量 ≠单价 ) 或 ( 金额 ÷外币 ≠ 汇率 )!"),
+                 s.side + PzJcNumber(sl) + QStringLiteral(" ") + PzJcNumber(dj) + QStringLiteral(" ") + PzJcNumber(je),
+                 QStringLiteral("　　凭证号: ") + VoucherOf(*q)});
         }
     }
 }
@@ -417,8 +433,9 @@ bool PzJcPriceAgrees(double amount, double quantity, double price) {
 void CheckVouchers(PzJcRun& run) {
     using Fn = void (*)(PzJcRun&);
     // The steps in their order; those that read twice advance the run between their halves.
-    for (Fn step : {Fn(LatestVoucher), Fn(MoveImpossiblePeriods), Fn(IllegalNumbers), Fn(Attributes), Fn(Gaps), Fn(LineNumbers), Fn(Attachments), Fn(EmptySummaries),
-                    Fn(Unbalanced), Fn(MultiDebitCredit), Fn(MissingReferences), Fn(Quantities)}) {
+    for (Fn step : {Fn(LatestVoucher), Fn(MoveImpossiblePeriods), Fn(IllegalNumbers), Fn(Attributes), Fn(Gaps),
+                    Fn(LineNumbers), Fn(Attachments), Fn(EmptySummaries), Fn(Unbalanced), Fn(MultiDebitCredit),
+                    Fn(MissingReferences), Fn(Quantities)}) {
         step(run);
         if (run.Failed()) return;
         run.Step();
@@ -427,7 +444,8 @@ void CheckVouchers(PzJcRun& run) {
 
 void RenumberCheckedMonths(PzJcRun& run) {
     for (int m = PzJcMonth1; m <= PzJcMonth2; ++m)
-        if (RenumberPzh(PzJcZt.dbName, PzJcYear, m, false)) run.Write(QStringLiteral("　☆%1月份的凭证号已经重排。").arg(m));
+        if (RenumberPzh(PzJcZt.dbName, PzJcYear, m, false))
+            run.Write(QStringLiteral("　☆%1月份的凭证号已经重排。").arg(m));
 }
 
 }  // namespace lg

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "period/MyPzJcChecks.h"
+#include "tests/core/MonthTotalsCheck.h"
 #include "tests/period/PzJcFixture.h"
 #include "tests/support/QStringPrint.h"
 
@@ -84,12 +85,13 @@ TEST(PzJcFaults, EachFaultIsNamedWhereTheCheckFindsIt) {
          {"　☆自动修复：余额记录[编号 4] 2024年1月 科目 9999 辅助科目编号 0：年初 77.00，月初 77.00，"
           "其会计科目不存在，已删除"}},
         {"a carry from an account with details: a hint, nothing deleted",
-         {"　　[结转管理费用]的转出方科目：", "[5602 管理费用]不是末级科目，期末处理时将结转它下面的每一个末级科目。", "",
-          "　　处理方法：", "　　请到 [基础设置－－期末自动生成凭证设置] 中检查该项。"}},
+         {"　　[结转管理费用]的转出方科目：", "[5602 管理费用]不是末级科目，期末处理时将结转它下面的每一个末级科目。",
+          "", "　　处理方法：", "　　请到 [基础设置－－期末自动生成凭证设置] 中检查该项。"}},
         {"a custom line on an account with details",
          {"　　[计提]的会计科目：", "[5602 管理费用]不是末级科目(必须是)！", "", "　　处理方法：",
           "　　系统将自动处理[删除该项]，如需要自动生成该凭证，"}},
-        {"the leaves under a carried account are carried", {"　　以下科目可能是需要结转的科目：", "", "　　660101 利息", ""}},
+        {"the leaves under a carried account are carried",
+         {"　　以下科目可能是需要结转的科目：", "", "　　660101 利息", ""}},
         {"a bad period", {"　☆自动修复：期间错误的凭证 2024.13 #1（2 行）整笔移到记账月份，成为 2024.1 #9"}},
         {"a gap in numbers", {"　△提示：中间断号的凭证号: 2024.1 凭证号: 6 跳到 8"}},
         {"a repeated line number", {"　☆自动修复：凭证 2024.1 #6 的行号有重复（1、1），重排为 1 至 2"}},
@@ -114,15 +116,16 @@ TEST(PzJcFaults, TheRepairsAreListedAndAreWhatTheFileHolds) {
     FaultySet set;
     const qint64 linesBefore = set.Int("select count(*) from pzGL");
     const QStringList lines = PzJcSet::Check();
-    EXPECT_EQ(PzJcSet::Repairs(lines),
-              (QStringList{"辅助科目[甲公司]（单位）重复：编号 2 并入编号 1，凭证行 1 行、余额 1 条改用编号 1"
-                           "（其中 1 条与编号 1 的同期余额相加）",
-                           "余额记录[编号 4] 2024年1月 科目 9999 辅助科目编号 0：年初 77.00，月初 77.00，其会计科目不存在，已删除",
-                           "期末凭证定义（编号 4）的第 1 行[计提]（科目 5602）已删除",
-                           "期间错误的凭证 2024.13 #1（2 行）整笔移到记账月份，成为 2024.1 #9",
-                           "凭证 2024.1 #6 的行号有重复（1、1），重排为 1 至 2",
-                           "凭证 2024.1 #6 有 1 行的附件数与第一行不同，改为 2",
-                           "凭证 2024.1 #6 第 1 行（科目 1001）不核算数量与外币，清除了借方数量 2、借方单价 5"}));
+    EXPECT_EQ(
+        PzJcSet::Repairs(lines),
+        (QStringList{
+            "辅助科目[甲公司]（单位）重复：编号 2 并入编号 1，凭证行 1 行、余额 1 条改用编号 1"
+            "（其中 1 条与编号 1 的同期余额相加）",
+            "余额记录[编号 4] 2024年1月 科目 9999 辅助科目编号 0：年初 77.00，月初 77.00，其会计科目不存在，已删除",
+            "期末凭证定义（编号 4）的第 1 行[计提]（科目 5602）已删除",
+            "期间错误的凭证 2024.13 #1（2 行）整笔移到记账月份，成为 2024.1 #9",
+            "凭证 2024.1 #6 的行号有重复（1、1），重排为 1 至 2", "凭证 2024.1 #6 有 1 行的附件数与第一行不同，改为 2",
+            "凭证 2024.1 #6 第 1 行（科目 1001）不核算数量与外币，清除了借方数量 2、借方单价 5"}));
     EXPECT_EQ(set.Rows("select id, bh, mc from fzkmGL order by id"), (QStringList{"1|7|甲公司", "3|3|螺丝"}));
     EXPECT_EQ(set.Rows("select kjdm, fzdm1, ncJE, JE from yeGL where kjdm in ('1122', '9999') order by id"),
               QStringList{"1122|1|15|15"});
@@ -156,6 +159,68 @@ TEST(PzJcFaults, ARepairThatFailsHalfWayLeavesTheSetAsItWas) {
         << lines.join("\n").toStdString();
     EXPECT_EQ(PzJcSet::Repairs(lines).size(), 3);
     EXPECT_FALSE(lines.contains("　▲错误：借贷不平的凭证号: 2024.1 #4"));
+}
+
+// Duplicate subjects (one of them of the old kind 2) are merged into the one with the lowest id:
+// every line, balance and definition that named a removed one names the survivor, balances of
+// one month and account are added up, and no voucher loses a line or its balance.
+TEST(PzJcMerge, DuplicateSubjectsAreMergedAndEveryVoucherKeepsItsLinesAndBalance) {
+    PzJcSet set;
+    set.CleanBooks();
+    set.Km("1221", "其他应收款", 0, 0, 1);
+    set.Leaves();
+    const qint64 a = set.Subject(7, "乙公司"), b = set.Subject(7, "乙公司"), c = set.Subject(7, "乙公司");
+    set.Subject(1, "张三");
+    const qint64 e = set.Subject(2, "张三");
+    set.Line({.pzh = 3, .xh = 1, .kjdm = "1122", .kjsx = 7, .fzdm1 = b, .jf = 30});
+    set.Line({.pzh = 3, .xh = 2, .kjdm = "1122", .kjsx = 7, .fzdm1 = c, .df = 30});
+    set.Line({.pzh = 4, .xh = 1, .kjdm = "1122", .kjsx = 7, .fzdm1 = c, .jf = 20});
+    set.Line({.pzh = 4, .xh = 2, .kjdm = "1001", .df = 20});
+    set.Line({.pzh = 5, .xh = 1, .kjdm = "1221", .kjsx = 1, .fzdm1 = e, .jf = 15});
+    set.Line({.pzh = 5, .xh = 2, .kjdm = "1001", .df = 15});
+    set.Exec("UPDATE pzGL SET fzdm2 = ? WHERE pzh = 5 AND XhInPzh = 2", {c});
+    set.Ye("1122", 7, a, 5);
+    set.Ye("1122", 7, b, 10);
+    set.Exec("INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, ncJE, JE) VALUES (2025, 1, '1122', 7, ?, 2, 2)", {c});
+    set.Ye("1221", 1, e, 8);
+    set.Exec("INSERT INTO pzAutoMcGL2 (xh, bh, LB, zy0) VALUES (9, 9, '0', '计提')");
+    set.Exec(
+        "INSERT INTO pzAutoDyGL2 (bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_Fzdm1, zdy_jfje) VALUES (9, 1, '计提', "
+        "'1122', ?, '1')",
+        {c});
+    set.Exec(
+        "INSERT INTO pzAutoDyGL2 (bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_dfje) VALUES (9, 2, '计提', '1001', "
+        "'平衡数')");
+    const QString vouchers =
+        "select year, month, pzh, count(*), round(sum(jfje), 2), round(sum(dfje), 2) from pzGL "
+        "group by year, month, pzh order by year, month, pzh";
+    const QString perAccount =
+        "select year, kjdm, round(sum(ncJE), 2), round(sum(JE), 2) from yeGL group by year, kjdm "
+        "order by year, kjdm";
+    const QStringList vouchersBefore = set.Rows(vouchers), balancesBefore = set.Rows(perAccount);
+
+    const QStringList lines = PzJcSet::Check();
+    EXPECT_EQ(PzJcSet::Repairs(lines),
+              (QStringList{"辅助科目[编号 5 张三]：类别 2 改为 1",
+                           "辅助科目[乙公司]（单位）重复：编号 2 并入编号 1，凭证行 1 行、余额 1 条改用编号 1"
+                           "（其中 1 条与编号 1 的同期余额相加）",
+                           "辅助科目[乙公司]（单位）重复：编号 3 并入编号 1，凭证行 3 行、余额 1 条改用编号 1",
+                           "辅助科目[张三]（户头）重复：编号 5 并入编号 4，凭证行 1 行、余额 1 条改用编号 4"}))
+        << lines.join("\n").toStdString();
+    EXPECT_EQ(set.Rows(vouchers), vouchersBefore);
+    for (const QString& v : set.Rows(vouchers)) {
+        const QStringList f = v.split('|');
+        EXPECT_EQ(f[4], f[5]) << v.toStdString();
+    }
+    EXPECT_EQ(set.Rows(perAccount), balancesBefore);
+    EXPECT_EQ(set.Rows("select id, bh from fzkmGL order by id"), (QStringList{"1|7", "4|1"}));
+    EXPECT_EQ(set.Rows("select distinct fzdm1 from pzGL order by fzdm1"), (QStringList{"0", "1", "4"}));
+    EXPECT_EQ(set.Rows("select fzdm2 from pzGL where fzdm2 <> 0"), QStringList{"1"});
+    EXPECT_EQ(set.Rows("select year, kjdm, fzdm1, ncJE from yeGL where kjdm in ('1122', '1221') order by year, kjdm"),
+              (QStringList{"2024|1122|1|15", "2024|1221|4|8", "2025|1122|1|2"}));
+    EXPECT_EQ(set.Rows("select zdy_Fzdm1 from pzAutoDyGL2 where bh = 9 order by id"), (QStringList{"1", "0"}));
+    EXPECT_EQ(lgtest::TotalsRows(lg::SysDataDir + "lg1.mdb"), lgtest::LineSumRows(lg::SysDataDir + "lg1.mdb"));
+    EXPECT_FALSE(lines.join("\n").contains("辅助科目非法"));
 }
 
 }  // namespace

@@ -39,6 +39,19 @@ public:
     // A chart, opening balances, carry definitions, the report definition and two vouchers that
     // the check finds nothing in.
     void CleanBooks() const {
+        CleanChart();
+        Ye("1001", 0, 0, 100);
+        Ye("4001", 0, 0, 100);
+        Carry(1, "结转收入", "4103", 1, {"5001"});
+        Carry(2, "结转费用", "4103", 0, {"560201", "560202"});
+        Line({.pzh = 1, .xh = 1, .kjdm = "560202", .jf = 50, .zy = "买办公用品"});
+        Line({.pzh = 1, .xh = 2, .kjdm = "1001", .df = 50, .zy = "买办公用品"});
+        Line({.pzh = 2, .xh = 1, .kjdm = "1002", .jf = 200, .zy = "销售"});
+        Line({.pzh = 2, .xh = 2, .kjdm = "5001", .df = 200, .zy = "销售"});
+        QFile def(lg::SysDataDir + lg::ReportDefinitionName("1"));
+        EXPECT_TRUE(def.open(QIODevice::WriteOnly));
+    }
+    void CleanChart() const {
         Km("1001", "库存现金", 0, 0, 0, true);
         Km("1002", "银行存款", 0, 0, 0, true);
         Km("1122", "应收账款", 0, 0, 7);
@@ -51,22 +64,12 @@ public:
         Km("560201", "工资", 5, 0);
         Km("560202", "办公费", 5, 0);
         Leaves();
-        Ye("1001", 0, 0, 100);
-        Ye("4001", 0, 0, 100);
-        Carry(1, "结转收入", "4103", 1, {"5001"});
-        Carry(2, "结转费用", "4103", 0, {"560201", "560202"});
-        Line({.pzh = 1, .xh = 1, .kjdm = "560202", .jf = 50, .zy = "买办公用品"});
-        Line({.pzh = 1, .xh = 2, .kjdm = "1001", .df = 50, .zy = "买办公用品"});
-        Line({.pzh = 2, .xh = 1, .kjdm = "1002", .jf = 200, .zy = "销售"});
-        Line({.pzh = 2, .xh = 2, .kjdm = "5001", .df = 200, .zy = "销售"});
-        QFile def(lg::SysDataDir + lg::ReportDefinitionName("1"));
-        EXPECT_TRUE(def.open(QIODevice::WriteOnly));
     }
 
     // An auxiliary subject as the subjects window stores it (search codes filled).
     qint64 Subject(int bh, const QString& mc) const {
         Exec("INSERT INTO fzkmGL (bh, mc, py, wb) VALUES (?, ?, ?, ?)",
-                    {bh, mc, lg::GetPyCode(mc, 1, 8), lg::GetWbCode(mc, 1, 8)});
+             {bh, mc, lg::GetPyCode(mc, 1, 8), lg::GetWbCode(mc, 1, 8)});
         return Int("select max(id) from fzkmGL");
     }
     void Line(const PzLine& l) const {
@@ -78,7 +81,7 @@ public:
     // A general transfer of the sources into the target.
     void Carry(int bh, const QString& zy0, const QString& to, int toKjfx, const QStringList& from) const {
         Exec("INSERT INTO pzAutoMcGL2 (xh, bh, LB, zy0, toKjdm, toKjfx) VALUES (?, ?, '2', ?, ?, ?)",
-                    {bh, bh, zy0, to, toKjfx});
+             {bh, bh, zy0, to, toKjfx});
         for (const QString& f : from) Exec("INSERT INTO pzAutoDyGL2 (bh, fromKjdm) VALUES (?, ?)", {bh, f});
     }
     // A custom definition with one line per account.
@@ -87,18 +90,32 @@ public:
         int n = 0;
         for (const QString& a : accounts)
             Exec("INSERT INTO pzAutoDyGL2 (bh, zdy_XhInBH, zdy_zy1, zdy_Kjdm, zdy_jfje) VALUES (?, ?, ?, ?, '1')",
-                        {bh, ++n, zy0, a});
+                 {bh, ++n, zy0, a});
     }
 
-    // The checks of January 2024 of set 1, as the window runs them for it; no message may show.
-    static QStringList Check(bool basic = true, bool renumber = false) {
-        plat::seam::Script s;
+    // PzJcZt on set 1 and the period January 2024, as the window sets them for the set.
+    static void Load() {
         lg::Query q;
         EXPECT_TRUE(lg::OpenQuery(q, "lgSys.mdb", "select * from ztGL where id = 1"));
-        if (!q || q->IsEmpty()) return {};
+        if (!q || q->IsEmpty()) return;
         lg::LoadPzJcZt(*q);
         lg::SetPzJcPeriod(2024, 1, 1);
+    }
+    // The checks of set 1, as the window runs them for it; no message may show.
+    static QStringList Check(bool basic = true, bool renumber = false) {
+        plat::seam::Script s;
+        Load();
         return lg::CheckPzJcSet(basic, renumber);
+    }
+    // One check alone, its repairs committed.
+    static QStringList CheckOne(void (*check)(lg::PzJcRun&)) {
+        plat::seam::Script s;
+        Load();
+        lg::PzJcRun run;
+        EXPECT_TRUE(run.Begin(lg::PzJcZt.dbName));
+        check(run);
+        EXPECT_TRUE(run.Finish());
+        return run.lines;
     }
 
     // The lines that mark findings and repairs.
