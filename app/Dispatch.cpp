@@ -13,6 +13,7 @@
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
+#include "period/MyPzJc.h"
 #include "period/MyPzQm.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -41,6 +42,8 @@ void RegisterMainItems() {
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
     RegisterMainItem(3, 3, [] { RunItemWindow<TfrmPzQm>(frmPzQm, [](TfrmPzQm&) { return HasRecords(dsZtPzQm); }); });
+    // 凭证检查 (3, 2).
+    RegisterMainItem(3, 2, [] { RunItemWindow<TfrmPzJc>(frmPzJc, [](TfrmPzJc&) { return HasRecords(dsZtPzJc); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });
