@@ -11,6 +11,7 @@
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScRjz2.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
@@ -73,6 +74,8 @@ void RegisterMainItems() {
     RegisterMainItem(4, 6, [] {
         RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
     });
+    RegisterMainItem(4, 8,
+                     [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
     // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
     RegisterMainItem(4, 9, [] {
         RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });
