@@ -29,10 +29,10 @@ inline const QString kMonthTotalText = QStringLiteral("月    计");
 inline const QString kCumTotalText = QStringLiteral("累    计");
 
 // The book queries and the kinds the print engine numbers them by (PrintZbKind).
-inline const QString kBookGeneral = QStringLiteral("zbzz13");   // 1
-inline const QString kBookDetail = QStringLiteral("zbmxA13");   // 2
-inline const QString kBookAux = QStringLiteral("zbmf14");       // 3
-inline const QString kBookJournal = QStringLiteral("zbmf15");   // 4
+inline const QString kBookGeneral = QStringLiteral("zbzz13");  // 1
+inline const QString kBookDetail = QStringLiteral("zbmxA13");  // 2
+inline const QString kBookAux = QStringLiteral("zbmf14");      // 3
+inline const QString kBookJournal = QStringLiteral("zbmf15");  // 4
 // The query of a book kind 1-4; empty for any other.
 QString BookQueryOfKind(int kind);
 // True for the two books of one auxiliary subject (their rows carry fzdm1 and quantities).
@@ -49,9 +49,9 @@ struct LedgerRow {
     QString zy;
     int kjfx = 0;  // 0 debit, 1 credit
     double jfje = 0, dfje = 0;
-    double yeje = 0;  // balance after the row on the kjfx side; defined on every row
-    QString kjdm;     // zbmxA13
-    qint64 fzdm1 = 0; // zbmf14, zbmf15
+    double yeje = 0;   // balance after the row on the kjfx side; defined on every row
+    QString kjdm;      // zbmxA13
+    qint64 fzdm1 = 0;  // zbmf14, zbmf15
     double jfsl = 0, dfsl = 0, jfdj = 0, dfdj = 0, yesl = 0, yedj = 0;
     QString fzkmmc2, qtxx1, qtxx2;  // zbmf15
 

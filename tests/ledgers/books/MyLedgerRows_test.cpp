@@ -40,11 +40,20 @@ TEST(LedgerRows, DetailBookRunsTheBalanceAndTotalsEveryMonth) {
     Query book;
     ASSERT_TRUE(OpenLedgerBook(book, LedgerBooks::kDb, kBookDetail, OneAccount("1001", "2024", 1, 12)));
     const std::vector<LedgerRow> rows = ReadLedgerRows(*book);
-    ExpectRows(rows, {{0, 1, 0, 0, 0, 1000},        {3, 1, 1, 200, 0, 1200},     {3, 1, 2, 0, 50, 1150},
-                      {8, 1, 0, 200, 50, 1150},     {9, 1, 0, 200, 50, 1150},    {3, 2, 1, 30, 0, 1180},
-                      {3, 2, 2, 0, 10, 1170},       {8, 2, 0, 30, 10, 1170},     {9, 2, 0, 230, 60, 1170},
-                      {8, 3, 0, 0, 0, 1170},        {9, 3, 0, 230, 60, 1170},    {3, 4, 1, 0, 100, 1070},
-                      {8, 4, 0, 0, 100, 1070},      {9, 4, 0, 230, 160, 1070}});
+    ExpectRows(rows, {{0, 1, 0, 0, 0, 1000},
+                      {3, 1, 1, 200, 0, 1200},
+                      {3, 1, 2, 0, 50, 1150},
+                      {8, 1, 0, 200, 50, 1150},
+                      {9, 1, 0, 200, 50, 1150},
+                      {3, 2, 1, 30, 0, 1180},
+                      {3, 2, 2, 0, 10, 1170},
+                      {8, 2, 0, 30, 10, 1170},
+                      {9, 2, 0, 230, 60, 1170},
+                      {8, 3, 0, 0, 0, 1170},
+                      {9, 3, 0, 230, 60, 1170},
+                      {3, 4, 1, 0, 100, 1070},
+                      {8, 4, 0, 0, 100, 1070},
+                      {9, 4, 0, 230, 160, 1070}});
     EXPECT_EQ(rows[0].zy, QStringLiteral("上年结转"));
     EXPECT_EQ(rows[1].kjdm, "1001");
     EXPECT_EQ(rows[1].day, 5);
@@ -113,9 +122,10 @@ TEST(LedgerRows, ABookThatCannotBeAskedForOpensNothing) {
         const char* what;
         QString query;
         LedgerBookRange range;
-    } cases[] = {{"subject book without a subject", kBookAux, noSubject},
-                 {"year that is not a number", kBookDetail, badYear},
-                 {"a name that is no book", QStringLiteral("pzGL; DROP TABLE pzGL"), OneAccount("1001", "2024", 1, 12)}};
+    } cases[] = {
+        {"subject book without a subject", kBookAux, noSubject},
+        {"year that is not a number", kBookDetail, badYear},
+        {"a name that is no book", QStringLiteral("pzGL; DROP TABLE pzGL"), OneAccount("1001", "2024", 1, 12)}};
     for (const auto& c : cases) {
         Query book;
         EXPECT_FALSE(OpenLedgerBook(book, LedgerBooks::kDb, c.query, c.range)) << c.what;
