@@ -6,6 +6,7 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MyScJd2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -49,6 +50,8 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    RegisterMainItem(4, 3,
+                     [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
 }
 
 }  // namespace lg
