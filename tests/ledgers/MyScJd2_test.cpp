@@ -49,9 +49,9 @@ TEST(ScJd2, SumsAndCountsOverMonthRangesAtEachKind) {
         int rows;
         QString sums, counts;
     } cases[] = {
-        {"the year by level-1 account", kScJdZz, 1, 12, 8, "390", "；凭证数：5；附件数：5"},
-        {"February to April by detail account", kScJdMx, 2, 4, 5, "140", "；凭证数：3；附件数：3"},
-        {"January by subject", kScJdFz, 1, 1, 3, "250", "；凭证数：2；附件数：2"},
+        {"the year by level-1 account", kScJdZz, 1, 12, 12, "550", "；凭证数：7；附件数：7"},
+        {"February to April by detail account", kScJdMx, 2, 4, 7, "220", "；凭证数：4；附件数：4"},
+        {"January by subject", kScJdFz, 1, 1, 5, "330", "；凭证数：3；附件数：3"},
         {"March, which has no vouchers", kScJdZz, 3, 3, 0, "0", ""},
     };
     for (const auto& c : cases) {
@@ -76,18 +76,22 @@ TEST(ScJd2, RowsComeByAccountYearAndMonthWithTheirSubjects) {
     TfrmScJd2 frm;
     LoadJd2(frm, kScJdFz, 1, 12);
     const plat::StringGrid& g = *frm.StringGrid1;
-    ASSERT_EQ(g.RowCount(), 9);
+    ASSERT_EQ(g.RowCount(), 13);
     const QStringList want[] = {
         {"1", "2024", "1", "1001", "库存现金", "", "200", "50", "", ""},
         {"2", "2024", "2", "1001", "库存现金", "", "30", "10", "", ""},
         {"3", "2024", "4", "1001", "库存现金", "", "", "100", "", ""},
         {"4", "2024", "1", "100201", "工行", "", "50", "", "", ""},
         {"5", "2024", "2", "100202", "建行", "", "", "30", "", ""},
-        {"6", "2024", "1", "2202", "应付账款", "甲公司", "", "200", "", ""},
-        {"7", "2024", "2", "2202", "应付账款", "乙公司", "10", "", "", ""},
-        {"8", "2024", "4", "6001", "主营业务收入", "", "100", "", "", ""},
+        {"6", "2024", "1", "1221", "其他应收款", "", "80", "", "", ""},
+        {"7", "2024", "2", "1221", "其他应收款", "", "", "80", "", ""},
+        {"8", "2024", "1", "2202", "应付账款", "甲公司", "", "200", "", ""},
+        {"9", "2024", "2", "2202", "应付账款", "乙公司", "10", "", "", ""},
+        {"10", "2024", "1", "2241", "其他应付款", "", "", "80", "", ""},
+        {"11", "2024", "2", "2241", "其他应付款", "", "80", "", "", ""},
+        {"12", "2024", "4", "6001", "主营业务收入", "", "100", "", "", ""},
     };
-    for (int r = 1; r <= 8; ++r)
+    for (int r = 1; r <= 12; ++r)
         for (int c = 0; c < 10; ++c) EXPECT_EQ(g.Cells(c, r), want[r - 1][c]) << "row " << r << " col " << c;
     // Amounts show as the system shows them; the cells keep the plain numbers.
     EXPECT_EQ(ScShownText({{6}, {8}, {}}, 6, QStringLiteral("1234.5")), QStringLiteral("1,234.50"));
@@ -99,7 +103,7 @@ TEST(ScJd2, ChangingThePeriodOrTheKindEmptiesTheGrid) {
     SummaryBooks books;
     TfrmScJd2 frm;
     LoadJd2(frm, kScJdMx, 1, 12);
-    ASSERT_EQ(frm.StringGrid1->RowCount(), 9);
+    ASSERT_EQ(frm.StringGrid1->RowCount(), 13);
     frm.rdoZZ->setChecked(true);
     frm.rdoKindClick();
     EXPECT_EQ(frm.StringGrid1->RowCount(), 2);
@@ -161,7 +165,7 @@ TEST(ScJd2, ExportedSheetReadsBackWithItsTitleTotalsAndHiddenColumns) {
         EXPECT_EQ(Cell(sheet, c.titleCell)["size"].toDouble(), 16);
         EXPECT_TRUE(Cell(sheet, c.titleCell)["bold"].toBool());
         EXPECT_EQ(Cell(sheet, "B3")["value"].toString(), QStringLiteral("单位名称：样板单位"));
-        EXPECT_EQ(Cell(sheet, "F2")["value"].toString(), QStringLiteral("2024年1月－－12月；凭证数：5；附件数：5"));
+        EXPECT_EQ(Cell(sheet, "F2")["value"].toString(), QStringLiteral("2024年1月－－12月；凭证数：7；附件数：7"));
         EXPECT_EQ(Cell(sheet, "F2")["halign"].toString(), "center");
         EXPECT_EQ(Cell(sheet, "B4")["value"].toString(), QStringLiteral("行号"));
         EXPECT_EQ(Cell(sheet, "H4")["value"].toString(), QStringLiteral("借方合计"));

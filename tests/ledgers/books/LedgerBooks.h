@@ -8,6 +8,8 @@
 //   1003 (debit)            a level-1 account after 1002, opening 7 (never in 1002's books)
 //   2202 应付账款 (credit)  甲公司 opening 300, Jan +200 (v1, credit); 乙公司 Feb +10 debit (v2)
 //   6001 主营业务收入 (credit) Apr 100 debit (v1, against 1001)
+//   1221 其他应收款 (debit) and 2241 其他应付款 (credit), no opening balance: Jan 80 lent (v3),
+//                            Feb 80 back (v3); both balances are 0 after February
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -33,7 +35,8 @@ public:
         } accounts[] = {{"1001", "库存现金", 0, 0, 1, 1},     {"1002", "银行存款", 0, 0, 1, 0},
                         {"100201", "工行", 0, 0, 2, 1},       {"100202", "建行", 0, 0, 2, 1},
                         {"1003", "其他货币资金", 0, 0, 1, 1}, {"2202", "应付账款", 1, 7, 1, 1},
-                        {"6001", "主营业务收入", 1, 0, 1, 1}};
+                        {"6001", "主营业务收入", 1, 0, 1, 1}, {"1221", "其他应收款", 0, 0, 1, 1},
+                        {"2241", "其他应付款", 1, 0, 1, 1}};
         for (const auto& a : accounts)
             Exec("insert into kjkmGL(dm, mc, fx, sx, jc, mj) values(?, ?, ?, ?, ?, ?)",
                  {a.dm, QString::fromUtf8(a.mc), a.fx, a.sx, a.jc, a.mj});
@@ -48,6 +51,8 @@ public:
         Voucher(2, 1, {{"1001", 0, 30, 0}, {"100202", 0, 0, 30}});
         Voucher(2, 2, {{"2202", kYi, 10, 0}, {"1001", 0, 0, 10}});
         Voucher(4, 1, {{"6001", 0, 100, 0}, {"1001", 0, 0, 100}});
+        Voucher(1, 3, {{"1221", 0, 80, 0}, {"2241", 0, 0, 80}});
+        Voucher(2, 3, {{"2241", 0, 80, 0}, {"1221", 0, 0, 80}});
     }
 
     static void Exec(const QString& sql, const QVariantList& binds) {
@@ -58,26 +63,34 @@ public:
         const char* kjdm;
         int fzdm1;
         double jf, df;
+        double sl = 0, dj = 0;  // quantity and unit price, on the side of the amount
     };
     // A voucher of 2024 dated the month's 5th, its lines numbered in order.
     static void Voucher(int month, int pzh, std::initializer_list<Line> lines) {
         int xh = 0;
         for (const Line& l : lines)
             Exec(
-                "insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, fjs)"
-                " values(2024, ?, 5, ?, ?, ?, ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, 1)",
-                {month, pzh, ++xh, QStringLiteral("摘要%1-%2").arg(month).arg(pzh), l.kjdm, l.kjdm, l.fzdm1, l.jf,
-                 l.df});
+                "insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, fjs,"
+                " jfsl, jfdj, dfsl, dfdj)"
+                " values(2024, ?, 5, ?, ?, ?, ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, 1, ?, ?, ?, ?)",
+                {month, pzh, ++xh, QStringLiteral("摘要%1-%2").arg(month).arg(pzh), l.kjdm, l.kjdm, l.fzdm1, l.jf, l.df,
+                 l.jf != 0 ? l.sl : 0.0, l.jf != 0 ? l.dj : 0.0, l.df != 0 ? l.sl : 0.0, l.df != 0 ? l.dj : 0.0});
+    }
+
+    // An opening balance of 2024 on the account's own side: the balance at the start of `month`
+    // (the set's start month) with its quantity, and the year's debit and credit totals before it.
+    static void Opening(const char* kjdm, int fzdm1, double je, double sl = 0, int month = 1, double jfLJ = 0,
+                        double dfLJ = 0) {
+        Exec(
+            "insert into yeGL(year, month, kjdm, fzdm1, kjsx, ncJE, ncSL, jfjeLJ, dfjeLJ, JE, SL)"
+            " values(2024, ?, ?, ?, (select sx from kjkmGL where dm = ?),"
+            " ? - (case when (select fx from kjkmGL where dm = ?) = 0 then 1 else -1 end) * (? - ?), ?, ?, ?, ?, ?)",
+            {month, kjdm, fzdm1, kjdm, je, kjdm, jfLJ, dfLJ, sl, jfLJ, dfLJ, je, sl});
     }
 
 private:
     // An opening balance of January 2024, on the account's own side.
-    static void Balance(const char* kjdm, int fzdm1, double je) {
-        Exec(
-            "insert into yeGL(year, month, kjdm, fzdm1, kjsx, ncJE, jfjeLJ, dfjeLJ, JE)"
-            " values(2024, 1, ?, ?, (select sx from kjkmGL where dm = ?), ?, 0, 0, ?)",
-            {kjdm, fzdm1, kjdm, je, je});
-    }
+    static void Balance(const char* kjdm, int fzdm1, double je) { Opening(kjdm, fzdm1, je); }
 
     TempInstall m_inst;
 };
