@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/MyStringGrid.h"
-#include "ledgers/MyScJdFrame.h"
+#include "ledgers/MyDspPz.h"
+#include "ledgers/MyLedgerFrame.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
@@ -38,41 +39,17 @@ DspMxBook DspMxBookOf(const QString& dbName, const QString& code, const QString&
 
 namespace {
 
-enum DspMxCol { kDmRow, kDmYear, kDmMonth, kDmDay, kDmPzh, kDmFjs, kDmZy, kDmJf, kDmDf, kDmYe, kDmCols };
+enum DspMxCol { kDmMonth = 2, kDmZy = 6, kDmJf = 7, kDmDf = 8, kDmYe = 9 };
 
 }  // namespace
 
 void SetUpDspMxGrid(plat::StringGrid* g) {
-    SetScGridColumns(g,
-                     {QStringLiteral("行号"), QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日"),
-                      QStringLiteral("凭证号"), QStringLiteral("附件数"), QStringLiteral("摘要"),
-                      QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("余额")},
-                     {28, 40, 30, 30, 40, 40, 185, 100, 100, 100});
-}
-
-void FillDspMxGrid(plat::StringGrid* g, plat::Dataset& book, const MonthEndBalances* totalsBalances) {
-    g->hide();
-    ClearScGrid(g);
-    int r = 0;
-    for (const LedgerRow& x : ReadLedgerRows(book)) {
-        ++r;
-        const bool line = x.IsLine();
-        QString balance = x.flag < kLedgerMonthTotal ? LedgerAmountText(x.yeje, false) : QString();
-        if (totalsBalances && x.zy.trimmed() == kMonthTotalText && x.month >= 1 && x.month <= 12)
-            balance = (*totalsBalances)[size_t(x.month)];
-        const QString cells[kDmCols] = {QString::number(r),
-                                        QString::number(x.year),
-                                        QString::number(x.month),
-                                        line ? QString::number(x.day) : QString(),
-                                        line ? QString::number(x.pzh) : QString(),
-                                        line ? QString::number(x.fjs) : QString(),
-                                        x.zy,
-                                        LedgerAmountText(x.jfje),
-                                        LedgerAmountText(x.dfje),
-                                        balance};
-        for (int c = 0; c < kDmCols; ++c) g->SetCells(c, r, cells[c]);
-    }
-    g->show();
+    SetLedgerGridColumns(g,
+                         {QStringLiteral("行号"), QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日"),
+                          QStringLiteral("凭证号"), QStringLiteral("附件数"), QStringLiteral("摘要"),
+                          QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("余额")},
+                         {28, 40, 30, 30, 40, 40, 185, 100, 100, 100});
+    ClearLedgerGrid(g);
 }
 
 int DspMxRowOfMonth(const plat::StringGrid* g, const QString& month) {
@@ -133,7 +110,10 @@ TfrmDspMxAndFz::TfrmDspMxAndFz(QWidget* owner) : plat::Form(owner) {
     StringGrid1->setToolTip(QStringLiteral("双击显示相关凭证"));
     chkDspYJLJ = new QCheckBox(QStringLiteral("只显示月计累计，不显示明细数据"), this);
     chkDspYJLJ->setObjectName("chkDspYJLJ");
-    InstallScGridLook(StringGrid1, {{kDmJf, kDmDf, kDmYe}, {}, {kDmZy}});
+    StringGrid1->SetEditable(false);
+    InstallLedgerGridLook(StringGrid1, [](int col) {
+        return col == kDmJf || col == kDmDf || col == kDmYe ? LedgerCellKind::Amount : LedgerCellKind::Text;
+    });
 
     auto* labels = new QHBoxLayout;
     labels->addWidget(lblZtmc);
@@ -176,7 +156,8 @@ void TfrmDspMxAndFz::FormShow() {
 
 void TfrmDspMxAndFz::Fill() {
     const bool totals = m_account && chkDspYJLJ->isChecked();
-    FillDspMxGrid(StringGrid1, *m_book, totals ? &m_ends : nullptr);
+    ClearLedgerGrid(StringGrid1);
+    FillLedgerGrid(*m_book, StringGrid1, {kDmJf, kDmDf, kDmYe}, totals ? &m_ends : nullptr);
 }
 
 void TfrmDspMxAndFz::chkDspYJLJClick() {
@@ -186,12 +167,9 @@ void TfrmDspMxAndFz::chkDspYJLJClick() {
 }
 
 void TfrmDspMxAndFz::StringGrid1DblClick() {
-    const int row = StringGrid1->Row();
-    if (DspMxDbName.isEmpty() || row < 1) return;
-    const QString year = StringGrid1->Cells(kDmYear, row).trimmed();
-    const QString month = StringGrid1->Cells(kDmMonth, row).trimmed();
-    const QString pzh = StringGrid1->Cells(kDmPzh, row).trimmed();
-    if (year.isEmpty() || month.isEmpty() || pzh.isEmpty()) return;
+    if (DspMxDbName.isEmpty()) return;
+    if (const auto v = LedgerRowVoucher(StringGrid1, StringGrid1->Row()))
+        ShowVoucher(this, DspMxZtName, DspMxDbName, v->year, v->month, v->pzh);
 }
 
 void TfrmDspMxAndFz::FormClose() { CloseQuery(m_book); }

@@ -47,12 +47,9 @@ struct DspMxBook {
 };
 DspMxBook DspMxBookOf(const QString& dbName, const QString& code, const QString& year, bool isFz, qint64 fzdm1);
 
-// The grid's columns (行号, 年, 月, 日, 凭证号, 附件数, 摘要, 借方, 贷方, 余额), two rows.
+// The grid's columns (行号, 年, 月, 日, 凭证号, 附件数, 摘要, 借方, 贷方, 余额), two rows: the
+// columns of the ledger windows' book grid, filled by FillLedgerGrid.
 void SetUpDspMxGrid(plat::StringGrid* g);
-// One grid row per shown row of the book: day, voucher number and attachments on voucher lines
-// only, amounts empty when 0, the balance on rows below the totals. With `totalsBalances`, every
-// "月    计" row shows the month-end balance of its month instead.
-void FillDspMxGrid(plat::StringGrid* g, plat::Dataset& book, const MonthEndBalances* totalsBalances);
 // The first grid row of the month (its month cell read as a number); 0 when there is none.
 int DspMxRowOfMonth(const plat::StringGrid* g, const QString& month);
 

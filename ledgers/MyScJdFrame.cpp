@@ -22,6 +22,7 @@
 #include "core/MyPubStatus.h"
 #include "core/ui/MyCalc.h"
 #include "ledgers/MyDspMxAndFz.h"
+#include "ledgers/MyLedgerFrame.h"
 #include "ledgers/books/MyLedgerRows.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
@@ -93,15 +94,8 @@ void InstallScGridLook(plat::StringGrid* g, const ScGridLook& look) {
 }
 
 void SetScGridColumns(plat::StringGrid* g, const QStringList& titles, const QList<int>& widths) {
-    g->SetColCount(int(titles.size()));
-    g->SetRowCount(2);
-    g->SetFixedRows(1);
-    g->SetFixedCols(1);
-    for (int c = 0; c < titles.size(); ++c) {
-        g->SetCells(c, 0, titles[c]);
-        if (QTableWidgetItem* it = g->item(0, c)) it->setTextAlignment(Qt::AlignCenter);
-        g->SetColWidths(c, c < widths.size() ? widths[c] : -1);
-    }
+    SetLedgerGridColumns(g, titles, widths);
+    ClearScGrid(g);
 }
 
 void ClearScGrid(plat::StringGrid* g) {
@@ -109,10 +103,7 @@ void ClearScGrid(plat::StringGrid* g) {
     for (int c = 1; c < g->ColCount(); ++c) g->SetCells(c, 1, QString());
 }
 
-void ScGridRightClick(const QString& text) {
-    const QString t = text.trimmed();
-    if (!t.isEmpty()) CopyCellToClipboard(t);
-}
+void ScGridRightClick(const QString& text) { AddToCalculatorOrCopy(text.trimmed()); }
 
 namespace {
 

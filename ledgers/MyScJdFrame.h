@@ -71,8 +71,8 @@ void SetScGridColumns(plat::StringGrid* g, const QStringList& titles, const QLis
 // Empties every cell but the header and the row numbers, and leaves two rows.
 void ClearScGrid(plat::StringGrid* g);
 
-// The right mouse button on a cell: the trimmed text of the current cell (nothing when empty)
-// goes to the clipboard.
+// The right mouse button on a cell: the trimmed text of the current cell goes to the open
+// calculator when it is a number, otherwise to the clipboard; an empty cell does nothing.
 void ScGridRightClick(const QString& text);
 
 inline const QString kScTooLittle = QStringLiteral("没有内容、或者内容太少，都不予预览或导出。");

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+#include "ledgers/MyDspPz.h"
+#include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/ledgers/SummaryBooks.h"
 
@@ -133,6 +135,33 @@ TEST(DspMxAndFz, AMonthWithoutRowsLeavesTheFirstRowAndNoFileShowsNothing) {
     w.show();
     EXPECT_EQ(w.StringGrid1->RowCount(), 2);
     EXPECT_EQ(w.StringGrid1->Cells(6, 1), "");
+}
+
+TEST(DspMxAndFz, AVoucherLineOpensItsVoucherAndOtherRowsNothing) {
+    LedgerBooks books;
+    Ask("1001", "2");
+    TfrmDspMxAndFz w;
+    w.show();
+    plat::StringGrid& g = *w.StringGrid1;
+    {
+        plat::seam::Script none;  // opening and total rows carry no voucher: no window opens
+        for (int row : {1, 4, 5}) {
+            g.SetCurrent(6, row);
+            w.StringGrid1DblClick();
+        }
+    }
+    QStringList shown;
+    plat::seam::Script s;
+    s.Modal("lg::TfrmDspPz", [&](plat::Form& f) {
+        shown << DspPzDbName << DspPzYear << DspPzMonth << DspPzPzh;
+        shown << static_cast<TfrmDspPz&>(f).lblZtmc->text();
+        return int(plat::mrCancel);
+    });
+    g.SetCurrent(7, 7);  // February's second voucher, crediting 10
+    ASSERT_EQ(g.Cells(8, 7), "10");
+    w.StringGrid1DblClick();
+    EXPECT_TRUE(s.Done());
+    EXPECT_EQ(shown, QStringList({"lg1.mdb", "2024", "2", "2", QStringLiteral("账套名称：样板账套")}));
 }
 
 }  // namespace
