@@ -12,6 +12,7 @@
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScRjz2.h"
+#include "ledgers/MyScJd2.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
@@ -61,6 +62,8 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    RegisterMainItem(4, 3,
+                     [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
     // 总账 (4, 5): the main window names its title, book query and account table.
     RegisterMainItem(4, 5, [] {
         RunItemWindow<TfrmScZz2>(
