@@ -86,6 +86,7 @@ struct TZbPrintSettings {
     QString pdfFile;
     QString pdfPaper = QStringLiteral("A4");
     int pdfOrient = 1;
+    int pdfLength = 2960, pdfWidth = 2090;  // "自定义": tenths of a millimetre
 };
 inline TZbPrintSettings ZbPrintSettings;
 

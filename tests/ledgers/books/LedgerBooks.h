@@ -8,6 +8,8 @@
 //   1003 (debit)            a level-1 account after 1002, opening 7 (never in 1002's books)
 //   2202 应付账款 (credit)  甲公司 opening 300, Jan +200 (v1, credit); 乙公司 Feb +10 debit (v2)
 //   6001 主营业务收入 (credit) Apr 100 debit (v1, against 1001)
+//   1221 其他应收款 (debit) and 2241 其他应付款 (credit), no opening balance: Jan 80 lent (v3),
+//                            Feb 80 back (v3); both balances are 0 after February
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -33,7 +35,8 @@ public:
         } accounts[] = {{"1001", "库存现金", 0, 0, 1, 1},     {"1002", "银行存款", 0, 0, 1, 0},
                         {"100201", "工行", 0, 0, 2, 1},       {"100202", "建行", 0, 0, 2, 1},
                         {"1003", "其他货币资金", 0, 0, 1, 1}, {"2202", "应付账款", 1, 7, 1, 1},
-                        {"6001", "主营业务收入", 1, 0, 1, 1}};
+                        {"6001", "主营业务收入", 1, 0, 1, 1}, {"1221", "其他应收款", 0, 0, 1, 1},
+                        {"2241", "其他应付款", 1, 0, 1, 1}};
         for (const auto& a : accounts)
             Exec("insert into kjkmGL(dm, mc, fx, sx, jc, mj) values(?, ?, ?, ?, ?, ?)",
                  {a.dm, QString::fromUtf8(a.mc), a.fx, a.sx, a.jc, a.mj});
@@ -48,6 +51,8 @@ public:
         Voucher(2, 1, {{"1001", 0, 30, 0}, {"100202", 0, 0, 30}});
         Voucher(2, 2, {{"2202", kYi, 10, 0}, {"1001", 0, 0, 10}});
         Voucher(4, 1, {{"6001", 0, 100, 0}, {"1001", 0, 0, 100}});
+        Voucher(1, 3, {{"1221", 0, 80, 0}, {"2241", 0, 0, 80}});
+        Voucher(2, 3, {{"2241", 0, 80, 0}, {"1221", 0, 0, 80}});
     }
 
     static void Exec(const QString& sql, const QVariantList& binds) {
