@@ -44,7 +44,8 @@ TEST(ZbPageModel, ColumnsOriginAndLinesOverATable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ZbTableGeometry g = LayOutZbColumns(cells, 10, 20, c.pageW, c.pageH, 50, 60, c.centerW, c.centerH, c.lines);
+        const ZbTableGeometry g =
+            LayOutZbColumns(cells, 10, 20, c.pageW, c.pageH, 50, 60, c.centerW, c.centerH, c.lines);
         EXPECT_EQ(g.tableWidth, 490);
         EXPECT_EQ(g.heightNeeded, c.height);
         EXPECT_EQ(g.x0, c.x0);
@@ -259,8 +260,8 @@ TEST(ZbRowRules, TheFinalBalanceIsNeverReadFromATotal) {
         r.yesl = ye / 10;
         return r;
     };
-    const std::vector<LedgerRow> rows = {row(0, 1, 0, 0, 1000),   row(3, 2, 170, 0, 1170), row(8, 2, 170, 0, 0),
-                                         row(9, 2, 170, 0, -5),   row(8, 3, 0, 0, 999),    row(9, 3, 170, 0, 999)};
+    const std::vector<LedgerRow> rows = {row(0, 1, 0, 0, 1000), row(3, 2, 170, 0, 1170), row(8, 2, 170, 0, 0),
+                                         row(9, 2, 170, 0, -5), row(8, 3, 0, 0, 999),    row(9, 3, 170, 0, 999)};
     const ZbBookTotals t = TakeZbBookTotals(rows, true, kFormats);
     EXPECT_EQ(t.ye.trimmed(), "1,170.00");
     EXPECT_EQ(t.yesl.trimmed(), "117.00");
@@ -310,8 +311,9 @@ TEST(ZbRowRules, QuantityAndBillColumns) {
     EXPECT_EQ(Trimmed(ZbDataRowCells(r, 1, 6, false, t, f)),
               (QStringList{"1", "3", "9", "12", "购入", "12.50", "98.7600", "1,234.50", "", "", "", "借", "12.50",
                            "98.7600", "1,234.50"}));
-    EXPECT_EQ(Trimmed(ZbDataRowCells(r, 1, 8, false, t, f)),
-              (QStringList{"1", "3", "9", "12", "购入", "东方公司", "支票", "No.0012", "1,234.50", "", "借", "1,234.50"}));
+    EXPECT_EQ(
+        Trimmed(ZbDataRowCells(r, 1, 8, false, t, f)),
+        (QStringList{"1", "3", "9", "12", "购入", "东方公司", "支票", "No.0012", "1,234.50", "", "借", "1,234.50"}));
     // The bill texts are left-aligned, the figures right.
     const ZbRowCells bills = ZbDataRowCells(r, 1, 8, false, t, f);
     EXPECT_EQ(bills.aligns.mid(5, 5), (QList<int>{0, 0, 0, 1, 1}));
@@ -359,8 +361,8 @@ protected:
 };
 
 TEST_F(ZbEngine, EveryPrintRequestIsOneJobWithPausesOnlyBetweenItsPages) {
-    SetZbAccountItems({"1001", "9999", "1221"}, {QStringLiteral("库存现金"), QStringLiteral("无此科目"),
-                                                 QStringLiteral("其他应收款")});
+    SetZbAccountItems({"1001", "9999", "1221"},
+                      {QStringLiteral("库存现金"), QStringLiteral("无此科目"), QStringLiteral("其他应收款")});
     Use(2, 12, 5);
     lgtest::FakePrinter printer(Folder());
     plat::ScopedDrawRecorder rec;
@@ -400,8 +402,9 @@ TEST_F(ZbEngine, OnePageAndOneItemAreOneJobEach) {
 }
 
 TEST_F(ZbEngine, AnItemWithoutRowsShowsItsNoticeInThePreviewOnly) {
-    SetZbSubjectItems("2202", QStringLiteral("应付账款"), 7, {{QStringLiteral("1"), QStringLiteral("甲公司"), 0, {}},
-                                                              {QStringLiteral("77"), QStringLiteral("无此单位"), 0, {}}});
+    SetZbSubjectItems("2202", QStringLiteral("应付账款"), 7,
+                      {{QStringLiteral("1"), QStringLiteral("甲公司"), 0, {}},
+                       {QStringLiteral("77"), QStringLiteral("无此单位"), 0, {}}});
     Use(3);
     plat::ScopedDrawRecorder rec;
     QPicture picture;
@@ -480,11 +483,11 @@ TEST_F(ZbEngine, AWholeBookWithoutAPrinterIsOnePdfFile) {
     EXPECT_EQ(text.count('\f'), 13);
     // pdftotext may narrow the blanks inside a text.
     const QString words = text.simplified();
-    for (const QString& s :
-         {QStringLiteral("第1/5页"), QStringLiteral("第5/5页"), QStringLiteral("第4/4页"), QStringLiteral("单位：测试单位"),
-          QStringLiteral("科目：1001   库存现金"), QStringLiteral("科目：2241   其他应付款"), QStringLiteral("上年结转"),
-          QStringLiteral("摘要1-1"), QStringLiteral("摘要4-1"), QStringLiteral("1,070.00"), QStringLiteral("1,150.00"),
-          QStringLiteral("2024年"), QStringLiteral("平")})
+    for (const QString& s : {QStringLiteral("第1/5页"), QStringLiteral("第5/5页"), QStringLiteral("第4/4页"),
+                             QStringLiteral("单位：测试单位"), QStringLiteral("科目：1001   库存现金"),
+                             QStringLiteral("科目：2241   其他应付款"), QStringLiteral("上年结转"),
+                             QStringLiteral("摘要1-1"), QStringLiteral("摘要4-1"), QStringLiteral("1,070.00"),
+                             QStringLiteral("1,150.00"), QStringLiteral("2024年"), QStringLiteral("平")})
         EXPECT_TRUE(words.contains(s.simplified())) << s.toStdString() << "\n" << text.toStdString();
     // The cumulative rows: one a month in each book up to its last, then the fill rows.
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("累\\s+计"))), 4 + 8 + 2 * (2 + 10));
