@@ -1,11 +1,17 @@
 #include "app/Dispatch.h"
 
+#include <QLabel>
+
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MyScGdzc_mx.h"
+#include "ledgers/MyScGdzc_pcb.h"
+#include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -49,6 +55,26 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    // 总账 (4, 5): the main window names its title, book query and account table.
+    RegisterMainItem(4, 5, [] {
+        RunItemWindow<TfrmScZz2>(
+            frmScZz2, [](TfrmScZz2&) { return HasRecords(dsZtScZz2); },
+            [](TfrmScZz2& w) {
+                w.lblTitle->setText(QStringLiteral("总分类账"));
+                ZzBookQuery = kBookGeneral;
+                ZzAccountTable = QStringLiteral("kjkmGL");
+            });
+    });
+    RegisterMainItem(4, 6, [] {
+        RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
+    });
+    // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
+    RegisterMainItem(4, 9, [] {
+        RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });
+    });
+    RegisterMainItem(4, 10, [] {
+        RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
+    });
 }
 
 }  // namespace lg

@@ -63,26 +63,34 @@ public:
         const char* kjdm;
         int fzdm1;
         double jf, df;
+        double sl = 0, dj = 0;  // quantity and unit price, on the side of the amount
     };
     // A voucher of 2024 dated the month's 5th, its lines numbered in order.
     static void Voucher(int month, int pzh, std::initializer_list<Line> lines) {
         int xh = 0;
         for (const Line& l : lines)
             Exec(
-                "insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, fjs)"
-                " values(2024, ?, 5, ?, ?, ?, ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, 1)",
-                {month, pzh, ++xh, QStringLiteral("摘要%1-%2").arg(month).arg(pzh), l.kjdm, l.kjdm, l.fzdm1, l.jf,
-                 l.df});
+                "insert into pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, fzdm1, jfje, dfje, fjs,"
+                " jfsl, jfdj, dfsl, dfdj)"
+                " values(2024, ?, 5, ?, ?, ?, ?, (select sx from kjkmGL where dm = ?), ?, ?, ?, 1, ?, ?, ?, ?)",
+                {month, pzh, ++xh, QStringLiteral("摘要%1-%2").arg(month).arg(pzh), l.kjdm, l.kjdm, l.fzdm1, l.jf, l.df,
+                 l.jf != 0 ? l.sl : 0.0, l.jf != 0 ? l.dj : 0.0, l.df != 0 ? l.sl : 0.0, l.df != 0 ? l.dj : 0.0});
+    }
+
+    // An opening balance of 2024 on the account's own side: the balance at the start of `month`
+    // (the set's start month) with its quantity, and the year's debit and credit totals before it.
+    static void Opening(const char* kjdm, int fzdm1, double je, double sl = 0, int month = 1, double jfLJ = 0,
+                        double dfLJ = 0) {
+        Exec(
+            "insert into yeGL(year, month, kjdm, fzdm1, kjsx, ncJE, ncSL, jfjeLJ, dfjeLJ, JE, SL)"
+            " values(2024, ?, ?, ?, (select sx from kjkmGL where dm = ?),"
+            " ? - (case when (select fx from kjkmGL where dm = ?) = 0 then 1 else -1 end) * (? - ?), ?, ?, ?, ?, ?)",
+            {month, kjdm, fzdm1, kjdm, je, kjdm, jfLJ, dfLJ, sl, jfLJ, dfLJ, je, sl});
     }
 
 private:
     // An opening balance of January 2024, on the account's own side.
-    static void Balance(const char* kjdm, int fzdm1, double je) {
-        Exec(
-            "insert into yeGL(year, month, kjdm, fzdm1, kjsx, ncJE, jfjeLJ, dfjeLJ, JE)"
-            " values(2024, 1, ?, ?, (select sx from kjkmGL where dm = ?), ?, 0, 0, ?)",
-            {kjdm, fzdm1, kjdm, je, je});
-    }
+    static void Balance(const char* kjdm, int fzdm1, double je) { Opening(kjdm, fzdm1, je); }
 
     TempInstall m_inst;
 };
