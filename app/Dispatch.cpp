@@ -10,9 +10,12 @@
 #include "core/ui/MyQtZy.h"
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
+#include "ledgers/MyScJd2.h"
 #include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScRjz2.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
+#include "period/MyPzJc.h"
 #include "period/MyPzQm.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
@@ -41,6 +44,8 @@ void RegisterMainItems() {
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
     RegisterMainItem(3, 3, [] { RunItemWindow<TfrmPzQm>(frmPzQm, [](TfrmPzQm&) { return HasRecords(dsZtPzQm); }); });
+    // 凭证检查 (3, 2).
+    RegisterMainItem(3, 2, [] { RunItemWindow<TfrmPzJc>(frmPzJc, [](TfrmPzJc&) { return HasRecords(dsZtPzJc); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });
@@ -57,6 +62,8 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    RegisterMainItem(4, 3,
+                     [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
     // 总账 (4, 5): the main window names its title, book query and account table.
     RegisterMainItem(4, 5, [] {
         RunItemWindow<TfrmScZz2>(
@@ -70,6 +77,8 @@ void RegisterMainItems() {
     RegisterMainItem(4, 6, [] {
         RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
     });
+    RegisterMainItem(4, 8,
+                     [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
     // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
     RegisterMainItem(4, 9, [] {
         RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });

@@ -3,6 +3,7 @@
 #include "platform/forms/StarEcho.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,19 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& te
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+QLineEdit* ShortEdit(QWidget* parent, const QString& name, int maxWidth) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(maxWidth);
+    return e;
+}
+
+QCheckBox* NamedCheck(QWidget* parent, const QString& name, const QString& text) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -26,6 +27,10 @@ namespace plat {
 // A push button with its object name that never acts as the dialog's default button: Enter
 // presses it only through the window's stated keys (Form::EnterClicksButtons).
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
+// A short line edit for a number or a code, never wider than maxWidth pixels.
+QLineEdit* ShortEdit(QWidget* parent, const QString& name, int maxWidth = 48);
+// A check box with its object name, cleared.
+QCheckBox* NamedCheck(QWidget* parent, const QString& name, const QString& text);
 // A bold title label, its font `larger` points above the window's.
 QLabel* TitleLabel(QWidget* parent, const QString& name, const QString& text = {}, int larger = 4);
 // A bold title label whose font is `pixels` pixels high.

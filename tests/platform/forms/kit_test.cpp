@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -320,6 +321,23 @@ TEST(Controls, CenteredOnTheScreen) {
     plat::CenterOnScreen(&w);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(w.geometry().center(), area.center());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Kit, ShortEditsAndCheckBoxesCarryTheirNames) {
+    QWidget w;
+    QLineEdit* e = plat::ShortEdit(&w, QStringLiteral("edtLeft"), 40);
+    QCheckBox* c = plat::NamedCheck(&w, QStringLiteral("chkPause"), QStringLiteral("每打印完一页暂停"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("edtLeft")), e);
+    EXPECT_EQ(w.findChild<QCheckBox*>(QStringLiteral("chkPause")), c);
+    e->setText(QStringLiteral("1234567890123456789012345678901234567890"));
+    w.resize(800, 100);
+    EXPECT_LE(e->width(), 40);
+    EXPECT_FALSE(c->isChecked());
+    EXPECT_EQ(c->text(), QStringLiteral("每打印完一页暂停"));
 }
 
 }  // namespace
