@@ -11,6 +11,7 @@
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScPz1.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
@@ -75,6 +76,9 @@ void RegisterMainItems() {
     RegisterMainItem(4, 10, [] {
         RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
     });
+    // 凭证一览表 (4, 1).
+    RegisterMainItem(4, 1,
+                     [] { RunItemWindow<TfrmScPz1>(frmScPz1, [](TfrmScPz1&) { return HasRecords(dsZtScPz1); }); });
 }
 
 }  // namespace lg
