@@ -12,6 +12,7 @@
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScPz1.h"
+#include "ledgers/MyScPz4.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyQtBB.h"
@@ -79,6 +80,9 @@ void RegisterMainItems() {
     // 凭证一览表 (4, 1).
     RegisterMainItem(4, 1,
                      [] { RunItemWindow<TfrmScPz1>(frmScPz1, [](TfrmScPz1&) { return HasRecords(dsZtScPz1); }); });
+    // 凭证相关信息 (4, 2).
+    RegisterMainItem(4, 2,
+                     [] { RunItemWindow<TfrmScPz4>(frmScPz4, [](TfrmScPz4&) { return HasRecords(dsZtScPz4); }); });
 }
 
 }  // namespace lg

@@ -37,22 +37,6 @@ namespace {
 const QString kChooseSet = QStringLiteral("请先选择账套！");
 const QString kChooseOneSet = QStringLiteral("请先选择一个账套！");
 
-// A whole number: digits with an optional sign.
-bool ParseWhole(const QString& text, qint64& value) {
-    QString t = text;
-    if (t.startsWith('+') || t.startsWith('-')) t = t.mid(1);
-    if (t.isEmpty() || t.size() > 15 || !IsOfCharKind(t, kCharDigit)) return false;
-    value = text.toLongLong();
-    return true;
-}
-
-void SetBackground(QWidget* w, const QColor& colour) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-}
-
 }  // namespace
 
 QString ContainsPattern(const QString& text) {
@@ -91,7 +75,7 @@ VoucherListCondition BuildVoucherListCondition(const VoucherListInput& in) {
         if (!TryStrToFloat(t, number)) return refuse(caption + QStringLiteral("为非法数值,请检查!"));
         if (b.whole) {
             qint64 whole = 0;
-            if (!ParseWhole(t, whole)) return refuse(caption + QStringLiteral("只能是整数!"));
+            if (!TryStrToInt(t, whole)) return refuse(caption + QStringLiteral("只能是整数!"));
             c.binds << whole;
         } else {
             c.binds << number;
@@ -271,10 +255,10 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     head->setObjectName(QStringLiteral("pnlHead"));
     head->setAlignment(Qt::AlignCenter);
     head->setMinimumHeight(30);
-    SetBackground(head, QColor(211, 211, 211));
+    plat::SetPanelColor(head, QColor(211, 211, 211));
     auto* form = new QWidget(conditions);
     form->setObjectName(QStringLiteral("pnlCondition"));
-    SetBackground(form, QColor(235, 235, 235));
+    plat::SetPanelColor(form, QColor(235, 235, 235));
     auto* g = new QGridLayout(form);
     auto row = [&](int r, const QString& caption, const QList<QWidget*>& widgets) {
         auto* l = new QLabel(caption, form);
@@ -298,7 +282,7 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     g->setColumnStretch(1, 1);
     auto* strip = new QWidget(conditions);
     strip->setObjectName(QStringLiteral("pnlStrip"));
-    SetBackground(strip, QColor(211, 211, 211));
+    plat::SetPanelColor(strip, QColor(211, 211, 211));
     auto* c = new QVBoxLayout(conditions);
     c->addWidget(head);
     c->addWidget(form);
