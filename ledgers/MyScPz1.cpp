@@ -23,6 +23,7 @@
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
 #include "ledgers/MyDspPz.h"
+#include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
@@ -382,11 +383,7 @@ void TfrmScPz1::FormClose() {
 bool TfrmScPz1::SetChosen() const { return cmbZT->currentIndex() >= 0 && !m_dbName.isEmpty(); }
 
 void TfrmScPz1::cmbZTSelect() {
-    if (cmbZT->currentIndex() < 0 || !dsZtScPz1 || !dsZtScPz1->Active()) return;
-    const QString name = cmbZT->currentText().trimmed();
-    for (dsZtScPz1->First(); !dsZtScPz1->Eof(); dsZtScPz1->Next())
-        if (dsZtScPz1->AsString("mc").trimmed() == name) break;
-    if (dsZtScPz1->Eof()) return;
+    if (cmbZT->currentIndex() < 0 || !FindZtRow(dsZtScPz1, cmbZT->currentText())) return;
     plat::Dataset& zt = *dsZtScPz1;
     m_dbName = zt.AsString("dbname").trimmed();
     m_beginYear = zt.AsInteger("beginYear");

@@ -22,6 +22,7 @@
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyCalc.h"
+#include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
@@ -226,11 +227,8 @@ int TfrmScPz4::Statistic() const {
 
 void TfrmScPz4::lstZTClick() {
     const QListWidgetItem* it = lstZT->currentItem();
-    if (!it || !dsZtScPz4 || !dsZtScPz4->Active()) return;
+    if (!it || !FindZtRow(dsZtScPz4, it->text())) return;
     const QString name = it->text().trimmed();
-    for (dsZtScPz4->First(); !dsZtScPz4->Eof(); dsZtScPz4->Next())
-        if (dsZtScPz4->AsString("mc").trimmed() == name) break;
-    if (dsZtScPz4->Eof()) return;
     const plat::Dataset& zt = *dsZtScPz4;
     m_dbName = zt.AsString("dbname").trimmed();
     if (!ZtDbFileExists(m_dbName, true)) m_dbName.clear();
