@@ -8,11 +8,15 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MySc2Kms.h"
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScJd2.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScRjz2.h"
+#include "ledgers/MyScPz1.h"
+#include "ledgers/MyScPz4.h"
+#include "ledgers/MyScZt.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
@@ -86,6 +90,16 @@ void RegisterMainItems() {
     RegisterMainItem(4, 10, [] {
         RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
     });
+    // 凭证一览表 (4, 1).
+    RegisterMainItem(4, 1,
+                     [] { RunItemWindow<TfrmScPz1>(frmScPz1, [](TfrmScPz1&) { return HasRecords(dsZtScPz1); }); });
+    // 凭证相关信息 (4, 2).
+    RegisterMainItem(4, 2,
+                     [] { RunItemWindow<TfrmScPz4>(frmScPz4, [](TfrmScPz4&) { return HasRecords(dsZtScPz4); }); });
+    // 账套状态 (6, 1) and 会计科目与辅助科目 (6, 4).
+    RegisterMainItem(6, 1, [] { RunItemWindow<TfrmScZt>(frmScZt, [](TfrmScZt&) { return HasRecords(dsZtScZt); }); });
+    RegisterMainItem(6, 4,
+                     [] { RunItemWindow<TfrmSc2Kms>(frmSc2Kms, [](TfrmSc2Kms&) { return HasRecords(dsZtSc2Kms); }); });
 }
 
 }  // namespace lg
