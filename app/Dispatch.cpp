@@ -10,9 +10,10 @@
 #include "core/ui/MyQtZy.h"
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
+#include "ledgers/MyScJd2.h"
+#include "ledgers/MyScMx3.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScRjz2.h"
-#include "ledgers/MyScJd2.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
@@ -79,6 +80,9 @@ void RegisterMainItems() {
     });
     RegisterMainItem(4, 8,
                      [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
+    // 明细账(多栏) (4, 7).
+    RegisterMainItem(4, 7,
+                     [] { RunItemWindow<TfrmScMx3>(frmScMx3, [](TfrmScMx3&) { return HasRecords(dsZtScMx3); }); });
     // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
     RegisterMainItem(4, 9, [] {
         RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });

@@ -53,7 +53,7 @@ TEST(PzJcVouchers, APriceAgreesWithinOneCent) {
     const struct {
         double amount, quantity, price;
         bool agrees;
-    } cases[] = {{100, 3, 33.33, true},  {100, 3, 33.35, false}, {100, 3, 33.3233, true},
+    } cases[] = {{100, 3, 33.33, true},    {100, 3, 33.35, false}, {100, 3, 33.3233, true},
                  {100, 3, 33.3232, false}, {-50, 2, -25, true},    {10, 0, 99, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
@@ -76,8 +76,9 @@ TEST(PzJcVouchers, QuantitiesThatMustBeThereAndThoseThatMustNot) {
     set.Exec("UPDATE pzGL SET bz = '1' WHERE pzh = 2 AND XhInPzh = 2");
     const QStringList lines = PzJcSet::CheckOne(lg::CheckVouchers);
     EXPECT_EQ(lines.filter("没有"), (QStringList{"　▲错误：你设置了数量核算, 但却没有数量数据！  凭证号: 2024.1 #1",
-                                                "　▲错误：你设置了外币核算, 但却没有外币数据!  凭证号: 2024.1 #2"}));
-    EXPECT_EQ(set.Rows("select jfje, dfje, jfsl, jfdj from pzGL where pzh = 1 and XhInPzh = 2"), QStringList{"0|100|0|0"});
+                                                 "　▲错误：你设置了外币核算, 但却没有外币数据!  凭证号: 2024.1 #2"}));
+    EXPECT_EQ(set.Rows("select jfje, dfje, jfsl, jfdj from pzGL where pzh = 1 and XhInPzh = 2"),
+              QStringList{"0|100|0|0"});
     EXPECT_EQ(PzJcSet::Repairs(lines),
               QStringList{"凭证 2024.1 #1 第 2 行（科目 1001）不核算数量与外币，清除了借方数量 2、借方单价 5"});
 }
@@ -95,9 +96,10 @@ TEST(PzJcVouchers, AVoucherOfAnImpossibleMonthIsMovedWholeAndCheckedThere) {
     set.Line({.month = 0, .pzh = 5, .xh = 2, .kjdm = "2202", .df = 4});
     set.Line({.year = 0, .month = 2, .pzh = 1, .xh = 1, .kjdm = "1001", .jf = 6, .day = 30});
     const QStringList lines = PzJcSet::CheckOne(lg::CheckVouchers);
-    EXPECT_EQ(PzJcSet::Repairs(lines), (QStringList{"期间错误的凭证 0.2 #1（1 行）整笔移到记账月份，成为 2024.1 #3",
-                                                    "期间错误的凭证 2024.0 #5（2 行）整笔移到记账月份，成为 2024.1 #4",
-                                                    "期间错误的凭证 2024.13 #5（2 行）整笔移到记账月份，成为 2024.1 #5"}));
+    EXPECT_EQ(PzJcSet::Repairs(lines),
+              (QStringList{"期间错误的凭证 0.2 #1（1 行）整笔移到记账月份，成为 2024.1 #3",
+                           "期间错误的凭证 2024.0 #5（2 行）整笔移到记账月份，成为 2024.1 #4",
+                           "期间错误的凭证 2024.13 #5（2 行）整笔移到记账月份，成为 2024.1 #5"}));
     EXPECT_EQ(set.Rows("select pzh, count(*), sum(jfje), sum(dfje) from pzGL where year = 2024 and month = 1 "
                        "group by pzh order by pzh"),
               (QStringList{"1|2|10|10", "2|2|10|10", "3|1|6|0", "4|2|4|4", "5|2|3|2"}));

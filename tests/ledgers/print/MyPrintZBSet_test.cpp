@@ -85,12 +85,21 @@ TEST_F(BookPrintSettings, AFreshInstallationShowsTheBuiltInSettings) {
     Show(script, [](TfrmPrintZBSet& w) {
         EXPECT_EQ(w.Caption(), QStringLiteral("账簿打印设置"));
         EXPECT_EQ(w.lblTitle->text(), QStringLiteral("账簿打印设置"));
-        const QList<QPair<QLineEdit*, QString>> boxes = {
-            {w.edtPaper, "A4"},          {w.edtHeight, "296"},           {w.edtWidth, "209"},
-            {w.edtOrient, "纵向"},       {w.edtLeft, "15"},              {w.edtTop, "15"},
-            {w.edtLnsPerPg, "25"},       {w.edtColWidth_ZY_ZB, "20"},    {w.edtColWidth_SLWB_ZB, "16"},
-            {w.edtColWidth_JE_ZB, "16"}, {w.edtDotSL_ZB, "2"},           {w.edtDotDJ_ZB, "4"},
-            {w.edtY, "2024"},            {w.edtM1, "1"},                 {w.edtM2, "12"}};
+        const QList<QPair<QLineEdit*, QString>> boxes = {{w.edtPaper, "A4"},
+                                                         {w.edtHeight, "296"},
+                                                         {w.edtWidth, "209"},
+                                                         {w.edtOrient, "纵向"},
+                                                         {w.edtLeft, "15"},
+                                                         {w.edtTop, "15"},
+                                                         {w.edtLnsPerPg, "25"},
+                                                         {w.edtColWidth_ZY_ZB, "20"},
+                                                         {w.edtColWidth_SLWB_ZB, "16"},
+                                                         {w.edtColWidth_JE_ZB, "16"},
+                                                         {w.edtDotSL_ZB, "2"},
+                                                         {w.edtDotDJ_ZB, "4"},
+                                                         {w.edtY, "2024"},
+                                                         {w.edtM1, "1"},
+                                                         {w.edtM2, "12"}};
         for (const auto& b : boxes) EXPECT_EQ(b.first->text(), b.second) << b.first->objectName().toStdString();
         for (QCheckBox* c : {w.chkCenter_W, w.chkAddTo12LJ, w.chkZZHz, w.chkPause})
             EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
@@ -100,7 +109,8 @@ TEST_F(BookPrintSettings, AFreshInstallationShowsTheBuiltInSettings) {
         EXPECT_EQ(w.cmbZoom->currentText(), QStringLiteral("100"));
         EXPECT_EQ(w.cmbZoom->count(), 9);
         EXPECT_EQ(w.cmbFontName_ZB->currentText(), QStringLiteral("宋体"));
-        EXPECT_TRUE(w.lblMemo->text().startsWith(QStringLiteral("注：还可以使用 【输出：基本－导出全套证账表到 Excel】")));
+        EXPECT_TRUE(
+            w.lblMemo->text().startsWith(QStringLiteral("注：还可以使用 【输出：基本－导出全套证账表到 Excel】")));
         return plat::mrCancel;
     });
     EXPECT_TRUE(script.Done());
@@ -125,12 +135,23 @@ TEST_F(BookPrintSettings, SavedSettingsComeBackAtTheNextShowingAndTheDefaultsWri
         },
         [](plat::seam::Script& s) { s.Message(QStringLiteral("保存完毕！")); });
     EXPECT_TRUE(script.Done());
-    const QList<QPair<const char*, QString>> keys = {
-        {"Paper", "A4"},     {"Orient", "1"},       {"Left", "15"},          {"Top", "30"},
-        {"LnsPerPg", "40"},  {"AddTo12LJ", "1"},    {"ZZHz", "1"},           {"Pause", "0"},
-        {"Center_W", "1"},   {"Center_H", "1"},     {"Zoom", "8"},           {"FontName_ZB", "楷体"},
-        {"ColWidth_ZY_ZB", "20"}, {"ColWidth_SLWB_ZB", "16"}, {"ColWidth_JE_ZB", "18"}, {"DotSL_ZB", "2"},
-        {"DotDJ_ZB", "4"}};
+    const QList<QPair<const char*, QString>> keys = {{"Paper", "A4"},
+                                                     {"Orient", "1"},
+                                                     {"Left", "15"},
+                                                     {"Top", "30"},
+                                                     {"LnsPerPg", "40"},
+                                                     {"AddTo12LJ", "1"},
+                                                     {"ZZHz", "1"},
+                                                     {"Pause", "0"},
+                                                     {"Center_W", "1"},
+                                                     {"Center_H", "1"},
+                                                     {"Zoom", "8"},
+                                                     {"FontName_ZB", "楷体"},
+                                                     {"ColWidth_ZY_ZB", "20"},
+                                                     {"ColWidth_SLWB_ZB", "16"},
+                                                     {"ColWidth_JE_ZB", "18"},
+                                                     {"DotSL_ZB", "2"},
+                                                     {"DotDJ_ZB", "4"}};
     for (const auto& k : keys) EXPECT_EQ(IniValue(k.first), k.second) << k.first;
 
     plat::seam::Script again;
@@ -256,7 +277,7 @@ TEST_F(BookPrintSettings, ShowingTheSettingsLeavesThePrinterAsItWas) {
         EXPECT_EQ(plat::GetPrinterPaperName(), QStringLiteral("B5"));
         EXPECT_EQ(plat::GetPrinterOrientation(), 0);
         EXPECT_EQ(w.edtOrient->text(), QStringLiteral("横向"));
-        EXPECT_EQ(w.edtWidth->text(), QStringLiteral("257"));  // B5 on its side
+        EXPECT_EQ(w.edtWidth->text(), QStringLiteral("257"));   // B5 on its side
         EXPECT_EQ(w.edtHeight->text(), QStringLiteral("181"));  // the fraction cut off, as A4's 296 by 209
         return plat::mrCancel;
     });
