@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -60,7 +61,7 @@ Mx3Book BuildMx3Book(const std::vector<LedgerRow>& leafRows, const QString& code
     b.fx = fx;
     const bool withChildren = childLength > code.size();
     std::map<Mx3Key, Mx3Row> rows;
-    QStringList codes;
+    QSet<QString> codes;
     for (const LedgerRow& r : leafRows) {
         if (!r.kjdm.startsWith(code)) continue;
         Mx3Row& row = rows[{r.year, r.month, r.flag, r.pzh, r.zy}];
@@ -82,10 +83,11 @@ Mx3Book BuildMx3Book(const std::vector<LedgerRow>& leafRows, const QString& code
         Mx3Amounts& a = row.children[child];
         a.jf += r.jfje;
         a.df += r.dfje;
-        if (!codes.contains(child)) codes << child;
+        codes.insert(child);
     }
-    codes.sort();
-    for (const QString& c : codes) b.children.push_back({c, names.value(c)});
+    QStringList sorted(codes.begin(), codes.end());
+    sorted.sort();
+    for (const QString& c : sorted) b.children.push_back({c, names.value(c)});
     b.rows.reserve(rows.size());
     for (auto& [key, row] : rows) b.rows.push_back(std::move(row));
     return b;
@@ -541,8 +543,9 @@ void TfrmScMx3::WriteMx3Workbook(int mode) {
     if (exporting) {
         QuitSpreadsheetApp(m_xls);
         plat::ShowMessage(QStringLiteral("导出完毕！"));
-    } else if (!m_xls.ShowFile(path)) {
-        plat::ShowMessage(QStringLiteral("打印预览失败！"));
+    } else {
+        // Without a spreadsheet program the install hint has said why nothing is shown.
+        m_xls.ShowFile(path);
     }
     lblLoading->hide();
 }

@@ -160,9 +160,6 @@ public:
     // or written into a workbook in a folder the operator chooses (mode 1).
     void WriteMx3Workbook(int mode);
 
-    const Mx3Book& ShownBook() const { return m_mx3; }
-    const std::vector<Mx3Child>& ChildOrder() const { return m_order; }
-
 protected:
     void BuildGridHeader() override;
     bool OpenAccounts() override;

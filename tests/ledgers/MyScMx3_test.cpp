@@ -15,12 +15,15 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "core/MyPubStatus.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/shell/Outside.h"
 #include "tests/ledgers/MultiColumnBooks.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
+#include "tests/support/Printers.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
@@ -284,6 +287,23 @@ TEST_F(Mx3Window, TheFirstMonthIsJanuaryAndPrintingNeedsAPrinter) {
     s.Message("需要安装打印机才能预览及打印！");
     frm.btnPrintClick();
     EXPECT_TRUE(s.Done());
+
+    // With a printer the workbook is written beside the reports and shown by the spreadsheet program.
+    QTemporaryDir jobs;
+    lgtest::FakePrinter printer(jobs.path());
+    plat::shell::ScopedFindProgram programs(
+        [](const QString& n) { return n == QStringLiteral("localc") ? QStringLiteral("/usr/bin/localc") : QString(); });
+    QStringList started;
+    plat::shell::ScopedStartDetached start([&](const QString& program, const QStringList& args) {
+        started << program << args;
+        return true;
+    });
+    frm.btnPrintClick();
+    const QString shown = lg::ReportDir + "多栏账套_多栏明细账_1122应收账款.xlsx";
+    EXPECT_EQ(started, QStringList({"/usr/bin/localc", shown}));
+    plat::sheet::Workbook wb;
+    ASSERT_TRUE(wb.Load(shown).ok);
+    EXPECT_EQ(wb.SheetAt(1).Text(1, 11), "多栏明细账");
 }
 
 TEST(Mx3WindowEmpty, ASetWithoutParentsSaysSo) {
