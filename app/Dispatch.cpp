@@ -17,6 +17,7 @@
 #include "ledgers/MyScPz1.h"
 #include "ledgers/MyScPz4.h"
 #include "ledgers/MyScZt.h"
+#include "ledgers/MyScMx3.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
@@ -83,6 +84,9 @@ void RegisterMainItems() {
     });
     RegisterMainItem(4, 8,
                      [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
+    // 明细账(多栏) (4, 7).
+    RegisterMainItem(4, 7,
+                     [] { RunItemWindow<TfrmScMx3>(frmScMx3, [](TfrmScMx3&) { return HasRecords(dsZtScMx3); }); });
     // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
     RegisterMainItem(4, 9, [] {
         RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });

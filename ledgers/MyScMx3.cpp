@@ -1,15 +1,32 @@
 #include "ledgers/MyScMx3.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <tuple>
 
+#include "core/MyCheckInput.h"
 #include "core/MyDBUtils.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
+#include "core/MyPubStatus.h"
+#include "ledgers/MyOutputWindow.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/StringGrid.h"
+#include "platform/print/Printer.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/text/Gbk.h"
+#include "vouchers/MyPzSr3.h"
 
 namespace lg {
 
@@ -44,7 +61,7 @@ Mx3Book BuildMx3Book(const std::vector<LedgerRow>& leafRows, const QString& code
     b.fx = fx;
     const bool withChildren = childLength > code.size();
     std::map<Mx3Key, Mx3Row> rows;
-    QStringList codes;
+    QSet<QString> codes;
     for (const LedgerRow& r : leafRows) {
         if (!r.kjdm.startsWith(code)) continue;
         Mx3Row& row = rows[{r.year, r.month, r.flag, r.pzh, r.zy}];
@@ -66,10 +83,11 @@ Mx3Book BuildMx3Book(const std::vector<LedgerRow>& leafRows, const QString& code
         Mx3Amounts& a = row.children[child];
         a.jf += r.jfje;
         a.df += r.dfje;
-        if (!codes.contains(child)) codes << child;
+        codes.insert(child);
     }
-    codes.sort();
-    for (const QString& c : codes) b.children.push_back({c, names.value(c)});
+    QStringList sorted(codes.begin(), codes.end());
+    sorted.sort();
+    for (const QString& c : sorted) b.children.push_back({c, names.value(c)});
     b.rows.reserve(rows.size());
     for (auto& [key, row] : rows) b.rows.push_back(std::move(row));
     return b;
@@ -294,6 +312,242 @@ plat::Result FillMx3Sheet(plat::sheet::Sheet& sh, const Mx3SheetInput& in) {
     page.zoom = 100;
     sh.SetPageSetup(page);
     return r;
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+namespace {
+
+// The frame without the totals-only view and without the month up-downs.
+LedgerFrameLayout Mx3Layout() {
+    LedgerFrameLayout l;
+    l.name = "frmScMx3";
+    l.title = QStringLiteral("多 栏 明 细 账");
+    l.totalsOnly = false;
+    l.monthUpDowns = false;
+    return l;
+}
+
+}  // namespace
+
+TfrmScMx3::TfrmScMx3(QWidget* parent) : TLedgerFrame(Mx3Layout(), dsZtScMx3, parent) {
+    lblLoading->setText(QStringLiteral("正在装载数据，请稍候......"));
+    rdoFX = new plat::RadioGroup(QStringLiteral("分析方向"), this);
+    rdoFX->setObjectName("rdoFX");
+    rdoFX->SetItems({QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("双方")}, 3);
+    rdoFX->SetItemIndex(kMx3Both);
+    rdoSort = new plat::RadioGroup(QString(), this);
+    rdoSort->setObjectName("rdoSort");
+    rdoSort->SetItems({QStringLiteral("按科目代码排序"), QStringLiteral("按科目名称排序")}, 1);
+    rdoSort->SetItemIndex(kMx3ByCode);
+    chkLockToZY = new QCheckBox(QStringLiteral("锁定至摘要列"), this);
+    chkLockToZY->setObjectName("chkLockToZY");
+    // Before the row's closing stretch.
+    TopRow()->insertWidget(TopRow()->count() - 1, rdoFX);
+    TopRow()->insertWidget(TopRow()->count() - 1, rdoSort);
+    CaptionRow()->insertWidget(1, chkLockToZY);
+    InstallLedgerGridLook(StringGrid1,
+                          [](int col) { return col >= 7 ? LedgerCellKind::Amount : LedgerCellKind::Text; });
+
+    connect(rdoFX, &plat::RadioGroup::Clicked, this, [this] { rdoFXClick(); });
+    connect(rdoSort, &plat::RadioGroup::Clicked, this, [this] { rdoSortClick(); });
+    connect(chkLockToZY, &QCheckBox::clicked, this, [this] { chkLockToZYClick(); });
+    connect(btnToXLS, &QPushButton::clicked, this, [this] { WriteMx3Workbook(1); });
+    ResetFrame();
+}
+
+TfrmScMx3::~TfrmScMx3() {
+    QuitSpreadsheetApp(m_xls);
+    if (frmScMx3 == this) frmScMx3 = nullptr;
+}
+
+void TfrmScMx3::FormClose() {
+    QuitSpreadsheetApp(m_xls);
+    TLedgerFrame::FormClose();
+}
+
+void TfrmScMx3::ResetWindow() {
+    m_mx3 = Mx3Book();
+    m_order.clear();
+    m_loaded = false;
+}
+
+bool TfrmScMx3::OpenAccounts() {
+    m_names.clear();
+    Query all;
+    if (!OpenQuery(all, m_set.dbName, QStringLiteral("select dm, mc from kjkmGL order by dm"))) return false;
+    for (all->First(); !all->Eof(); all->Next()) m_names.insert(all->AsString("dm").trimmed(), all->AsString("mc"));
+    // Only an account with accounts below it has analysis columns.
+    return OpenQuery(m_accounts, m_set.dbName, QStringLiteral("select * from kjkmGL where not mj order by dm"));
+}
+
+QString TfrmScMx3::AccountItemText(const plat::Dataset& a) const {
+    return Mx3ListItem(a.AsString("dm").trimmed(), a.AsInteger("jc"), a.AsString("mc"));
+}
+
+void TfrmScMx3::SetChosen() {
+    if (m_set.dbName.isEmpty() || !m_accounts || !m_accounts->Active() || chkLstKjdm->count() > 0) return;
+    plat::ShowMessage(QStringLiteral(
+        "本账套没有多栏账！\r\r因为本账套的所有会计科目均无下级科目！\r\r而只有有下级的会计科目才会自动有多栏账；\r"
+        "注：即便设置了辅助科目也不会有多栏账。"));
+}
+
+void TfrmScMx3::chkLstKjdmClick() {
+    lblNOData->hide();
+    QListWidgetItem* it = HighlightedUnticked(chkLstKjdm);
+    if (!it) return;
+    Panel3->setText(it->text());
+    lblLoading->show();
+    lblLoading->repaint();
+    m_kjdm = ItemCode(it);
+    m_kjmc = ItemName(it);
+    m_fx = m_accounts && m_accounts->Locate(QStringLiteral("dm"), m_kjdm) ? m_accounts->AsInteger("fx") : 0;
+    lblYeFx->setText(LedgerDirectionText(m_fx));
+    ResetWindow();
+    if (PeriodAccepted()) {
+        const Mx3Account a{m_kjdm, m_set.kjgs, m_fx, m_set.beginYear, m_set.beginMonth, m_names};
+        m_loaded = LoadMx3Book(m_set.dbName, a, edtY1->text(), m_mx3);
+    }
+    OrderChildren();
+    ClearLedgerGrid(StringGrid1);
+    BuildGridHeader();
+    FillMx3Grid();
+    lblLoading->hide();
+    if (m_mx3.rows.empty()) lblNOData->show();
+}
+
+void TfrmScMx3::OrderChildren() {
+    m_order = m_mx3.children;
+    if (rdoSort->ItemIndex() == kMx3ByName) SortMx3ChildrenByName(m_order);
+}
+
+void TfrmScMx3::BuildGridHeader() {
+    const int n = int(m_order.size());
+    StringGrid1->hide();
+    QList<int> widths;
+    for (int c = 0; c < kMx3FixedCols + 2 * n; ++c) widths << Mx3ColumnWidth(c, n, kMx3Both);
+    SetLedgerGridColumns(StringGrid1, Mx3Titles(m_order, kMx3Both), widths);
+    ApplyDirection();
+    StringGrid1->show();
+    chkLockToZYClick();
+}
+
+void TfrmScMx3::ApplyDirection() {
+    const int n = int(m_order.size());
+    const int direction = rdoFX->ItemIndex() < 0 ? kMx3Both : rdoFX->ItemIndex();
+    const QStringList titles = Mx3Titles(m_order, direction);
+    for (int c = kMx3FixedCols; c < kMx3FixedCols + 2 * n; ++c) {
+        StringGrid1->SetCells(c, 0, titles[c]);
+        StringGrid1->SetColWidths(c, Mx3ColumnWidth(c, n, direction));
+    }
+}
+
+void TfrmScMx3::FillMx3Grid() {
+    const QList<QStringList> rows =
+        Mx3GridRows(m_mx3, m_order, edtM1->text().trimmed().toInt(), edtM2->text().trimmed().toInt());
+    StringGrid1->hide();
+    StringGrid1->SetRowCount(qMax(2, int(rows.size()) + 1));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) StringGrid1->SetCells(c, r + 1, rows[r][c]);
+    StringGrid1->show();
+}
+
+void TfrmScMx3::rdoFXClick() {
+    if (m_loaded) ApplyDirection();
+}
+
+void TfrmScMx3::rdoSortClick() {
+    if (!m_loaded || m_mx3.children.size() < 2) return;
+    OrderChildren();
+    ClearLedgerGrid(StringGrid1);
+    BuildGridHeader();
+    FillMx3Grid();
+}
+
+void TfrmScMx3::chkLockToZYClick() { LockToSummary(StringGrid1, chkLockToZY->isChecked()); }
+
+bool TfrmScMx3::edtM1ExitMx3() {
+    if (!edtM1Exit()) return false;
+    const QString m = edtM1->text().trimmed();
+    if (m == QStringLiteral("1") || m == QStringLiteral("01")) return true;
+    plat::ShowMessage(QStringLiteral("[起始月] 必须是 1，否则多栏账数据可能会不正确！"));
+    edtM1->setText(QStringLiteral("1"));
+    edtM1Exit();
+    return true;
+}
+
+bool TfrmScMx3::eventFilter(QObject* watched, QEvent* event) {
+    // The frame checks the first month when it is left; the start month follows.
+    if (watched == edtM1 && IsFieldLeave(this, event)) {
+        if (!edtM1ExitMx3()) edtM1->setFocus();
+        return plat::Form::eventFilter(watched, event);
+    }
+    return TLedgerFrame::eventFilter(watched, event);
+}
+
+void TfrmScMx3::btnPrintClick() { WriteMx3Workbook(0); }
+
+Mx3SheetInput TfrmScMx3::SheetInput() const {
+    Mx3SheetInput in;
+    for (int r = 0; r < StringGrid1->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < StringGrid1->ColCount(); ++c) cells << StringGrid1->Cells(c, r);
+        in.grid << cells;
+    }
+    in.children = int(m_order.size());
+    in.direction = rdoFX->ItemIndex() < 0 ? kMx3Both : rdoFX->ItemIndex();
+    in.dwmc = m_set.dwmc;
+    if (const QListWidgetItem* it = Highlighted(chkLstKjdm)) in.accountItem = it->text();
+    return in;
+}
+
+void TfrmScMx3::WriteMx3Workbook(int mode) {
+    if (!SetSelected()) {
+        plat::ShowMessage(QStringLiteral("请先选择一个账套！"));
+        return;
+    }
+    const QListWidgetItem* it = Highlighted(chkLstKjdm);
+    if (!it) {
+        plat::ShowMessage(QStringLiteral("请点击选择[不是勾选]一个科目！"));
+        return;
+    }
+    if (StringGrid1->RowCount() < 3 || !m_loaded) {
+        plat::ShowMessage(
+            QStringLiteral("没有内容！注意操作顺序：\r\r1)输入年、起止月份后；\r2)还须再点击选择[不是勾选]一个科目"));
+        return;
+    }
+    lblLoading->show();
+    const bool exporting = mode == 1;
+    const QString name = LedgerExportName(cmbZT->currentText().trimmed(), lblTitle->text(), {it->text()});
+    QString path;
+    if (exporting) {
+        path = ChooseExportPath(name);
+    } else if (!plat::HasPrinter(false)) {
+        plat::ShowMessage(QStringLiteral("需要安装打印机才能预览及打印！"));
+    } else {
+        // The preview is the workbook opened by the desktop's spreadsheet program.
+        path = ReportDir + CleanExportFileName(WithXlsxSuffix(name));
+    }
+    if (path.isEmpty() || !CreateSpreadsheetApp(m_xls, true, true)) {
+        lblLoading->hide();
+        return;
+    }
+    plat::sheet::Workbook& book = m_xls.Add();
+    const plat::Result written = FillMx3Sheet(book.SheetAt(1), SheetInput());
+    if (!written || !book.SaveAs(path)) {
+        QuitSpreadsheetApp(m_xls);
+        plat::ShowMessage(exporting ? QStringLiteral("导出失败！") : QStringLiteral("打印预览失败！"));
+        lblLoading->hide();
+        return;
+    }
+    if (exporting) {
+        QuitSpreadsheetApp(m_xls);
+        plat::ShowMessage(QStringLiteral("导出完毕！"));
+    } else {
+        // Without a spreadsheet program the install hint has said why nothing is shown.
+        m_xls.ShowFile(path);
+    }
+    lblLoading->hide();
 }
 
 }  // namespace lg

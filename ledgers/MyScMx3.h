@@ -14,14 +14,27 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/MyDBUtils.h"
+#include "core/MyToXls.h"
+#include "ledgers/MyLedgerFrame.h"
 #include "ledgers/books/MyLedgerRows.h"
 #include "platform/text/Result.h"
 
+class QCheckBox;
+
+namespace plat {
+class RadioGroup;
+}
 namespace plat::sheet {
 class Sheet;
 }
 
 namespace lg {
+
+class TfrmScMx3;
+inline TfrmScMx3* frmScMx3 = nullptr;
+// Every set that is not hidden, paused ones included.
+inline Query dsZtScMx3;
 
 // The analysis direction (rdoFX) and the order of the children (rdoSort).
 enum Mx3Direction : int { kMx3Debit = 0, kMx3Credit = 1, kMx3Both = 2 };
@@ -121,5 +134,58 @@ struct Mx3SheetInput {
     QString accountItem;  // the highlighted list item
 };
 plat::Result FillMx3Sheet(plat::sheet::Sheet& sheet, const Mx3SheetInput& in);
+
+// The window: the accounts that have sub-accounts, the book of the highlighted one with its
+// analysis columns, printed and exported through a workbook of its own. It has no totals-only
+// view and no month up-downs; the first month is always January, as the analysis starts from
+// the year's opening row.
+class TfrmScMx3 : public TLedgerFrame {
+    Q_OBJECT
+public:
+    explicit TfrmScMx3(QWidget* parent = nullptr);
+    ~TfrmScMx3() override;
+
+    plat::RadioGroup* rdoFX;    // "分析方向": 借方, 贷方, 双方
+    plat::RadioGroup* rdoSort;  // 按科目代码排序, 按科目名称排序
+    QCheckBox* chkLockToZY;
+
+    void chkLstKjdmClick();
+    void rdoFXClick();
+    void rdoSortClick();
+    void chkLockToZYClick();
+    // Leaving the first month: its check, then any month but January is set back to 1.
+    bool edtM1ExitMx3();
+    void btnPrintClick() override;
+    // WriteMx3Workbook: the sheet of the grid shown by the desktop's spreadsheet program (mode 0)
+    // or written into a workbook in a folder the operator chooses (mode 1).
+    void WriteMx3Workbook(int mode);
+
+protected:
+    void BuildGridHeader() override;
+    bool OpenAccounts() override;
+    QString AccountItemText(const plat::Dataset& accounts) const override;
+    int CodeWidth() const override { return 14; }
+    // An account counts as used by the codes of every account below it.
+    bool UsedCodesBelow() const override { return true; }
+    void AccountClicked() override { chkLstKjdmClick(); }
+    void ResetWindow() override;
+    void SetChosen() override;
+    // The frame's export of the grid is not this window's: its workbook is (WriteMx3Workbook).
+    QStringList ExportItems() const override { return {}; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FormClose() override;
+
+private:
+    void OrderChildren();
+    void ApplyDirection();
+    void FillMx3Grid();
+    Mx3SheetInput SheetInput() const;
+
+    QHash<QString, QString> m_names;
+    Mx3Book m_mx3;
+    std::vector<Mx3Child> m_order;
+    bool m_loaded = false;
+    SpreadsheetApp m_xls;
+};
 
 }  // namespace lg

@@ -6,13 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
+#include "core/MyPubStatus.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Seam.h"
+#include "platform/forms/StringGrid.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/shell/Outside.h"
 #include "tests/ledgers/MultiColumnBooks.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
+#include "tests/support/Printers.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
@@ -184,6 +195,128 @@ TEST(MultiColumnLedger, ASheetOfMoreChildrenThanTheOldColumnLimit) {
     EXPECT_EQ(sh.Text(5, 411), "子199");
     EXPECT_EQ(sh.Number(7, 411), 1);
     EXPECT_EQ(sh.Used().lastCol, 411);
+}
+
+}  // namespace
+
+// ---- The window --------------------------------------------------------------------------------
+
+namespace {
+
+class Mx3Window : public ::testing::Test {
+protected:
+    MultiColumnBooks set;
+    lg::TfrmScMx3 frm;
+
+    void ChooseSet() {
+        frm.cmbZT->setCurrentIndex(0);
+        frm.cmbZTSelect();
+    }
+    QListWidgetItem* Item(const QString& code) {
+        for (int i = 0; i < frm.chkLstKjdm->count(); ++i)
+            if (lg::ItemCode(frm.chkLstKjdm->item(i)) == code) return frm.chkLstKjdm->item(i);
+        ADD_FAILURE() << "no item " << code.toStdString();
+        return nullptr;
+    }
+    void Click(const QString& code) {
+        frm.chkLstKjdm->setCurrentItem(Item(code));
+        frm.chkLstKjdmClick();
+    }
+    QStringList Row(int r) const {
+        QStringList out;
+        for (int c = 0; c < frm.StringGrid1->ColCount(); ++c) out << frm.StringGrid1->Cells(c, r);
+        return out;
+    }
+};
+
+TEST_F(Mx3Window, TheHighlightedParentShowsItsChildrenInTheirOrderAndDirection) {
+    ChooseSet();
+    QStringList items;
+    for (int i = 0; i < frm.chkLstKjdm->count(); ++i) items << frm.chkLstKjdm->item(i)->text();
+    EXPECT_EQ(items, QStringList({"1122            应收账款", "112203            丙集团"}));
+
+    Click("1122");
+    EXPECT_EQ(frm.lblYeFx->text(), "余额方向：借方");
+    EXPECT_EQ(frm.StringGrid1->ColCount(), 16);
+    EXPECT_EQ(frm.StringGrid1->RowCount(), 10);
+    EXPECT_EQ(Row(4).join('|'), "4|2024|1|5|3|1|摘要1-3|100|0|1450|||100|||0");
+    EXPECT_EQ(frm.StringGrid1->Cells(10, 0), "甲公司_j");
+    EXPECT_EQ(frm.StringGrid1->Cells(15, 0), "丙集团_d");
+
+    frm.rdoFX->Click(lg::kMx3Debit);
+    EXPECT_EQ(frm.StringGrid1->Cells(10, 0), "甲公司");
+    EXPECT_EQ(frm.StringGrid1->ColWidths(10), 100);
+    EXPECT_EQ(frm.StringGrid1->ColWidths(13), 0);
+
+    frm.rdoSort->Click(lg::kMx3ByName);
+    EXPECT_EQ(frm.StringGrid1->Cells(10, 0), "丙集团");
+    EXPECT_EQ(Row(4).mid(10).join('|'), "100|||0||");
+    EXPECT_EQ(frm.StringGrid1->ColWidths(13), 0);
+
+    // A ticked account is not loaded.
+    Item("112203")->setCheckState(Qt::Checked);
+    Click("112203");
+    EXPECT_EQ(frm.StringGrid1->ColCount(), 16);
+
+    // The export writes the workbook of the grid.
+    QTemporaryDir out;
+    plat::seam::Script s;
+    s.Folder(out.path()).Message("导出完毕！");
+    frm.chkLstKjdm->setCurrentItem(Item("1122"));
+    frm.WriteMx3Workbook(1);
+    EXPECT_TRUE(s.Done());
+    const QString path = QDir(out.path()).filePath("多栏账套_多栏明细账_1122应收账款.xlsx");
+    plat::sheet::Workbook wb;
+    ASSERT_TRUE(wb.Load(path).ok);
+    EXPECT_EQ(wb.SheetAt(1).Text(5, 12), "丙集团");
+    EXPECT_EQ(wb.SheetAt(1).Number(9, 12), 100);
+    EXPECT_EQ(wb.SheetAt(1).ColumnWidth(15), 0);
+}
+
+TEST_F(Mx3Window, TheFirstMonthIsJanuaryAndPrintingNeedsAPrinter) {
+    ChooseSet();
+    frm.edtM1->setText("3");
+    plat::seam::Script s;
+    s.Message("[起始月] 必须是 1，否则多栏账数据可能会不正确！");
+    EXPECT_TRUE(frm.edtM1ExitMx3());
+    EXPECT_EQ(frm.edtM1->text(), "1");
+
+    s.Message("请点击选择[不是勾选]一个科目！");
+    frm.btnPrintClick();
+    Click("1122");
+    s.Message("需要安装打印机才能预览及打印！");
+    frm.btnPrintClick();
+    EXPECT_TRUE(s.Done());
+
+    // With a printer the workbook is written beside the reports and shown by the spreadsheet program.
+    QTemporaryDir jobs;
+    lgtest::FakePrinter printer(jobs.path());
+    plat::shell::ScopedFindProgram programs(
+        [](const QString& n) { return n == QStringLiteral("localc") ? QStringLiteral("/usr/bin/localc") : QString(); });
+    QStringList started;
+    plat::shell::ScopedStartDetached start([&](const QString& program, const QStringList& args) {
+        started << program << args;
+        return true;
+    });
+    frm.btnPrintClick();
+    const QString shown = lg::ReportDir + "多栏账套_多栏明细账_1122应收账款.xlsx";
+    EXPECT_EQ(started, QStringList({"/usr/bin/localc", shown}));
+    plat::sheet::Workbook wb;
+    ASSERT_TRUE(wb.Load(shown).ok);
+    EXPECT_EQ(wb.SheetAt(1).Text(1, 11), "多栏明细账");
+}
+
+TEST(Mx3WindowEmpty, ASetWithoutParentsSaysSo) {
+    lgtest::LedgerBooks books;
+    lgtest::LedgerBooks::Register("平账套", 1, 1, "4222");
+    lgtest::LedgerBooks::Exec("delete from kjkmGL where mj = 0", {});
+    lg::TfrmScMx3 frm;
+    plat::seam::Script s;
+    s.Message("本账套没有多栏账！");
+    frm.cmbZT->setCurrentIndex(0);
+    frm.cmbZTSelect();
+    EXPECT_TRUE(s.Done());
+    EXPECT_EQ(frm.chkLstKjdm->count(), 0);
 }
 
 }  // namespace
