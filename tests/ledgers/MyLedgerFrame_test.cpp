@@ -167,19 +167,22 @@ TEST(LedgerAccountList, UseAndTextFiltersKeepWhatTheySay) {
         {"all level-1 accounts",
          &level1,
          {kLedgerUseAll, "2024", "", true},
-         {"1001", "1002", "1003", "1101", "1231", "2202", "6001"}},
+         {"1001", "1002", "1003", "1101", "1221", "1231", "2202", "2241", "6001"}},
         // 1002 has no line of its own: its children's count.
         {"ever used, through the accounts below",
          &level1,
          {kLedgerUseEver, "2024", "", true},
-         {"1001", "1002", "1003", "1231", "2202", "6001"}},
-        {"used this year", &level1, {kLedgerUseThisYear, "2024", "", true}, {"1001", "1002", "1003", "2202", "6001"}},
+         {"1001", "1002", "1003", "1221", "1231", "2202", "2241", "6001"}},
+        {"used this year",
+         &level1,
+         {kLedgerUseThisYear, "2024", "", true},
+         {"1001", "1002", "1003", "1221", "2202", "2241", "6001"}},
         {"used in the year typed", &level1, {kLedgerUseThisYear, " 2023 ", "", true}, {"1231"}},
         {"a year that is none", &level1, {kLedgerUseThisYear, "20x4", "", true}, {}},
         {"leaves used, by their own code",
          &leaves,
          {kLedgerUseEver, "2024", "", false},
-         {"1001", "100201", "100202", "1003", "1231", "2202", "6001"}},
+         {"1001", "100201", "100202", "1003", "1221", "1231", "2202", "2241", "6001"}},
         // Two digits anywhere in the code, not only at its start.
         {"digits in the code", &level1, {kLedgerUseAll, "", "00", true}, {"1001", "1002", "1003", "6001"}},
         {"the name", &level1, {kLedgerUseAll, "", " 现金 ", true}, {"1001"}},
@@ -203,7 +206,7 @@ TEST(LedgerAccountList, ItemsCarryTheirAccountAndTickWhenTheListPrints) {
     QListWidget list;
     auto text = [](const plat::Dataset& a) { return PaddedCodeItem(a.AsString("dm"), a.AsString("mc"), 10); };
     FillLedgerAccountList(&list, *level1, LedgerBooks::kDb, {}, text, true);
-    ASSERT_EQ(list.count(), 5);
+    ASSERT_EQ(list.count(), 7);
     EXPECT_EQ(list.item(0)->text(), "1001      库存现金");
     EXPECT_EQ(ItemCode(list.item(0)), "1001");
     EXPECT_EQ(ItemName(list.item(0)), "库存现金");

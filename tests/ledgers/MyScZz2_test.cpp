@@ -20,6 +20,7 @@
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
 #include "tests/ledgers/LedgerSets.h"
+#include "tests/ledgers/ListItems.h"
 #include "tests/support/QStringPrint.h"
 
 using namespace lg;
@@ -34,21 +35,12 @@ protected:
         frm.cmbZT->setCurrentIndex(0);
         frm.cmbZTSelect();
     }
-    QListWidgetItem* Item(const QString& code) {
-        for (int i = 0; i < frm.chkLstKjdm->count(); ++i)
-            if (ItemCode(frm.chkLstKjdm->item(i)) == code) return frm.chkLstKjdm->item(i);
-        ADD_FAILURE() << "no item " << code.toStdString();
-        return nullptr;
-    }
+    QListWidgetItem* Item(const QString& code) { return lgtest::FindItem(frm.chkLstKjdm, code); }
     void Click(const QString& code) {
         frm.chkLstKjdm->setCurrentItem(Item(code));
         frm.chkLstKjdmClick();
     }
-    QStringList Codes() {
-        QStringList out;
-        for (int i = 0; i < frm.chkLstKjdm->count(); ++i) out << ItemCode(frm.chkLstKjdm->item(i));
-        return out;
-    }
+    QStringList Codes() { return lgtest::ItemCodes(frm.chkLstKjdm); }
     QStringList Column(int col) {
         QStringList out;
         for (int r = 1; r < frm.StringGrid1->RowCount(); ++r) out << frm.StringGrid1->Cells(col, r);
@@ -64,7 +56,7 @@ TEST_F(ScZz2Test, ShowsALevelOneAccountWithEverythingBelowIt) {
     ChooseSet();
     EXPECT_EQ(frm.edtY1->text(), "2024");  // the booking year
     EXPECT_EQ(frm.lblBeginYM->text(), "[启用年月:2024.1;记账年月:2024.4]");
-    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "2202", "6001"}));
+    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "1221", "2202", "2241", "6001"}));
     EXPECT_EQ(Item("1002")->text(), "1002      银行存款");
 
     Click("1002");
@@ -127,7 +119,7 @@ TEST_F(ScZz2Test, UseFiltersTakeTheYearTypedAndTheTextFilterAnyPartOfTheCode) {
     LedgerSets::Exec("insert into kjkmGL(dm, mc, fx, jc, mj) values('1101', '交易性金融资产', 0, 1, 1)", {});
     ChooseSet();
     frm.rdoGrpKjkmUse->Click(kLedgerUseEver);
-    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "2202", "6001"}));
+    EXPECT_EQ(Codes(), QStringList({"1001", "1002", "1003", "1221", "2202", "2241", "6001"}));
     frm.edtY1->setText("2023");
     frm.rdoGrpKjkmUse->Click(kLedgerUseThisYear);
     EXPECT_TRUE(Codes().isEmpty());
