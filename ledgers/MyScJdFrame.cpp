@@ -1,7 +1,6 @@
 #include "ledgers/MyScJdFrame.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
