@@ -12,6 +12,7 @@
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScJd2.h"
+#include "ledgers/MyScJdy2.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScRjz2.h"
 #include "ledgers/MyScPz1.h"
@@ -69,6 +70,8 @@ void RegisterMainItems() {
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
     RegisterMainItem(4, 3,
                      [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
+    RegisterMainItem(4, 4,
+                     [] { RunItemWindow<TfrmScJdy2>(frmScJdy2, [](TfrmScJdy2&) { return HasRecords(dsZtScJdy2); }); });
     // 总账 (4, 5): the main window names its title, book query and account table.
     RegisterMainItem(4, 5, [] {
         RunItemWindow<TfrmScZz2>(
