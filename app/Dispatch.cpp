@@ -11,12 +11,16 @@
 #include "ledgers/MySc2Kms.h"
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
+#include "ledgers/MyScJd2.h"
 #include "ledgers/MyScMxAndFz.h"
 #include "ledgers/MyScPz1.h"
 #include "ledgers/MyScPz4.h"
+#include "ledgers/MyScRjz2.h"
 #include "ledgers/MyScZt.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
+#include "period/MyPzJc.h"
+#include "period/MyPzQm.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
 #include "period/MyScBb.h"
@@ -43,6 +47,9 @@ void RegisterMainItems() {
     RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
+    RegisterMainItem(3, 3, [] { RunItemWindow<TfrmPzQm>(frmPzQm, [](TfrmPzQm&) { return HasRecords(dsZtPzQm); }); });
+    // 凭证检查 (3, 2).
+    RegisterMainItem(3, 2, [] { RunItemWindow<TfrmPzJc>(frmPzJc, [](TfrmPzJc&) { return HasRecords(dsZtPzJc); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
     RegisterMainItem(6, 3, [] { RunItemWindow<TfrmBackUp>(frmBackUp); });
     RegisterMainItem(6, 6, [] { RunItemWindow<TfrmQtChk>(frmQtChk); });
@@ -59,6 +66,8 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    RegisterMainItem(4, 3,
+                     [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
     // 总账 (4, 5): the main window names its title, book query and account table.
     RegisterMainItem(4, 5, [] {
         RunItemWindow<TfrmScZz2>(
@@ -72,6 +81,8 @@ void RegisterMainItems() {
     RegisterMainItem(4, 6, [] {
         RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
     });
+    RegisterMainItem(4, 8,
+                     [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
     // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
     RegisterMainItem(4, 9, [] {
         RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });

@@ -219,12 +219,31 @@ void SetItemData(QListWidgetItem* item, const QString& code, const QString& name
     item->setData(kUnitRole, unit);
 }
 
+void SubjectNumberCells(QStringList& cells, const LedgerRow& r, int first, int quantityPlaces) {
+    if (cells.size() < first + 6) return;
+    auto put = [&](int at, double quantity, double price) {
+        cells[first + at] = LedgerNumberText(quantity, quantityPlaces);
+        cells[first + at + 1] = LedgerNumberText(price, 4);
+    };
+    if (r.jfje != 0) put(0, r.jfsl, r.jfdj);
+    if (r.dfje != 0) put(2, r.dfsl, r.dfdj);
+    if (r.flag < kLedgerMonthTotal) put(4, r.yesl, r.yedj);
+}
+
 QString SubjectItemName(const QString& mc) { return plat::GbkLeft(mc.trimmed(), kSubjectNameBytes); }
 
 QString SubjectItemText(const QString& mc, const QString& id) {
     const QString name = SubjectItemName(mc);
     return name + QString(kSubjectNameBytes - plat::GbkLength(name), QLatin1Char(' ')) +
            id.trimmed().rightJustified(15, QLatin1Char(' '));
+}
+
+QListWidgetItem* AddSubjectItem(QListWidget* list, const QString& mc, const QString& id, int sx, const QString& unit) {
+    auto* it = new QListWidgetItem(SubjectItemText(mc, id), list);
+    SetItemData(it, id, SubjectItemName(mc), sx, unit.trimmed());
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(Qt::Unchecked);
+    return it;
 }
 
 // ---- Periods, exports ------------------------------------------------------------------------
@@ -284,6 +303,7 @@ TLedgerFrame::TLedgerFrame(const LedgerFrameLayout& layout, Query& ztList, QWidg
 TLedgerFrame::~TLedgerFrame() { FormClose(); }
 
 void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
+    m_keepMonths = layout.keepMonths;
     setObjectName(QString::fromLatin1(layout.name));
     setToolTip(QStringLiteral("[无汉字输入法时]按等号调出计算器；\n\n右击表格中的数字可自动进入计算器进行合计"));
     auto named = [this](auto* w, const char* name) {
@@ -483,7 +503,14 @@ void TLedgerFrame::AcceptYear(const QString& year) {
 
 void TLedgerFrame::cmbZTSelect() {
     if (cmbZT->currentIndex() < 0) return;
+    const QString m1 = edtM1->text(), m2 = edtM2->text();
     ResetFrame();
+    if (m_keepMonths) {
+        edtM1->setText(m1);
+        edtM2->setText(m2);
+        MonthEdited(edtM1, m_lastM1);
+        MonthEdited(edtM2, m_lastM2);
+    }
     m_set = LedgerSet();
     CloseQuery(m_accounts);
     const QString name = cmbZT->currentText().trimmed();

@@ -127,12 +127,20 @@ void SetItemData(QListWidgetItem* item, const QString& code, const QString& name
 
 // ---- Auxiliary subjects in the lists -------------------------------------------------------
 
+// Cells first to first + 5 of a row of a subject's book: the debit quantity (or foreign amount)
+// and unit price (or rate) where the row has a debit, the credit's where it has a credit, the
+// balance's on every row but the totals; quantities to quantityPlaces, prices and rates to 4.
+void SubjectNumberCells(QStringList& cells, const LedgerRow& row, int first, int quantityPlaces);
+
 // Subject names are shown and taken cut at 50 GBK bytes, in every list.
 inline constexpr int kSubjectNameBytes = 50;
 // The text of a subject item: its name cut to 50 bytes and padded to them, then its id.
 QString SubjectItemText(const QString& mc, const QString& id);
 // The cut name of a subject.
 QString SubjectItemName(const QString& mc);
+// Adds an unticked subject item to a list: its text, and its id, cut name, sx and unit with it.
+QListWidgetItem* AddSubjectItem(QListWidget* list, const QString& mc, const QString& id, int sx,
+                                const QString& unit = {});
 
 // ---- Periods, exports ------------------------------------------------------------------------
 
@@ -184,6 +192,7 @@ struct LedgerFrameLayout {
     bool totalsOnly = true;      // chkDspYJLJ
     bool direction = true;       // lblYeFx
     bool monthUpDowns = true;    // UpDownM1, UpDownM2
+    bool keepMonths = false;     // choosing a set keeps the month texts
 };
 
 class TLedgerFrame : public plat::Form {
@@ -329,6 +338,7 @@ private:
     void BuildFrame(const LedgerFrameLayout& layout);
     void MonthEdited(QLineEdit* edit, QString& last);
 
+    bool m_keepMonths = false;
     QString m_lastY, m_lastM1, m_lastM2, m_lastFilter;
     int m_lastUse = kLedgerUseAll;
     struct Fill {

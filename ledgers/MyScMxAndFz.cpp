@@ -40,21 +40,7 @@ QStringList SubjectBookTitles(int kjsx, int fzsx) {
             QStringLiteral("贷方单价"), QStringLiteral("余额数量"), QStringLiteral("余额单价")};
 }
 
-void SubjectQuantityCells(QStringList& cells, const LedgerRow& r) {
-    if (cells.size() < kQuantityCol + 6) return;
-    if (r.jfje != 0) {
-        cells[kQuantityCol] = LedgerNumberText(r.jfsl, 4);
-        cells[kQuantityCol + 1] = LedgerNumberText(r.jfdj, 4);
-    }
-    if (r.dfje != 0) {
-        cells[kQuantityCol + 2] = LedgerNumberText(r.dfsl, 4);
-        cells[kQuantityCol + 3] = LedgerNumberText(r.dfdj, 4);
-    }
-    if (r.flag < kLedgerMonthTotal) {
-        cells[kQuantityCol + 4] = LedgerNumberText(r.yesl, 4);
-        cells[kQuantityCol + 5] = LedgerNumberText(r.yedj, 4);
-    }
-}
+void SubjectQuantityCells(QStringList& cells, const LedgerRow& r) { SubjectNumberCells(cells, r, kQuantityCol, 4); }
 
 QList<QPixmap> AttributePictures() {
     // A coloured tile with the first character of the attribute's caption; 0 and the codes no
@@ -245,10 +231,8 @@ void TfrmScMxAndFz::FillSubjects(int use, const QString& text) {
             if (!hit) continue;
         }
         const QString id = q->IsNull("id") ? QString() : q->AsString("id");
-        auto* it = new QListWidgetItem(SubjectItemText(q->AsString("mc"), id), chkLstFzdm);
-        SetItemData(it, id, SubjectItemName(q->AsString("mc")), q->AsInteger("sx"), q->AsString("dwmc").trimmed());
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(Qt::Unchecked);
+        QListWidgetItem* it =
+            AddSubjectItem(chkLstFzdm, q->AsString("mc"), id, q->AsInteger("sx"), q->AsString("dwmc"));
         it->setSizeHint(QSize(it->sizeHint().width(), 18));
     }
     lblFzkmNum->setText(QStringLiteral("共 %1 个满足条件的辅助科目").arg(q->RecordCount()));

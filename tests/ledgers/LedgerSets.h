@@ -6,7 +6,7 @@
 //   1004 银行日记账 (journal, attribute 2)  holder 11 工行基本户: +500 from 甲公司 (支票 No.8),
 //                                           -300 to 乙公司 (电汇 D-1), -8080
 //   1005 外币存款 (attribute 1)             holder 12 美元户 (foreign): opening 6900 / 1000 USD,
-//                                           +690 = 100 USD at 6.9
+//                                           +690.86 = 100.125 USD at 6.9
 //   1405 库存商品 (attribute 4)             goods 21 甲商品 (件): opening 600 / 20, +300 = 10 at 30
 //   1601 固定资产 (attribute 14)            asset 31 车床 (台): +8000 = 2 at 4000
 //   6602 管理费用 (attribute 6)             department 41 行政部 +80; a line without a subject +20
@@ -69,8 +69,8 @@ public:
         // month, voucher, account, subject, debit, credit, quantity, price, counterparty, bill
         Line(5, 1, 1, "1004", kBank, 500, 0, 0, 0, kJia, "支票", "No.8");
         Line(5, 1, 2, "2202", kJia, 0, 500);
-        Line(5, 2, 1, "1005", kUsd, 690, 0, 100, 6.9);
-        Line(5, 2, 2, "6001", 0, 0, 690);
+        Line(5, 2, 1, "1005", kUsd, 690.86, 0, 100.125, 6.9);
+        Line(5, 2, 2, "6001", 0, 0, 690.86);
         Line(5, 3, 1, "1405", kGoods, 300, 0, 10, 30);
         Line(5, 3, 2, "1004", kBank, 0, 300, 0, 0, kYi, "电汇", "D-1");
         Line(5, 4, 1, "1601", kLathe, 8000, 0, 2, 4000);

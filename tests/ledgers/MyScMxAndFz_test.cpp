@@ -18,9 +18,11 @@
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
 #include "tests/ledgers/LedgerSets.h"
+#include "tests/ledgers/ListItems.h"
 #include "tests/support/QStringPrint.h"
 
 using namespace lg;
+using lgtest::FindItem;
 using lgtest::LedgerSets;
 using plat::seam::Script;
 
@@ -34,18 +36,12 @@ protected:
         frm->cmbZT->setCurrentIndex(0);
         frm->cmbZTSelect();
     }
-    static QListWidgetItem* Find(QListWidget* list, const QString& code) {
-        for (int i = 0; i < list->count(); ++i)
-            if (ItemCode(list->item(i)) == code) return list->item(i);
-        ADD_FAILURE() << "no item " << code.toStdString();
-        return nullptr;
-    }
     void ClickAccount(const QString& code) {
-        frm->chkLstKjdm->setCurrentItem(Find(frm->chkLstKjdm, code));
+        frm->chkLstKjdm->setCurrentItem(FindItem(frm->chkLstKjdm, code));
         frm->chkLstKjdmClick();
     }
     void ClickSubject(int id) {
-        frm->chkLstFzdm->setCurrentItem(Find(frm->chkLstFzdm, QString::number(id)));
+        frm->chkLstFzdm->setCurrentItem(FindItem(frm->chkLstFzdm, QString::number(id)));
         frm->chkLstFzdmClick();
     }
     QStringList SubjectNames() const {
@@ -91,7 +87,7 @@ TEST_F(ScMxAndFzTest, AnAccountWithoutAttributeShowsItsBookAlone) {
     EXPECT_FALSE(frm->SubjectsShown());
     EXPECT_EQ(frm->chkLstKjdm->count(), 13);  // the leaves
     // The code width is the longest code (100201) and two.
-    EXPECT_EQ(Find(frm->chkLstKjdm, "1001")->text(), "1001    库存现金");
+    EXPECT_EQ(FindItem(frm->chkLstKjdm, "1001")->text(), "1001    库存现金");
     ClickAccount("1001");
     EXPECT_FALSE(frm->SubjectsShown());
     EXPECT_TRUE(frm->chkDspSLWB->isHidden());
@@ -157,7 +153,7 @@ TEST_F(ScMxAndFzTest, GoodsAndFixedAssetsShowTheirQuantitiesAndForeignSubjectsTh
          LedgerSets::kUsd,
          kForeignTitles,
          "1005    外币存款--美元户",
-         {"100", "6.9", "", "", "1100", "6.9"},
+         {"100.125", "6.9", "", "", "1100.125", "6.9"},
          {"", "", "", "", "1000", "6.9"}},
     };
     for (const auto& c : cases) {
@@ -203,16 +199,16 @@ TEST_F(ScMxAndFzTest, PrintsTickedAccountsOrTickedSubjectsButNeverBoth) {
         frm->btnPrintClick();
     }
     ClickAccount("1405");
-    Find(frm->chkLstFzdm, QString::number(LedgerSets::kGoods))->setCheckState(Qt::Checked);
-    Find(frm->chkLstKjdm, "1001")->setCheckState(Qt::Checked);
-    Find(frm->chkLstKjdm, "6001")->setCheckState(Qt::Checked);
+    FindItem(frm->chkLstFzdm, QString::number(LedgerSets::kGoods))->setCheckState(Qt::Checked);
+    FindItem(frm->chkLstKjdm, "1001")->setCheckState(Qt::Checked);
+    FindItem(frm->chkLstKjdm, "6001")->setCheckState(Qt::Checked);
     {
         Script s;
         s.Message(QStringLiteral("勾选方法不对！\r\r") + how);
         frm->btnPrintClick();
     }
-    Find(frm->chkLstKjdm, "1001")->setCheckState(Qt::Unchecked);
-    Find(frm->chkLstKjdm, "6001")->setCheckState(Qt::Unchecked);
+    FindItem(frm->chkLstKjdm, "1001")->setCheckState(Qt::Unchecked);
+    FindItem(frm->chkLstKjdm, "6001")->setCheckState(Qt::Unchecked);
     {
         Script s;
         s.Modal("lg::TfrmPrintZBSet", [](plat::Form&) {
@@ -229,9 +225,9 @@ TEST_F(ScMxAndFzTest, PrintsTickedAccountsOrTickedSubjectsButNeverBoth) {
         EXPECT_TRUE(s.Done());
     }
     EXPECT_EQ(frm->CurrentBookKind(), TfrmScMxAndFz::BookKind::Subject);
-    Find(frm->chkLstFzdm, QString::number(LedgerSets::kGoods))->setCheckState(Qt::Unchecked);
-    Find(frm->chkLstKjdm, "6001")->setCheckState(Qt::Checked);
-    Find(frm->chkLstKjdm, "1001")->setCheckState(Qt::Checked);
+    FindItem(frm->chkLstFzdm, QString::number(LedgerSets::kGoods))->setCheckState(Qt::Unchecked);
+    FindItem(frm->chkLstKjdm, "6001")->setCheckState(Qt::Checked);
+    FindItem(frm->chkLstKjdm, "1001")->setCheckState(Qt::Checked);
     {
         Script s;
         s.Modal("lg::TfrmPrintZBSet", [](plat::Form&) {

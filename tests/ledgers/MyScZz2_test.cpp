@@ -20,6 +20,7 @@
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
 #include "tests/ledgers/LedgerSets.h"
+#include "tests/ledgers/ListItems.h"
 #include "tests/support/QStringPrint.h"
 
 using namespace lg;
@@ -34,21 +35,12 @@ protected:
         frm.cmbZT->setCurrentIndex(0);
         frm.cmbZTSelect();
     }
-    QListWidgetItem* Item(const QString& code) {
-        for (int i = 0; i < frm.chkLstKjdm->count(); ++i)
-            if (ItemCode(frm.chkLstKjdm->item(i)) == code) return frm.chkLstKjdm->item(i);
-        ADD_FAILURE() << "no item " << code.toStdString();
-        return nullptr;
-    }
+    QListWidgetItem* Item(const QString& code) { return lgtest::FindItem(frm.chkLstKjdm, code); }
     void Click(const QString& code) {
         frm.chkLstKjdm->setCurrentItem(Item(code));
         frm.chkLstKjdmClick();
     }
-    QStringList Codes() {
-        QStringList out;
-        for (int i = 0; i < frm.chkLstKjdm->count(); ++i) out << ItemCode(frm.chkLstKjdm->item(i));
-        return out;
-    }
+    QStringList Codes() { return lgtest::ItemCodes(frm.chkLstKjdm); }
     QStringList Column(int col) {
         QStringList out;
         for (int r = 1; r < frm.StringGrid1->RowCount(); ++r) out << frm.StringGrid1->Cells(col, r);
