@@ -202,7 +202,7 @@ TfrmSc2Kms::TfrmSc2Kms(QWidget* parent) : plat::Form(parent) {
     for (plat::StringGrid* g : {StringGrid1, StringGrid2}) {
         g->SetDefaultRowHeight(33);
         g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        g->setToolTip(QStringLiteral("点击某格子可显示该栏合计数；\r\r右击某格子可将该格子内容复制到粘贴板"));
+        g->setToolTip(QStringLiteral("点击某格子可显示该栏合计数；\n\n右击某格子可将该格子内容复制到粘贴板"));
         g->viewport()->installEventFilter(this);
     }
     SetGridHeader(StringGrid1, kAccountTitles);

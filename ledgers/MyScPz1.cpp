@@ -23,13 +23,13 @@
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
 #include "ledgers/MyDspPz.h"
+#include "ledgers/MyOutputWindow.h"
 #include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Outside.h"
 #include "vouchers/MyPrintSet2.h"
-#include "vouchers/MyPzSr3.h"
 
 namespace lg {
 
@@ -209,13 +209,6 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
         if (width > 0) e->setFixedWidth(width);
         return e;
     };
-    auto upDown = [this](const char* name, int low, int high) {
-        auto* u = new QSpinBox(this);
-        u->setObjectName(name);
-        u->setRange(low, high);
-        u->setFixedWidth(18);
-        return u;
-    };
     auto label = [this](const QString& text) { return new QLabel(text, this); };
 
     PageControl1 = new QTabWidget(this);
@@ -230,12 +223,15 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     cmbZT->setMinimumWidth(200);
     lblJzYM = new QLabel(this);
     lblJzYM->setObjectName(QStringLiteral("lblJzYM"));
-    edtY1 = edit("edtY1", 48);
-    UpDownY1 = upDown("UpDownY1", 1972, 3000);
-    edtM1 = edit("edtM1", 30);
-    UpDownM1 = upDown("UpDownM1", 0, 12);
-    edtM2 = edit("edtM2", 30);
-    UpDownM2 = upDown("UpDownM2", 0, 12);
+    const PeriodEdit y = MakePeriodEdit(this, "edtY1", "UpDownY1", 1972, 3000, plat::shell::Today().year());
+    const PeriodEdit m1 = MakePeriodEdit(this, "edtM1", "UpDownM1", 0, 12, 0);
+    const PeriodEdit m2 = MakePeriodEdit(this, "edtM2", "UpDownM2", 0, 12, 12);
+    edtY1 = y.edit;
+    UpDownY1 = y.upDown;
+    edtM1 = m1.edit;
+    UpDownM1 = m1.upDown;
+    edtM2 = m2.edit;
+    UpDownM2 = m2.upDown;
     edtPzh1 = edit("edtPzh1", 80);
     edtPzh2 = edit("edtPzh2", 80);
     edtZY = edit("edtZY", 0);
@@ -261,19 +257,21 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     form->setObjectName(QStringLiteral("pnlCondition"));
     plat::SetPanelColor(form, QColor(235, 235, 235));
     auto* g = new QGridLayout(form);
-    auto row = [&](int r, const QString& caption, const QList<QWidget*>& widgets) {
+    auto rowOf = [&](int r, const QString& caption, QHBoxLayout* h, bool stretch) {
         auto* l = new QLabel(caption, form);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(l, r, 0);
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : widgets) h->addWidget(w);
-        if (widgets.size() < 2 || r == 0 || r == 1 || r == 2 || r >= 6) h->addStretch(1);
+        if (stretch) h->addStretch(1);
         g->addLayout(h, r, 1);
     };
+    auto row = [&](int r, const QString& caption, const QList<QWidget*>& widgets) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets) h->addWidget(w);
+        rowOf(r, caption, h, widgets.size() < 2 || r == 0 || r == 2 || r >= 6);
+    };
     row(0, QStringLiteral("选择账套："), {cmbZT, lblJzYM});
-    row(1, QStringLiteral("时间区段："),
-        {edtY1, UpDownY1, label(QStringLiteral("年")), edtM1, UpDownM1, label(QStringLiteral("月至")), edtM2, UpDownM2,
-         label(QStringLiteral("月"))});
+    rowOf(1, QStringLiteral("时间区段："),
+          PeriodRow(form, {{y, QStringLiteral("年")}, {m1, QStringLiteral("月至")}, {m2, QStringLiteral("月")}}), true);
     row(2, QStringLiteral("凭证号："), {edtPzh1, label(QStringLiteral("至")), edtPzh2});
     row(3, QStringLiteral("摘要中含有："), {edtZY});
     row(4, QStringLiteral("会计科目名称中含有："), {btnKM, edtKM});
@@ -299,7 +297,7 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     DBGrid1->verticalHeader()->setDefaultSectionSize(30);
     DBGrid1->horizontalHeader()->setFixedHeight(30);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(192,220,192); color: black; }"));
-    DBGrid1->setToolTip(QStringLiteral("双击显示相关凭证；\r\r右击某格子可将该格子内容复制到粘贴板"));
+    DBGrid1->setToolTip(QStringLiteral("双击显示相关凭证；\n\n右击某格子可将该格子内容复制到粘贴板"));
     lblQT1 = new QLabel(results);
     lblQT1->setObjectName(QStringLiteral("lblQT1"));
     pnlBottom = new QLabel(results);
@@ -322,7 +320,7 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     resize(900, 560);
     // The layout follows a resize, never below the size the window was made with.
     setMinimumSize(size());
-    setToolTip(QStringLiteral("[无汉字输入法时]按等号调出计算器；\r\r右击表格中的数字可自动进入计算器进行合计"));
+    setToolTip(kOutputWindowHint);
 
     DBGrid1->SetColumns(VoucherListColumns());
     DBGrid1->RowColor = [](const plat::Dataset& line) {
@@ -339,22 +337,15 @@ TfrmScPz1::TfrmScPz1(QWidget* parent) : plat::Form(parent) {
     connect(chkDspALL, &QCheckBox::clicked, this, [this] { chkDspALLClick(); });
     connect(DBGrid1, &DBGrid::TitleClicked, this, [this](int col) { DBGrid1TitleClick(col); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
-    connect(UpDownY1, &QSpinBox::valueChanged, this, [this](int v) { edtY1->setText(QString::number(v)); });
-    connect(UpDownM1, &QSpinBox::valueChanged, this, [this](int v) { edtM1->setText(QString::number(v)); });
-    connect(UpDownM2, &QSpinBox::valueChanged, this, [this](int v) { edtM2->setText(QString::number(v)); });
-    for (QLineEdit* e : {edtY1, edtM1, edtM2}) e->installEventFilter(this);
+    CheckWhenLeft(this, edtY1, [this] { return edtY1Exit(); });
+    CheckWhenLeft(this, edtM1, [this] { return edtM1Exit(); });
+    CheckWhenLeft(this, edtM2, [this] { return edtM2Exit(); });
     UpDownM2->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
     AddEnterOrder({edtY1, edtM1, edtM2, edtPzh1, edtPzh2, edtZY, edtJF1, edtJF2, edtDF1, edtDF2}, true);
 
     ActivateFirstLayout();
     KeyPreview = true;
-    UpDownY1->setValue(plat::shell::Today().year());
-    UpDownM1->setValue(0);
-    UpDownM2->setValue(12);
-    edtY1->setText(QString::number(UpDownY1->value()));
-    edtM1->setText(QStringLiteral("0"));
-    edtM2->setText(QStringLiteral("12"));
     PageControl1->setCurrentIndex(0);
     FillZtComboBox(dsZtScPz1, cmbZT, true);
     cmbZT->setCurrentIndex(-1);
@@ -518,9 +509,7 @@ void TfrmScPz1::btnFZClick() {
     else edtFZ->clear();
 }
 
-bool TfrmScPz1::edtY1Exit() {
-    return CheckTextRange(QStringLiteral("年"), edtY1->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
-}
+bool TfrmScPz1::edtY1Exit() { return CheckYearText(edtY1->text()); }
 
 bool TfrmScPz1::edtM1Exit() { return CheckFloatRange(QStringLiteral("起始月"), edtM1->text().trimmed(), 0, 12); }
 
@@ -531,11 +520,7 @@ bool TfrmScPz1::edtM2Exit() {
 }
 
 bool TfrmScPz1::PreviewKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Equal) {
-        if (event->type() == QEvent::KeyPress) OpenCalculatorBeside(this);
-        return true;
-    }
-    if (RefusesNonDigitKey(focusWidget(), {edtY1, edtPzh1, edtPzh2, edtM1, edtM2}, event)) return true;
+    if (OutputWindowKey(this, event, {edtY1, edtPzh1, edtPzh2, edtM1, edtM2})) return true;
     auto* ed = qobject_cast<QLineEdit*>(focusWidget());
     if (event->type() == QEvent::KeyPress && ed && QList<QLineEdit*>{edtJF1, edtJF2, edtDF1, edtDF2}.contains(ed) &&
         !event->text().isEmpty() && event->text().at(0).isPrint()) {
@@ -546,13 +531,6 @@ bool TfrmScPz1::PreviewKey(QKeyEvent* event) {
 }
 
 bool TfrmScPz1::eventFilter(QObject* watched, QEvent* event) {
-    if (IsFieldLeave(this, event)) {
-        bool ok = true;
-        if (watched == edtY1) ok = edtY1Exit();
-        else if (watched == edtM1) ok = edtM1Exit();
-        else if (watched == edtM2) ok = edtM2Exit();
-        if (!ok) static_cast<QWidget*>(watched)->setFocus();
-    }
     if (watched == UpDownM2 && event->type() == QEvent::MouseButtonRelease && !edtM2Exit()) edtM2->setFocus();
     if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);

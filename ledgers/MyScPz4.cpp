@@ -22,12 +22,12 @@
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyCalc.h"
+#include "ledgers/MyOutputWindow.h"
 #include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Outside.h"
-#include "vouchers/MyPzSr3.h"
 
 namespace lg {
 
@@ -100,12 +100,9 @@ bool OpenVoucherStatistic(Query& q, const QString& db, int index, const QString&
 }
 
 QString StatisticCellText(int index, int col, int row, const QString& text) {
-    const QString t = text.trimmed();
     const int first = VoucherStatisticAt(index).firstAmountCol;
-    double v = 0;
-    if (row >= 1 && first > 0 && (col == first || col == first + 1) && !t.isEmpty() && TryStrToFloat(t, v))
-        return Format12_2n(v);
-    return t;
+    if (row >= 1 && first > 0 && (col == first || col == first + 1)) return AmountCellText(text);
+    return text.trimmed();
 }
 
 TfrmScPz4::TfrmScPz4(QWidget* parent) : plat::Form(parent) {
@@ -115,24 +112,18 @@ TfrmScPz4::TfrmScPz4(QWidget* parent) : plat::Form(parent) {
         w->setObjectName(name);
         return w;
     };
-    auto upDown = [&](const char* name, int low, int high) {
-        auto* u = named(new QSpinBox(this), name);
-        u->setRange(low, high);
-        u->setFixedWidth(18);
-        return u;
-    };
     pnlZT = named(new QLabel(this), "pnlZT");
     lstZT = named(new QListWidget(this), "lstZT");
     Panel3 = named(new QLabel(QStringLiteral("当前帐套"), this), "Panel3");
-    edtY1 = named(new QLineEdit(this), "edtY1");
-    edtY1->setFixedWidth(48);
-    UpDownY1 = upDown("UpDownY1", 1972, 3000);
-    edtM1 = named(new QLineEdit(this), "edtM1");
-    edtM1->setFixedWidth(30);
-    UpDownM1 = upDown("UpDownM1", 1, 12);
-    edtM2 = named(new QLineEdit(this), "edtM2");
-    edtM2->setFixedWidth(30);
-    UpDownM2 = upDown("UpDownM2", 1, 12);
+    const lg::PeriodEdit y = MakePeriodEdit(this, "edtY1", "UpDownY1", 1972, 3000, plat::shell::Today().year());
+    const lg::PeriodEdit m1 = MakePeriodEdit(this, "edtM1", "UpDownM1", 1, 12, 1);
+    const lg::PeriodEdit m2 = MakePeriodEdit(this, "edtM2", "UpDownM2", 1, 12, 12);
+    edtY1 = y.edit;
+    UpDownY1 = y.upDown;
+    edtM1 = m1.edit;
+    UpDownM1 = m1.upDown;
+    edtM2 = m2.edit;
+    UpDownM2 = m2.upDown;
     auto* statistics = new QGroupBox(this);
     auto* sv = new QVBoxLayout(statistics);
     for (int i = 0; i < kVoucherStatistics; ++i) {
@@ -153,10 +144,8 @@ TfrmScPz4::TfrmScPz4(QWidget* parent) : plat::Form(parent) {
     plat::SetPanelColor(Panel4, QColor(211, 211, 211));
     auto* ph = new QHBoxLayout(period);
     ph->addWidget(new QLabel(QStringLiteral("时间区段："), period));
-    for (QWidget* w : std::initializer_list<QWidget*>{edtY1, UpDownY1, new QLabel(QStringLiteral("年"), period), edtM1,
-                                                      UpDownM1, new QLabel(QStringLiteral("月至"), period), edtM2,
-                                                      UpDownM2, new QLabel(QStringLiteral("月"), period)})
-        ph->addWidget(w);
+    ph->addLayout(
+        PeriodRow(period, {{y, QStringLiteral("年")}, {m1, QStringLiteral("月至")}, {m2, QStringLiteral("月")}}));
     ph->addStretch(1);
     auto* left = new QVBoxLayout;
     left->addWidget(pnlZT);
@@ -172,37 +161,30 @@ TfrmScPz4::TfrmScPz4(QWidget* parent) : plat::Form(parent) {
     all->addLayout(left, 1);
     all->addLayout(right, 3);
     setFixedSize(760, 620);
-    setToolTip(QStringLiteral("[无汉字输入法时]按等号调出计算器；\r\r右击表格中的数字可自动进入计算器进行合计"));
+    setToolTip(kOutputWindowHint);
 
     StringGrid1->SetDefaultRowHeight(30);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect) {
-        const QString raw = StringGrid1->Cells(col, row);
-        const QString shown = StatisticCellText(Statistic(), col, row, raw);
-        if (shown == raw) return;
-        const QTableWidgetItem* it = StringGrid1->item(row, col);
-        p.fillRect(rect, it && it->isSelected() ? StringGrid1->palette().highlight() : StringGrid1->palette().base());
-        p.drawText(rect, Qt::AlignCenter, shown);
+        DrawOutputCell(p, StringGrid1, col, row, rect,
+                       StatisticCellText(Statistic(), col, row, StringGrid1->Cells(col, row)), Qt::AlignHCenter);
     };
+    SendRightClickedCells(StringGrid1);
 
     connect(lstZT, &QListWidget::itemClicked, this, [this] { lstZTClick(); });
     connect(btnToXLS, &QPushButton::clicked, this, [this] { btnToXLSClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
-    connect(UpDownY1, &QSpinBox::valueChanged, this, [this](int v) { edtY1->setText(QString::number(v)); });
-    connect(UpDownM1, &QSpinBox::valueChanged, this, [this](int v) { edtM1->setText(QString::number(v)); });
-    connect(UpDownM2, &QSpinBox::valueChanged, this, [this](int v) { edtM2->setText(QString::number(v)); });
-    for (QLineEdit* e : {edtY1, edtM1, edtM2}) e->installEventFilter(this);
+    CheckWhenLeft(this, edtY1, [this] { return edtY1Exit(); });
+    CheckWhenLeft(this, edtM1, [this] { return edtM1Exit(); });
+    // A failed end month sends the operator back to the start month.
+    CheckWhenLeft(this, edtM2, [this] {
+        if (!edtM2Exit()) edtM1->setFocus();
+        return true;
+    });
     UpDownY1->installEventFilter(this);
-    StringGrid1->viewport()->installEventFilter(this);
 
     ActivateFirstLayout();
     KeyPreview = true;
-    UpDownY1->setValue(plat::shell::Today().year());
-    UpDownM1->setValue(1);
-    UpDownM2->setValue(12);
-    edtY1->setText(QString::number(UpDownY1->value()));
-    edtM1->setText(QStringLiteral("1"));
-    edtM2->setText(QStringLiteral("12"));
     LayOutColumns(0);
     FillZtListBox(dsZtScPz4, lstZT, true);
     pnlZT->setText(QStringLiteral("选择账套( 共 %1 个)").arg(lstZT->count()));
@@ -284,11 +266,8 @@ void TfrmScPz4::btnToXLSClick() {
     ExportStringGridToXls(StringGrid1, it->text().trimmed() + QStringLiteral("_凭证相关信息.xlsx"), QString());
 }
 
-void TfrmScPz4::StringGrid1RightClick(int col, int row) { AddToCalculatorOrCopy(StringGrid1->Cells(col, row)); }
-
 bool TfrmScPz4::edtY1Exit() {
-    const bool ok =
-        CheckTextRange(QStringLiteral("年"), edtY1->text(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
+    const bool ok = CheckYearText(edtY1->text());
     EmptyGrid();
     return ok;
 }
@@ -307,32 +286,10 @@ bool TfrmScPz4::edtM2Exit() {
     return ok;
 }
 
-bool TfrmScPz4::PreviewKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Equal) {
-        if (event->type() == QEvent::KeyPress) OpenCalculatorBeside(this);
-        return true;
-    }
-    return RefusesNonDigitKey(focusWidget(), {edtY1, edtM1, edtM2}, event);
-}
+bool TfrmScPz4::PreviewKey(QKeyEvent* event) { return OutputWindowKey(this, event, {edtY1, edtM1, edtM2}); }
 
 bool TfrmScPz4::eventFilter(QObject* watched, QEvent* event) {
-    if (IsFieldLeave(this, event)) {
-        // A failed end month sends the operator back to the start month.
-        if (watched == edtY1 && !edtY1Exit()) edtY1->setFocus();
-        else if (watched == edtM1 && !edtM1Exit()) edtM1->setFocus();
-        else if (watched == edtM2 && !edtM2Exit()) edtM1->setFocus();
-    }
     if (watched == UpDownY1 && event->type() == QEvent::MouseButtonRelease && !edtY1Exit()) edtY1->setFocus();
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const int row = StringGrid1->rowAt(at.y()), col = StringGrid1->columnAt(at.x());
-        if (row >= 0 && col >= 0) {
-            StringGrid1->SetCurrent(col, row);
-            StringGrid1RightClick(col, row);
-        }
-        return true;
-    }
     return plat::Form::eventFilter(watched, event);
 }
 

@@ -46,8 +46,8 @@ const VoucherStatistic& VoucherStatisticAt(int index);
 // opened) or the source cannot be opened (after the database error message).
 bool OpenVoucherStatistic(Query& q, const QString& db, int index, const QString& year, const QString& month1,
                           const QString& month2);
-// The text a cell of statistic `index` shows: the two amount columns of the totals as "%12.2n",
-// every other cell as it stands (trimmed).
+// The text a cell of statistic `index` shows: a number in the two amount columns of the totals as
+// "%12.2n", every other cell as it stands (both trimmed).
 QString StatisticCellText(int index, int col, int row, const QString& text);
 
 class TfrmScPz4 : public plat::Form {
@@ -75,7 +75,6 @@ public:
     // A click on a set or a statistic: the chosen statistic computed anew.
     void Recompute();
     void btnToXLSClick();
-    void StringGrid1RightClick(int col, int row);
     // The checks when a period box is left; false after the message. Passed or not, the grid is
     // emptied until the next click on a set or a statistic.
     bool edtY1Exit();

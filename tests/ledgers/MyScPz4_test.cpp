@@ -128,9 +128,8 @@ TEST(VoucherStatistics, OnlyTheTwoAmountColumnsOfTheTotalsAreFormatted) {
     const struct {
         int statistic, col;
         const char* shown;
-    } cases[] = {{3, 3, "    1,234.50"}, {3, 4, "    1,234.50"}, {3, 5, "1234.5"},       {4, 3, "    1,234.50"},
-                 {5, 3, "1234.5"},       {5, 4, "    1,234.50"}, {6, 5, "    1,234.50"}, {0, 3, "1234.5"},
-                 {1, 4, "1234.5"},       {2, 3, "1234.5"}};
+    } cases[] = {{3, 3, "1,234.50"}, {3, 4, "1,234.50"}, {3, 5, "1234.5"}, {4, 3, "1,234.50"}, {5, 3, "1234.5"},
+                 {5, 4, "1,234.50"}, {6, 5, "1,234.50"}, {0, 3, "1234.5"}, {1, 4, "1234.5"},   {2, 3, "1234.5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.statistic) + "/" + std::to_string(c.col));
         EXPECT_EQ(lg::StatisticCellText(c.statistic, c.col, 1, QStringLiteral(" 1234.5 ")), QString::fromUtf8(c.shown));
