@@ -1,11 +1,8 @@
 #include "ledgers/MyFixedAssets.h"
 
 #include "core/MyDBUtils.h"
-#include "core/MyStrings.h"
 
 namespace lg {
-
-QString FixedAssetName(const QString& mc) { return LeftText(mc, kFzNameBytes); }
 
 bool HasFixedAssetAccounts(const QString& dbFile) {
     return GetRecordCount(dbFile, QStringLiteral("select sx from kjkmGL where sx=13")) > 0 &&

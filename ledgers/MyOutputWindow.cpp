@@ -106,6 +106,13 @@ bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& d
     return RefusesNonDigitKey(form->focusWidget(), digitEdits, event);
 }
 
+void LockToSummary(plat::StringGrid* grid, bool on) {
+    if (grid->ColCount() < 7) return;
+    grid->SetFixedCols(on ? 7 : 1);
+    grid->SetColWidths(3, on ? 0 : 30);
+    grid->SetColWidths(5, on ? 0 : 40);
+}
+
 void LayGridOverNote(QWidget* panel, QWidget* note, plat::StringGrid* grid) {
     auto* stack = new QGridLayout(panel);
     stack->setContentsMargins(0, 0, 0, 0);

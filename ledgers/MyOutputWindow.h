@@ -50,6 +50,11 @@ bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& d
 
 // ---- The result grid ------------------------------------------------------------------------
 
+// The lock to the summary ("锁定至摘要列") of a ledger grid of at least 7 columns: on, columns 0 to
+// 6 stay in place while the grid scrolls and the day and attachment columns (3 and 5) give up
+// their width; off, only column 0 stays and the two columns are 30 and 40 pixels wide again.
+void LockToSummary(plat::StringGrid* grid, bool on);
+
 // Lays the grid over the note in the panel: hiding the grid shows the note.
 void LayGridOverNote(QWidget* panel, QWidget* note, plat::StringGrid* grid);
 

@@ -22,6 +22,7 @@
 #include "core/MyToXls.h"
 #include "ledgers/MyDspPz.h"
 #include "ledgers/MyFixedAssets.h"
+#include "ledgers/MyLedgerFrame.h"
 #include "ledgers/MyOutputWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
@@ -347,7 +348,7 @@ void TfrmScGdzc_mx::FillFixedAssetList() {
     if (!m_assets) return;
     // Each item knows its asset by id: two assets of one name are two books.
     for (m_assets->First(); !m_assets->Eof(); m_assets->Next()) {
-        auto* it = new QListWidgetItem(FixedAssetName(m_assets->AsString("mc")), chkLstGdzc);
+        auto* it = new QListWidgetItem(SubjectItemName(m_assets->AsString("mc")), chkLstGdzc);
         it->setData(Qt::UserRole, m_assets->AsLargeInt("id"));
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
@@ -359,8 +360,7 @@ bool TfrmScGdzc_mx::LoadFixedAssetLedgerData() {
     m_book.clear();
     m_bookOpen = false;
     // An end month before the start month would only give an empty book.
-    if (!CheckFloatRange(QStringLiteral("终止月"), edtM2->text().trimmed(), edtM1->text().trimmed().toInt(), 12))
-        return false;
+    if (!CheckLedgerPeriod(edtY->text(), edtM1->text(), edtM2->text())) return false;
     Query book;
     if (!OpenFixedAssetBook(book, m_dbName, m_lowCode, m_highCode, edtY->text(), edtM1->text().trimmed().toInt(),
                             edtM2->text().trimmed().toInt()))
@@ -415,13 +415,7 @@ bool TfrmScGdzc_mx::edtM2Exit() {
     return ok;
 }
 
-void TfrmScGdzc_mx::chkLockToZYClick() {
-    if (StringGrid1->ColCount() < 7) return;
-    const bool lock = chkLockToZY->isChecked();
-    StringGrid1->SetFixedCols(lock ? 7 : 1);
-    StringGrid1->SetColWidths(kGmxDay, lock ? 0 : 30);
-    StringGrid1->SetColWidths(kGmxFjs, lock ? 0 : 40);
-}
+void TfrmScGdzc_mx::chkLockToZYClick() { LockToSummary(StringGrid1, chkLockToZY->isChecked()); }
 
 void TfrmScGdzc_mx::StringGrid1DblClick() {
     const int row = StringGrid1->Row();

@@ -18,6 +18,7 @@
 #include "core/MyPubFuns.h"
 #include "core/MyToXls.h"
 #include "ledgers/MyFixedAssets.h"
+#include "ledgers/MyLedgerFrame.h"
 #include "ledgers/MyOutputWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
@@ -150,7 +151,7 @@ QList<QStringList> FixedAssetInventoryRows(plat::Dataset& q, int layout) {
             r[5] = q.AsString("jeYE_jz");
         } else {
             const double sl = q.AsFloat("slYE");
-            r[3] = FixedAssetName(q.AsString("mc"));
+            r[3] = SubjectItemName(q.AsString("mc"));
             r[4] = q.AsString("dwmc");
             r[5] = q.AsString("slYE");
             r[6] = Amount(sl != 0 ? q.AsFloat("jeYE") / sl : 0.0);

@@ -411,8 +411,8 @@ QStringList Connection::FieldNames(const QString& table) {
     return out;
 }
 
-Transaction::Transaction(Connection& c) : m_c(c) {
-    m_began = c.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+Transaction::Transaction(Connection& c) : m_c(c), m_nested(c.InTransaction()) {
+    m_began = c.Exec(m_nested ? QStringLiteral("SAVEPOINT lg_nested") : QStringLiteral("BEGIN IMMEDIATE"));
     m_active = m_began.ok;
 }
 
@@ -420,7 +420,7 @@ Transaction::~Transaction() { Rollback(); }
 
 Result Transaction::Commit() {
     if (!m_active) return m_began.ok ? Result::Fail(QStringLiteral("没有活动的事务。")) : m_began;
-    const Result r = m_c.Exec(QStringLiteral("COMMIT"));
+    const Result r = m_c.Exec(m_nested ? QStringLiteral("RELEASE lg_nested") : QStringLiteral("COMMIT"));
     if (r) m_active = false;  // otherwise still open: the destructor rolls back
     return r;
 }
@@ -428,7 +428,10 @@ Result Transaction::Commit() {
 void Transaction::Rollback() {
     if (!m_active) return;
     m_active = false;
-    if (m_c.InTransaction()) sqlite3_exec(m_c.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_c.InTransaction()) return;
+    // The savepoint's own statements are undone and it is let go; the outer transaction goes on.
+    if (m_nested) sqlite3_exec(m_c.Handle(), "ROLLBACK TO lg_nested; RELEASE lg_nested", nullptr, nullptr, nullptr);
+    else sqlite3_exec(m_c.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace plat

@@ -26,11 +26,7 @@ public:
     // withDepreciation false leaves out the account of attribute 13.
     explicit FixedAssetBooks(bool withDepreciation = true) {
         EXPECT_TRUE(m_inst.NewAccountSet(kDb));
-        EXPECT_TRUE(
-            lg::ExecSqlArgs("lgSys.mdb",
-                            "insert into ztGL(id, xh, mc, dbname, beginYear, beginMonth, jzYear, jzMonth,"
-                            " kjgs, dwmc, IsSelect, Pause) values(1, '01', ?, ?, 2024, 1, 2024, 3, '42', ?, 0, 0)",
-                            {QString::fromUtf8(kZtName), QString::fromUtf8(kDb), QStringLiteral("某某有限公司")}));
+        LedgerBooks::Register(QString::fromUtf8(kZtName), 1, 3, "42");
         const struct {
             const char* dm;
             const char* mc;

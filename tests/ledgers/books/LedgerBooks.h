@@ -59,6 +59,16 @@ public:
         EXPECT_TRUE(lg::ExecSqlArgs(kDb, sql, binds)) << sql.toStdString();
     }
 
+    // Registers the set file as the account set `name` of 2024 in lgSys.mdb (id 1), so that the
+    // windows list it: started in beginMonth, booked to jzMonth, on the code structure kjgs.
+    static void Register(const QString& name, int beginMonth, int jzMonth, const QString& kjgs) {
+        EXPECT_TRUE(lg::ExecSqlArgs(
+            "lgSys.mdb",
+            "insert into ztGL(id, xh, mc, dbname, beginYear, beginMonth, jzYear, jzMonth,"
+            " kjgs, dwmc, IsSelect, Pause) values(1, '01', ?, ?, 2024, ?, 2024, ?, ?, ?, 0, 0)",
+            {name, QString::fromUtf8(kDb), beginMonth, jzMonth, kjgs, QStringLiteral("某某商贸有限公司")}));
+    }
+
     struct Line {
         const char* kjdm;
         int fzdm1;
