@@ -293,10 +293,7 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     const QColor grey(211, 211, 211);
     auto greyFrame = [&](const char* name) {
         QFrame* f = named(new QFrame(this), name);
-        f->setAutoFillBackground(true);
-        QPalette pal = f->palette();
-        pal.setColor(QPalette::Window, grey);
-        f->setPalette(pal);
+        plat::SetPanelColor(f, grey);
         return f;
     };
 
@@ -460,8 +457,8 @@ void TLedgerFrame::ResetFrame() {
     m_kjdm.clear();
     m_kjmc.clear();
     m_fx = m_sx = 0;
-    m_lastM1 = edtM1->text();
-    m_lastM2 = edtM2->text();
+    MonthEdited(edtM1, m_lastM1);
+    MonthEdited(edtM2, m_lastM2);
     m_lastFilter.clear();
     m_lastUse = kLedgerUseAll;
     ResetWindow();

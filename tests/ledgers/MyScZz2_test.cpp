@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -115,6 +116,13 @@ TEST_F(ScZz2Test, AChangedPeriodEmptiesTheGridUntilTheAccountIsClickedAgain) {
         EXPECT_TRUE(s.Done());
     }
     EXPECT_EQ(Column(2).first(), "2");  // the shown book stays as it was
+
+    // Turning the year's up-down is a changed year too.
+    frm.lblNOData->hide();
+    frm.UpDownY1->setValue(2025);
+    EXPECT_EQ(frm.edtY1->text(), "2025");
+    EXPECT_EQ(frm.StringGrid1->RowCount(), 2);
+    EXPECT_FALSE(frm.lblNOData->isHidden());
 }
 
 TEST_F(ScZz2Test, UseFiltersTakeTheYearTypedAndTheTextFilterAnyPartOfTheCode) {
