@@ -111,7 +111,9 @@ std::optional<LedgerVoucherKey> LedgerRowVoucher(const plat::StringGrid* grid, i
 // ---- The account list ------------------------------------------------------------------------
 
 QStringList UsedAccountCodes(const QString& dbFile, std::optional<int> year) {
-    const QString where = year ? QStringLiteral(" WHERE year = ?") : QString();
+    // "+year": the codes come from the index on (kjdm, year, month) alone, in code order, rather
+    // than from every line of the year looked up through the index on the year.
+    const QString where = year ? QStringLiteral(" WHERE +year = ?") : QString();
     const QString sql =
         QStringLiteral("SELECT DISTINCT kjdm FROM pzGL%1 UNION SELECT DISTINCT kjdm FROM yeGL%1").arg(where);
     QVariantList binds;
