@@ -23,6 +23,7 @@
 #include "core/MyPubStatus.h"
 #include "core/ui/MyRights.h"
 #include "period/MyPzQmAuto.h"
+#include "period/MyQtBB.h"
 #include "period/MyReportFiles.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
@@ -565,10 +566,11 @@ void TfrmPzQm::btnStartClick() {
         plat::ShowMessage(QStringLiteral("请勾选账套，可以多选。"));
         return;
     }
-    // A year or month that is not a number stops here, with the boxes' own messages.
-    if (!edtYExit() || !edtMExit()) return;
-    PzQmYear = edtY->text().trimmed().toInt();
-    PzQmMonth = edtM->text().trimmed().toInt();
+    // A year or month that is not a whole number stops here, with its message.
+    int year = 0, month = 0;
+    if (!ReadQuickReportPeriod(edtY->text(), edtM->text(), year, month)) return;
+    PzQmYear = year;
+    PzQmMonth = month;
     const QString period = PzQmPeriodText(edtY->text(), edtM->text());
     Memo1->clear();
     PrgBar1->setRange(0, static_cast<int>(rows.size()));
