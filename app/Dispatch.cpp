@@ -8,12 +8,17 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MySc2Kms.h"
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
 #include "ledgers/MyScJd2.h"
+#include "ledgers/MyScJdy2.h"
 #include "ledgers/MyScMx3.h"
 #include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScPz1.h"
+#include "ledgers/MyScPz4.h"
 #include "ledgers/MyScRjz2.h"
+#include "ledgers/MyScZt.h"
 #include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
@@ -65,6 +70,8 @@ void RegisterMainItems() {
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
     RegisterMainItem(4, 3,
                      [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
+    RegisterMainItem(4, 4,
+                     [] { RunItemWindow<TfrmScJdy2>(frmScJdy2, [](TfrmScJdy2&) { return HasRecords(dsZtScJdy2); }); });
     // 总账 (4, 5): the main window names its title, book query and account table.
     RegisterMainItem(4, 5, [] {
         RunItemWindow<TfrmScZz2>(
@@ -90,6 +97,16 @@ void RegisterMainItems() {
     RegisterMainItem(4, 10, [] {
         RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
     });
+    // 凭证一览表 (4, 1).
+    RegisterMainItem(4, 1,
+                     [] { RunItemWindow<TfrmScPz1>(frmScPz1, [](TfrmScPz1&) { return HasRecords(dsZtScPz1); }); });
+    // 凭证相关信息 (4, 2).
+    RegisterMainItem(4, 2,
+                     [] { RunItemWindow<TfrmScPz4>(frmScPz4, [](TfrmScPz4&) { return HasRecords(dsZtScPz4); }); });
+    // 账套状态 (6, 1) and 会计科目与辅助科目 (6, 4).
+    RegisterMainItem(6, 1, [] { RunItemWindow<TfrmScZt>(frmScZt, [](TfrmScZt&) { return HasRecords(dsZtScZt); }); });
+    RegisterMainItem(6, 4,
+                     [] { RunItemWindow<TfrmSc2Kms>(frmSc2Kms, [](TfrmSc2Kms&) { return HasRecords(dsZtSc2Kms); }); });
 }
 
 }  // namespace lg

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "core/RunParams.h"
 #include "platform/db/Dataset.h"
@@ -34,20 +33,8 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text = {}) 
 QFrame* ColouredPanel(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, kPanelColor);
-    f->setPalette(p);
+    plat::SetPanelColor(f, kPanelColor);
     return f;
-}
-
-// A voucher's year, month or number as the whole number it must be; false for anything else, so
-// that no other text reaches the statement.
-bool WholeNumber(const QString& text, int& value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 9 || !IsOfCharKind(t, kCharDigit)) return false;
-    value = t.toInt();
-    return true;
 }
 
 }  // namespace
@@ -192,8 +179,9 @@ TfrmDspPz::~TfrmDspPz() {
 void TfrmDspPz::FormShow() {
     SetUpGrid();
     if (!DspPzDbName.isEmpty()) {
-        int year = 0, month = 0, pzh = 0;
-        if (WholeNumber(DspPzYear, year) && WholeNumber(DspPzMonth, month) && WholeNumber(DspPzPzh, pzh))
+        // Only whole numbers reach the statement.
+        qint64 year = 0, month = 0, pzh = 0;
+        if (TryStrToInt(DspPzYear, year) && TryStrToInt(DspPzMonth, month) && TryStrToInt(DspPzPzh, pzh))
             OpenQueryArgs(
                 m_lines, DspPzDbName,
                 QStringLiteral("select * from pzGL where year = ? and month = ? and pzh = ? order by ") + m_order,

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,6 +20,8 @@
 #include "core/MyStringGrid.h"
 #include "core/MyToXls.h"
 #include "core/ui/MyCalc.h"
+#include "ledgers/MyDspPz.h"
+#include "ledgers/MyOutputWindow.h"
 #include "ledgers/print/MyPrintZB2.h"
 #include "ledgers/print/MyPrintZBSet.h"
 #include "platform/forms/Controls.h"
@@ -90,37 +91,13 @@ void InstallLedgerGridLook(plat::StringGrid* grid, std::function<LedgerCellKind(
     grid->setRowHeight(0, 35);
     grid->OnDrawCell = [grid, kindOf](QPainter& p, int col, int row, const QRect& rect) {
         if (row < grid->FixedRows() || col < grid->FixedCols()) return;
-        QString text = grid->Cells(col, row).trimmed();
-        double v = 0;
+        const QString cell = grid->Cells(col, row);
         const LedgerCellKind kind = kindOf ? kindOf(col) : LedgerCellKind::Text;
-        if (!text.isEmpty() && kind != LedgerCellKind::Text && TryStrToFloat(text, v))
-            text = (kind == LedgerCellKind::Amount ? FormatN(v, 12, 2) : FormatN(v, 14, 4)).trimmed();
-        const bool current = row == grid->Row() && col == grid->Col();
-        p.fillRect(rect.adjusted(0, 0, -1, -1), current ? QColor(192, 220, 192) : grid->palette().base().color());
-        p.setPen(grid->palette().text().color());
-        const Qt::Alignment align =
-            current || col == 6 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignVCenter;
-        p.drawText(rect.adjusted(2, 0, -2, 0), int(align) | Qt::TextSingleLine, text);
+        const QString text = kind == LedgerCellKind::Amount     ? AmountCellText(cell)
+                             : kind == LedgerCellKind::Quantity ? QuantityCellText(cell)
+                                                                : cell.trimmed();
+        DrawOutputCell(p, grid, col, row, rect, text, col == 6 ? Qt::AlignLeft : Qt::AlignHCenter);
     };
-}
-
-void LedgerCellToCalculatorOrClipboard(plat::StringGrid* grid) {
-    const QString text = grid->Cells(grid->Col(), grid->Row()).trimmed();
-    if (text.isEmpty()) return;
-    double v = 0;
-    if (frmCalc && TryStrToFloat(text, v)) {
-        plat::StringGrid* calc = frmCalc->StringGrid1;
-        const int row = calc->RowCount() <= 2 ? 1 : calc->RowCount() - 1;
-        calc->SetCells(1, row, text);
-        calc->SetRowCount(row + 2);
-        calc->SetCurrent(1, row + 1);
-        for (int r = 1; r < calc->RowCount(); ++r) calc->SetCells(0, r, IntText(r));
-        frmCalc->Recalculate();
-        frmCalc->show();
-        frmCalc->raise();
-        return;
-    }
-    CopyCellToClipboard(text);
 }
 
 std::optional<LedgerVoucherKey> LedgerRowVoucher(const plat::StringGrid* grid, int row) {
@@ -249,8 +226,7 @@ QListWidgetItem* AddSubjectItem(QListWidget* list, const QString& mc, const QStr
 // ---- Periods, exports ------------------------------------------------------------------------
 
 bool CheckLedgerPeriod(const QString& yearText, const QString& month1Text, const QString& month2Text) {
-    if (!CheckTextRange(QStringLiteral("年"), yearText.trimmed(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1")))
-        return false;
+    if (!CheckYearText(yearText)) return false;
     if (!CheckFloatRange(QStringLiteral("起始月"), month1Text.trimmed(), 1, 12)) return false;
     return CheckFloatRange(QStringLiteral("终止月"), month2Text.trimmed(), month1Text.trimmed().toInt(), 12);
 }
@@ -305,20 +281,12 @@ TLedgerFrame::~TLedgerFrame() { FormClose(); }
 void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     m_keepMonths = layout.keepMonths;
     setObjectName(QString::fromLatin1(layout.name));
-    setToolTip(QStringLiteral("[无汉字输入法时]按等号调出计算器；\n\n右击表格中的数字可自动进入计算器进行合计"));
+    setToolTip(kOutputWindowHint);
     auto named = [this](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
     auto label = [&](const char* name, const QString& text) { return named(new QLabel(text, this), name); };
-    auto upDown = [&](const char* name, int low, int high, int value) {
-        QSpinBox* ud = named(new QSpinBox(this), name);
-        ud->setRange(low, high);
-        ud->setValue(value);
-        ud->setFixedWidth(18);
-        ud->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        return ud;
-    };
     const QColor grey(211, 211, 211);
     auto greyFrame = [&](const char* name) {
         QFrame* f = named(new QFrame(this), name);
@@ -336,20 +304,23 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     cmbZT->setMinimumWidth(160);
     lblBeginYM = label("lblBeginYM", {});
     Label2 = label("Label2", QStringLiteral("时间区段："));
-    edtY1 = named(new QLineEdit(this), "edtY1");
-    edtY1->setFixedWidth(48);
-    UpDownY1 = upDown("UpDownY1", 1972, 3000, plat::shell::Today().year());
+    const PeriodEdit year = MakePeriodEdit(this, "edtY1", "UpDownY1", 1972, 3000, plat::shell::Today().year());
+    edtY1 = year.edit;
+    UpDownY1 = year.upDown;
     lblY1 = label("lblY1", QStringLiteral("年"));
-    edtM1 = named(new QLineEdit(this), "edtM1");
-    edtM1->setFixedWidth(28);
-    lblM1 = label("lblM1", QStringLiteral("月至"));
-    edtM2 = named(new QLineEdit(this), "edtM2");
-    edtM2->setFixedWidth(28);
-    lblM2 = label("lblM2", QStringLiteral("月"));
     if (layout.monthUpDowns) {
-        UpDownM1 = upDown("UpDownM1", 1, 12, 1);
-        UpDownM2 = upDown("UpDownM2", 1, 12, 12);
+        const PeriodEdit m1 = MakePeriodEdit(this, "edtM1", "UpDownM1", 1, 12, 1);
+        const PeriodEdit m2 = MakePeriodEdit(this, "edtM2", "UpDownM2", 1, 12, 12);
+        edtM1 = m1.edit;
+        UpDownM1 = m1.upDown;
+        edtM2 = m2.edit;
+        UpDownM2 = m2.upDown;
+    } else {
+        edtM1 = named(new QLineEdit(this), "edtM1");
+        edtM2 = named(new QLineEdit(this), "edtM2");
     }
+    lblM1 = label("lblM1", QStringLiteral("月至"));
+    lblM2 = label("lblM2", QStringLiteral("月"));
     if (layout.totalsOnly)
         chkDspYJLJ = named(new QCheckBox(QStringLiteral("只显示月计累计，不显示明细数据"), this), "chkDspYJLJ");
 
@@ -405,6 +376,7 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     StringGrid1 = named(new plat::StringGrid(this), "StringGrid1");
     StringGrid1->setToolTip(QStringLiteral("双击显示相关凭证；\n\n右击某格子可将该格子内容复制到粘贴板"));
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SendRightClickedCells(StringGrid1);
     auto* right = new QVBoxLayout;
     right->addLayout(m_caption);
     right->addWidget(StringGrid1, 1);
@@ -444,8 +416,8 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     for (QSpinBox* ud : {UpDownM1, UpDownM2}) {
         if (!ud) continue;
         QLineEdit* edit = ud == UpDownM1 ? edtM1 : edtM2;
-        connect(ud, &QSpinBox::valueChanged, this, [this, edit](int v) {
-            edit->setText(IntText(v));
+        // The up-down has written its value into the edit; the month is taken as when it is left.
+        connect(ud, &QSpinBox::valueChanged, this, [this, edit] {
             if (edit == edtM1) edtM1Exit();
             else edtM2Exit();
         });
@@ -632,9 +604,7 @@ void TLedgerFrame::RefillBook() {
 // ---- Period edits ----------------------------------------------------------------------------
 
 bool TLedgerFrame::edtY1Exit() {
-    if (!CheckTextRange(QStringLiteral("年"), edtY1->text().trimmed(), 4, 4, QStringLiteral("-1"),
-                        QStringLiteral("-1")))
-        return false;
+    if (!CheckYearText(edtY1->text())) return false;
     if (edtY1->text() != m_lastY) {
         ClearLedgerGrid(StringGrid1);
         AcceptYear(edtY1->text());
@@ -700,11 +670,11 @@ void TLedgerFrame::chkDspYJLJClick() {
 void TLedgerFrame::StringGrid1DblClick() {
     if (m_set.dbName.isEmpty()) return;
     const std::optional<LedgerVoucherKey> key = LedgerRowVoucher(StringGrid1, StringGrid1->Row());
-    if (!key) return;
+    if (key) ShowVoucher(this, cmbZT->currentText(), m_set.dbName, key->year, key->month, key->pzh);
 }
 
 void TLedgerFrame::StringGrid1MouseUp(Qt::MouseButton button) {
-    if (button == Qt::RightButton) LedgerCellToCalculatorOrClipboard(StringGrid1);
+    if (button == Qt::RightButton) AddToCalculatorOrCopy(StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row()));
 }
 
 QStringList TLedgerFrame::ExportItems() const {
@@ -722,13 +692,7 @@ void TLedgerFrame::btnToXLSClick() {
 
 void TLedgerFrame::btnCloseClick() { SetModalResult(plat::mrCancel); }
 
-bool TLedgerFrame::PreviewKey(QKeyEvent* e) {
-    if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_Equal) {
-        OpenCalculatorBeside(this);
-        return true;
-    }
-    return RefusesNonDigitKey(focusWidget(), {edtY1, edtM1, edtM2}, e);
-}
+bool TLedgerFrame::PreviewKey(QKeyEvent* e) { return OutputWindowKey(this, e, {edtY1, edtM1, edtM2}); }
 
 bool TLedgerFrame::eventFilter(QObject* watched, QEvent* event) {
     if (IsFieldLeave(this, event)) {
@@ -738,8 +702,6 @@ bool TLedgerFrame::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == edtM2) ok = edtM2Exit();
         if (!ok) static_cast<QWidget*>(watched)->setFocus();
     }
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonRelease)
-        StringGrid1MouseUp(static_cast<QMouseEvent*>(event)->button());
     return plat::Form::eventFilter(watched, event);
 }
 

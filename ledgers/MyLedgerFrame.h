@@ -63,15 +63,11 @@ void ClearLedgerGrid(plat::StringGrid* grid);
 
 // How the ledger grids draw a column's numbers.
 enum class LedgerCellKind { Text, Amount, Quantity };
-// The drawing of a ledger grid: in data rows the numbers of amount columns as "%12.2n" and of
-// quantity, price, foreign-amount and rate columns as "%14.4n"; the summary (column 6) left, every
-// other cell centred, on one line; the current cell on RGB(192, 220, 192). Rows 35 pixels high.
+// The drawing of a ledger grid, as the output windows draw theirs (MyOutputWindow.h): in data rows
+// the numbers of amount columns as "%12.2n" and of quantity, price, foreign-amount and rate
+// columns as "%14.4n"; the summary (column 6) left, every other cell centred; the current cell in
+// light green. Rows 35 pixels high.
 void InstallLedgerGridLook(plat::StringGrid* grid, std::function<LedgerCellKind(int col)> kindOf);
-
-// The right mouse button on a ledger grid: the trimmed text of the current cell goes to the open
-// calculator when it is a number (into its last row, a row added below, the rows numbered),
-// otherwise onto the clipboard; an empty cell does nothing.
-void LedgerCellToCalculatorOrClipboard(plat::StringGrid* grid);
 
 // The voucher of a grid row: year, month and voucher number (columns 1, 2 and 4) trimmed; nothing
 // for rows without a voucher number (opening and total rows) or outside the data rows.

@@ -10,6 +10,7 @@
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "platform/db/Dataset.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/sheet/Workbook.h"
 
@@ -190,11 +191,7 @@ TfrmScJd2::TfrmScJd2(QWidget* parent)
     edtM2 = new QLineEdit(QStringLiteral("12"), this);
     edtM2->setObjectName("edtM2");
     edtM2->setFixedWidth(28);
-    UpDownM2 = new QSpinBox(this);
-    UpDownM2->setObjectName("UpDownM2");
-    UpDownM2->setFixedWidth(18);
-    UpDownM2->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    UpDownM2->setRange(1, 12);
+    UpDownM2 = plat::UpDownFor(this, "UpDownM2", edtM2, 1, 12);
     UpDownM2->setValue(12);
     const int at = m_periodRow->count() - 1;  // before the stretch
     m_periodRow->insertWidget(at, new QLabel(QStringLiteral("月"), this));
@@ -204,10 +201,7 @@ TfrmScJd2::TfrmScJd2(QWidget* parent)
     m_numberEdits << edtM2;
     edtM2->installEventFilter(this);
     AddEnterOrder({edtY1, edtM1, edtM2}, true);
-    connect(UpDownM2, &QSpinBox::valueChanged, this, [this](int v) {
-        edtM2->setText(QString::number(v));
-        ClearGrid();
-    });
+    connect(UpDownM2, &QSpinBox::valueChanged, this, [this] { ClearGrid(); });
 
     InstallScGridLook(StringGrid1, {{kJdJf, kJdDf}, {kJdJfsl, kJdDfsl}, {kJdKjdm, kJdKjmc, kJdFzmc}});
     SetUpGrid();

@@ -1,7 +1,6 @@
 #include "ledgers/MyScJdFrame.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,16 +152,6 @@ bool ExportScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBu
 
 namespace {
 
-QSpinBox* UpDown(QWidget* parent, const char* name, int low, int high, int value) {
-    auto* u = new QSpinBox(parent);
-    u->setObjectName(name);
-    u->setFixedWidth(18);  // only the arrows show: the edit beside it holds the text
-    u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    u->setRange(low, high);
-    u->setValue(value);
-    return u;
-}
-
 QLineEdit* PeriodEdit(QWidget* parent, const char* name, int width, const QString& text) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
@@ -197,9 +186,11 @@ TScJdForm::TScJdForm(const char* name, const QString& title, const QString& load
     lblTitle = plat::TitleLabel(this, "lblTitle", title, 8);
     lblTitle->setAlignment(Qt::AlignCenter);
     edtY1 = PeriodEdit(this, "edtY1", 48, QString::number(today.year()));
-    UpDownY1 = UpDown(this, "UpDownY1", 1972, 3000, today.year());
+    UpDownY1 = plat::UpDownFor(this, "UpDownY1", edtY1, 1972, 3000);
+    UpDownY1->setValue(today.year());
     edtM1 = PeriodEdit(this, "edtM1", 28, QStringLiteral("1"));
-    UpDownM1 = UpDown(this, "UpDownM1", 1, 12, 1);
+    UpDownM1 = plat::UpDownFor(this, "UpDownM1", edtM1, 1, 12);
+    UpDownM1->setValue(1);
     rdoZZ = Radio(this, "rdoZZ", QStringLiteral("总帐科目"));
     rdoMX = Radio(this, "rdoMX", QStringLiteral("明细科目"));
     rdoFZ = Radio(this, "rdoFZ", QStringLiteral("辅助科目"));
@@ -276,13 +267,11 @@ TScJdForm::TScJdForm(const char* name, const QString& title, const QString& load
     connect(btnToXLS, &QPushButton::clicked, this, [this] { btnToXLSClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
     // Turning a spin button empties the grid: the new period counts from the next set click.
-    connect(UpDownY1, &QSpinBox::valueChanged, this, [this](int v) {
-        edtY1->setText(QString::number(v));
+    connect(UpDownY1, &QSpinBox::valueChanged, this, [this] {
         ClearGrid();
         lblNOData->show();
     });
-    connect(UpDownM1, &QSpinBox::valueChanged, this, [this](int v) {
-        edtM1->setText(QString::number(v));
+    connect(UpDownM1, &QSpinBox::valueChanged, this, [this] {
         ClearGrid();
         if (m_month1NoData) lblNOData->show();
     });

@@ -163,8 +163,6 @@ TfrmPzJc::TfrmPzJc(QWidget* parent) : plat::Form(parent) {
     resize(980, 560);
 
     AddEnterOrder({edtY, edtM1, edtM2, btnStart}, true);
-    for (QLineEdit* e : {edtY, edtM1, edtM2}) e->installEventFilter(this);
-    UpDownM2->installEventFilter(this);
     connect(btnALLYes, &QPushButton::clicked, this, [this] { btnALLYesClick(); });
     connect(btnALLNot, &QPushButton::clicked, this, [this] { btnALLNotClick(); });
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
@@ -265,12 +263,18 @@ bool TfrmPzJc::PreviewKey(QKeyEvent* e) {
 bool TfrmPzJc::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == edtY || watched == edtM1 || watched == edtM2))
         ActivateFirstLayout();
-    if (IsFieldLeave(this, event)) {
+    // A box given the focus back is not checked as the box it takes it from is left: two wrong
+    // boxes would hand the focus to each other for ever.
+    if (IsFieldLeave(this, event) && !m_refocusing) {
         bool ok = true;
         if (watched == edtY) ok = edtYExit();
         else if (watched == edtM1) ok = edtM1Exit();
         else if (watched == edtM2) ok = edtM2Exit();
-        if (!ok) static_cast<QWidget*>(watched)->setFocus();
+        if (!ok) {
+            m_refocusing = true;
+            static_cast<QWidget*>(watched)->setFocus();
+            m_refocusing = false;
+        }
     }
     if (watched == UpDownM2 && event->type() == QEvent::MouseButtonRelease && !edtM2Exit()) edtM2->setFocus();
     return plat::Form::eventFilter(watched, event);
@@ -286,7 +290,12 @@ void TfrmPzJc::btnStartClick() {
         return;
     }
     // Whole numbers only go into the statements: a box that does not hold one stops the run here.
-    if (!edtYExit() || !edtM1Exit() || !edtM2Exit()) return;
+    auto whole = [](const QString& caption, const QLineEdit* e) {
+        return CheckNumber(caption, e->text().trimmed(), kNumPositiveInt, 0, -1, -1);
+    };
+    if (!edtYExit() || !whole(QStringLiteral("年"), edtY) || !edtM1Exit() || !whole(QStringLiteral("起始月"), edtM1) ||
+        !edtM2Exit() || !whole(QStringLiteral("终止月"), edtM2))
+        return;
     SetPzJcPeriod(edtY->text().trimmed().toInt(), edtM1->text().trimmed().toInt(), edtM2->text().trimmed().toInt());
 
     Memo1->setPlainText(PzJcRunHeadLines().join(QLatin1Char('\n')));

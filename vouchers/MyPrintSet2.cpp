@@ -68,6 +68,12 @@ Check CheckVoucherRange(const QString& dbName, int year, int month, int pzh1, in
 
 void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QString& ztName, const QString& dwmc,
                               int year, int month, int pzh1, int pzh2) {
+    ShowVoucherPrintSettings(host, dbName, ztName, dwmc, QString::number(year), QString::number(month),
+                             QString::number(pzh1), QString::number(pzh2));
+}
+
+void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QString& ztName, const QString& dwmc,
+                              const QString& year, const QString& month, const QString& pzh1, const QString& pzh2) {
     if (dbName.trimmed().isEmpty()) {
         plat::ShowMessage(QStringLiteral("请先选择一个账套！"));
         return;
@@ -77,10 +83,10 @@ void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QStrin
     PrintPzDbName = dbName;
     PrintPzZtName = ztName;
     PrintPzDwmc = dwmc;
-    frmPrintSet2->edtY->setText(QString::number(year));
-    frmPrintSet2->edtM->setText(QString::number(month));
-    frmPrintSet2->edtPzh1->setText(QString::number(pzh1));
-    frmPrintSet2->edtPzh2->setText(QString::number(pzh2));
+    frmPrintSet2->edtY->setText(year);
+    frmPrintSet2->edtM->setText(month);
+    frmPrintSet2->edtPzh1->setText(pzh1);
+    frmPrintSet2->edtPzh2->setText(pzh2);
     frmPrintSet2->ShowModal();
     if (PrintPzAction != 2) return;
     PrintVouchers(2);

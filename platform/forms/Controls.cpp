@@ -128,6 +128,13 @@ void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp)
     all->addLayout(right, 1);
 }
 
+void SetPanelColor(QWidget* panel, const QColor& colour) {
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, colour);
+    panel->setPalette(p);
+}
+
 void CenterOnScreen(QWidget* w) {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QColor;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -52,6 +53,8 @@ void LabeledRow(QGridLayout* grid, int row, const QString& caption, QWidget* fie
 // The editors' layout: their fields on the left, ending in a stretch, and on the right "说明："
 // over the help text, which takes the width that is left.
 void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp);
+// Gives a panel (a frame, a label, any widget) the background colour the window names for it.
+void SetPanelColor(QWidget* panel, const QColor& colour);
 // Moves the window to the centre of the primary screen's available area.
 void CenterOnScreen(QWidget* w);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "app/Dispatch.h"
 #include "core/MyDBUtils.h"
@@ -9,6 +12,7 @@
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MySelect2.h"
 #include "core/ui/MySelectKm2.h"
+#include "period/MyPzJc.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyJcKjFz.h"
 #include "tests/core/TempInstall.h"
@@ -80,6 +84,29 @@ TEST(Dispatch, TheChartItemOpensItsWindowAndThePickersGoAfterwards) {
     EXPECT_EQ(lg::frmSelect2, nullptr);
     lg::ClearMainRegistry();
     lg::SelOpenJcKjFz = nullptr;
+}
+
+// "凭证检查" opens the data check on the usable sets, and a run from it checks the set.
+TEST(Dispatch, TheVoucherCheckItemOpensTheDataCheck) {
+    lgtest::JcSet set;
+    lg::OperatorRights.clear();  // every right
+    lg::ClearMainRegistry();
+    lg::RegisterMainItems();
+    const lg::MainItem* item = lg::FindMainItem(3, 2);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->caption, "凭证检查");
+    plat::seam::Script s;
+    s.Modal(QStringLiteral("lg::TfrmPzJc"), [](plat::Form& f) {
+         auto& frm = static_cast<lg::TfrmPzJc&>(f);
+         EXPECT_EQ(frm.chkLst->item(0)->checkState(), Qt::Checked);  // the only set
+         lgtest::Click(frm.btnStart);
+         EXPECT_TRUE(frm.Memo1->toPlainText().contains(QStringLiteral("●账套之：测试账套")));
+         return int(plat::mrCancel);
+     }).Message(lg::kPzJcDone);
+    lg::RunMainItem(*item);
+    EXPECT_EQ(lg::frmPzJc, nullptr);
+    EXPECT_FALSE(lg::dsZtPzJc);
+    lg::ClearMainRegistry();
 }
 
 }  // namespace

@@ -220,6 +220,15 @@ TEST(ScJd2, PrintingShowsTheSheetInTheSpreadsheetProgram) {
     EXPECT_EQ(started, QStringList({"/usr/bin/et", copy}));
     EXPECT_EQ(Cell(Sheet(copy), "E5")["value"].toString(), "1001");
     EXPECT_EQ(printer.Jobs(), 0);  // the spreadsheet program prints
+
+    // While the program still holds the last copy open, the next one goes beside it: opening the
+    // same file again would only bring its old content to the front.
+    QFile lock(ReportDir + QStringLiteral(".~lock.样板账套_科目汇总表_打印.xlsx#"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    started.clear();
+    frm.btnPrintClick();
+    EXPECT_EQ(started, QStringList({"/usr/bin/et", ReportDir + QStringLiteral("样板账套_科目汇总表_打印_2.xlsx")}));
 }
 
 TEST(ScJd2, ASummaryOfOneRowOrNoneIsNeitherPrintedNorExported) {

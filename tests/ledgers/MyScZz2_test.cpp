@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 
 #include "core/ui/MyCalc.h"
+#include "ledgers/MyDspPz.h"
 #include "ledgers/print/MyPrintZBSet.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
@@ -181,6 +182,29 @@ TEST_F(ScZz2Test, ExportsTheShownBookUnderTheSetTitleAndItem) {
     frm.btnToXLSClick();
     EXPECT_TRUE(s.Done());
     EXPECT_TRUE(QFileInfo::exists(out.path() + QStringLiteral("/测试账套_总分类账_1002银行存款.xlsx")));
+}
+
+TEST_F(ScZz2Test, ADoubleClickOnAVoucherLineOpensItsVoucher) {
+    ChooseSet();
+    Click("1002");
+    frm.StringGrid1->SetCurrent(6, 2);  // January's line of voucher 2
+    Script s;
+    s.Modal("lg::TfrmDspPz", [](plat::Form& f) {
+        EXPECT_EQ(static_cast<TfrmDspPz&>(f).lblZtmc->text(), "账套名称：测试账套");
+        EXPECT_EQ(DspPzDbName, "lg1.mdb");
+        EXPECT_EQ(DspPzYear, "2024");
+        EXPECT_EQ(DspPzMonth, "1");
+        EXPECT_EQ(DspPzPzh, "2");
+        return int(plat::mrCancel);
+    });
+    frm.StringGrid1DblClick();
+    EXPECT_TRUE(s.Done());
+    EXPECT_EQ(frmDspPz, nullptr);
+    // The opening row and the totals have no voucher behind them.
+    for (int row : {1, 3, 4}) {
+        frm.StringGrid1->SetCurrent(6, row);
+        frm.StringGrid1DblClick();
+    }
 }
 
 TEST_F(ScZz2Test, EqualsOpensTheCalculatorAndARightClickAddsANumberOrCopiesAText) {

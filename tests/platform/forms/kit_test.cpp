@@ -280,6 +280,17 @@ TEST(Controls, UpDownWritesItsStepsIntoTheEdit) {
     EXPECT_EQ(ud->value(), 3000);
 }
 
+TEST(Controls, APanelIsPaintedInItsColour) {
+    QWidget w;
+    w.resize(40, 40);
+    auto* panel = new QLabel(&w);
+    panel->setGeometry(0, 0, 20, 20);
+    plat::SetPanelColor(panel, QColor(211, 211, 211));
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(211, 211, 211));
+    EXPECT_NE(shot.pixelColor(30, 30), QColor(211, 211, 211));
+}
+
 TEST(Controls, ButtonRowKeepsItsButtonsTogether) {
     QWidget w;
     auto* x = plat::NamedButton(&w, QStringLiteral("x"), QStringLiteral("x"));
