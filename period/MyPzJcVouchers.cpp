@@ -348,20 +348,19 @@ void MissingReferences(PzJcRun& run) {
         for (q->First(); !q->Eof(); q->Next())
             run.Write(QStringLiteral("　▲错误：代码非法的凭证号: ") + VoucherOf(*q) + QStringLiteral("  代码: ") +
                       q->AsString("kjdm").trimmed());
-    run.Step();
     const struct {
         const char* field;
         QString text;
     } refs[] = {{"fzdm1", QStringLiteral("　▲错误：辅助科目非法的凭证号: ")},
                 {"fzdm2", QStringLiteral("　▲错误：日记账对方单位非法的凭证号: ")}};
     for (const auto& r : refs) {
+        run.Step();
         const QString f = QString::fromLatin1(r.field);
         if (run.Read(q, QStringLiteral("SELECT year, month, pzh FROM pzGL WHERE ") + PzJcPeriodWhere +
                             QStringLiteral(" and (ifnull(%1, 0) <> 0) and not exists (select 1 from fzkmGL where "
                                            "fzkmGL.id = pzGL.%1) ORDER BY year, month, pzh, id")
                                 .arg(f)))
             for (q->First(); !q->Eof(); q->Next()) run.Write(r.text + VoucherOf(*q));
-        run.Step();
     }
 }
 

@@ -23,11 +23,14 @@ TEST(PzJcDatabase, ASetThatCannotBeCheckedSaysWhy) {
         std::function<void(const PzJcSet&)> spoil;
         QStringList after;  // the lines after the heading
     } cases[] = {
-        {"no database named", [](const PzJcSet&) { PzJcSet::Sys("UPDATE ztGL SET dbname = '' WHERE id = 1"); },
+        {"no database named",
+         [](const PzJcSet&) { PzJcSet::Sys("UPDATE ztGL SET dbname = '' WHERE id = 1"); },
          {"　▲严重错误：账套没有对应的数据库！", "　　处理方法：（严重！无法处理）！"}},
-        {"the file is missing", [](const PzJcSet&) { QFile::remove(lg::SysDataDir + "lg1.mdb"); },
-         {"　▲严重错误：账套对应的数据库不存在！", "　　产生原因：可能是手工移动软件时没有完整移动导致丢失。", "　　处理方法：",
-          "　　退出此处，回到软件主界面那里，", "　　点击最下方的 [显示文件清单] ，可查看如何恢复。"}},
+        {"the file is missing",
+         [](const PzJcSet&) { QFile::remove(lg::SysDataDir + "lg1.mdb"); },
+         {"　▲严重错误：账套对应的数据库不存在！", "　　产生原因：可能是手工移动软件时没有完整移动导致丢失。",
+          "　　处理方法：", "　　退出此处，回到软件主界面那里，",
+          "　　点击最下方的 [显示文件清单] ，可查看如何恢复。"}},
         {"the file is damaged",
          [](const PzJcSet&) {
              QFile f(lg::SysDataDir + "lg1.mdb");
@@ -79,10 +82,10 @@ TEST(PzJcChart, RepairsWhatHasOneRightValueAndNamesTheRest) {
     set.Exec("UPDATE kjkmGL SET py = 'ck' WHERE dm = '1002'");
     set.Exec("UPDATE kjkmGL SET mj = 1, jc = 3 WHERE dm = '1004'");
     const QStringList lines = PzJcSet::CheckOne(lg::CheckKjkmTable);
-    EXPECT_EQ(PzJcSet::Repairs(lines),
-              (QStringList{"会计科目[1002 银行存款]：拼音码设为 yhck",
-                           "会计科目[1004 其他货币]：级次 3 改为 1，末级标志 是 改为 否",
-                           "会计科目[2202 应付账款]：类别为空，设为 0，余额方向为空，设为 0，属性为空，设为 0，拼音码设为 yfzk，五笔码设为 ywmf"}))
+    EXPECT_EQ(PzJcSet::Repairs(lines), (QStringList{"会计科目[1002 银行存款]：拼音码设为 yhck",
+                                                    "会计科目[1004 其他货币]：级次 3 改为 1，末级标志 是 改为 否",
+                                                    "会计科目[2202 应付账款]：类别为空，设为 0，余额方向为空，设为 "
+                                                    "0，属性为空，设为 0，拼音码设为 yfzk，五笔码设为 ywmf"}))
         << PzJcSet::Repairs(lines).join("\n").toStdString();
     EXPECT_EQ(set.Rows("select lb, fx, sx, jc, mj from kjkmGL where dm in ('2202', '1012345', '1004') order by dm"),
               (QStringList{"0|0|0|1|0", "0|0|0|1|1", "0|0|0|1|1"}));
@@ -103,7 +106,8 @@ TEST(PzJcChart, NoMonetaryAccountAndOneDirectionOnlyAreErrors) {
     EXPECT_TRUE(PzJcSet::HasRun(lines, {"　▲错误　　：", "　　你没有选择货币性科目，这样你无法制作现金流量表。"}));
     PzJcSet empty;
     EXPECT_EQ(PzJcSet::CheckOne(lg::CheckKjkmTable),
-              (QStringList{"　▲错误　　：会计科目表为空！", "　　处理方法：请在 [基础设置－－会计科目与辅助科目设置] 中设置。"}));
+              (QStringList{"　▲错误　　：会计科目表为空！",
+                           "　　处理方法：请在 [基础设置－－会计科目与辅助科目设置] 中设置。"}));
 }
 
 TEST(PzJcSubjects, OldKindsFoldAndCurrencyNamesFollowTheFlag) {
@@ -156,7 +160,8 @@ TEST(PzJcFixedAssets, EachStepNeedsThePreviousOne) {
     set.Line({.pzh = 1, .xh = 1, .kjdm = "160102", .kjsx = 14, .fzdm1 = plant, .jf = 5});
     const QStringList lines = PzJcSet::CheckOne(lg::CheckFixedAssetSetup);
     EXPECT_TRUE(PzJcSet::HasRun(lines, {"　▲错误：", "　　在会计科目设置中，只设置了[固定资产原值]属性，"}));
-    EXPECT_TRUE(PzJcSet::HasRun(lines, {"　　本处检查出：会计代码：160101 和 160102", "　　　　　　　　共用了资产：1号厂房"}));
+    EXPECT_TRUE(
+        PzJcSet::HasRun(lines, {"　　本处检查出：会计代码：160101 和 160102", "　　　　　　　　共用了资产：1号厂房"}));
     EXPECT_TRUE(lines.contains("　本处检查出：会计科目：160101 房屋"));
     EXPECT_TRUE(lines.filter("计提折旧的数字为 0").isEmpty());
 }
@@ -183,18 +188,20 @@ TEST(PzJcBalances, RowsThatCannotStandAreDeletedWithTheirFiguresListed) {
     lg::CheckYeTable(run);
     ASSERT_TRUE(run.Finish());
     const QStringList repairs = PzJcSet::Repairs(run.lines);
-    EXPECT_EQ(repairs,
-              (QStringList{QStringLiteral("余额记录[编号 %1] 2015年1月 科目 1122 辅助科目编号 99：年初 4.00，月初 4.00，"
-                                          "其辅助科目不存在，已删除")
-                               .arg(orphanSubject),
-                           QStringLiteral("余额记录[编号 %1] 2015年1月 科目 1002 辅助科目编号 0：年初 30.00，借方累计 3.00，"
-                                          "贷方累计 0.00，月初 12.00：月初余额 12.00 改为年初余额 30.00，1月份之前的借贷方累计清零")
-                               .arg(kept),
-                           QStringLiteral("余额记录[编号 %1] 2015年1月 科目 1002 辅助科目编号 0：年初 30.00，月初 30.00，"
-                                          "与同年同科目的另一条余额重复，已删除")
-                               .arg(twin),
-                           QStringLiteral("余额记录[编号 %1] 0年1月 科目 1001 辅助科目编号 0：年初 2.00，月初 2.00，年度为 0，已删除")
-                               .arg(yearZero)}))
+    EXPECT_EQ(
+        repairs,
+        (QStringList{
+            QStringLiteral("余额记录[编号 %1] 2015年1月 科目 1122 辅助科目编号 99：年初 4.00，月初 4.00，"
+                           "其辅助科目不存在，已删除")
+                .arg(orphanSubject),
+            QStringLiteral("余额记录[编号 %1] 2015年1月 科目 1002 辅助科目编号 0：年初 30.00，借方累计 3.00，"
+                           "贷方累计 0.00，月初 12.00：月初余额 12.00 改为年初余额 30.00，1月份之前的借贷方累计清零")
+                .arg(kept),
+            QStringLiteral("余额记录[编号 %1] 2015年1月 科目 1002 辅助科目编号 0：年初 30.00，月初 30.00，"
+                           "与同年同科目的另一条余额重复，已删除")
+                .arg(twin),
+            QStringLiteral("余额记录[编号 %1] 0年1月 科目 1001 辅助科目编号 0：年初 2.00，月初 2.00，年度为 0，已删除")
+                .arg(yearZero)}))
         << run.lines.join("\n").toStdString();
     EXPECT_EQ(set.Int("select count(*) from yeGL where id in (?, ?)", {old1, old2}), 2);
     EXPECT_EQ(set.Rows("select ncJE, JE, jfjeLJ from yeGL where id = ?", {kept}), QStringList{"30|30|0"});
@@ -212,7 +219,8 @@ TEST(PzJcBalances, OpeningTotalsThatDoNotBalanceAreNamed) {
         set.Ye("1001", 0, 0, 100);
         set.Ye("4001", 0, 0, c.credit);
         const QStringList lines = PzJcSet::CheckOne(lg::CheckYeTable);
-        EXPECT_EQ(PzJcSet::HasRun(lines, {"　▲错误：年初余额借贷方不相等！", "　　　　　请在 [基础设置－－初始余额录入] 中检查。"}),
+        EXPECT_EQ(PzJcSet::HasRun(
+                      lines, {"　▲错误：年初余额借贷方不相等！", "　　　　　请在 [基础设置－－初始余额录入] 中检查。"}),
                   c.named);
     }
 }

@@ -196,8 +196,8 @@ TEST(PzJcWindow, ThePeriodBoxesTakeDigitsAndAreCheckedWhenLeft) {
     frm.edtM1->setText("3");
     frm.edtM2->setText("4");
     frm.edtY->setFocus();
-    for (QWidget* next : {static_cast<QWidget*>(frm.edtM1), static_cast<QWidget*>(frm.edtM2),
-                          static_cast<QWidget*>(frm.btnStart)}) {
+    for (QWidget* next :
+         {static_cast<QWidget*>(frm.edtM1), static_cast<QWidget*>(frm.edtM2), static_cast<QWidget*>(frm.btnStart)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(frm.focusWidget(), next) << next->objectName().toStdString();
     }
