@@ -1,13 +1,28 @@
 #include "app/Dispatch.h"
 
+#include <QLabel>
+
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "ledgers/MySc2Kms.h"
+#include "ledgers/MyScGdzc_mx.h"
+#include "ledgers/MyScGdzc_pcb.h"
+#include "ledgers/MyScJd2.h"
+#include "ledgers/MyScJdy2.h"
+#include "ledgers/MyScMx3.h"
+#include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScPz1.h"
+#include "ledgers/MyScPz4.h"
+#include "ledgers/MyScRjz2.h"
+#include "ledgers/MyScZt.h"
+#include "ledgers/MyScZz2.h"
 #include "period/MyJcBb.h"
 #include "period/MyPzJc.h"
+#include "period/MyPzQm.h"
 #include "period/MyQtBB.h"
 #include "period/MyQtXls.h"
 #include "period/MyScBb.h"
@@ -34,6 +49,7 @@ void RegisterMainItems() {
     RegisterMainItem(1, 5, RunZtModi);
     RegisterMainItem(2, 1, RunJcKjFz);
     RegisterMainItem(3, 1, [] { RunItemWindow<TfrmPzSr>(frmPzSr, [](TfrmPzSr&) { return HasRecords(dsZtPzSr); }); });
+    RegisterMainItem(3, 3, [] { RunItemWindow<TfrmPzQm>(frmPzQm, [](TfrmPzQm&) { return HasRecords(dsZtPzQm); }); });
     // 凭证检查 (3, 2).
     RegisterMainItem(3, 2, [] { RunItemWindow<TfrmPzJc>(frmPzJc, [](TfrmPzJc&) { return HasRecords(dsZtPzJc); }); });
     RegisterMainItem(6, 2, [] { RunItemWindow<TfrmParams>(frmParams); });
@@ -52,6 +68,45 @@ void RegisterMainItems() {
     RegisterMainItem(2, 4, [] { RunItemWindow<TfrmJcBb>(frmJcBb, [](TfrmJcBb&) { return HasRecords(dsZtJcBb); }); });
     RegisterMainItem(6, 5, [] { RunItemWindow<TfrmQtXls>(frmQtXls); });
     RegisterMainItem(5, 6, [] { RunItemWindow<TfrmQtBB>(frmQtBB, [](TfrmQtBB&) { return HasRecords(dsZtQtBB); }); });
+    RegisterMainItem(4, 3,
+                     [] { RunItemWindow<TfrmScJd2>(frmScJd2, [](TfrmScJd2&) { return HasRecords(dsZtScJd2); }); });
+    RegisterMainItem(4, 4,
+                     [] { RunItemWindow<TfrmScJdy2>(frmScJdy2, [](TfrmScJdy2&) { return HasRecords(dsZtScJdy2); }); });
+    // 总账 (4, 5): the main window names its title, book query and account table.
+    RegisterMainItem(4, 5, [] {
+        RunItemWindow<TfrmScZz2>(
+            frmScZz2, [](TfrmScZz2&) { return HasRecords(dsZtScZz2); },
+            [](TfrmScZz2& w) {
+                w.lblTitle->setText(QStringLiteral("总分类账"));
+                ZzBookQuery = kBookGeneral;
+                ZzAccountTable = QStringLiteral("kjkmGL");
+            });
+    });
+    RegisterMainItem(4, 6, [] {
+        RunItemWindow<TfrmScMxAndFz>(frmScMxAndFz, [](TfrmScMxAndFz&) { return HasRecords(dsZtScMxAndFz); });
+    });
+    RegisterMainItem(4, 8,
+                     [] { RunItemWindow<TfrmScRjz2>(frmScRjz2, [](TfrmScRjz2&) { return HasRecords(dsZtScRjz2); }); });
+    // 明细账(多栏) (4, 7).
+    RegisterMainItem(4, 7,
+                     [] { RunItemWindow<TfrmScMx3>(frmScMx3, [](TfrmScMx3&) { return HasRecords(dsZtScMx3); }); });
+    // 固定资产盘存表 (4, 9) and 固定资产明细账 (4, 10).
+    RegisterMainItem(4, 9, [] {
+        RunItemWindow<TfrmScGdzc_pcb>(frmScGdzc_pcb, [](TfrmScGdzc_pcb&) { return HasRecords(dsZtScGdzc_pcb); });
+    });
+    RegisterMainItem(4, 10, [] {
+        RunItemWindow<TfrmScGdzc_mx>(frmScGdzc_mx, [](TfrmScGdzc_mx&) { return HasRecords(dsZtScGdzc_mx); });
+    });
+    // 凭证一览表 (4, 1).
+    RegisterMainItem(4, 1,
+                     [] { RunItemWindow<TfrmScPz1>(frmScPz1, [](TfrmScPz1&) { return HasRecords(dsZtScPz1); }); });
+    // 凭证相关信息 (4, 2).
+    RegisterMainItem(4, 2,
+                     [] { RunItemWindow<TfrmScPz4>(frmScPz4, [](TfrmScPz4&) { return HasRecords(dsZtScPz4); }); });
+    // 账套状态 (6, 1) and 会计科目与辅助科目 (6, 4).
+    RegisterMainItem(6, 1, [] { RunItemWindow<TfrmScZt>(frmScZt, [](TfrmScZt&) { return HasRecords(dsZtScZt); }); });
+    RegisterMainItem(6, 4,
+                     [] { RunItemWindow<TfrmSc2Kms>(frmSc2Kms, [](TfrmSc2Kms&) { return HasRecords(dsZtSc2Kms); }); });
 }
 
 }  // namespace lg

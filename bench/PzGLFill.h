@@ -66,6 +66,22 @@ inline bool FillPzGL(const QString& path, int rows, int linesPerVoucher) {
     return ok;
 }
 
+// Steps the statement to its end reading every column of every row, as a caller that uses the
+// whole result would; the number of rows. `checksum` adds up what was read, for the caller to
+// keep (benchmark::DoNotOptimize), so that the reads are not left out.
+inline int StepReadingEveryColumn(sqlite3_stmt* st, double& checksum) {
+    int rows = 0;
+    double& sum = checksum;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) sum += sqlite3_column_bytes(st, c);
+            else sum += sqlite3_column_double(st, c);
+        }
+    }
+    return rows;
+}
+
 // The fastest of `runs` alternating runs of each side, each timed by `seconds` (the machine's
 // other work only ever adds time).
 inline std::pair<double, double> BestOf(int runs, const std::function<double(const std::function<void()>&)>& seconds,

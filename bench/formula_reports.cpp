@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/FirstSystemBooks.h"
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
 #include "period/formula/MyFmlReport.h"
@@ -30,57 +31,6 @@ long PeakKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
-}
-
-// The first system's chart, opening balances for every leaf account, and the voucher lines of
-// 2024 spread over the leaves, debit and credit alike.
-bool Fill(const QString& path, QStringList& leaves) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
-    plat::db::RegisterSqlFunctions(db);
-    const QByteArray attach = "ATTACH '" + QFile::encodeName(QString(LG_GEN_DIR) + "/lgFrm.mdb") + "' AS f";
-    bool ok = sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db,
-                           "INSERT INTO kjkmGL(dm, mc, py, wb, jc, mj, lb, fx, sx, hb)"
-                           " SELECT dm, mc, py, wb, jc, mj, lb, fx, sx, hb FROM f.kjkmGL0 WHERE zdbh = 1",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT dm FROM kjkmGL WHERE mj <> 0 ORDER BY dm", -1, &st, nullptr);
-    while (ok && sqlite3_step(st) == SQLITE_ROW)
-        leaves << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    ok = ok && !leaves.isEmpty() && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt *ye = nullptr, *pz = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO yeGL(year, month, kjdm, ncJE, JE) VALUES (2024, 1, ?1, ?2, ?2)", -1, &ye,
-                       nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO pzGL(year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) "
-                       "VALUES (2024, ?1, 1, ?2, ?3, '摘要', ?4, ?5, ?6)",
-                       -1, &pz, nullptr);
-    for (int i = 0; i < leaves.size() && ok; ++i) {
-        const QByteArray code = leaves[i].toUtf8();
-        sqlite3_bind_text(ye, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_double(ye, 2, 1000 + i);
-        ok = sqlite3_step(ye) == SQLITE_DONE;
-        sqlite3_reset(ye);
-    }
-    for (int i = 0; i < kLines && ok; ++i) {
-        const QByteArray code = leaves[static_cast<int>((i * 7919LL) % leaves.size())].toUtf8();
-        const double amount = (i * 37 % 100000) / 100.0;
-        sqlite3_bind_int(pz, 1, i / (kLines / 12) % 12 + 1);
-        sqlite3_bind_int(pz, 2, i / 2 + 1);
-        sqlite3_bind_int(pz, 3, i % 2 + 1);
-        sqlite3_bind_text(pz, 4, code.constData(), code.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_double(pz, 5, i % 2 ? amount : 0);
-        sqlite3_bind_double(pz, 6, i % 2 ? 0 : amount);
-        ok = sqlite3_step(pz) == SQLITE_DONE;
-        sqlite3_reset(pz);
-    }
-    sqlite3_finalize(ye);
-    sqlite3_finalize(pz);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 int WalkFloor() {
@@ -116,7 +66,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     lgtest::TempInstall inst;
     QStringList leaves;
-    if (!inst.NewAccountSet(kDb) || !Fill(inst.SysData() + kDb, leaves))
+    if (!inst.NewAccountSet(kDb) || !lgbench::FillFirstSystem(inst.SysData() + kDb, kLines, false, leaves))
         return std::fprintf(stderr, "formula_reports: cannot make the account set\n"), 1;
     const QString def = inst.SysData() + "报表定义_帐套5.xlsx";
     if (!QFile::copy(QString(LG_GEN_DIR) + "/bbdy_zd1.xlsx", def))

@@ -171,15 +171,8 @@ int main(int argc, char** argv) {
             sqlite3_bind_int(st, 1, 2024);
             sqlite3_bind_int(st, 2, i % 12 + 1);
             sqlite3_bind_int(st, 3, i % 1000 + 1);
-            int rows = 0;
             double sum = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                ++rows;
-                for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                    if (sqlite3_column_type(st, c) == SQLITE_TEXT) sum += sqlite3_column_bytes(st, c);
-                    else sum += sqlite3_column_double(st, c);
-                }
-            }
+            const int rows = lgbench::StepReadingEveryColumn(st, sum);
             benchmark::DoNotOptimize(sum);
             sqlite3_finalize(st);
             sqlite3_close(db);

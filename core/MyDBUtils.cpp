@@ -117,6 +117,12 @@ bool OpenConnection(Connection& c, const QString& file) {
     return true;
 }
 
+bool OpenConnectionQuiet(Connection& c, const QString& file, QString& error) {
+    CloseConnection(c);
+    c = Connect(file, error);
+    return c != nullptr;
+}
+
 void CloseConnection(Connection& c) {
     if (!c) return;
     c->Close();

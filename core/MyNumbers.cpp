@@ -45,6 +45,19 @@ QString FloatToStr(double value) {
     return QString::number(value, 'g', 15);
 }
 
+bool TryStrToInt(const QString& text, qint64& value) {
+    const QString t = text.trimmed();
+    const qsizetype digits = t.startsWith('+') || t.startsWith('-') ? 1 : 0;
+    if (t.size() == digits) return false;
+    for (qsizetype i = digits; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok) return false;
+    value = v;
+    return true;
+}
+
 bool TryStrToFloat(const QString& text, double& value) {
     const QByteArray raw = text.toLatin1();
     if (text.size() != raw.size()) return false;

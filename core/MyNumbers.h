@@ -28,6 +28,11 @@ inline QString Format12_2n(double value) { return FormatN(value, 12, 2); }
 // the locale. false (value untouched) for anything else, an empty text included.
 bool TryStrToFloat(const QString& text, double& value);
 
+// A whole number in decimal digits with an optional sign; blanks around it are allowed. false
+// (value untouched) for anything else: an empty text, a point, an exponent, a number beyond 64
+// bits. What a box holds reaches SQL as a number only through it.
+bool TryStrToInt(const QString& text, qint64& value);
+
 // The shortest general form of a number: at most 15 significant digits, no trailing zeros and no
 // trailing point ("7.5", "-2", "0"), an exponent only beyond that range.
 QString FloatToStr(double value);

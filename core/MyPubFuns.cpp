@@ -86,17 +86,28 @@ bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused) { return FillZtL
 bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused) { return FillZtList(q, chk, withPaused, true); }
 
 bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
+    Connection c;
+    if (!OpenConnection(c, dbFile)) return false;
+    QString error;
+    if (RenumberPzhOn(*c, year, month, byDay, error)) return true;
+    if (!error.isEmpty()) ShowDbError(error);
+    return false;
+}
+
+bool RenumberPzhOn(plat::Connection& c, int year, int month, bool byDay, QString& error) {
+    error.clear();
     const QVariantList ym{year, month};
     if (!byDay) {
-        Query q;
-        if (!OpenQueryArgs(q, dbFile,
-                           QStringLiteral("select * from Pzh_YMPzhALL where (year = ?) and (month = ?) order by pzh"),
-                           ym))
+        plat::Dataset q;
+        const plat::Result read =
+            q.Open(c, QStringLiteral("select * from Pzh_YMPzhALL where (year = ?) and (month = ?) order by pzh"), ym);
+        if (!read) {
+            error = read.error;
             return false;
+        }
         bool needed = false;
         int expected = 1;
-        for (q->First(); !q->Eof() && !needed; q->Next(), ++expected) needed = q->AsInteger("pzh") != expected;
-        CloseQuery(q);
+        for (q.First(); !q.Eof() && !needed; q.Next(), ++expected) needed = q.AsInteger("pzh") != expected;
         if (!needed) return false;  // no voucher, or numbered 1..n already
     }
     // One statement: a failure half-way leaves the old numbers, never two vouchers of one number.
@@ -111,7 +122,9 @@ bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
                             "UPDATE pzGL SET pzh = numbered.n FROM numbered "
                             "WHERE pzGL.id = numbered.id AND pzGL.pzh IS NOT numbered.n")
                             .arg(order);
-    return ShowTxError(RunSteps(dbFile, {{sql, ym}}));
+    const TxResult r = RunStepsOn(c, {{sql, ym}});
+    if (!r.ok) error = r.error;
+    return r.ok;
 }
 
 QString GetKjsxName(int code, bool blankForNone) {

@@ -36,6 +36,9 @@ bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused);
 // is false. Without byDay, false also when the month has no voucher or already runs 1..n (then
 // nothing is written); with byDay it always renumbers and gives true.
 bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay);
+// The same on the caller's connection, inside its transaction when it has one, without a
+// message: a failure gives false with the engine's text in error (empty when nothing was needed).
+bool RenumberPzhOn(plat::Connection& c, int year, int month, bool byDay, QString& error);
 
 // Attributes and kinds.
 

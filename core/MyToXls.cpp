@@ -48,16 +48,10 @@ class Export {
 public:
     // False when the export ends here (cancelled, refused or failed; its message is shown).
     bool Begin(const QString& fileName) {
-        QString folder = plat::SelectFolder(kChooseFolder, QString());
-        if (folder.isEmpty()) return false;
-        folder = WithSlash(folder);
-        if (IsSysDataFolder(folder)) {
-            plat::ShowMessage(kNoSysData);
-            return false;
-        }
+        m_target = ChooseExportPath(fileName);
+        if (m_target.isEmpty()) return false;
         m_wait.emplace();
         if (!CreateSpreadsheetApp(m_app, true, true)) return false;
-        m_target = folder + WithXlsxSuffix(fileName);
         // The existing workbook of that name, or a new one; the cells go into its active sheet.
         m_book = QFileInfo::exists(m_target) ? m_app.Open(m_target) : &m_app.Add();
         if (!m_book) {
@@ -293,6 +287,30 @@ QString WithXlsxSuffix(const QString& fileName) {
     if (fileName.endsWith(QStringLiteral(".xlsx"))) return fileName;
     if (fileName.endsWith(QStringLiteral(".xls"))) return fileName + 'x';
     return fileName + QStringLiteral(".xlsx");
+}
+
+QString CleanExportFileName(const QString& fileName) {
+    QString out = fileName;
+    out.remove(QLatin1Char('/')).remove(QLatin1Char('\\')).remove(QLatin1Char(':'));
+    return out;
+}
+
+QString ChooseExportPath(const QString& fileName) {
+    QString folder = plat::SelectFolder(kChooseFolder, QString());
+    if (folder.isEmpty()) return {};
+    folder = WithSlash(folder);
+    if (IsSysDataFolder(folder)) {
+        plat::ShowMessage(kNoSysData);
+        return {};
+    }
+    const QString name = WithXlsxSuffix(CleanExportFileName(fileName));
+    const QString target = folder + name;
+    if (QFileInfo::exists(target) && !plat::Ask(ExportOverQuestion(name))) return {};
+    return target;
+}
+
+QString ExportOverQuestion(const QString& name) {
+    return QStringLiteral("文件“%1”已存在，导出的数据将写入其中（同位置的原有内容被覆盖）。\n\n要继续吗？").arg(name);
 }
 
 bool IsSysDataFolder(const QString& folder) {

@@ -97,6 +97,16 @@ QString ColumnLetters(int n);
 // The name of a workbook file the system writes: ".xlsx" stays, ".xls" becomes ".xlsx", any other
 // name gets ".xlsx" appended (compared with regard to case).
 QString WithXlsxSuffix(const QString& fileName);
+// An export's file name without "/", "\\" and ":", which would leave the chosen folder or are
+// refused by other file systems the file may be copied to (a set's or an account's name may hold
+// them).
+QString CleanExportFileName(const QString& fileName);
+// Where an export writes: asks for the folder ("请选择数据要导出的文件夹"), refuses the system-data
+// folder, cleans the name and gives it ".xlsx", and asks before writing into an existing file.
+// Empty when the export ends here (its message shown). Every export of the system goes through it.
+QString ChooseExportPath(const QString& fileName);
+// The question asked before an export writes into the existing workbook `name`.
+QString ExportOverQuestion(const QString& name);
 // True when the folder is the system-data folder (the same folder, however it is written).
 bool IsSysDataFolder(const QString& folder);
 

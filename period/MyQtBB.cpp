@@ -137,13 +137,8 @@ TfrmQtBB::TfrmQtBB(QWidget* parent) : plat::Form(parent) {
     lblJzYM = named(new QLabel(this), "lblJzYM");
     edtY = named(new QLineEdit(this), "edtY");
     edtM = named(new QLineEdit(this), "edtM");
-    UpDownY = named(new QSpinBox(this), "UpDownY");
-    UpDownY->setRange(1972, 3000);
-    UpDownM = named(new QSpinBox(this), "UpDownM");
-    UpDownM->setRange(1, 12);
-    for (QSpinBox* ud : {UpDownY, UpDownM}) {
-        ud->setFixedWidth(18);
-    }
+    UpDownY = plat::UpDownFor(this, QStringLiteral("UpDownY"), edtY, 1972, 3000);
+    UpDownM = plat::UpDownFor(this, QStringLiteral("UpDownM"), edtM, 1, 12);
     btnDesign = plat::NamedButton(this, QStringLiteral("btnDesign"), QStringLiteral("设计"));
     btnRun = plat::NamedButton(this, QStringLiteral("btnRun"), QStringLiteral("生成并查看"));
     btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
@@ -196,8 +191,6 @@ TfrmQtBB::TfrmQtBB(QWidget* parent) : plat::Form(parent) {
     connect(btnDesign, &QPushButton::clicked, this, [this] { btnDesignClick(); });
     connect(btnRun, &QPushButton::clicked, this, [this] { btnRunClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
-    connect(UpDownY, &QSpinBox::valueChanged, this, [this](int v) { edtY->setText(QString::number(v)); });
-    connect(UpDownM, &QSpinBox::valueChanged, this, [this](int v) { edtM->setText(QString::number(v)); });
     edtY->installEventFilter(this);
     edtM->installEventFilter(this);
     KeyPreview = true;

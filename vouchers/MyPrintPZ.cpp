@@ -417,11 +417,7 @@ void UseSurface(plat::Canvas* canvas, bool preview, bool printer, int width, int
     e.pageH = height;
 }
 
-QPageLayout PdfLayout() {
-    QPageSize size = plat::PageSizeOfCode(plat::PaperCodeOfName(S().pdfPaper), S().pdfLength, S().pdfWidth);
-    if (!size.isValid()) size = QPageSize(QPageSize::A4);
-    return QPageLayout(size, S().pdfOrient == 0 ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
+QPageLayout PdfLayout() { return plat::PdfPageLayout(S().pdfPaper, S().pdfOrient, S().pdfLength, S().pdfWidth); }
 
 QString JobTitle() { return S().ztName + QStringLiteral(" 记账凭证"); }
 
@@ -515,17 +511,13 @@ void CloseVoucherPrintQueries() {
 bool ChoosePrintTarget() {
     S().pdfFile.clear();
     if (plat::HasPrinter(false)) return true;
-    if (!plat::Ask(QStringLiteral("电脑未安装打印机，无法打印！\n是否将凭证输出到 PDF 文件？"))) return false;
     const QString name = QStringLiteral("%1_记账凭证_%2%3.pdf")
                              .arg(S().ztName)
                              .arg(S().year, 4, 10, QChar('0'))
                              .arg(S().month, 2, 10, QChar('0'));
-    QString file =
-        plat::SelectSaveFile(QStringLiteral("输出到 PDF 文件"), ReportDir, name, QStringLiteral("PDF 文件 (*.pdf)"));
-    if (file.isEmpty()) return false;
-    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-    S().pdfFile = file;
-    return true;
+    S().pdfFile = plat::AskPdfInPrintersPlace(
+        QStringLiteral("电脑未安装打印机，无法打印！\n是否将凭证输出到 PDF 文件？"), ReportDir, name);
+    return !S().pdfFile.isEmpty();
 }
 
 int VoucherSheetCount() { return Prepared() ? E().plan.sheets : 0; }

@@ -1,10 +1,8 @@
 #include "vouchers/MyPrintPreview.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -23,27 +21,6 @@ namespace {
 
 const QList<int> kScales = {50, 75, 100, 125, 150, 200};
 
-// The size of "汉" in the voucher font on a device of that resolution.
-QSize CharSize(int dpi) {
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(qRound(dpi / 0.0254));
-    probe.setDotsPerMeterY(qRound(dpi / 0.0254));
-    QFont f(VoucherPrintSettings.fontName);
-    f.setPointSize(VoucherPrintSettings.fontSize);
-    const QFontMetrics fm(f, &probe);
-    return {fm.horizontalAdvance(QStringLiteral("汉")), fm.height()};
-}
-
-QSize PreviewPictureSize() {
-    if (!plat::HasPrinter(false)) return {768, 1092};
-    const QSize page = plat::PrinterPageSizePixels();
-    const QSize onPrinter = CharSize(plat::PrinterDpi(0));
-    const QSize onScreen = CharSize(QPicture().logicalDpiX());
-    if (onPrinter.width() <= 0 || onPrinter.height() <= 0) return {768, 1092};
-    return {(page.width() / onPrinter.width() + 1) * onScreen.width(),
-            (page.height() / onPrinter.height() + 1) * onScreen.height()};
-}
-
 }  // namespace
 
 // ---- The page window --------------------------------------------------------------------------
@@ -52,7 +29,7 @@ TfrmPreview_body::TfrmPreview_body(QWidget* owner) : plat::Form(owner) {
     setObjectName("frmPreview_body");
     setWindowFlags(Qt::Window);
     SetCaption(QStringLiteral("【预览与实际打印的效果略有不同，请以实际打印为准！】"));
-    m_size = PreviewPictureSize();
+    m_size = plat::PreviewPageSize(VoucherPrintSettings.fontName, VoucherPrintSettings.fontSize);
     scrPage = new QScrollArea(this);
     scrPage->setObjectName("scrPage");
     scrPage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

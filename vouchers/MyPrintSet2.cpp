@@ -33,19 +33,6 @@ const QString kPortrait = QStringLiteral("纵向");
 const QString kLandscape = QStringLiteral("横向");
 const QString kRangeMessage = QStringLiteral("请正确设置要打印的范围！");
 
-QLineEdit* NewBox(QWidget* parent, const char* name, int width = 48) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaximumWidth(width);
-    return e;
-}
-
-QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& text) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    return c;
-}
-
 bool WholeNumber(const QString& text, int& value) {
     bool ok = false;
     value = text.trimmed().toInt(&ok);
@@ -81,6 +68,12 @@ Check CheckVoucherRange(const QString& dbName, int year, int month, int pzh1, in
 
 void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QString& ztName, const QString& dwmc,
                               int year, int month, int pzh1, int pzh2) {
+    ShowVoucherPrintSettings(host, dbName, ztName, dwmc, QString::number(year), QString::number(month),
+                             QString::number(pzh1), QString::number(pzh2));
+}
+
+void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QString& ztName, const QString& dwmc,
+                              const QString& year, const QString& month, const QString& pzh1, const QString& pzh2) {
     if (dbName.trimmed().isEmpty()) {
         plat::ShowMessage(QStringLiteral("请先选择一个账套！"));
         return;
@@ -90,10 +83,10 @@ void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QStrin
     PrintPzDbName = dbName;
     PrintPzZtName = ztName;
     PrintPzDwmc = dwmc;
-    frmPrintSet2->edtY->setText(QString::number(year));
-    frmPrintSet2->edtM->setText(QString::number(month));
-    frmPrintSet2->edtPzh1->setText(QString::number(pzh1));
-    frmPrintSet2->edtPzh2->setText(QString::number(pzh2));
+    frmPrintSet2->edtY->setText(year);
+    frmPrintSet2->edtM->setText(month);
+    frmPrintSet2->edtPzh1->setText(pzh1);
+    frmPrintSet2->edtPzh2->setText(pzh2);
     frmPrintSet2->ShowModal();
     if (PrintPzAction != 2) return;
     PrintVouchers(2);
@@ -107,10 +100,10 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
     pnlTop = new QFrame(this);
     pnlTop->setObjectName("pnlTop");
     pnlTop->setAutoFillBackground(true);
-    edtY = NewBox(pnlTop, "edtY", 56);
-    edtM = NewBox(pnlTop, "edtM", 32);
-    edtPzh1 = NewBox(pnlTop, "edtPzh1", 56);
-    edtPzh2 = NewBox(pnlTop, "edtPzh2", 56);
+    edtY = plat::ShortEdit(pnlTop, "edtY", 56);
+    edtM = plat::ShortEdit(pnlTop, "edtM", 32);
+    edtPzh1 = plat::ShortEdit(pnlTop, "edtPzh1", 56);
+    edtPzh2 = plat::ShortEdit(pnlTop, "edtPzh2", 56);
     auto* range = new QHBoxLayout(pnlTop);
     range->addWidget(new QLabel(QStringLiteral("打印范围："), pnlTop));
     range->addWidget(edtY);
@@ -124,11 +117,11 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
 
     // Paper
     auto* paper = new QGroupBox(QStringLiteral("纸张"), this);
-    edtPaper = NewBox(paper, "edtPaper", 64);
+    edtPaper = plat::ShortEdit(paper, "edtPaper", 64);
     edtPaper->setReadOnly(true);
-    edtPaperH = NewBox(paper, "edtPaperH");
-    edtPaperW = NewBox(paper, "edtPaperW");
-    edtOrient = NewBox(paper, "edtOrient");
+    edtPaperH = plat::ShortEdit(paper, "edtPaperH");
+    edtPaperW = plat::ShortEdit(paper, "edtPaperW");
+    edtOrient = plat::ShortEdit(paper, "edtOrient");
     edtOrient->setReadOnly(true);
     btnPrnAttr = plat::NamedButton(paper, "btnPrnAttr", QStringLiteral("打印机属性"));
     lblPrnAttr = new QLabel(paper);
@@ -144,16 +137,16 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
 
     // Page
     auto* page = new QGroupBox(QStringLiteral("页面"), this);
-    edtLeft = NewBox(page, "edtLeft");
-    edtTop = NewBox(page, "edtTop");
-    edtShtsPerPg = NewBox(page, "edtShtsPerPg");
-    edtLnsPerSht = NewBox(page, "edtLnsPerSht");
+    edtLeft = plat::ShortEdit(page, "edtLeft");
+    edtTop = plat::ShortEdit(page, "edtTop");
+    edtShtsPerPg = plat::ShortEdit(page, "edtShtsPerPg");
+    edtLnsPerSht = plat::ShortEdit(page, "edtLnsPerSht");
     cmbZoom = new QComboBox(page);
     cmbZoom->setObjectName("cmbZoom");
     cmbZoom->addItems(kPrintPzZooms);
-    chkCenter_W = NewCheck(page, "chkCenter_W", QStringLiteral("页面水平居中"));
-    chkCenter_H = NewCheck(page, "chkCenter_H", QStringLiteral("页面垂直居中"));
-    chkPause = NewCheck(page, "chkPause", QStringLiteral("打印完一张纸后暂停"));
+    chkCenter_W = plat::NamedCheck(page, "chkCenter_W", QStringLiteral("页面水平居中"));
+    chkCenter_H = plat::NamedCheck(page, "chkCenter_H", QStringLiteral("页面垂直居中"));
+    chkPause = plat::NamedCheck(page, "chkPause", QStringLiteral("打印完一张纸后暂停"));
     auto* gg = new QGridLayout(page);
     plat::LabeledRow(gg, 0, QStringLiteral("左边边距(毫米)"), edtLeft);
     plat::LabeledRow(gg, 1, QStringLiteral("上边边距(毫米)"), edtTop);
@@ -166,10 +159,10 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
 
     // Contents
     auto* content = new QGroupBox(QStringLiteral("内容"), this);
-    chkKjdm = NewCheck(content, "chkKjdm", QStringLiteral("打印会计科目代码栏"));
-    chkFzkm = NewCheck(content, "chkFzkm", QStringLiteral("打印辅助科目名称栏"));
-    chkSLWB = NewCheck(content, "chkSLWB", QStringLiteral("打印数量 或 外币栏"));
-    chkMerge = NewCheck(content, "chkMerge", QStringLiteral("会计科目与摘要均相同的行合并为一行打印"));
+    chkKjdm = plat::NamedCheck(content, "chkKjdm", QStringLiteral("打印会计科目代码栏"));
+    chkFzkm = plat::NamedCheck(content, "chkFzkm", QStringLiteral("打印辅助科目名称栏"));
+    chkSLWB = plat::NamedCheck(content, "chkSLWB", QStringLiteral("打印数量 或 外币栏"));
+    chkMerge = plat::NamedCheck(content, "chkMerge", QStringLiteral("会计科目与摘要均相同的行合并为一行打印"));
     lblCheckMemo =
         new QLabel(QStringLiteral("↑注：最后这个选项如果和【打印辅助科目名称栏】同时勾选，那么打印出来的凭证的"
                                   "【辅助科目】栏将不会显示内容（因为会计科目被合并了）。"),
@@ -192,13 +185,13 @@ TfrmPrintSet2::TfrmPrintSet2(QWidget* owner) : plat::Form(owner) {
 
     // Column capacities
     auto* cols = new QGroupBox(QStringLiteral("栏宽"), this);
-    edtColWidth_ZY_PZ = NewBox(cols, "edtColWidth_ZY_PZ");
-    edtColWidth_kjmc_PZ = NewBox(cols, "edtColWidth_kjmc_PZ");
-    edtColWidth_fzmc_PZ = NewBox(cols, "edtColWidth_fzmc_PZ");
-    edtColWidth_kjdm_PZ = NewBox(cols, "edtColWidth_kjdm_PZ");
-    edtColWidth_SLWB_PZ = NewBox(cols, "edtColWidth_SLWB_PZ");
-    edtColWidth_JE_PZ = NewBox(cols, "edtColWidth_JE_PZ");
-    edtDotSL_PZ = NewBox(cols, "edtDotSL_PZ");
+    edtColWidth_ZY_PZ = plat::ShortEdit(cols, "edtColWidth_ZY_PZ");
+    edtColWidth_kjmc_PZ = plat::ShortEdit(cols, "edtColWidth_kjmc_PZ");
+    edtColWidth_fzmc_PZ = plat::ShortEdit(cols, "edtColWidth_fzmc_PZ");
+    edtColWidth_kjdm_PZ = plat::ShortEdit(cols, "edtColWidth_kjdm_PZ");
+    edtColWidth_SLWB_PZ = plat::ShortEdit(cols, "edtColWidth_SLWB_PZ");
+    edtColWidth_JE_PZ = plat::ShortEdit(cols, "edtColWidth_JE_PZ");
+    edtDotSL_PZ = plat::ShortEdit(cols, "edtDotSL_PZ");
     auto* cg = new QGridLayout(cols);
     plat::LabeledRow(cg, 0, QStringLiteral("[摘要]栏最大可容纳的汉字数"), edtColWidth_ZY_PZ);
     plat::LabeledRow(cg, 1, QStringLiteral("[会计科目名称]栏最大可容纳的汉字数"), edtColWidth_kjmc_PZ);

@@ -47,6 +47,10 @@ Check CheckVoucherRange(const QString& dbName, int year, int month, int pzh1, in
 // month and the range, and when it closes with "打印" the vouchers are printed.
 void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QString& ztName, const QString& dwmc,
                               int year, int month, int pzh1, int pzh2);
+// The same with the period and the range as the caller's boxes hold them (an empty box stays
+// empty in the dialog).
+void ShowVoucherPrintSettings(QWidget* host, const QString& dbName, const QString& ztName, const QString& dwmc,
+                              const QString& year, const QString& month, const QString& pzh1, const QString& pzh2);
 
 class TfrmPrintSet2 : public plat::Form {
     Q_OBJECT

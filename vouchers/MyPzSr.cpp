@@ -584,36 +584,15 @@ void TfrmPzSr::UpdateVoucherButtons() {
 }
 
 void TfrmPzSr::ShowLineInfo() {
-    for (QLabel* l :
-         {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
-        l->hide();
+    const PzFactLabels labels{
+        lblCurLn, lblKjdm, lblKjsx, {lblJfsl, lblJfdj, lblDfsl, lblDfdj}, lblRjz0, {lblRjz1, lblRjz2, lblRjz3}};
+    HidePzLineFacts(labels);
     const int r = StringGrid1->Row();
     if (!SetChosen() || r < 1 || StringGrid1->Cells(kPzKjdm, r).isEmpty()) return;
     PzLine l = RowLine(r);
     FillEmptyNumberCells(l);
     SetRowLine(r, l);
-    lblCurLn->show();
-    lblKjdm->setText(QStringLiteral("会计代码：") + l[kPzKjdm]);
-    lblKjsx->setText(QStringLiteral("科目属性：") + GetKjsxName(l[kPzKjsx].toInt(), false));
-    lblKjdm->show();
-    lblKjsx->show();
-    const bool foreign = l[kPzFzsx] == QStringLiteral("1");
-    if (foreign || l[kPzKjsx] == QStringLiteral("4") || l[kPzKjsx] == QStringLiteral("14")) {
-        const QStringList words = foreign ? QStringList{"借方外币：", "借方汇率：", "贷方外币：", "贷方汇率："}
-                                          : QStringList{"借方数量：", "借方单价：", "贷方数量：", "贷方单价："};
-        const QLabel* labels[] = {lblJfsl, lblJfdj, lblDfsl, lblDfdj};
-        for (int i = 0; i < 4; ++i) {
-            auto* lab = const_cast<QLabel*>(labels[i]);
-            lab->setText(words[i] + l[kPzJfsl + i]);
-            lab->show();
-        }
-    }
-    if (l[kPzKjsx] == QStringLiteral("2")) {
-        lblRjz1->setText(QStringLiteral("对方单位：") + l[kPzFzmc2]);
-        lblRjz2->setText(QStringLiteral("票据类型：") + l[kPzQtxx1]);
-        lblRjz3->setText(QStringLiteral("票据号码：") + l[kPzQtxx2]);
-        for (QLabel* lab : {lblRjz0, lblRjz1, lblRjz2, lblRjz3}) lab->show();
-    }
+    ShowPzLineFacts(LineFacts(l, kPzKjsx, kPzFzsx), labels);
 }
 
 void TfrmPzSr::RecalcVoucherTotals() {

@@ -1,6 +1,7 @@
 #include "vouchers/MyPzSrLines.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QSet>
 #include <cmath>
 
@@ -64,6 +65,45 @@ bool LineNeedsAuxData(PzLine& line) {
     const QString sx = line[kPzKjsx].trimmed();
     return sx == QStringLiteral("14") || sx == QStringLiteral("4") || sx == QStringLiteral("2") ||
            line[kPzFzsx].trimmed() == QStringLiteral("1");
+}
+
+PzLineFacts LineFacts(const PzLine& line, int kjsxCol, int fzsxCol) {
+    PzLineFacts f;
+    const QString sx = line[kjsxCol].trimmed();
+    f.kjdm = QStringLiteral("会计代码：") + line[kPzKjdm];
+    f.kjsx = QStringLiteral("科目属性：") + GetKjsxName(sx.toInt(), false);
+    const bool foreign = line[fzsxCol].trimmed() == QStringLiteral("1");
+    if (foreign || sx == QStringLiteral("4") || sx == QStringLiteral("14")) {
+        const QStringList words = foreign ? QStringList{"借方外币：", "借方汇率：", "贷方外币：", "贷方汇率："}
+                                          : QStringList{"借方数量：", "借方单价：", "贷方数量：", "贷方单价："};
+        for (int i = 0; i < 4; ++i) f.quantities << words[i] + line[kPzJfsl + i];
+    }
+    if (sx == QStringLiteral("2"))
+        f.journal = {QStringLiteral("对方单位：") + line[kPzFzmc2], QStringLiteral("票据类型：") + line[kPzQtxx1],
+                     QStringLiteral("票据号码：") + line[kPzQtxx2]};
+    return f;
+}
+
+void HidePzLineFacts(const PzFactLabels& labels) {
+    for (QLabel* l : {labels.title, labels.kjdm, labels.kjsx, labels.journalTitle}) l->hide();
+    for (QLabel* l : labels.quantities) l->hide();
+    for (QLabel* l : labels.journal) l->hide();
+}
+
+void ShowPzLineFacts(const PzLineFacts& facts, const PzFactLabels& labels) {
+    labels.kjdm->setText(facts.kjdm);
+    labels.kjsx->setText(facts.kjsx);
+    for (QLabel* l : {labels.title, labels.kjdm, labels.kjsx}) l->show();
+    for (int i = 0; i < int(facts.quantities.size()) && i < 4; ++i) {
+        labels.quantities[size_t(i)]->setText(facts.quantities[i]);
+        labels.quantities[size_t(i)]->show();
+    }
+    if (facts.journal.isEmpty()) return;
+    labels.journalTitle->show();
+    for (int i = 0; i < int(facts.journal.size()) && i < 3; ++i) {
+        labels.journal[size_t(i)]->setText(facts.journal[i]);
+        labels.journal[size_t(i)]->show();
+    }
 }
 
 bool IsLineCellComplete(PzLine& line, int col) {

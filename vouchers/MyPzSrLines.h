@@ -5,10 +5,13 @@
 // delete, number shifts), each write one transaction.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "core/Check.h"
 #include "core/MyDBUtils.h"
+
+class QLabel;
 
 namespace plat {
 class Connection;
@@ -61,6 +64,32 @@ void FillEmptyNumberCells(PzLine& line);
 bool LineNeedsAuxData(PzLine& line);
 // Whether a cell of the line holds what the save needs (columns 1 to 5; any other is not).
 bool IsLineCellComplete(PzLine& line, int col);
+
+// What the panel beside a voucher grid shows for a line: its code, the caption of its attribute,
+// the four quantity and price (or foreign amount and rate) texts for an attribute of 4 or 14 or a
+// foreign-currency subject, and the counterparty and bill of a journal line (attribute 2).
+struct PzLineFacts {
+    QString kjdm;            // "会计代码：" + code
+    QString kjsx;            // "科目属性：" + caption
+    QStringList quantities;  // empty when the line has none
+    QStringList journal;     // empty for a line that is not a journal line
+};
+// From the attribute and currency flag in the columns given: voucher entry the account's and the
+// subject's (what the line is being typed for), the voucher viewer those stored on the line.
+PzLineFacts LineFacts(const PzLine& line, int kjsxCol, int fzsxCol);
+// The labels of that panel: "当前行附加信息：", code, attribute, the four quantities, "日记账信息："
+// and the three journal texts.
+struct PzFactLabels {
+    QLabel* title;
+    QLabel* kjdm;
+    QLabel* kjsx;
+    std::array<QLabel*, 4> quantities;
+    QLabel* journalTitle;
+    std::array<QLabel*, 3> journal;
+};
+void HidePzLineFacts(const PzFactLabels& labels);
+// Shows the title, code and attribute, and the quantities and journal texts the line has.
+void ShowPzLineFacts(const PzLineFacts& facts, const PzFactLabels& labels);
 
 struct PzTotals {
     double debit = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/MyNumbers.h"
+#include "core/MyPubFuns.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
@@ -360,6 +361,31 @@ void OpenCalculatorBeside(QWidget* owner) {
     CalcSendMode = 3;
     frmCalc->show();
     frmCalc->raise();
+}
+
+bool AddNumberToCalculator(const QString& text) {
+    QString number = text.trimmed();
+    number.remove(QLatin1Char(','));
+    if (!frmCalc || !frmCalc->isVisible() || !CalcIsNumber(number)) return false;
+    frmCalc->AddLine(number);
+    return true;
+}
+
+void AddToCalculatorOrCopy(const QString& text) {
+    if (text.trimmed().isEmpty()) return;
+    if (!AddNumberToCalculator(text)) CopyCellToClipboard(text);
+}
+
+void TfrmCalc::AddLine(const QString& text) {
+    const int last = StringGrid1->RowCount() - 1;
+    StringGrid1->SetCells(1, last, text);
+    StringGrid1->SetRowCount(last + 2);
+    StringGrid1->SetCells(1, last + 1, QString());
+    Renumber();
+    StringGrid1->SetCurrent(1, last + 1);
+    Recalculate();
+    show();
+    raise();
 }
 
 void TfrmCalc::FormShow() {

@@ -66,6 +66,14 @@ bool CalcIsNumber(const QString& text, double* value = nullptr);
 // button (CalcSendMode 3), made on first use with the window as owner; frmCalc is cleared when it
 // goes with its owner.
 void OpenCalculatorBeside(QWidget* owner);
+// A number from a grid cell as a new line of the open calculator (thousands separators dropped):
+// written into the last row, an empty row added below and made current, the lines numbered and
+// added up again. false, and nothing done, when the calculator is not open or the text is not one
+// number.
+bool AddNumberToCalculator(const QString& text);
+// What the output windows do on a right click over a cell: a number goes to the open calculator;
+// any other text, or any text while it is closed, to the clipboard. An empty text does nothing.
+void AddToCalculatorOrCopy(const QString& text);
 
 // The operating notes, one per line; the sending lines only for a mode of 2 or less.
 QStringList CalcNotes(int sendMode);
@@ -87,6 +95,8 @@ public:
     void btnSendClick();
     // Empties the lines and the results: what an opener does to start afresh.
     void ResetCalculation();
+    // The text as a new line below the others (AddNumberToCalculator).
+    void AddLine(const QString& text);
     // Re-evaluates every line and the final result (after each edit).
     void Recalculate();
 

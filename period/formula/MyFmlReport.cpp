@@ -34,17 +34,16 @@ plat::Result OpenThreeCaches() {
     return r;
 }
 
-}  // namespace
-
-QStringList LoadMonetaryCodes(const QString& dbName) {
-    QStringList codes;
-    plat::Dataset ds;
-    if (!OpenFormulaDataset(ds, dbName, "select dm from kjkmGL where hb <> 0 order by id", {})) return codes;
-    for (ds.First(); !ds.Eof(); ds.Next()) codes << ds.AsString("dm");
-    return codes;
+bool NextYearBalancesFailed(const QString& why, QStringList& memo) {
+    memo << "　▲错误：新一年度的数据没有生成。"
+         << "　　" + why << ""
+         << "　　处理方法："
+         << "　　请检查是否有他人打开了数据或同时运行该功能，"
+         << "　　请其退出，然后再运行此处功能。";
+    return false;
 }
 
-plat::Result PrepareFormulaContext(const FmlRunInput& in, bool full, QStringList& memo) {
+plat::Result PrepareContext(const FmlRunInput& in, bool full, QStringList& memo) {
     if (!full) return OpenThreeCaches();
     const int m2 = in.month2 > 0 ? in.month2 : in.month;
     FmlDbName = Fz1DbName = KjDbName = FzDbName = Fz2DbName = CfDbName = in.dbName;
@@ -80,7 +79,34 @@ plat::Result PrepareFormulaContext(const FmlRunInput& in, bool full, QStringList
     return OpenThreeCaches();
 }
 
+}  // namespace
+
+QStringList LoadMonetaryCodes(const QString& dbName) {
+    QStringList codes;
+    plat::Dataset ds;
+    if (!OpenFormulaDataset(ds, dbName, "select dm from kjkmGL where hb <> 0 order by id", {})) return codes;
+    for (ds.First(); !ds.Eof(); ds.Next()) codes << ds.AsString("dm");
+    return codes;
+}
+
+plat::Result PrepareFormulaContext(const FmlRunInput& in, bool full, QStringList& memo) {
+    SetFormulaConnection(nullptr);
+    return PrepareContext(in, full, memo);
+}
+
+plat::Result PrepareFormulaContextOn(plat::Connection& c, const FmlRunInput& in, bool full, QStringList& memo) {
+    SetFormulaConnection(&c);
+    // The list families hold figures of the books too, which the caller has just changed.
+    if (!full) {
+        CloseKjListCache();
+        CloseFzListCache();
+        CloseFz2ListCache();
+    }
+    return PrepareContext(in, full, memo);
+}
+
 void CloseFormulaCaches() {
+    SetFormulaConnection(nullptr);
     CloseLgCache();
     CloseKjListCache();
     Close1FzCache();
@@ -111,22 +137,21 @@ void ReportReportDefMissing(const QString& defPath, bool emptyOnly, QStringList&
 }
 
 bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo) {
-    auto fail = [&memo](const QString& why) {
-        memo << "　▲错误：新一年度的数据没有生成。"
-             << "　　" + why << ""
-             << "　　处理方法："
-             << "　　请检查是否有他人打开了数据或同时运行该功能，"
-             << "　　请其退出，然后再运行此处功能。";
-        return false;
-    };
+    Connection c;
+    QString error;
+    if (!OpenConnectionQuiet(c, dbName, error)) return NextYearBalancesFailed(error, memo);
+    return CreateNextYearBalancesOn(*c, year, memo);
+}
+
+bool CreateNextYearBalancesOn(plat::Connection& c, int year, QStringList& memo) {
     // December's closing balances per leaf account and auxiliary subject.
     plat::Dataset ds;
     const plat::Result read =
-        OpenFormulaDataset(ds, dbName,
-                           "select k.kjdm, k.fzdm1, k.kjsx, coalesce(f.sx, 0) as fzsx, k.jeYE, k.slYE"
-                           " from JDY_YM_Kmfz5 k left join fzkmGL f on f.id = k.fzdm1 order by k.kjdm, k.fzdm1",
-                           {}, {"0", "z", QString::number(year), "12"});
-    if (!read) return fail(read.error);
+        ds.Open(c,
+                "select k.kjdm, k.fzdm1, k.kjsx, coalesce(f.sx, 0) as fzsx, k.jeYE, k.slYE"
+                " from JDY_YM_Kmfz5 k left join fzkmGL f on f.id = k.fzdm1 order by k.kjdm, k.fzdm1",
+                {}, {"0", "z", QString::number(year), "12"});
+    if (!read) return NextYearBalancesFailed(read.error, memo);
     const int next = year + 1;
     SqlSteps steps{{"delete from yeGL where year = ?", {next}}};
     for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -140,12 +165,12 @@ bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo) 
               sl}});
     }
     ds.Close();
-    const TxResult done = RunSteps(dbName, steps);
-    if (!done.ok) return fail(done.error);
+    const TxResult done = RunStepsOn(c, steps);
+    if (!done.ok) return NextYearBalancesFailed(done.error, memo);
     // The years after the next one started from the figures just replaced.
     plat::Dataset later;
     QStringList years;
-    if (OpenFormulaDataset(later, dbName, "select distinct year from yeGL where year > ? order by year", {next}))
+    if (later.Open(c, "select distinct year from yeGL where year > ? order by year", {next}))
         for (later.First(); !later.Eof(); later.Next()) years << QString::number(later.AsInteger("year"));
     if (!years.isEmpty()) {
         QStringList decembers;

@@ -11,6 +11,9 @@
 #include "period/formula/MyFormula.h"
 #include "platform/text/Result.h"
 
+namespace plat {
+class Connection;
+}
 namespace plat::sheet {
 class Sheet;
 }
@@ -33,7 +36,12 @@ QStringList LoadMonetaryCodes(const QString& dbName);
 // of the cash flow opened, the list families to open on their first call. Refresh: the three
 // caches read again (after vouchers were added). Missing cash accounts add their lines.
 plat::Result PrepareFormulaContext(const FmlRunInput& in, bool full, QStringList& memo);
-// Closes every family's cache, in the order the run opened them.
+// The same with every formula read of the set's file going through c, the caller's connection
+// inside its transaction, until the caches are closed: the formulas see what the caller wrote
+// before them. A refresh reads the list families again too.
+plat::Result PrepareFormulaContextOn(plat::Connection& c, const FmlRunInput& in, bool full, QStringList& memo);
+// Closes every family's cache, in the order the run opened them, and lets go of the caller's
+// connection.
 void CloseFormulaCaches();
 
 // The lines of a report definition that is missing (emptyOnly false) or empty (true).
@@ -43,6 +51,8 @@ void ReportReportDefMissing(const QString& defPath, bool emptyOnly, QStringList&
 // rows deleted and written again in one transaction, so that they stand or fall together. Later
 // years that were built on the old figures are named. false (and its lines) when nothing changed.
 bool CreateNextYearBalances(const QString& dbName, int year, QStringList& memo);
+// The same on the caller's connection, inside its transaction when it has one.
+bool CreateNextYearBalancesOn(plat::Connection& c, int year, QStringList& memo);
 
 // What a report generation did.
 struct ReportRun {

@@ -11,9 +11,18 @@
 
 namespace lg {
 
+namespace {
+plat::Connection* g_formulaConnection = nullptr;
+}
+
+void SetFormulaConnection(plat::Connection* c) { g_formulaConnection = c; }
+plat::Connection* FormulaConnection() { return g_formulaConnection; }
+
 plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql, const QVariantList& binds,
                                 const QStringList& params) {
     const QString path = NormalizeDbPath(dbFile);
+    if (g_formulaConnection && g_formulaConnection->IsOpen() && NormalizeDbPath(g_formulaConnection->Path()) == path)
+        return ds.Open(*g_formulaConnection, sql, binds, params);
     auto conn = std::make_unique<plat::Connection>();
     const plat::Result r = conn->Open(path, DbPasswordFor(path));
     if (!r) return r;

@@ -13,8 +13,9 @@
 #include "platform/text/Result.h"
 
 namespace plat {
+class Connection;
 class Dataset;
-}
+}  // namespace plat
 
 namespace lg {
 
@@ -57,8 +58,16 @@ struct FigureSet {
 // that needed it fails).
 FigureSet& Ready(FigureSet& set);
 
+// The connection through which every formula read of its file goes while it is set: a period end
+// writes the set's books in one transaction, and its formulas must see what it wrote before them.
+// nullptr (the default): each read opens a connection of its own. The connection must stay open
+// until it is unset.
+void SetFormulaConnection(plat::Connection* c);
+plat::Connection* FormulaConnection();
+
 // Opens a dataset on the account-set file without a message: a failing read makes the formula
-// fail, it never stops a run with a message box.
+// fail, it never stops a run with a message box. A read of the file of the formula connection
+// goes through that connection.
 plat::Result OpenFormulaDataset(plat::Dataset& ds, const QString& dbFile, const QString& sql, const QVariantList& binds,
                                 const QStringList& params = {});
 

@@ -411,8 +411,7 @@ QStringList Connection::FieldNames(const QString& table) {
     return out;
 }
 
-Transaction::Transaction(Connection& c) : m_c(c) {
-    m_nested = c.InTransaction();
+Transaction::Transaction(Connection& c) : m_c(c), m_nested(c.InTransaction()) {
     m_began = c.Exec(m_nested ? QStringLiteral("SAVEPOINT lg_nested") : QStringLiteral("BEGIN IMMEDIATE"));
     m_active = m_began.ok;
 }
@@ -430,6 +429,7 @@ void Transaction::Rollback() {
     if (!m_active) return;
     m_active = false;
     if (!m_c.InTransaction()) return;
+    // The savepoint's own statements are undone and it is let go; the outer transaction goes on.
     if (m_nested) sqlite3_exec(m_c.Handle(), "ROLLBACK TO lg_nested; RELEASE lg_nested", nullptr, nullptr, nullptr);
     else sqlite3_exec(m_c.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }

@@ -129,8 +129,8 @@ private:
 
 // BEGIN IMMEDIATE in the constructor; Commit() ends it; the destructor rolls back whatever was
 // not committed. Committing a transaction that did not begin fails with the reason it did not.
-// On a connection already inside a transaction it is a savepoint of that transaction: Commit()
-// keeps its writes for the outer one to decide, a rollback undoes its writes alone.
+// On a connection that is already inside a transaction it is a savepoint of that one: its
+// statements stand or fall together, and the outer transaction still decides whether they stay.
 class Transaction {
 public:
     explicit Transaction(Connection& c);
@@ -146,7 +146,7 @@ private:
     Connection& m_c;
     Result m_began;
     bool m_active = false;
-    bool m_nested = false;
+    bool m_nested = false;  // a savepoint inside the connection's open transaction
 };
 
 enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };

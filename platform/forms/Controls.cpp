@@ -3,6 +3,7 @@
 #include "platform/forms/StarEcho.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "platform/text/Gbk.h"
@@ -21,6 +23,19 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& te
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+QLineEdit* ShortEdit(QWidget* parent, const QString& name, int maxWidth) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(maxWidth);
+    return e;
+}
+
+QCheckBox* NamedCheck(QWidget* parent, const QString& name, const QString& text) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
 }
 
 namespace {
@@ -80,6 +95,16 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name, int minWidth,
     return m;
 }
 
+QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int minimum, int maximum) {
+    auto* ud = new QSpinBox(parent);
+    ud->setObjectName(name);
+    ud->setRange(minimum, maximum);
+    ud->setGroupSeparatorShown(false);
+    ud->setFixedWidth(18);
+    QObject::connect(ud, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+    return ud;
+}
+
 QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons, bool atRight) {
     auto* row = new QHBoxLayout;
     if (atRight) row->addStretch(1);
@@ -101,6 +126,13 @@ void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp)
     auto* all = new QHBoxLayout(form);
     all->addLayout(left);
     all->addLayout(right, 1);
+}
+
+void SetPanelColor(QWidget* panel, const QColor& colour) {
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, colour);
+    panel->setPalette(p);
 }
 
 void CenterOnScreen(QWidget* w) {

@@ -11,12 +11,15 @@
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
+class QColor;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QVBoxLayout;
 class QWidget;
 
@@ -25,6 +28,10 @@ namespace plat {
 // A push button with its object name that never acts as the dialog's default button: Enter
 // presses it only through the window's stated keys (Form::EnterClicksButtons).
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
+// A short line edit for a number or a code, never wider than maxWidth pixels.
+QLineEdit* ShortEdit(QWidget* parent, const QString& name, int maxWidth = 48);
+// A check box with its object name, cleared.
+QCheckBox* NamedCheck(QWidget* parent, const QString& name, const QString& text);
 // A bold title label, its font `larger` points above the window's.
 QLabel* TitleLabel(QWidget* parent, const QString& name, const QString& text = {}, int larger = 4);
 // A bold title label whose font is `pixels` pixels high.
@@ -36,6 +43,9 @@ QLineEdit* ByteEdit(QWidget* parent, const QString& name, int bytes);
 QLineEdit* PasswordEdit(QWidget* parent, const QString& name, int maxLength);
 // A read-only text (help or information) of at least the given size.
 QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name, int minWidth = 0, int minHeight = 0);
+// The up-down buttons beside a number edit: a spinner of the range, no wider than its arrows,
+// each of whose steps writes its value into the edit (the edit stays the field that is read).
+QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int minimum, int maximum);
 // A row of buttons, kept together at the right (or at the left) of the row.
 QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons, bool atRight = true);
 // A caption in column 0 and its field in column 1 of the grid's row.
@@ -43,6 +53,8 @@ void LabeledRow(QGridLayout* grid, int row, const QString& caption, QWidget* fie
 // The editors' layout: their fields on the left, ending in a stretch, and on the right "说明："
 // over the help text, which takes the width that is left.
 void LayOutBesideHelp(QWidget* form, QVBoxLayout* left, QPlainTextEdit* memHelp);
+// Gives a panel (a frame, a label, any widget) the background colour the window names for it.
+void SetPanelColor(QWidget* panel, const QColor& colour);
 // Moves the window to the centre of the primary screen's available area.
 void CenterOnScreen(QWidget* w);
 

@@ -1,6 +1,10 @@
 #include "platform/print/Printer.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPdfWriter>
+#include <QPicture>
 #include <cmath>
 
 #include "platform/forms/Dialogs.h"
@@ -198,5 +202,45 @@ std::unique_ptr<PrintJob> PrintJob::ToPdf(const QString& file, const QPageLayout
 }
 
 PrintJob::~PrintJob() = default;
+
+QPageLayout PdfPageLayout(const QString& paperName, int orientation, int customLength, int customWidth) {
+    QPageSize size = PageSizeOfCode(PaperCodeOfName(paperName), customLength, customWidth);
+    if (!size.isValid()) size = QPageSize(QPageSize::A4);
+    return QPageLayout(size, orientation == 0 ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+QString AskPdfInPrintersPlace(const QString& question, const QString& folder, const QString& fileName) {
+    if (!Ask(question)) return {};
+    QString file =
+        SelectSaveFile(QStringLiteral("输出到 PDF 文件"), folder, fileName, QStringLiteral("PDF 文件 (*.pdf)"));
+    if (file.isEmpty()) return {};
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    return file;
+}
+
+namespace {
+
+// The size of "汉" in the font on a device of that resolution.
+QSize CharSize(const QString& family, int pointSize, int dpi) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(dpi / 0.0254));
+    probe.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QFont f(family);
+    f.setPointSize(pointSize);
+    const QFontMetrics fm(f, &probe);
+    return {fm.horizontalAdvance(QStringLiteral("汉")), fm.height()};
+}
+
+}  // namespace
+
+QSize PreviewPageSize(const QString& family, int pointSize) {
+    if (!HasPrinter(false)) return {768, 1092};
+    const QSize page = PrinterPageSizePixels();
+    const QSize onPrinter = CharSize(family, pointSize, PrinterDpi(0));
+    const QSize onScreen = CharSize(family, pointSize, QPicture().logicalDpiX());
+    if (onPrinter.width() <= 0 || onPrinter.height() <= 0) return {768, 1092};
+    return {(page.width() / onPrinter.width() + 1) * onScreen.width(),
+            (page.height() / onPrinter.height() + 1) * onScreen.height()};
+}
 
 }  // namespace plat

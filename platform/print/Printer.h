@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -123,6 +124,19 @@ private:
     PrintJob() = default;
     std::unique_ptr<QPagedPaintDevice> m_device;
 };
+
+// The paper of a PDF file written in a printer's place: a paper name of PaperName ("自定义" with
+// its length and width in tenths of a millimetre; A4 for a name of no known size), 0 landscape
+// and anything else portrait, without margins.
+QPageLayout PdfPageLayout(const QString& paperName, int orientation, int customLength, int customWidth);
+// Without a printer: asks the question (Yes/No) and then for the PDF file to write, offering the
+// name in the folder. The file chosen, ending in ".pdf"; empty when the operator declined or
+// cancelled.
+QString AskPdfInPrintersPlace(const QString& question, const QString& folder, const QString& fileName);
+
+// The size of a preview page for the current printer: the printer's page counted in characters
+// "汉" of the font, plus one, in the characters of the screen; 768 by 1092 without a printer.
+QSize PreviewPageSize(const QString& family, int pointSize);
 
 // The resolution of the PDF files the system writes.
 inline constexpr int kPdfDpi = 600;

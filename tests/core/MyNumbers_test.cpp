@@ -108,4 +108,28 @@ TEST(TryStrToFloat, UsualNotationOnly) {
     EXPECT_FALSE(lg::TryStrToFloat(QStringLiteral("１２"), v));  // full-width digits
 }
 
+TEST(TryStrToInt, DigitsWithAnOptionalSignOnly) {
+    struct {
+        const char* text;
+        bool ok;
+        qint64 value;
+    } cases[] = {
+        {"12", true, 12},    {" -3 ", true, -3},
+        {"+5", true, 5},     {"007", true, 7},
+        {"", false, 0},      {" ", false, 0},
+        {"-", false, 0},     {"1.0", false, 0},
+        {"1e3", false, 0},   {"1 or 1=1", false, 0},
+        {"12abc", false, 0}, {"99999999999999999999", false, 0},
+        {"++1", false, 0},   {"9223372036854775807", true, 9223372036854775807LL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        qint64 v = -99;
+        EXPECT_EQ(lg::TryStrToInt(QString::fromLatin1(c.text), v), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : -99);
+    }
+    qint64 v = -99;
+    EXPECT_FALSE(lg::TryStrToInt(QStringLiteral("１２"), v));  // full-width digits
+}
+
 }  // namespace

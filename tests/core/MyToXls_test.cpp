@@ -273,14 +273,45 @@ TEST_F(ToXlsTest, AnExistingWorkbookKeepsWhatLiesOutsideTheGrid) {
     }
     plat::StringGrid g;
     FillGrid(g, 2);
+    {
+        // Declining leaves the workbook as it was.
+        Script s;
+        s.Folder(out).Question(ExportOverQuestion("have.xlsx"), false);
+        EXPECT_FALSE(ExportStringGridToXls(&g, "have", ""));
+        EXPECT_EQ(ValueAt(Cells(out + "have.xlsx"), "B2"), QJsonValue());
+    }
     Script s;
-    s.Folder(out).Message(kDone);
+    s.Folder(out).Question(ExportOverQuestion("have.xlsx"), true).Message(kDone);
     ASSERT_TRUE(ExportStringGridToXls(&g, "have", ""));
     QJsonObject cells = Cells(out + "have.xlsx");
     EXPECT_EQ(ValueAt(cells, "A1").toString(), QStringLiteral("原有"));
     EXPECT_EQ(ValueAt(cells, "H20").toString(), QStringLiteral("远处"));
     EXPECT_EQ(ValueAt(cells, "B2").toString(), "1001");
     EXPECT_EQ(ValueAt(Cells(out + "have.xlsx", 1), "A1").toString(), "keep");
+}
+
+TEST(CleanExportFileName, DropsTheSeparatorsANameMayHold) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"公司A_凭证一览表.xlsx", "公司A_凭证一览表.xlsx"},
+        {"甲/乙_总分类账_1001现金", "甲乙_总分类账_1001现金"},
+        {"..\\..\\x:y.xls", "....xy.xls"},
+        {"/etc/passwd", "etcpasswd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanExportFileName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(ToXlsTest, AnExportNameCannotLeaveTheChosenFolder) {
+    plat::StringGrid g;
+    FillGrid(g, 2);
+    Script s;
+    s.Folder(out).Message(kDone);
+    ASSERT_TRUE(ExportStringGridToXls(&g, QStringLiteral("../甲/乙:丙"), "t"));
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("..甲乙丙.xlsx")));
+    EXPECT_FALSE(QFile::exists(inst.Root() + QStringLiteral("甲")));
 }
 
 TEST_F(ToXlsTest, RefusalsAndCancelling) {
@@ -320,13 +351,13 @@ TEST_F(ToXlsTest, AFailedExportLeavesNoFileBehind) {
     }
     EXPECT_FALSE(QFile::exists(out + "fail.xlsx"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
-    // A file of that name that is no workbook is not overwritten.
+    // A file of that name that is no workbook is not overwritten, even when the operator agrees.
     QFile junk(out + "junk.xlsx");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a workbook");
     junk.close();
     Script s;
-    s.Folder(out).Message(QStringLiteral("导出失败！"));
+    s.Folder(out).Question(ExportOverQuestion("junk.xlsx"), true).Message(QStringLiteral("导出失败！"));
     EXPECT_FALSE(ExportStringGridToXls(&g, "junk", "t"));
     QFile back(out + "junk.xlsx");
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));

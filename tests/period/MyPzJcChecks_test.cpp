@@ -146,20 +146,35 @@ TEST(PzJcFaults, TheRepairsAreListedAndAreWhatTheFileHolds) {
 }
 
 // A repair that fails after others were made: the set is left as it was, the report says so and
-// the set's check ends there.
+// the set's check ends there. Wherever it fails, from the merge of the subjects to the last
+// voucher repair and the renumbering.
 TEST(PzJcFaults, ARepairThatFailsHalfWayLeavesTheSetAsItWas) {
-    FaultySet set;
-    // The definition line is deleted after the subjects were merged and the balance deleted.
-    set.FailOnWrite("DELETE ON pzAutoDyGL2");
-    const QStringList before = set.State();
-    const QStringList lines = PzJcSet::Check();
-    EXPECT_EQ(set.State(), before);
-    EXPECT_TRUE(PzJcSet::HasRun(
-        lines, {"", "　▲错误：自动修复没有完成，本账套以上☆标记的修复已全部撤销，数据保持检查前的样子！",
-                "　　原因：injected failure"}))
-        << lines.join("\n").toStdString();
-    EXPECT_EQ(PzJcSet::Repairs(lines).size(), 3);
-    EXPECT_FALSE(lines.contains("　▲错误：借贷不平的凭证号: 2024.1 #4"));
+    const struct {
+        const char* where;
+        const char* event;
+        int n;
+        bool renumber;
+        int listed;  // repairs listed before the failure
+    } cases[] = {
+        {"the merge of the subjects", "DELETE ON fzkmGL", 1, false, 1},
+        {"a definition line, after the merge and a balance", "DELETE ON pzAutoDyGL2", 1, false, 3},
+        {"the stray quantity, the last repair", "UPDATE ON pzGL", 6, false, 7},
+        {"the renumbering after every repair", "UPDATE ON pzGL", 7, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        FaultySet set;
+        set.FailOnWrite(c.event, c.n);
+        const QStringList before = set.State();
+        const QStringList lines = PzJcSet::Check(true, c.renumber);
+        EXPECT_EQ(set.State(), before);
+        EXPECT_TRUE(PzJcSet::HasRun(
+            lines, {"", "　▲错误：自动修复没有完成，本账套以上☆标记的修复已全部撤销，数据保持检查前的样子！",
+                    "　　原因：injected failure"}))
+            << lines.join("\n").toStdString();
+        EXPECT_EQ(PzJcSet::Repairs(lines).size(), c.listed);
+        EXPECT_TRUE(lines.filter("月份的凭证号已经重排").isEmpty());
+    }
 }
 
 // Duplicate subjects (one of them of the old kind 2) are merged into the one with the lowest id:

@@ -5,6 +5,8 @@
 // editors' and window's module variables pointed at it.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -210,6 +212,30 @@ private:
     TempInstall m_inst;
     QString m_kjgs;
 };
+
+// A set of the first shipped accounting system, made as a new user makes one in the installation
+// (the report templates staged beside its databases first): its chart, automatic-voucher
+// definitions and report definition come from the system; it starts in January 2024. Its id, 0
+// when it could not be made.
+inline int NewSetOfFirstSystem(const TempInstall& inst, const QString& name) {
+    for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
+        QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
+    lg::Query zd;
+    if (!lg::OpenQuery(zd, "lgFrm.mdb", "select * from zdGL0 order by xh, zdbh") || zd->RecordCount() == 0) return 0;
+    lg::NewZtInput in;
+    in.name = name;
+    in.year = "2024";
+    in.month = "1";
+    in.dwmc = "某某商贸有限公司";
+    in.entry = zd->AsString("zdbh") + "    " + zd->AsString("mc");
+    in.kjgs = zd->AsString("kjgs");
+    in.templateXls = zd->AsString("bbXls");
+    lg::CloseQuery(zd);
+    int id = 0;
+    plat::seam::Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    return lg::CreateNewZt(in, {}, &id) ? id : 0;
+}
 
 // The messages of a script, for readable failures.
 inline std::string Shown(const plat::seam::Script& s) { return s.Messages().join("\n---\n").toStdString(); }

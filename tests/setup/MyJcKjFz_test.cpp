@@ -407,27 +407,9 @@ namespace {
 // 单位, a bank account under 银行存款, and both picked in the pickers as voucher entry does.
 TEST(JcKjFzNewSet, BuildTheChartAndPickFromIt) {
     lgtest::TempInstall inst;
-    for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
-        QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
     lg::OperatorRights.clear();
-    lg::Query zd;
-    ASSERT_TRUE(lg::OpenQuery(zd, "lgFrm.mdb", "select * from zdGL0 order by xh, zdbh"));
-    ASSERT_GT(zd->RecordCount(), 0);
-    lg::NewZtInput in;
-    in.name = "新用户账套";
-    in.year = "2024";
-    in.month = "1";
-    in.dwmc = "某某商贸有限公司";
-    in.entry = zd->AsString("zdbh") + "    " + zd->AsString("mc");
-    in.kjgs = zd->AsString("kjgs");
-    in.templateXls = zd->AsString("bbXls");
-    lg::CloseQuery(zd);
-    int id = 0;
-    {
-        Script s;
-        s.AllowAny(plat::seam::Kind::Message);
-        ASSERT_TRUE(lg::CreateNewZt(in, {}, &id));
-    }
+    const int id = lgtest::NewSetOfFirstSystem(inst, "新用户账套");
+    ASSERT_GT(id, 0);
     const QString db = QStringLiteral("lg%1.mdb").arg(id);
 
     Script s;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/forms/StringGrid.h"
 
 namespace lgtest {
@@ -31,5 +33,17 @@ QStringList ColumnTexts(const plat::StringGrid& g, int col) {
 }
 
 QString SourcePath(const QString& relative) { return QString(LG_SOURCE_DIR) + "/" + relative; }
+
+void ExpectGolden(const QString& relative, const QString& drawn) {
+    const QString golden = SourcePath(relative);
+    if (qEnvironmentVariableIsSet("LG_REGENERATE_GOLDEN")) {
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << "cannot write " << golden.toStdString();
+        f.write(drawn.toUtf8());
+    }
+    QFile f(golden);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << golden.toStdString();
+    EXPECT_EQ(drawn.toStdString(), QString::fromUtf8(f.readAll()).toStdString());
+}
 
 }  // namespace lgtest

@@ -27,6 +27,11 @@ QStringList ColumnTexts(const plat::StringGrid& g, int col);
 // Path of a file in the source tree.
 QString SourcePath(const QString& relative);
 
+// Compares what a test drew (a recorded page, a dumped workbook) with its reference in the
+// source tree; a missing reference fails. With LG_REGENERATE_GOLDEN=1 in the environment the
+// reference is written anew first: review its diff.
+void ExpectGolden(const QString& relative, const QString& drawn);
+
 // What the code under test asked of the outside world in this test and was answered "none" or
 // refused by the test main ("FindProgram localc", "InternetConnected", "StartDetached …"); calls
 // that a test's own hooks answered are not in it.

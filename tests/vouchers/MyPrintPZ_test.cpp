@@ -338,15 +338,7 @@ TEST_F(VoucherPrint, OneVoucherDrawsItsGoldenList) {
     lg::PrintVouchers(2);
     ASSERT_EQ(rec.Pages().size(), 1);
     const QString drawn = rec.Pages().at(0).join('\n') + '\n';
-    const QString golden = lgtest::SourcePath(QStringLiteral("tests/vouchers/data/voucher_layout.golden"));
-    if (qEnvironmentVariableIsSet("LG_REGENERATE_GOLDEN")) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(drawn.toUtf8());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing " << golden.toStdString();
-    EXPECT_EQ(drawn.toStdString(), QString::fromUtf8(f.readAll()).toStdString());
+    lgtest::ExpectGolden(QStringLiteral("tests/vouchers/data/voucher_layout.golden"), drawn);
 }
 
 }  // namespace

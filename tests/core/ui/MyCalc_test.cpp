@@ -8,6 +8,7 @@
 
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Desktop.h"
 
 namespace {
 
@@ -130,6 +131,39 @@ TEST_F(CalcWindow, ShowsTheSendButtonOnlyForAModeThatSends) {
     w.show();
     EXPECT_TRUE(w.btnSend->isVisible());
     EXPECT_TRUE(w.Memo1->toPlainText().contains("送回来处"));
+}
+
+// A right click over an output grid: numbers go to the open calculator as new lines, which it adds
+// up; a text that is no number, or any text while the calculator is closed, goes to the clipboard.
+TEST(CalcFromGrids, NumbersJoinTheOpenCalculatorAndOtherTextsTheClipboard) {
+    QWidget owner;
+    owner.show();
+    plat::seam::Script s;
+    s.Message(QStringLiteral("1,234.50"));
+    lg::AddToCalculatorOrCopy(QStringLiteral(" 1,234.50 "));  // closed: copied
+    EXPECT_EQ(plat::ClipboardText(), QStringLiteral("1,234.50"));
+    lg::OpenCalculatorBeside(&owner);
+    ASSERT_NE(lg::frmCalc, nullptr);
+    lg::AddToCalculatorOrCopy(QStringLiteral(" 1,234.50 "));
+    lg::AddToCalculatorOrCopy(QStringLiteral("-0.5"));
+    lg::AddToCalculatorOrCopy(QStringLiteral("   "));  // nothing
+    s.Message(QStringLiteral("收到货款"));
+    lg::AddToCalculatorOrCopy(QStringLiteral("收到货款"));
+    EXPECT_TRUE(s.Done());
+    plat::StringGrid* g = lg::frmCalc->StringGrid1;
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("1234.50"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("-0.5"));
+    EXPECT_EQ(g->Cells(1, 3), QString());
+    EXPECT_EQ(g->Cells(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(lg::frmCalc->edtResult->text(), QStringLiteral("1234"));
+    EXPECT_EQ(plat::ClipboardText(), QStringLiteral("收到货款"));
+    lg::frmCalc->hide();
+    s.Message(QStringLiteral("7"));
+    lg::AddToCalculatorOrCopy(QStringLiteral("7"));  // hidden again: copied
+    EXPECT_EQ(g->RowCount(), 4);
+    delete lg::frmCalc;
 }
 
 }  // namespace

@@ -299,7 +299,9 @@ TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "3");
 }
 
-TEST_F(ConnectionTest, ATransactionInsideAnotherUndoesItsOwnWritesAndTheOuterOneDecides) {
+// A write of several steps inside a caller's transaction: the inner steps stand or fall
+// together, and the outer transaction still decides what stays.
+TEST_F(ConnectionTest, ATransactionInsideAnotherIsASavepointOfIt) {
     plat::Connection c;
     ASSERT_TRUE(c.Open(path, kPwd));
     {
@@ -309,26 +311,28 @@ TEST_F(ConnectionTest, ATransactionInsideAnotherUndoesItsOwnWritesAndTheOuterOne
             plat::Transaction inner(c);
             ASSERT_TRUE(inner.Active());
             ASSERT_TRUE(c.Exec("delete from t"));
-        }  // not committed: only its own delete is undone
+        }  // not committed: only its own statement is undone
+        EXPECT_TRUE(c.InTransaction());
         EXPECT_EQ(Column(c, "select count(*) from t"), QStringList{"3"});
         {
             plat::Transaction inner(c);
-            ASSERT_TRUE(c.Exec("update t set je = 0"));
+            ASSERT_TRUE(c.Exec("insert into t(kjdm) values ('x')"));
             EXPECT_TRUE(inner.Commit());
         }
         EXPECT_TRUE(c.InTransaction());
-    }  // the outer one is not committed: nothing stays
-    EXPECT_EQ(dbtest::Peek(path, "select count(*) || '/' || sum(je) from t"), "4/65.0");
+        EXPECT_EQ(Column(c, "select count(*) from t"), QStringList{"4"});
+    }  // the outer one is not committed: nothing of either stays
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) || '/' || sum(kjdm = 'x') from t"), "4/0");
     {
         plat::Transaction outer(c);
         {
             plat::Transaction inner(c);
-            ASSERT_TRUE(c.Exec("delete from t where year = 2023"));
+            ASSERT_TRUE(c.Exec("insert into t(kjdm) values ('y')"));
             EXPECT_TRUE(inner.Commit());
         }
         EXPECT_TRUE(outer.Commit());
     }
-    EXPECT_EQ(dbtest::Peek(path, "select count(*) from t"), "3");
+    EXPECT_EQ(dbtest::Peek(path, "select count(*) || '/' || sum(kjdm = 'y') from t"), "5/1");
 }
 
 TEST_F(ConnectionTest, ABusyFileFailsAfterTheTimeoutAndNothingIsWritten) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include "platform/forms/Controls.h"
@@ -263,6 +265,32 @@ TEST(Controls, MakersNameTheirControls) {
     EXPECT_EQ(m->minimumSize(), QSize(420, 100));
 }
 
+TEST(Controls, UpDownWritesItsStepsIntoTheEdit) {
+    QWidget w;
+    auto* edit = new QLineEdit(QStringLiteral("2024"), &w);
+    QSpinBox* ud = plat::UpDownFor(&w, QStringLiteral("UpDownY"), edit, 1972, 3000);
+    EXPECT_EQ(ud->objectName(), QStringLiteral("UpDownY"));
+    ud->setValue(2024);
+    ud->stepUp();
+    EXPECT_EQ(edit->text(), QStringLiteral("2025"));  // no thousands separator
+    ud->setValue(5000);
+    EXPECT_EQ(edit->text(), QStringLiteral("3000"));
+    // Typing into the edit leaves the spinner alone.
+    edit->setText(QStringLiteral("abc"));
+    EXPECT_EQ(ud->value(), 3000);
+}
+
+TEST(Controls, APanelIsPaintedInItsColour) {
+    QWidget w;
+    w.resize(40, 40);
+    auto* panel = new QLabel(&w);
+    panel->setGeometry(0, 0, 20, 20);
+    plat::SetPanelColor(panel, QColor(211, 211, 211));
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(211, 211, 211));
+    EXPECT_NE(shot.pixelColor(30, 30), QColor(211, 211, 211));
+}
+
 TEST(Controls, ButtonRowKeepsItsButtonsTogether) {
     QWidget w;
     auto* x = plat::NamedButton(&w, QStringLiteral("x"), QStringLiteral("x"));
@@ -304,6 +332,23 @@ TEST(Controls, CenteredOnTheScreen) {
     plat::CenterOnScreen(&w);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(w.geometry().center(), area.center());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Kit, ShortEditsAndCheckBoxesCarryTheirNames) {
+    QWidget w;
+    QLineEdit* e = plat::ShortEdit(&w, QStringLiteral("edtLeft"), 40);
+    QCheckBox* c = plat::NamedCheck(&w, QStringLiteral("chkPause"), QStringLiteral("每打印完一页暂停"));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("edtLeft")), e);
+    EXPECT_EQ(w.findChild<QCheckBox*>(QStringLiteral("chkPause")), c);
+    e->setText(QStringLiteral("1234567890123456789012345678901234567890"));
+    w.resize(800, 100);
+    EXPECT_LE(e->width(), 40);
+    EXPECT_FALSE(c->isChecked());
+    EXPECT_EQ(c->text(), QStringLiteral("每打印完一页暂停"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/print/Canvas.h"
 #include "platform/print/Printer.h"
 #include "tests/support/Printers.h"
+#include "tests/support/QStringPrint.h"
 
 namespace {
 
@@ -240,6 +241,37 @@ TEST(Canvas, ARecordedPageKeepsWhatIsDrawnAfterAClippedText) {
     for (int y = 0; y < 20; ++y)
         for (int x = 41; x < 200; ++x) outside += image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PdfInPrintersPlace, TheQuestionThenTheFileWithItsSuffix) {
+    const QString q = QStringLiteral("没有打印机，是否输出到 PDF 文件？");
+    const struct {
+        const char* name;
+        bool yes;
+        QString chosen;  // the save dialog's answer; not asked when declined
+        QString want;
+    } cases[] = {
+        {"declined", false, {}, {}},
+        {"cancelled", true, {}, {}},
+        {"suffixAdded", true, QStringLiteral("/tmp/账簿"), QStringLiteral("/tmp/账簿.pdf")},
+        {"suffixKeptInAnyCase", true, QStringLiteral("/tmp/b.PDF"), QStringLiteral("/tmp/b.PDF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::seam::Script script;
+        script.Question(q, c.yes);
+        if (c.yes) script.SaveFile(c.chosen);
+        EXPECT_EQ(plat::AskPdfInPrintersPlace(q, QStringLiteral("/tmp/"), QStringLiteral("a.pdf")), c.want);
+        EXPECT_TRUE(script.Done());
+    }
+    const QPageLayout landscape = plat::PdfPageLayout(QStringLiteral("A5"), 0, 0, 0);
+    EXPECT_EQ(landscape.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(landscape.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(plat::PdfPageLayout(QStringLiteral("其他"), 1, 0, 0).pageSize().id(), QPageSize::A4);
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "ledgers/MyOutputWindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPainter>
+#include <QSpinBox>
+
+#include "core/MyCheckInput.h"
+#include "core/MyNumbers.h"
+#include "core/ui/MyCalc.h"
+#include "platform/forms/StringGrid.h"
+#include "vouchers/MyPzSr3.h"
+
+namespace lg {
+
+namespace {
+
+QString NumberCellText(const QString& cell, int width, int places) {
+    const QString t = cell.trimmed();
+    double v = 0;
+    if (t.isEmpty() || !TryStrToFloat(t, v)) return t;
+    return FormatN(v, width, places).trimmed();
+}
+
+// Runs an edit's check when the operator leaves it.
+class LeaveCheck : public QObject {
+public:
+    LeaveCheck(QWidget* form, QLineEdit* edit, std::function<bool()> check)
+        : QObject(edit), m_form(form), m_check(std::move(check)) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (IsFieldLeave(m_form, e) && !m_check()) static_cast<QWidget*>(watched)->setFocus();
+        return false;
+    }
+
+private:
+    QWidget* m_form;
+    std::function<bool()> m_check;
+};
+
+// Sees the right button's release on the grid's cells.
+class RightClickFilter : public QObject {
+public:
+    explicit RightClickFilter(plat::StringGrid* grid) : QObject(grid), m_grid(grid) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        const auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::RightButton) return false;
+        const QPoint at = me->position().toPoint();
+        const int row = m_grid->rowAt(at.y()), col = m_grid->columnAt(at.x());
+        if (row < 0 || col < 0) return false;
+        m_grid->SetCurrent(col, row);
+        AddToCalculatorOrCopy(m_grid->Cells(col, row));
+        return true;
+    }
+
+private:
+    plat::StringGrid* m_grid;
+};
+
+}  // namespace
+
+PeriodEdit MakePeriodEdit(QWidget* parent, const char* editName, const char* upDownName, int low, int high, int value) {
+    PeriodEdit p{new QLineEdit(parent), new QSpinBox(parent)};
+    p.edit->setObjectName(QString::fromLatin1(editName));
+    p.edit->setMaximumWidth(60);
+    p.edit->setText(QString::number(value));
+    p.upDown->setObjectName(QString::fromLatin1(upDownName));
+    p.upDown->setFixedWidth(18);
+    p.upDown->setRange(low, high);
+    p.upDown->setValue(value);
+    QLineEdit* edit = p.edit;
+    QObject::connect(p.upDown, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+    return p;
+}
+
+QHBoxLayout* PeriodRow(QWidget* parent, const QList<QPair<PeriodEdit, QString>>& edits) {
+    auto* row = new QHBoxLayout;
+    for (const auto& [p, caption] : edits) {
+        row->addWidget(p.edit);
+        row->addWidget(p.upDown);
+        row->addWidget(new QLabel(caption, parent));
+    }
+    return row;
+}
+
+void CheckWhenLeft(QWidget* form, QLineEdit* edit, std::function<bool()> check) {
+    edit->installEventFilter(new LeaveCheck(form, edit, std::move(check)));
+}
+
+bool CheckYearText(const QString& text) {
+    return CheckTextRange(QStringLiteral("年"), text.trimmed(), 4, 4, QStringLiteral("-1"), QStringLiteral("-1"));
+}
+
+bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& digitEdits) {
+    if (event->key() == Qt::Key_Equal) {
+        if (event->type() == QEvent::KeyPress) OpenCalculatorBeside(form);
+        return true;
+    }
+    return RefusesNonDigitKey(form->focusWidget(), digitEdits, event);
+}
+
+void LockToSummary(plat::StringGrid* grid, bool on) {
+    if (grid->ColCount() < 7) return;
+    grid->SetFixedCols(on ? 7 : 1);
+    grid->SetColWidths(3, on ? 0 : 30);
+    grid->SetColWidths(5, on ? 0 : 40);
+}
+
+void LayGridOverNote(QWidget* panel, QWidget* note, plat::StringGrid* grid) {
+    auto* stack = new QGridLayout(panel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(note, 0, 0);
+    stack->addWidget(grid, 0, 0);
+}
+
+QString AmountCellText(const QString& cell) { return NumberCellText(cell, 12, kAmountPlaces); }
+QString QuantityCellText(const QString& cell) { return NumberCellText(cell, 14, kQuantityPlaces); }
+
+void DrawOutputCell(QPainter& p, const plat::StringGrid* grid, int col, int row, const QRect& rect, const QString& text,
+                    Qt::Alignment horizontal) {
+    const bool current = row == grid->Row() && col == grid->Col();
+    const bool fixed = row < grid->FixedRows() || col < grid->FixedCols();
+    p.fillRect(rect, current ? kCurrentCellColor : (fixed ? grid->palette().button() : grid->palette().base()).color());
+    p.setPen(grid->palette().color(QPalette::WindowText));
+    const QRect inner = rect.adjusted(2, 0, -2, 0);
+    p.drawText(inner, (current ? Qt::AlignLeft : horizontal) | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+void SendRightClickedCells(plat::StringGrid* grid) { grid->viewport()->installEventFilter(new RightClickFilter(grid)); }
+
+}  // namespace lg
