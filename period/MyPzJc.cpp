@@ -127,7 +127,8 @@ TfrmPzJc::TfrmPzJc(QWidget* parent) : plat::Form(parent) {
     lists->setColumnStretch(1, 1);
     lists->setColumnStretch(2, 1);
     auto* ym = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(edtY), static_cast<QWidget*>(UpDownY)}) ym->addWidget(w);
+    ym->addWidget(edtY);
+    ym->addWidget(UpDownY);
     ym->addWidget(new QLabel(QStringLiteral("年"), this));
     ym->addWidget(edtM1);
     ym->addWidget(UpDownM1);

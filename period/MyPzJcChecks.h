@@ -74,7 +74,6 @@ public:
     // Opens the set's file and begins the set's transaction; the memo's error block when the
     // file cannot be opened or is being written by another program.
     bool Begin(const QString& dbFile);
-    bool Open() const { return m_c != nullptr; }
     plat::Connection& C() { return *m_c; }
 
     void Write(const QString& line) { lines << line; }
