@@ -13,6 +13,7 @@
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "core/ui/MyCalc.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "vouchers/MyPzSr3.h"
 
@@ -67,17 +68,16 @@ private:
 }  // namespace
 
 PeriodEdit MakePeriodEdit(QWidget* parent, const char* editName, const char* upDownName, int low, int high, int value) {
-    PeriodEdit p{new QLineEdit(parent), new QSpinBox(parent)};
-    p.edit->setObjectName(QString::fromLatin1(editName));
-    p.edit->setMaximumWidth(60);
-    p.edit->setText(QString::number(value));
-    p.upDown->setObjectName(QString::fromLatin1(upDownName));
-    p.upDown->setFixedWidth(18);
-    p.upDown->setRange(low, high);
-    p.upDown->setValue(value);
-    QLineEdit* edit = p.edit;
-    QObject::connect(p.upDown, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
-    return p;
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(editName));
+    edit->setMaximumWidth(60);
+    edit->setText(QString::number(value));
+    QSpinBox* upDown = plat::UpDownFor(parent, QString::fromLatin1(upDownName), edit, low, high);
+    {
+        const QSignalBlocker quiet(upDown);
+        upDown->setValue(value);
+    }
+    return {edit, upDown};
 }
 
 QHBoxLayout* PeriodRow(QWidget* parent, const QList<QPair<PeriodEdit, QString>>& edits) {

@@ -69,17 +69,10 @@ QListWidget* List(QWidget* parent, const char* name, bool grey) {
     return l;
 }
 
-// An edit box with its up-down beside it, both of the range.
-QLineEdit* UpDownEdit(QWidget* parent, const char* name, const char* upDownName, int lo, int hi, QSpinBox*& upDown) {
+QLineEdit* Edit(QWidget* parent, const char* name, int width) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(lo > 12 ? 56 : 32);
-    upDown = new QSpinBox(parent);
-    upDown->setObjectName(QString::fromLatin1(upDownName));
-    upDown->setRange(lo, hi);
-    upDown->setGroupSeparatorShown(false);
-    upDown->setFixedWidth(18);
-    QObject::connect(upDown, &QSpinBox::valueChanged, e, [e](int v) { e->setText(QString::number(v)); });
+    e->setFixedWidth(width);
     return e;
 }
 
@@ -100,9 +93,12 @@ TfrmPzJc::TfrmPzJc(QWidget* parent) : plat::Form(parent) {
     btnALLNot = plat::NamedButton(this, QStringLiteral("btnALLNot"), QStringLiteral("全不选"));
 
     auto* Panel1 = Panel(this, "Panel1", QStringLiteral("请输入要检查的年、月"));
-    edtY = UpDownEdit(this, "edtY", "UpDownY", 1972, 3000, UpDownY);
-    edtM1 = UpDownEdit(this, "edtM1", "UpDownM1", 1, 12, UpDownM1);
-    edtM2 = UpDownEdit(this, "edtM2", "UpDownM2", 1, 12, UpDownM2);
+    edtY = Edit(this, "edtY", 56);
+    edtM1 = Edit(this, "edtM1", 32);
+    edtM2 = Edit(this, "edtM2", 32);
+    UpDownY = plat::UpDownFor(this, QStringLiteral("UpDownY"), edtY, 1972, 3000);
+    UpDownM1 = plat::UpDownFor(this, QStringLiteral("UpDownM1"), edtM1, 1, 12);
+    UpDownM2 = plat::UpDownFor(this, QStringLiteral("UpDownM2"), edtM2, 1, 12);
     chkJC = new QCheckBox(QStringLiteral("同时检查基础数据(如会计科目、辅助科目、年初余额,等等)"), this);
     chkJC->setObjectName(QStringLiteral("chkJC"));
     chkSortPzh = new QCheckBox(QStringLiteral("若有空号凭证，则后续的凭证自动前移"), this);
@@ -131,7 +127,8 @@ TfrmPzJc::TfrmPzJc(QWidget* parent) : plat::Form(parent) {
     lists->setColumnStretch(1, 1);
     lists->setColumnStretch(2, 1);
     auto* ym = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(edtY), static_cast<QWidget*>(UpDownY)}) ym->addWidget(w);
+    ym->addWidget(edtY);
+    ym->addWidget(UpDownY);
     ym->addWidget(new QLabel(QStringLiteral("年"), this));
     ym->addWidget(edtM1);
     ym->addWidget(UpDownM1);

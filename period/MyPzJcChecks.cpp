@@ -1,6 +1,5 @@
 #include "period/MyPzJcChecks.h"
 
-#include "core/MyMonthTotals.h"
 #include "core/MyNumbers.h"
 #include "period/MyPzJcBasic.h"
 #include "period/MyPzJcDefs.h"
@@ -71,11 +70,9 @@ PzJcRun::PzJcRun() = default;
 PzJcRun::~PzJcRun() = default;
 
 bool PzJcRun::Begin(const QString& dbFile) {
-    const QString path = NormalizeDbPath(dbFile);
-    EnsureMonthTotals(path);
-    auto c = std::make_unique<plat::Connection>();
-    if (const plat::Result r = c->Open(path, DbPasswordFor(path)); !r) {
-        Write({QStringLiteral("　▲严重错误：账套对应的数据库无法打开！"), QStringLiteral("　　原因：") + r.error,
+    Connection c;
+    if (QString error; !OpenConnectionQuiet(c, dbFile, error)) {
+        Write({QStringLiteral("　▲严重错误：账套对应的数据库无法打开！"), QStringLiteral("　　原因：") + error,
                QStringLiteral("　　处理方法：数据库可能已损坏、或正被其他程序独占使用，"),
                QStringLiteral("　　可退出其他程序后再检查；若已损坏，请从备份中恢复。")});
         return false;
@@ -116,9 +113,12 @@ bool PzJcRun::Repair(const SqlSteps& steps, const QStringList& listed) {
         repairs << l;
     }
     const TxResult r = RunStepsOn(*m_c, steps);
-    if (r.ok) return true;
-    m_failure = r.error.isEmpty() ? QStringLiteral("写入失败。") : r.error;
-    return false;
+    if (!r.ok) Fail(r.error);
+    return r.ok;
+}
+
+void PzJcRun::Fail(const QString& why) {
+    if (!Failed()) m_failure = why.isEmpty() ? QStringLiteral("写入失败。") : why;
 }
 
 bool PzJcRun::Finish() {
@@ -162,13 +162,13 @@ QStringList CheckPzJcSet(bool basic, bool renumber, const std::function<void(con
         checks << CheckUnitInfo << CheckKjkmTable << CheckFzkmTable << CheckFixedAssetSetup << CheckYeTable
                << CheckPzAutoDefs << CheckReportDefFile;
     checks << CheckIncomeExpenseSides << CheckIncomeExpenseClosed << CheckVouchers;
+    if (renumber) checks << RenumberCheckedMonths;
     for (CheckFn check : checks) {
         check(run);
         run.Step();
         if (run.Failed()) break;
     }
-    // Renumbering opens the file itself, after the set's repairs stand.
-    if (run.Finish() && renumber) RenumberCheckedMonths(run);
+    run.Finish();
     run.Step();
     return run.lines;
 }

@@ -74,7 +74,6 @@ public:
     // Opens the set's file and begins the set's transaction; the memo's error block when the
     // file cannot be opened or is being written by another program.
     bool Begin(const QString& dbFile);
-    bool Open() const { return m_c != nullptr; }
     plat::Connection& C() { return *m_c; }
 
     void Write(const QString& line) { lines << line; }
@@ -89,6 +88,8 @@ public:
     // Finish undoes every repair of the set.
     bool Repair(const SqlSteps& steps, const QStringList& listed);
     bool Failed() const { return !m_failure.isEmpty(); }
+    // A write of the set that failed otherwise: the check of the set ends, its repairs undone.
+    void Fail(const QString& why);
 
     // Commits the set's repairs (or undoes them after a failure) and closes the file, with the
     // closing lines of the set. True when the repairs stand.
@@ -102,7 +103,7 @@ public:
     void Step();
 
 private:
-    std::unique_ptr<plat::Connection> m_c;
+    Connection m_c;
     std::unique_ptr<plat::Transaction> m_tx;
     QString m_failure;
     qsizetype m_shown = 0;
@@ -113,8 +114,8 @@ inline const QString kPzJcRepaired = QStringLiteral("　☆自动修复：");
 
 // The checks of the set in PzJcZt for the period, in their order: the database first (nothing
 // more when it fails), with basic the set-up data, always the income and expense checks and the
-// vouchers, and with renumber the renumbering of the months after the repairs stand. The memo
-// lines of the set.
+// vouchers, and with renumber the renumbering of the months, all in the set's transaction. The
+// memo lines of the set.
 QStringList CheckPzJcSet(bool basic, bool renumber, const std::function<void(const QStringList&)>& stepped = {});
 
 }  // namespace lg

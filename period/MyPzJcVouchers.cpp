@@ -31,7 +31,7 @@ QStringList BalanceRemedy(const QString& inStartYear) {
             QStringLiteral("　然后重做上年12月份的期末处理。"), QString()};
 }
 
-// Step 1.
+// The newest voucher of the set, whatever its period.
 void LatestVoucher(PzJcRun& run) {
     Query q;
     if (run.Read(q, QStringLiteral("select [year],[month],[pzh] from pzGL ORDER BY [year] DESC,[month] DESC,[pzh] DESC "
@@ -42,7 +42,7 @@ void LatestVoucher(PzJcRun& run) {
     }
 }
 
-// Step 2: lines of an impossible year or month go, voucher by voucher (lines of one year, month
+// Lines of an impossible year or month go, voucher by voucher (lines of one year, month
 // and number stay together), to the booking month, each voucher with a number after that
 // month's last.
 void MoveImpossiblePeriods(PzJcRun& run) {
@@ -93,7 +93,7 @@ void MoveImpossiblePeriods(PzJcRun& run) {
     run.Repair(steps, listed);
 }
 
-// Step 3.
+// Numbers that cannot be a voucher's.
 void IllegalNumbers(PzJcRun& run) {
     Query q;
     if (!run.Read(q, QStringLiteral("select * from Pzh_YMPzhIllegal where ") + PzJcPeriodWhere)) return;
@@ -123,7 +123,7 @@ void WriteAttributeTable(PzJcRun& run, const AttributeTable& t) {
 
 QString Trimmed(const plat::Dataset& q, const char* field) { return q.AsString(field).trimmed(); }
 
-// Steps 4 to 7: account attributes, then foreign-currency flags, in the balances of the year and
+// Account attributes, then foreign-currency flags, in the balances of the year and
 // in the vouchers of the period.
 void Attributes(PzJcRun& run) {
     const QStringList voucherTail = {QString(),
@@ -203,7 +203,7 @@ void Attributes(PzJcRun& run) {
     }
 }
 
-// Step 8.
+// Numbers of a month that do not follow the one before.
 void Gaps(PzJcRun& run) {
     for (int m = PzJcMonth1; m <= PzJcMonth2; ++m) {
         Query q;
@@ -224,7 +224,7 @@ void Gaps(PzJcRun& run) {
     }
 }
 
-// Step 9: a voucher two of whose lines carry one line number gets its lines numbered afresh.
+// A voucher two of whose lines carry one line number gets its lines numbered afresh.
 void LineNumbers(PzJcRun& run) {
     Query q;
     if (!run.Read(q, QStringLiteral("select id,year,month,pzh,XhInPzh from pzGL where ") + PzJcPeriodWhere +
@@ -266,7 +266,7 @@ void LineNumbers(PzJcRun& run) {
     run.Repair(steps, listed);
 }
 
-// Step 10: every line of a voucher takes the attachment count of its first line.
+// Every line of a voucher takes the attachment count of its first line.
 void Attachments(PzJcRun& run) {
     Query q;
     if (!run.Read(q, QStringLiteral("select id,year,month,pzh,fjs from pzGL where ") + PzJcPeriodWhere +
@@ -297,7 +297,7 @@ void Attachments(PzJcRun& run) {
     run.Repair(steps, listed);
 }
 
-// Step 11.
+// Lines without a summary, the first ten.
 void EmptySummaries(PzJcRun& run) {
     if (!RunParamOn(QStringLiteral("CheckQmjz_zy"))) return;
     Query q;
@@ -309,7 +309,7 @@ void EmptySummaries(PzJcRun& run) {
     run.Write({QString(), QStringLiteral("　　↑【上述最多显示前10条】")});
 }
 
-// Step 12.
+// Vouchers whose debits and credits differ at two decimals.
 void Unbalanced(PzJcRun& run) {
     Query q;
     if (!run.Read(q, QStringLiteral("select * from JD_YM_Pzh_Not where (( month >= ?) and ( month <= ?))"),
@@ -320,7 +320,7 @@ void Unbalanced(PzJcRun& run) {
             run.Write(QStringLiteral("　▲错误：借贷不平的凭证号: ") + VoucherOf(*q));
 }
 
-// Step 13.
+// Vouchers with several debit and several credit accounts, the first ten.
 void MultiDebitCredit(PzJcRun& run) {
     if (!RunParamOn(QStringLiteral("CheckMultiJD"))) return;
     const QString counted = QStringLiteral("(SELECT year, month, pzh, count(DISTINCT kjdm) AS n FROM pzGL WHERE ") +
@@ -338,7 +338,7 @@ void MultiDebitCredit(PzJcRun& run) {
                QStringLiteral("　　　　应尽量少用多借多贷，以使得报表更加准确。"), QString()});
 }
 
-// Steps 14 to 16: what the lines name and the chart or the subjects lack. Such lines are never
+// What the lines name and the chart or the subjects lack. Such lines are never
 // deleted: a voucher must not lose a line.
 void MissingReferences(PzJcRun& run) {
     Query q;
@@ -348,24 +348,24 @@ void MissingReferences(PzJcRun& run) {
         for (q->First(); !q->Eof(); q->Next())
             run.Write(QStringLiteral("　▲错误：代码非法的凭证号: ") + VoucherOf(*q) + QStringLiteral("  代码: ") +
                       q->AsString("kjdm").trimmed());
-    run.Step();
     const struct {
         const char* field;
         QString text;
     } refs[] = {{"fzdm1", QStringLiteral("　▲错误：辅助科目非法的凭证号: ")},
                 {"fzdm2", QStringLiteral("　▲错误：日记账对方单位非法的凭证号: ")}};
     for (const auto& r : refs) {
+        run.Step();
         const QString f = QString::fromLatin1(r.field);
         if (run.Read(q, QStringLiteral("SELECT year, month, pzh FROM pzGL WHERE ") + PzJcPeriodWhere +
                             QStringLiteral(" and (ifnull(%1, 0) <> 0) and not exists (select 1 from fzkmGL where "
                                            "fzkmGL.id = pzGL.%1) ORDER BY year, month, pzh, id")
                                 .arg(f)))
             for (q->First(); !q->Eof(); q->Next()) run.Write(r.text + VoucherOf(*q));
-        run.Step();
     }
 }
 
-// Steps 17 and 18.
+// Quantities and foreign amounts that a line's attribute needs or forbids, then prices and
+// rates that disagree with amount and quantity.
 void Quantities(PzJcRun& run) {
     const QString sql = QStringLiteral(
                             "SELECT id, year, month, pzh, XhInPzh, kjdm, kjsx, fzsx, jfsl, jfdj, jfje, dfsl, "
@@ -443,9 +443,12 @@ void CheckVouchers(PzJcRun& run) {
 }
 
 void RenumberCheckedMonths(PzJcRun& run) {
-    for (int m = PzJcMonth1; m <= PzJcMonth2; ++m)
-        if (RenumberPzh(PzJcZt.dbName, PzJcYear, m, false))
+    for (int m = PzJcMonth1; m <= PzJcMonth2 && !run.Failed(); ++m) {
+        QString error;
+        if (RenumberPzhOn(run.C(), PzJcYear, m, false, error))
             run.Write(QStringLiteral("　☆%1月份的凭证号已经重排。").arg(m));
+        else if (!error.isEmpty()) run.Fail(error);
+    }
 }
 
 }  // namespace lg

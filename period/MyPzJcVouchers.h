@@ -9,8 +9,8 @@ namespace lg {
 
 // The checks of the vouchers of the period, in their order; each step advances the run.
 void CheckVouchers(PzJcRun& run);
-// Numbers the vouchers of each month of the check 1, 2, 3 ... on the set's file (after its
-// check has been committed), naming each month that was renumbered.
+// Numbers the vouchers of each month of the check 1, 2, 3 ... in the set's transaction, naming
+// each month that was renumbered.
 void RenumberCheckedMonths(PzJcRun& run);
 
 // Whether amount ÷ quantity (4 decimals) lies within 0.01 of the price (4 decimals).

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "core/MyPubStatus.h"
+#include "ledgers/MyDspPz.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
@@ -252,6 +253,20 @@ TEST_F(Mx3Window, TheHighlightedParentShowsItsChildrenInTheirOrderAndDirection) 
     EXPECT_EQ(frm.StringGrid1->Cells(10, 0), "丙集团");
     EXPECT_EQ(Row(4).mid(10).join('|'), "100|||0||");
     EXPECT_EQ(frm.StringGrid1->ColWidths(13), 0);
+
+    // A double click on a line shows its voucher; a total row has none.
+    {
+        plat::seam::Script s;
+        s.Modal("lg::TfrmDspPz", [](plat::Form& f) {
+            EXPECT_EQ(static_cast<lg::TfrmDspPz&>(f).lblPzh->text(), "凭证号：3");
+            return plat::mrCancel;
+        });
+        frm.StringGrid1->SetCurrent(6, 4);
+        frm.StringGrid1DblClick();
+        frm.StringGrid1->SetCurrent(6, 5);
+        frm.StringGrid1DblClick();
+        EXPECT_TRUE(s.Done());
+    }
 
     // A ticked account is not loaded.
     Item("112203")->setCheckState(Qt::Checked);

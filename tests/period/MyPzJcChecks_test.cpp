@@ -2,6 +2,7 @@
 // makes and lists, the merge of duplicate subjects, and a repair that fails half-way.
 #include <gtest/gtest.h>
 
+#include "core/RunParams.h"
 #include "period/MyPzJcChecks.h"
 #include "tests/core/MonthTotalsCheck.h"
 #include "tests/period/PzJcFixture.h"
@@ -145,20 +146,35 @@ TEST(PzJcFaults, TheRepairsAreListedAndAreWhatTheFileHolds) {
 }
 
 // A repair that fails after others were made: the set is left as it was, the report says so and
-// the set's check ends there.
+// the set's check ends there. Wherever it fails, from the merge of the subjects to the last
+// voucher repair and the renumbering.
 TEST(PzJcFaults, ARepairThatFailsHalfWayLeavesTheSetAsItWas) {
-    FaultySet set;
-    // The definition line is deleted after the subjects were merged and the balance deleted.
-    set.FailOnWrite("DELETE ON pzAutoDyGL2");
-    const QStringList before = set.State();
-    const QStringList lines = PzJcSet::Check();
-    EXPECT_EQ(set.State(), before);
-    EXPECT_TRUE(PzJcSet::HasRun(
-        lines, {"", "　▲错误：自动修复没有完成，本账套以上☆标记的修复已全部撤销，数据保持检查前的样子！",
-                "　　原因：injected failure"}))
-        << lines.join("\n").toStdString();
-    EXPECT_EQ(PzJcSet::Repairs(lines).size(), 3);
-    EXPECT_FALSE(lines.contains("　▲错误：借贷不平的凭证号: 2024.1 #4"));
+    const struct {
+        const char* where;
+        const char* event;
+        int n;
+        bool renumber;
+        int listed;  // repairs listed before the failure
+    } cases[] = {
+        {"the merge of the subjects", "DELETE ON fzkmGL", 1, false, 1},
+        {"a definition line, after the merge and a balance", "DELETE ON pzAutoDyGL2", 1, false, 3},
+        {"the stray quantity, the last repair", "UPDATE ON pzGL", 6, false, 7},
+        {"the renumbering after every repair", "UPDATE ON pzGL", 7, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        FaultySet set;
+        set.FailOnWrite(c.event, c.n);
+        const QStringList before = set.State();
+        const QStringList lines = PzJcSet::Check(true, c.renumber);
+        EXPECT_EQ(set.State(), before);
+        EXPECT_TRUE(PzJcSet::HasRun(
+            lines, {"", "　▲错误：自动修复没有完成，本账套以上☆标记的修复已全部撤销，数据保持检查前的样子！",
+                    "　　原因：injected failure"}))
+            << lines.join("\n").toStdString();
+        EXPECT_EQ(PzJcSet::Repairs(lines).size(), c.listed);
+        EXPECT_TRUE(lines.filter("月份的凭证号已经重排").isEmpty());
+    }
 }
 
 // Duplicate subjects (one of them of the old kind 2) are merged into the one with the lowest id:
@@ -221,6 +237,45 @@ TEST(PzJcMerge, DuplicateSubjectsAreMergedAndEveryVoucherKeepsItsLinesAndBalance
     EXPECT_EQ(set.Rows("select zdy_Fzdm1 from pzAutoDyGL2 where bh = 9 order by id"), (QStringList{"1", "0"}));
     EXPECT_EQ(lgtest::TotalsRows(lg::SysDataDir + "lg1.mdb"), lgtest::LineSumRows(lg::SysDataDir + "lg1.mdb"));
     EXPECT_FALSE(lines.join("\n").contains("辅助科目非法"));
+}
+
+// Each of the eight run parameters keeps its one finding back when it reads anything but "0".
+TEST(PzJcSwitches, EachSwitchKeepsItsFindingBack) {
+    const struct {
+        const char* key;
+        QString finding;
+    } cases[] = {
+        {"CheckKjkm_LbFx", "　　错误　　：会计科目表中代码[2241]的类别与方向不相配！"},
+        {"CheckQmjz_kjkm", "　　以下科目可能是需要结转的科目："},
+        {"CheckQmjz_order", "　　该项结转的顺序可能有误：【结转成本】"},
+        {"CheckSzkm_fx", "　△提示：凭证中收支科目记入的方向不对"},
+        {"CheckSzkm_jdph", "　△提示：已经结账过的月份收支科目借贷不等"},
+        {"CheckSzkm_ye0", "　△提示：当前已结账至：2024.1，但收支科目结账后仍有余额"},
+        {"CheckQmjz_zy", "　△提示：摘要为空的凭证号: 2024.1 #2"},
+        {"CheckMultiJD", "　△提示：多借多贷的凭证号（只显示前10个！）："},
+    };
+    PzJcSet set;
+    set.CleanChart();
+    set.Km("2241", "其他应付款", 1, 0);
+    set.Km("5401", "主营业务成本", 4, 0);
+    set.Leaves();
+    set.Carry(1, "结转费用", "4103", 0, {"560201", "560202"});
+    set.Carry(2, "结转成本", "5401", 0, {"1405"});
+    PzJcSet::Sys("UPDATE ztGL SET jzMonth = 2 WHERE id = 1");
+    set.Line({.pzh = 1, .xh = 1, .kjdm = "5001", .jf = 12.5, .zy = "退货"});
+    set.Line({.pzh = 1, .xh = 2, .kjdm = "1001", .df = 12.5, .zy = "退货"});
+    set.Line({.pzh = 2, .xh = 1, .kjdm = "1001", .jf = 5, .zy = ""});
+    set.Line({.pzh = 2, .xh = 2, .kjdm = "1002", .jf = 5});
+    set.Line({.pzh = 2, .xh = 3, .kjdm = "2202", .df = 6});
+    set.Line({.pzh = 2, .xh = 4, .kjdm = "4001", .df = 4});
+    const QStringList all = PzJcSet::Check();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(all.contains(c.finding)) << all.join("\n").toStdString();
+        lg::WriteRunParam(c.key, "1");
+        EXPECT_FALSE(PzJcSet::Check().contains(c.finding));
+        lg::WriteRunParam(c.key, "0");
+    }
 }
 
 }  // namespace
