@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/MyCheckInput.h"
+#include "core/MyIme.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "core/MyStringGrid.h"
@@ -110,7 +111,9 @@ std::optional<LedgerVoucherKey> LedgerRowVoucher(const plat::StringGrid* grid, i
 // ---- The account list ------------------------------------------------------------------------
 
 QStringList UsedAccountCodes(const QString& dbFile, std::optional<int> year) {
-    const QString where = year ? QStringLiteral(" WHERE year = ?") : QString();
+    // "+year": the codes come from the index on (kjdm, year, month) alone, in code order, rather
+    // than from every line of the year looked up through the index on the year.
+    const QString where = year ? QStringLiteral(" WHERE +year = ?") : QString();
     const QString sql =
         QStringLiteral("SELECT DISTINCT kjdm FROM pzGL%1 UNION SELECT DISTINCT kjdm FROM yeGL%1").arg(where);
     QVariantList binds;
@@ -270,6 +273,8 @@ LedgerFilterControls AddLedgerFilters(QWidget* parent, QVBoxLayout* column, cons
 
 TLedgerFrame::TLedgerFrame(const LedgerFrameLayout& layout, Query& ztList, QWidget* parent)
     : plat::Form(parent), m_zt(ztList) {
+    // Typing starts without an input method.
+    ActivateFirstLayout();
     BuildFrame(layout);
     // The account-set list and the first reset (F1).
     FillZtComboBox(m_zt, cmbZT, true);
@@ -290,10 +295,7 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     const QColor grey(211, 211, 211);
     auto greyFrame = [&](const char* name) {
         QFrame* f = named(new QFrame(this), name);
-        f->setAutoFillBackground(true);
-        QPalette pal = f->palette();
-        pal.setColor(QPalette::Window, grey);
-        f->setPalette(pal);
+        plat::SetPanelColor(f, grey);
         return f;
     };
 
@@ -457,8 +459,8 @@ void TLedgerFrame::ResetFrame() {
     m_kjdm.clear();
     m_kjmc.clear();
     m_fx = m_sx = 0;
-    m_lastM1 = edtM1->text();
-    m_lastM2 = edtM2->text();
+    MonthEdited(edtM1, m_lastM1);
+    MonthEdited(edtM2, m_lastM2);
     m_lastFilter.clear();
     m_lastUse = kLedgerUseAll;
     ResetWindow();

@@ -354,6 +354,11 @@ QStringList TfrmScMxAndFz::ExportItems() const {
     return account ? QStringList{account->text()} : QStringList();
 }
 
+TfrmScMxAndFz::~TfrmScMxAndFz() {
+    // The help window has no owner: it goes with the ledger that opened it.
+    if (m_helpOpened) FreeHelpWindow();
+}
+
 void TfrmScMxAndFz::FormClose() {
     TLedgerFrame::FormClose();
     if (m_helpOpened) FreeHelpWindow();

@@ -41,6 +41,7 @@ class TfrmScMxAndFz : public TLedgerFrame {
     Q_OBJECT
 public:
     explicit TfrmScMxAndFz(QWidget* parent = nullptr);
+    ~TfrmScMxAndFz() override;
 
     enum class BookKind { Account, Subject };
 

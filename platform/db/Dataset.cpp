@@ -218,10 +218,13 @@ Result Dataset::Run(const QString& sql, const QVariantList& binds, const QString
     if (Result r = m_conn->Prepare(sql, binds, params, &st); !r) return r;
     ReadColumns(st);
     int rc = Step(st, false, kProbeRows);
+    // A large result is read again, from the start, through lg_fetch, which is faster per row
+    // than one more statement to prepare is for a small result; but not one that sorted: its
+    // first row came after most of its work (a sorted or windowed result, the books), which a
+    // second run would do once more.
+    const bool sorted = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_SORT, 0) > 0;
     if (rc == SQLITE_ROW) {
-        // A large result: it is read again, from the start, through lg_fetch, which is faster per
-        // row than one more statement to prepare is for a small result.
-        if (sqlite3_stmt* w = Wrapped(st, binds, params)) {
+        if (sqlite3_stmt* w = sorted ? nullptr : Wrapped(st, binds, params)) {
             sqlite3_finalize(st);
             st = w;
             ClearRows();

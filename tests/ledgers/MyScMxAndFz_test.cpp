@@ -272,6 +272,9 @@ TEST_F(ScMxAndFzTest, SubjectNamesAreCutAtFiftyBytesAndTheHelpIsTopicNine) {
     });
     frm->btnHelpClick();
     EXPECT_TRUE(s.Done());
+    EXPECT_NE(frmHelp, nullptr);
+    frm.reset();
+    EXPECT_EQ(frmHelp, nullptr);
 }
 
 }  // namespace

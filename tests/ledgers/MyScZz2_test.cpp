@@ -6,10 +6,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -114,6 +116,13 @@ TEST_F(ScZz2Test, AChangedPeriodEmptiesTheGridUntilTheAccountIsClickedAgain) {
         EXPECT_TRUE(s.Done());
     }
     EXPECT_EQ(Column(2).first(), "2");  // the shown book stays as it was
+
+    // Turning the year's up-down is a changed year too.
+    frm.lblNOData->hide();
+    frm.UpDownY1->setValue(2025);
+    EXPECT_EQ(frm.edtY1->text(), "2025");
+    EXPECT_EQ(frm.StringGrid1->RowCount(), 2);
+    EXPECT_FALSE(frm.lblNOData->isHidden());
 }
 
 TEST_F(ScZz2Test, UseFiltersTakeTheYearTypedAndTheTextFilterAnyPartOfTheCode) {
@@ -181,7 +190,16 @@ TEST_F(ScZz2Test, ExportsTheShownBookUnderTheSetTitleAndItem) {
     s.Message(QStringLiteral("导出完毕"));
     frm.btnToXLSClick();
     EXPECT_TRUE(s.Done());
-    EXPECT_TRUE(QFileInfo::exists(out.path() + QStringLiteral("/测试账套_总分类账_1002银行存款.xlsx")));
+    const QString file = out.path() + QStringLiteral("/测试账套_总分类账_1002银行存款.xlsx");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    // A second export into the same folder asks first; No leaves the file as it was.
+    const QDateTime written = QFileInfo(file).lastModified();
+    Script again;
+    again.Folder(out.path() + "/");
+    again.Question(QStringLiteral("已存在"), false);
+    frm.btnToXLSClick();
+    EXPECT_TRUE(again.Done());
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
 }
 
 TEST_F(ScZz2Test, ADoubleClickOnAVoucherLineOpensItsVoucher) {

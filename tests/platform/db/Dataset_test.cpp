@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -99,6 +100,31 @@ TEST_F(DatasetTest, KeepsTheStatementsOrderAndShape) {
     ASSERT_TRUE(d.Open(c, "pragma table_info(kj)"));
     EXPECT_EQ(d.RecordCount(), 5);
     EXPECT_EQ(d.AsString("name"), "id");
+}
+
+// A large result that had to be sorted before its first row (a window, an ORDER BY without an
+// index: the books' queries) is computed once; reading it again through the faster fetch would
+// do all of its work twice.
+TEST_F(DatasetTest, ALargeSortedResultIsComputedOnce) {
+    int calls = 0;
+    ASSERT_EQ(sqlite3_create_function(
+                  c.Handle(), "bump", 0, SQLITE_UTF8, &calls,
+                  [](sqlite3_context* ctx, int, sqlite3_value**) {
+                      ++*static_cast<int*>(sqlite3_user_data(ctx));
+                      sqlite3_result_int(ctx, 0);
+                  },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    plat::Dataset d;
+    ASSERT_TRUE(
+        d.Open(c,
+               "WITH RECURSIVE n(i) AS (SELECT 1 + bump() UNION ALL SELECT i + 1 + bump() FROM n WHERE i < 3000) "
+               "SELECT i FROM n ORDER BY i DESC"));
+    EXPECT_EQ(calls, 3000);
+    ASSERT_EQ(d.RecordCount(), 3000);
+    EXPECT_EQ(d.AsInteger(0), 3000);
+    d.Last();
+    EXPECT_EQ(d.AsInteger(0), 1);
 }
 
 // Values keep their type and value through the fetched rows, for a small result and for a large
