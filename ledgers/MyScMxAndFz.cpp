@@ -12,6 +12,7 @@
 
 #include "core/MyPubFuns.h"
 #include "core/ui/MyHelp.h"
+#include "ledgers/MyOutputWindow.h"
 #include "ledgers/print/MyPrintZB2.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
@@ -299,13 +300,7 @@ void TfrmScMxAndFz::chkDspSLWBClick() {
     if (m_kind == BookKind::Subject) SetQuantityColumns();
 }
 
-void TfrmScMxAndFz::chkLockToZYClick() {
-    if (StringGrid1->ColCount() < 7) return;
-    const bool lock = chkLockToZY->isChecked();
-    StringGrid1->SetFixedCols(lock ? 7 : 1);
-    StringGrid1->SetColWidths(3, lock ? 0 : 30);
-    StringGrid1->SetColWidths(5, lock ? 0 : 40);
-}
+void TfrmScMxAndFz::chkLockToZYClick() { LockToSummary(StringGrid1, chkLockToZY->isChecked()); }
 
 void TfrmScMxAndFz::btnHelpClick() {
     m_helpOpened = true;
