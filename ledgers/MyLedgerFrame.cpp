@@ -702,7 +702,7 @@ bool TLedgerFrame::eventFilter(QObject* watched, QEvent* event) {
         if (watched == edtY1) ok = edtY1Exit();
         else if (watched == edtM1) ok = edtM1Exit();
         else if (watched == edtM2) ok = edtM2Exit();
-        if (!ok) static_cast<QWidget*>(watched)->setFocus();
+        if (!ok) RefocusField(static_cast<QWidget*>(watched));
     }
     return plat::Form::eventFilter(watched, event);
 }

@@ -35,7 +35,7 @@ public:
         : QObject(edit), m_form(form), m_check(std::move(check)) {}
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (IsFieldLeave(m_form, e) && !m_check()) static_cast<QWidget*>(watched)->setFocus();
+        if (IsFieldLeave(m_form, e) && !m_check()) RefocusField(static_cast<QWidget*>(watched));
         return false;
     }
 

@@ -384,7 +384,7 @@ bool TScJdForm::PreviewKey(QKeyEvent* e) {
 
 bool TScJdForm::eventFilter(QObject* watched, QEvent* event) {
     if (IsFieldLeave(this, event) && !FieldExit(watched)) {
-        if (auto* w = qobject_cast<QWidget*>(watched)) w->setFocus();
+        if (auto* w = qobject_cast<QWidget*>(watched)) RefocusField(w);
     }
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

@@ -400,7 +400,7 @@ bool TfrmScJdy2Set::eventFilter(QObject* watched, QEvent* event) {
         bool ok = true;
         if (watched == edtDot_SL) ok = edtDot_SLExit();
         else if (watched == edtDot_DJ) ok = edtDot_DJExit();
-        if (!ok) static_cast<QWidget*>(watched)->setFocus();
+        if (!ok) RefocusField(static_cast<QWidget*>(watched));
     }
     return plat::Form::eventFilter(watched, event);
 }

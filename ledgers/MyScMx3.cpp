@@ -479,7 +479,7 @@ bool TfrmScMx3::edtM1ExitMx3() {
 bool TfrmScMx3::eventFilter(QObject* watched, QEvent* event) {
     // The frame checks the first month when it is left; the start month follows.
     if (watched == edtM1 && IsFieldLeave(this, event)) {
-        if (!edtM1ExitMx3()) edtM1->setFocus();
+        if (!edtM1ExitMx3()) RefocusField(edtM1);
         return plat::Form::eventFilter(watched, event);
     }
     return TLedgerFrame::eventFilter(watched, event);

@@ -260,18 +260,12 @@ bool TfrmPzJc::PreviewKey(QKeyEvent* e) {
 bool TfrmPzJc::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == edtY || watched == edtM1 || watched == edtM2))
         ActivateFirstLayout();
-    // A box given the focus back is not checked as the box it takes it from is left: two wrong
-    // boxes would hand the focus to each other for ever.
-    if (IsFieldLeave(this, event) && !m_refocusing) {
+    if (IsFieldLeave(this, event)) {
         bool ok = true;
         if (watched == edtY) ok = edtYExit();
         else if (watched == edtM1) ok = edtM1Exit();
         else if (watched == edtM2) ok = edtM2Exit();
-        if (!ok) {
-            m_refocusing = true;
-            static_cast<QWidget*>(watched)->setFocus();
-            m_refocusing = false;
-        }
+        if (!ok) RefocusField(static_cast<QWidget*>(watched));
     }
     if (watched == UpDownM2 && event->type() == QEvent::MouseButtonRelease && !edtM2Exit()) edtM2->setFocus();
     return plat::Form::eventFilter(watched, event);

@@ -74,7 +74,6 @@ private:
     void TickAll(bool on);
     bool m_ticking = false;  // the window ticks: no click handler
     bool m_closed = false;
-    bool m_refocusing = false;
 };
 
 }  // namespace lg

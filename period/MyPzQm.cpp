@@ -521,7 +521,7 @@ bool TfrmPzQm::PreviewKey(QKeyEvent* event) {
 bool TfrmPzQm::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == edtY || watched == edtM) && event->type() == QEvent::FocusIn) ActivateFirstLayout();
     if ((watched == edtY || watched == edtM) && IsFieldLeave(this, event)) {
-        if (!(watched == edtY ? edtYExit() : edtMExit())) static_cast<QWidget*>(watched)->setFocus();
+        if (!(watched == edtY ? edtYExit() : edtMExit())) RefocusField(static_cast<QWidget*>(watched));
     }
     return plat::Form::eventFilter(watched, event);
 }

@@ -130,10 +130,21 @@ bool TPzRangeForm::edtMExit() { return CheckFloatRange(QStringLiteral("[ 月 ]")
 bool TPzRangeForm::edtPzh1Exit() { return CheckFloatRange(QStringLiteral("[ 起始凭证号 ]"), edtPzh1->text(), 0, -1); }
 bool TPzRangeForm::edtPzh2Exit() { return CheckFloatRange(QStringLiteral("[ 结束凭证号 ]"), edtPzh2->text(), 0, -1); }
 
+namespace {
+bool g_refocusing = false;
+}
+
 bool IsFieldLeave(const QWidget* form, const QEvent* event) {
-    if (event->type() != QEvent::FocusOut || !form->isVisible()) return false;
+    if (g_refocusing || event->type() != QEvent::FocusOut || !form->isVisible()) return false;
     const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
     return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+void RefocusField(QWidget* field) {
+    if (g_refocusing) return;
+    g_refocusing = true;
+    field->setFocus();
+    g_refocusing = false;
 }
 
 bool RefusesNonDigitKey(QWidget* focus, const QList<QLineEdit*>& edits, const QKeyEvent* e) {
@@ -153,7 +164,7 @@ bool TPzRangeForm::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == edtM) ok = edtMExit();
         else if (edtPzh1 && watched == edtPzh1) ok = edtPzh1Exit();
         else if (edtPzh2 && watched == edtPzh2) ok = edtPzh2Exit();
-        if (!ok) static_cast<QWidget*>(watched)->setFocus();
+        if (!ok) RefocusField(static_cast<QWidget*>(watched));
     }
     return plat::Form::eventFilter(watched, event);
 }

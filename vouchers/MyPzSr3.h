@@ -41,8 +41,12 @@ QStringList VoucherRangeMakers(const QString& db, int year, int month, int first
 TxResult DeleteVoucherRange(const QString& db, int year, int month, int first, int last, int* removed);
 
 // Whether the event is the operator leaving a field of the shown window (not the window losing
-// the focus, nor a popup opening): the moment its check runs.
+// the focus, nor a popup opening, nor the focus given back by RefocusField): the moment its check
+// runs.
 bool IsFieldLeave(const QWidget* form, const QEvent* event);
+// Gives the focus back to a field whose check failed. The field that loses it meanwhile is not
+// "left": two wrong fields would otherwise hand the focus to each other for ever.
+void RefocusField(QWidget* field);
 // The digit filter of range fields: true when the key, typed into one of the edits, is refused.
 bool RefusesNonDigitKey(QWidget* focus, const QList<QLineEdit*>& edits, const QKeyEvent* e);
 

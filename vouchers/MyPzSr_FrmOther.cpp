@@ -602,7 +602,7 @@ bool TfrmPzSr_FrmOther::CheckEdit(QLineEdit* e) {
 bool TfrmPzSr_FrmOther::eventFilter(QObject* watched, QEvent* event) {
     if (IsFieldLeave(this, event)) {
         auto* e = qobject_cast<QLineEdit*>(watched);
-        if (e && Edits().contains(e) && !CheckEdit(e)) e->setFocus();
+        if (e && Edits().contains(e) && !CheckEdit(e)) RefocusField(e);
     }
     return plat::Form::eventFilter(watched, event);
 }

@@ -1,6 +1,16 @@
 #pragma once
-// Shows QStrings as text, not as bytes, in the failures of the tests.
+// Shows QStrings and lists of them as text, not as bytes, in the failures of the tests.
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        if (i) *os << ", ";
+        PrintTo(l[i], os);
+    }
+    *os << '}';
+}

@@ -1007,3 +1007,21 @@ TEST_F(PzSrOtherWindow, RenumberingAndCopyingNeedTheRightToAddVouchers) {
 }
 
 }  // namespace
+
+// Two wrong fields: the first one's check gives it the focus back, and the second one, losing the
+// focus meanwhile, is not checked in turn (they once handed it to each other until the stack ran
+// out).
+TEST(PzRangeFields, TwoWrongFieldsDoNotHandTheFocusToEachOther) {
+    lg::TfrmPzSr_SortPzh d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.edtY->setText("12");
+    d.edtM->setText("13");
+    d.edtY->setFocus();
+    plat::seam::Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    d.edtM->setFocus();
+    EXPECT_EQ(s.Messages(), QStringList{QStringLiteral("[ 年 ]太短,请检查!")});
+    EXPECT_EQ(d.focusWidget(), d.edtY);
+}
