@@ -27,6 +27,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/shell/Outside.h"
+#include "vouchers/MyPzSr3.h"
 
 namespace lg {
 
@@ -191,8 +192,6 @@ TfrmQtBB::TfrmQtBB(QWidget* parent) : plat::Form(parent) {
     connect(btnDesign, &QPushButton::clicked, this, [this] { btnDesignClick(); });
     connect(btnRun, &QPushButton::clicked, this, [this] { btnRunClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { SetModalResult(plat::mrCancel); });
-    edtY->installEventFilter(this);
-    edtM->installEventFilter(this);
     KeyPreview = true;
 
     prgBar2->hide();
@@ -435,12 +434,10 @@ bool TfrmQtBB::PreviewKey(QKeyEvent* event) {
 }
 
 bool TfrmQtBB::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == edtY || watched == edtM) && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            QLineEdit* box = static_cast<QLineEdit*>(watched);
-            if (!(box == edtY ? edtYExit() : edtMExit())) box->setFocus();
-        }
+    // The form's own filter sees the boxes' events; a box is checked once when it is left.
+    if ((watched == edtY || watched == edtM) && IsFieldLeave(this, event)) {
+        QLineEdit* box = static_cast<QLineEdit*>(watched);
+        if (!(box == edtY ? edtYExit() : edtMExit())) RefocusField(box);
     }
     return plat::Form::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include "core/MyPubStatus.h"
 #include "period/MyQtBB.h"
@@ -319,3 +320,23 @@ TEST_F(QuickReportTest, CreatingRenamingAndDeletingKeepDefinitionAndCopyTogether
 }
 
 }  // namespace
+
+// The year and month boxes are checked once when left, and two wrong boxes do not hand the focus
+// to each other.
+TEST_F(QuickReportTest, AWrongBoxIsCheckedOnceAndKeepsTheFocus) {
+    ASSERT_TRUE(lg::ExecSql("lgSys.mdb",
+                            "insert into ztGL (id, xh, mc, dbname, IsSelect, Pause) values (1, '01', '测试', "
+                            "'lg1.mdb', 0, 0)"));
+    lg::TfrmQtBB frm;
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    frm.edtY->setText("24");
+    frm.edtM->setText("13");
+    frm.edtY->setFocus();
+    Script s;
+    s.AllowAny(plat::seam::Kind::Message);
+    frm.edtM->setFocus();
+    EXPECT_EQ(s.Messages().size(), 1) << s.Messages().join('|').toStdString();
+    EXPECT_EQ(frm.focusWidget(), frm.edtY);
+}
