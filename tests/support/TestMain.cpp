@@ -66,6 +66,9 @@ class DeniedOutside {
         return QStringList();
     }};
     plat::ScopedPrinterBackend m_printers{lgtest::NoPrinterBackend()};
+    // A message, question, file dialog or modal window that no script of the test expects fails
+    // the test at once, where the real dialog would wait for a click that never comes.
+    plat::seam::Script m_dialogs;
 };
 
 // Fresh denials and a fresh record for each test; a test's own hooks end before it does.
