@@ -50,8 +50,9 @@ QString IntText(int v) { return QString::number(v); }
 void FillLedgerGrid(plat::Dataset& book, plat::StringGrid* grid, const LedgerGridColumns& cols,
                     const MonthEndBalances* monthEnds, const LedgerRowCells& further) {
     const int n = grid->ColCount();
+    const LedgerRowReader reader(book);
     FillGridFromDataset(grid, &book, [&](const plat::Dataset& ds) {
-        const LedgerRow r = ReadLedgerRow(ds);
+        const LedgerRow r = reader.Read();
         QStringList cells;
         for (int c = 0; c < n; ++c) cells << QString();
         auto put = [&](int col, const QString& text) {

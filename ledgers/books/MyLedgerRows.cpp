@@ -16,41 +16,70 @@ QString BookQueryOfKind(int kind) {
 
 bool IsSubjectBook(const QString& query) { return query == kBookAux || query == kBookJournal; }
 
-LedgerRow ReadLedgerRow(const plat::Dataset& b) {
+LedgerRowReader::LedgerRowReader(const plat::Dataset& b)
+    : m_book(b),
+      m_flag(b.FieldIndex("flag")),
+      m_year(b.FieldIndex("year")),
+      m_month(b.FieldIndex("month")),
+      m_day(b.FieldIndex("day")),
+      m_pzh(b.FieldIndex("pzh")),
+      m_fjs(b.FieldIndex("fjs")),
+      m_zy(b.FieldIndex("zy")),
+      m_kjfx(b.FieldIndex("kjfx")),
+      m_jfje(b.FieldIndex("jfje")),
+      m_dfje(b.FieldIndex("dfje")),
+      m_yeje(b.FieldIndex("yeje")),
+      m_kjdm(b.FieldIndex("kjdm")),
+      m_fzdm1(b.FieldIndex("fzdm1")),
+      m_jfsl(b.FieldIndex("jfsl")),
+      m_dfsl(b.FieldIndex("dfsl")),
+      m_jfdj(b.FieldIndex("jfdj")),
+      m_dfdj(b.FieldIndex("dfdj")),
+      m_yesl(b.FieldIndex("yesl")),
+      m_yedj(b.FieldIndex("yedj")),
+      m_fzkmmc2(b.FieldIndex("fzkmmc2")),
+      m_qtxx1(b.FieldIndex("qtxx1")),
+      m_qtxx2(b.FieldIndex("qtxx2")) {}
+
+LedgerRow LedgerRowReader::Read() const {
+    const plat::Dataset& b = m_book;
+    auto integer = [&](int i) { return i >= 0 ? b.AsInteger(i) : 0; };
+    auto number = [&](int i) { return i >= 0 ? b.AsFloat(i) : 0.0; };
+    auto text = [&](int i) { return i >= 0 ? b.AsString(i) : QString(); };
     LedgerRow r;
-    auto integer = [&](const char* f) { return b.HasField(f) ? b.AsInteger(f) : 0; };
-    auto number = [&](const char* f) { return b.HasField(f) ? b.AsFloat(f) : 0.0; };
-    auto text = [&](const char* f) { return b.HasField(f) ? b.AsString(f) : QString(); };
-    r.flag = integer("flag");
-    r.year = integer("year");
-    r.month = integer("month");
-    r.day = integer("day");
-    r.pzh = integer("pzh");
-    r.fjs = integer("fjs");
-    r.zy = text("zy");
-    r.kjfx = integer("kjfx");
-    r.jfje = number("jfje");
-    r.dfje = number("dfje");
-    r.yeje = number("yeje");
-    r.kjdm = text("kjdm");
-    r.fzdm1 = b.HasField("fzdm1") ? b.AsLargeInt("fzdm1") : 0;
-    r.jfsl = number("jfsl");
-    r.dfsl = number("dfsl");
-    r.jfdj = number("jfdj");
-    r.dfdj = number("dfdj");
-    r.yesl = number("yesl");
-    r.yedj = number("yedj");
-    r.fzkmmc2 = text("fzkmmc2");
-    r.qtxx1 = text("qtxx1");
-    r.qtxx2 = text("qtxx2");
+    r.flag = integer(m_flag);
+    r.year = integer(m_year);
+    r.month = integer(m_month);
+    r.day = integer(m_day);
+    r.pzh = integer(m_pzh);
+    r.fjs = integer(m_fjs);
+    r.zy = text(m_zy);
+    r.kjfx = integer(m_kjfx);
+    r.jfje = number(m_jfje);
+    r.dfje = number(m_dfje);
+    r.yeje = number(m_yeje);
+    r.kjdm = text(m_kjdm);
+    r.fzdm1 = m_fzdm1 >= 0 ? b.AsLargeInt(m_fzdm1) : 0;
+    r.jfsl = number(m_jfsl);
+    r.dfsl = number(m_dfsl);
+    r.jfdj = number(m_jfdj);
+    r.dfdj = number(m_dfdj);
+    r.yesl = number(m_yesl);
+    r.yedj = number(m_yedj);
+    r.fzkmmc2 = text(m_fzkmmc2);
+    r.qtxx1 = text(m_qtxx1);
+    r.qtxx2 = text(m_qtxx2);
     return r;
 }
+
+LedgerRow ReadLedgerRow(const plat::Dataset& b) { return LedgerRowReader(b).Read(); }
 
 std::vector<LedgerRow> ReadLedgerRows(plat::Dataset& book) {
     std::vector<LedgerRow> rows;
     if (!book.Active()) return rows;
     rows.reserve(size_t(book.RecordCount()));
-    for (book.First(); !book.Eof(); book.Next()) rows.push_back(ReadLedgerRow(book));
+    const LedgerRowReader reader(book);
+    for (book.First(); !book.Eof(); book.Next()) rows.push_back(reader.Read());
     book.First();
     return rows;
 }

@@ -62,6 +62,17 @@ struct LedgerRow {
 
 // The current row of an open book.
 LedgerRow ReadLedgerRow(const plat::Dataset& book);
+// Reads the rows of one open book with its fields looked up once, for walks over many rows.
+class LedgerRowReader {
+public:
+    explicit LedgerRowReader(const plat::Dataset& book);
+    LedgerRow Read() const;
+
+private:
+    const plat::Dataset& m_book;
+    int m_flag, m_year, m_month, m_day, m_pzh, m_fjs, m_zy, m_kjfx, m_jfje, m_dfje, m_yeje, m_kjdm, m_fzdm1, m_jfsl,
+        m_dfsl, m_jfdj, m_dfdj, m_yesl, m_yedj, m_fzkmmc2, m_qtxx1, m_qtxx2;
+};
 // Every row that passes the book's filter, in order.
 std::vector<LedgerRow> ReadLedgerRows(plat::Dataset& book);
 
