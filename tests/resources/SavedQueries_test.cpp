@@ -177,6 +177,38 @@ TEST_F(SavedQueries, Kmfz5_BalancesWithoutVouchersAppearBeforeTheFirstVoucher) {
     }
 }
 
+TEST_F(SavedQueries, Kmfz5_LinesBeforeASubjectsOpeningMonthAreLeftOut) {
+    // February lines: cash has its opening row in March, whose balance already holds February,
+    // so its line is left out; the office expense subject has no opening row and counts its
+    // line from the start of the year.
+    ASSERT_EQ(m_db->Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje) VALUES "
+                         "(2024, 2, 20, 1, 1, '补记', '1001', 0, 40, 0), "
+                         "(2024, 2, 20, 1, 2, '补记', '660201', 6, 70, 0)")
+                  .toStdString(),
+              "");
+    struct Case {
+        const char* month;
+        const char* key;
+        double JE, jfjeYJ, jfjeLJ, jeYE;
+    };
+    const Case cases[] = {
+        {"2", "1001/0", 1000, 0, 0, 1000},
+        {"2", "660201/6", 0, 70, 70, 70},
+        {"3", "1001/0", 1200, 500, 1000, 1700},
+        {"3", "660201/6", 70, 200, 270, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.month) + " " + c.key);
+        const SqlRows r = Q("select * from JDY_YM_Kmfz5", "0", "z", "2024", c.month);
+        const int i = r.Find({"kjdm", "fzdm1"}, QString(c.key).split('/'));
+        ASSERT_GE(i, 0);
+        EXPECT_DOUBLE_EQ(r.Num(i, "JE"), c.JE);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfjeYJ"), c.jfjeYJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jfjeLJ"), c.jfjeLJ);
+        EXPECT_DOUBLE_EQ(r.Num(i, "jeYE"), c.jeYE);
+    }
+}
+
 TEST_F(SavedQueries, Kmfz5_MonthEndBalancesFollowFromTheYearStartAndTheTotals) {
     // A new account set starting in the next month takes jeYE and the totals (partial copy): the
     // relation of the opening balances must hold for every row, and the books balance.

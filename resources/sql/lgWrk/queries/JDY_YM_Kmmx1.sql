@@ -9,5 +9,5 @@ SELECT year, month, kjdm,
        round(sum(jfjeLJ), 2) AS jfLJ, round(sum(dfjeLJ), 2) AS dfLJ,
        round(sum(jeYE), 2) AS YE
 FROM JDY_YM_Kmfz5
-GROUP BY year, month, kjdm
+GROUP BY kjdm, year, month
 ORDER BY kjdm
