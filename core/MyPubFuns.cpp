@@ -85,6 +85,14 @@ bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused) { return FillZtL
 
 bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused) { return FillZtList(q, chk, withPaused, true); }
 
+bool FindZtRow(Query& q, const QString& item) {
+    if (!q || !q->Active()) return false;
+    const QString name = item.trimmed();
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->AsString("mc").trimmed() == name) return true;
+    return false;
+}
+
 bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
     Connection c;
     if (!OpenConnection(c, dbFile)) return false;

@@ -27,6 +27,9 @@ bool FillZtComboBox(Query& q, QComboBox* cmb, bool withPaused);
 bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused);
 // The check list box is a list widget whose items carry an unticked check box.
 bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused);
+// Moves the set list to the first row whose trimmed name equals the trimmed item; false (and
+// the list at its end) when none does or the list is not open.
+bool FindZtRow(Query& q, const QString& item);
 
 // Vouchers.
 

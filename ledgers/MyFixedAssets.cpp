@@ -1,5 +1,7 @@
 #include "ledgers/MyFixedAssets.h"
 
+#include <QWidget>
+
 #include "core/MyDBUtils.h"
 
 namespace lg {
@@ -7,6 +9,12 @@ namespace lg {
 bool HasFixedAssetAccounts(const QString& dbFile) {
     return GetRecordCount(dbFile, QStringLiteral("select sx from kjkmGL where sx=13")) > 0 &&
            GetRecordCount(dbFile, QStringLiteral("select sx from kjkmGL where sx=14")) > 0;
+}
+
+bool ShowGridIfFixedAssets(const QString& dbFile, QWidget* grid) {
+    const bool has = HasFixedAssetAccounts(dbFile);
+    grid->setVisible(has);
+    return has;
 }
 
 QStringList NoFixedAssetsNote() {

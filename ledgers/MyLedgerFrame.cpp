@@ -545,6 +545,16 @@ QListWidgetItem* TLedgerFrame::HighlightedUnticked(QListWidget* list) {
     return it && it->checkState() == Qt::Checked ? nullptr : it;
 }
 
+void TLedgerFrame::TakeClickedAccount(const QListWidgetItem* it) {
+    Panel3->setText(it->text());
+    lblLoading->show();
+    lblLoading->repaint();
+    m_kjdm = ItemCode(it);
+    m_kjmc = ItemName(it);
+    m_fx = m_accounts && m_accounts->Locate(QStringLiteral("dm"), m_kjdm) ? m_accounts->AsInteger("fx") : 0;
+    lblYeFx->setText(LedgerDirectionText(m_fx));
+}
+
 QList<QListWidgetItem*> TLedgerFrame::Ticked(QListWidget* list) {
     QList<QListWidgetItem*> out;
     for (int i = 0; list && i < list->count(); ++i)

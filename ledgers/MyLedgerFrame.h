@@ -287,6 +287,10 @@ protected:
     static QListWidgetItem* Highlighted(QListWidget* list);
     // Ticked items in list order.
     static QList<QListWidgetItem*> Ticked(QListWidget* list);
+    // The start of a click on an account item: the caption takes its text, the loading label
+    // shows, and its code, name and balance direction (with the direction's label) become the
+    // current account.
+    void TakeClickedAccount(const QListWidgetItem* it);
     // The period as the edits hold it, checked (with the edits' messages).
     bool PeriodAccepted() const;
     // The book of one account, or of the account and every account below it, for the period.

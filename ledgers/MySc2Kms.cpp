@@ -9,7 +9,6 @@
 
 #include "core/MyPubFuns.h"
 #include "core/MyStringGrid.h"
-#include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"

@@ -311,15 +311,13 @@ void TfrmScGdzc_mx::cmbZTSelect() {
     m_dbName.clear();
     m_ztName.clear();
     QString jzYear;
-    for (dsZtScGdzc_mx->First(); !dsZtScGdzc_mx->Eof(); dsZtScGdzc_mx->Next()) {
+    if (FindZtRow(dsZtScGdzc_mx, item)) {
         const plat::Dataset& z = *dsZtScGdzc_mx;
-        if (z.AsString("mc").trimmed() != item) continue;
         m_dbName = z.AsString("dbname").trimmed();
         m_ztName = z.AsString("mc").trimmed();
         jzYear = z.AsString("jzYear").trimmed();
         lblBeginYM->setText(QStringLiteral("启用年月:") + z.AsString("beginYear") + "." + z.AsString("beginMonth") +
                             QStringLiteral(";记账年月:") + z.AsString("jzYear") + "." + z.AsString("jzMonth"));
-        break;
     }
     if (!m_dbName.isEmpty() && !ZtDbFileExists(m_dbName, true)) m_dbName.clear();
     edtY->setText(jzYear);
@@ -332,11 +330,7 @@ void TfrmScGdzc_mx::cmbZTSelect() {
     m_bookOpen = false;
     ClearGrid();
     if (m_dbName.isEmpty()) return;
-    if (!HasFixedAssetAccounts(m_dbName)) {
-        StringGrid1->hide();
-        return;
-    }
-    StringGrid1->show();
+    if (!ShowGridIfFixedAssets(m_dbName, StringGrid1)) return;
     if (!FixedAssetAccountRange(m_dbName, m_lowCode, m_highCode)) return;
     if (!OpenQuery(m_assets, m_dbName, QStringLiteral("select * from fzkmGL where bh = 13 or bh = 14 order by mc")))
         return;

@@ -316,24 +316,18 @@ void TfrmScGdzc_pcb::lstZTClick() {
     const QString item = lstZT->currentItem()->text().trimmed();
     m_dbName.clear();
     m_ztName.clear();
-    for (dsZtScGdzc_pcb->First(); !dsZtScGdzc_pcb->Eof(); dsZtScGdzc_pcb->Next()) {
+    if (FindZtRow(dsZtScGdzc_pcb, item)) {
         const plat::Dataset& z = *dsZtScGdzc_pcb;
-        if (z.AsString("mc").trimmed() != item) continue;
         m_dbName = z.AsString("dbname").trimmed();
         m_ztName = z.AsString("mc");
         pnl_ztInfo->setText(m_ztName + QStringLiteral("（启用年月：") + z.AsString("beginYear") + "." +
                             z.AsString("beginMonth") + QStringLiteral("；记账年月：") + z.AsString("jzYear") + "." +
                             z.AsString("jzMonth") + QStringLiteral("）"));
-        break;
     }
     if (!m_dbName.isEmpty() && !ZtDbFileExists(m_dbName, true)) m_dbName.clear();
     ClearGrid();
     if (m_dbName.isEmpty()) return;
-    if (!HasFixedAssetAccounts(m_dbName)) {
-        StringGrid1->hide();
-        return;
-    }
-    StringGrid1->show();
+    if (!ShowGridIfFixedAssets(m_dbName, StringGrid1)) return;
     BuildFixedAssetInventoryHeader();
     LoadAndFill();
 }

@@ -22,6 +22,7 @@
 #include "core/ui/MyCalc.h"
 #include "ledgers/MyDspMxAndFz.h"
 #include "ledgers/MyLedgerFrame.h"
+#include "ledgers/MyOutputWindow.h"
 #include "ledgers/books/MyLedgerRows.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
@@ -67,11 +68,9 @@ QString ScQuantityCell(double v) {
 }
 
 QString ScShownText(const ScGridLook& look, int col, const QString& text) {
-    const bool amount = look.amountCols.contains(col);
-    if (!amount && !look.quantityCols.contains(col)) return text;
-    double v = 0;
-    if (!TryStrToFloat(text, v)) return text;
-    return amount ? FormatN(v, 12, kAmountPlaces).trimmed() : FormatN(v, 14, kQuantityPlaces).trimmed();
+    if (look.amountCols.contains(col)) return AmountCellText(text);
+    if (look.quantityCols.contains(col)) return QuantityCellText(text);
+    return text;
 }
 
 void InstallScGridLook(plat::StringGrid* g, const ScGridLook& look) {
@@ -152,7 +151,7 @@ bool ExportScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBu
 
 namespace {
 
-QLineEdit* PeriodEdit(QWidget* parent, const char* name, int width, const QString& text) {
+QLineEdit* YearMonthEdit(QWidget* parent, const char* name, int width, const QString& text) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
     e->setFixedWidth(width);
@@ -185,10 +184,10 @@ TScJdForm::TScJdForm(const char* name, const QString& title, const QString& load
 
     lblTitle = plat::TitleLabel(this, "lblTitle", title, 8);
     lblTitle->setAlignment(Qt::AlignCenter);
-    edtY1 = PeriodEdit(this, "edtY1", 48, QString::number(today.year()));
+    edtY1 = YearMonthEdit(this, "edtY1", 48, QString::number(today.year()));
     UpDownY1 = plat::UpDownFor(this, "UpDownY1", edtY1, 1972, 3000);
     UpDownY1->setValue(today.year());
-    edtM1 = PeriodEdit(this, "edtM1", 28, QStringLiteral("1"));
+    edtM1 = YearMonthEdit(this, "edtM1", 28, QStringLiteral("1"));
     UpDownM1 = plat::UpDownFor(this, "UpDownM1", edtM1, 1, 12);
     UpDownM1->setValue(1);
     rdoZZ = Radio(this, "rdoZZ", QStringLiteral("总帐科目"));

@@ -60,8 +60,8 @@ struct ScGridLook {
     QSet<int> quantityCols;  // "%14.4n"
     QSet<int> leftCols;      // left-aligned; every other cell is centred
 };
-// The text a data cell shows: a number of an amount or quantity column in its format, trimmed;
-// any other text as it is.
+// The text a data cell shows: a number of an amount or quantity column in its format, as the
+// output windows show theirs (AmountCellText, QuantityCellText); any other text as it is.
 QString ScShownText(const ScGridLook& look, int col, const QString& text);
 // Read-only, rows and columns resizable by the user, rows 35 high, cells drawn by the look on one
 // line and vertically centred, the current cell in RGB(192, 220, 192) with the window-text colour.

@@ -396,13 +396,7 @@ void TfrmScMx3::chkLstKjdmClick() {
     lblNOData->hide();
     QListWidgetItem* it = HighlightedUnticked(chkLstKjdm);
     if (!it) return;
-    Panel3->setText(it->text());
-    lblLoading->show();
-    lblLoading->repaint();
-    m_kjdm = ItemCode(it);
-    m_kjmc = ItemName(it);
-    m_fx = m_accounts && m_accounts->Locate(QStringLiteral("dm"), m_kjdm) ? m_accounts->AsInteger("fx") : 0;
-    lblYeFx->setText(LedgerDirectionText(m_fx));
+    TakeClickedAccount(it);
     ResetWindow();
     if (PeriodAccepted()) {
         const Mx3Account a{m_kjdm, m_set.kjgs, m_fx, m_set.beginYear, m_set.beginMonth, m_names};

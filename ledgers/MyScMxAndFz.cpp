@@ -172,16 +172,10 @@ void TfrmScMxAndFz::chkLstKjdmClick() {
     chkDspSLWB->setChecked(false);
     chkDspSLWB->hide();
     lblFzkmNum->clear();
-    lblLoading->show();
-    Panel3->setText(it->text());
-    lblLoading->repaint();
-    m_kjdm = ItemCode(it);
-    m_kjmc = ItemName(it);
+    TakeClickedAccount(it);
     m_sx = ItemAttribute(it);
-    m_fx = m_accounts && m_accounts->Locate(QStringLiteral("dm"), m_kjdm) ? m_accounts->AsInteger("fx") : 0;
     m_fzId.clear();
     m_fzSx = 0;
-    lblYeFx->setText(LedgerDirectionText(m_fx));
     for (int c = kQuantityCol; c < kQuantityCol + 6; ++c) StringGrid1->SetColWidths(c, -1);
     if (!PeriodAccepted()) {
         lblLoading->hide();

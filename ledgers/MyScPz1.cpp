@@ -24,7 +24,6 @@
 #include "core/ui/MySelectKm2.h"
 #include "ledgers/MyDspPz.h"
 #include "ledgers/MyOutputWindow.h"
-#include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"

@@ -23,7 +23,6 @@
 #include "core/MyToXls.h"
 #include "core/ui/MyCalc.h"
 #include "ledgers/MyOutputWindow.h"
-#include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"

@@ -10,7 +10,6 @@
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
 #include "core/MyStrings.h"
-#include "ledgers/MyZtRow.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "setup/MyZtFiles.h"

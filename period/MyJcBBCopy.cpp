@@ -132,7 +132,7 @@ void TfrmJcBBCopy::cmbFrmZDSelect() {
 void TfrmJcBBCopy::cmbFrmZTSelect() {
     m_ztKjgs.clear();
     m_ztXls.clear();
-    if (!LocateZtByName(dsZtJcBBCopy, cmbFrmZT->currentText())) return;
+    if (!FindZtRow(dsZtJcBBCopy, cmbFrmZT->currentText())) return;
     m_ztKjgs = dsZtJcBBCopy->AsString("kjgs").trimmed();
     m_ztXls = ReportDefinitionName(dsZtJcBBCopy->AsString("id"));
 }

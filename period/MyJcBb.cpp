@@ -187,7 +187,7 @@ void TfrmJcBb::cmbZTSelect() {
     m_id.clear();
     m_dbName.clear();
     m_defName.clear();
-    if (!LocateZtByName(dsZtJcBb, cmbZT->currentText())) return;
+    if (!FindZtRow(dsZtJcBb, cmbZT->currentText())) return;
     m_id = dsZtJcBb->AsString("id").trimmed();
     m_dbName = dsZtJcBb->AsString("dbname").trimmed();
     m_mc = dsZtJcBb->AsString("mc").trimmed();

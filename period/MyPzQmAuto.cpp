@@ -53,6 +53,15 @@ QStringList SourceCodes(const QList<AutoPzDefLine>& lines) {
     return out;
 }
 
+// The record numbers of the rows whose account is one of the lines' sources or under one.
+QList<int> RowsUnderSources(plat::Dataset& rows, const QList<AutoPzDefLine>& lines) {
+    const QStringList sources = SourceCodes(lines);
+    QList<int> kept;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (UnderAny(rows.AsString("kjdm").trimmed(), sources)) kept << rows.RecNo();
+    return kept;
+}
+
 // The figures of one side of a line.
 void PutSide(AutoPzLine& l, bool debit, double qty, double price, double amount) {
     if (debit) {
@@ -441,10 +450,7 @@ int GenerateCarryByBalance(AutoPzRun& run, AutoPzLines& into, const AutoPzDef& d
                   " FROM JDY_YM_Kmfz5 AS c LEFT JOIN fzkmGL AS d ON c.fzdm1 = d.id"),
               {}, {QStringLiteral("0"), QStringLiteral("z"), QString::number(year), QString::number(month)}))
         return n;
-    const QStringList sources = SourceCodes(lines);
-    QList<int> kept;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        if (UnderAny(rows.AsString("kjdm").trimmed(), sources)) kept << rows.RecNo();
+    const QList<int> kept = RowsUnderSources(rows, lines);
     if (kept.isEmpty()) return n;
     const int target = AccountSx(run, def.toKjdm);
     const bool targetDebit = def.toKjfx == 0;
@@ -486,10 +492,7 @@ int GenerateCarryBySums(AutoPzRun& run, AutoPzLines& into, const AutoPzDef& def,
                              " GROUP BY year, kjdm, fzdm1, kjsx, fzsx ORDER BY year, kjdm, fzdm1"),
               {run.year, run.month}))
         return n;
-    const QStringList sources = SourceCodes(lines);
-    QList<int> kept;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        if (UnderAny(rows.AsString("kjdm").trimmed(), sources)) kept << rows.RecNo();
+    const QList<int> kept = RowsUnderSources(rows, lines);
     if (kept.isEmpty()) return n;
     const int target = AccountSx(run, def.toKjdm);
     const bool targetDebit = def.toKjfx == 0;

@@ -247,7 +247,7 @@ void TfrmQtBB::cmbZTSelect() {
     lblJzYM->clear();
     m_in = FmlRunInput();
     m_ztName.clear();
-    if (!LocateZtByName(dsZtQtBB, cmbZT->currentText())) return;
+    if (!FindZtRow(dsZtQtBB, cmbZT->currentText())) return;
     const Query& q = dsZtQtBB;
     m_ztName = q->AsString("mc").trimmed();
     m_in.dbName = q->AsString("dbname").trimmed();

@@ -96,14 +96,6 @@ bool ShowWorkbook(SpreadsheetApp& app, const QString& path) {
     return app.ShowFile(path);
 }
 
-bool LocateZtByName(Query& q, const QString& item) {
-    if (!q || !q->Active()) return false;
-    const QString name = item.trimmed();
-    for (q->First(); !q->Eof(); q->Next())
-        if (q->AsString("mc").trimmed() == name) return true;
-    return false;
-}
-
 bool DeleteExistingFile(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
 
 }  // namespace lg

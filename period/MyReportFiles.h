@@ -55,10 +55,6 @@ QString AddWorkbookFromElsewhere(const QString& folder, const std::function<Chec
 // (after the install hint) when no program is there.
 bool ShowWorkbook(SpreadsheetApp& app, const QString& path);
 
-// Moves the set list to the first row whose trimmed name equals the trimmed item; false when
-// none does.
-bool LocateZtByName(Query& q, const QString& item);
-
 // Deletes a file that exists; true when it is gone. A missing file is left to the caller.
 bool DeleteExistingFile(const QString& path);
 

@@ -90,7 +90,7 @@ void TfrmScBb::FormClose() {
 
 void TfrmScBb::lstZTClick() {
     const QListWidgetItem* it = lstZT->currentItem();
-    if (!it || !LocateZtByName(dsZtScBb, it->text())) return;
+    if (!it || !FindZtRow(dsZtScBb, it->text())) return;
     m_id = dsZtScBb->AsString("id").trimmed();
     m_found = GeneratedReportNames(ReportDir, m_id);
     RebuildList();
