@@ -288,14 +288,10 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     m_keepMonths = layout.keepMonths;
     setObjectName(QString::fromLatin1(layout.name));
     setToolTip(kOutputWindowHint);
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto label = [&](const char* name, const QString& text) { return named(new QLabel(text, this), name); };
+    auto label = [&](const char* name, const QString& text) { return plat::Named(new QLabel(text, this), name); };
     const QColor grey(211, 211, 211);
     auto greyFrame = [&](const char* name) {
-        QFrame* f = named(new QFrame(this), name);
+        QFrame* f = plat::Named(new QFrame(this), name);
         plat::SetPanelColor(f, grey);
         return f;
     };
@@ -303,7 +299,7 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     Panel1 = greyFrame("Panel1");
     lblTitle = plat::TitleLabel(this, QStringLiteral("lblTitle"), layout.title, 8);
     Label1 = label("Label1", QStringLiteral(" 选择账套："));
-    cmbZT = named(new QComboBox(this), "cmbZT");
+    cmbZT = plat::Named(new QComboBox(this), "cmbZT");
     cmbZT->setMinimumWidth(160);
     lblBeginYM = label("lblBeginYM", {});
     Label2 = label("Label2", QStringLiteral("时间区段："));
@@ -319,13 +315,13 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
         edtM2 = m2.edit;
         UpDownM2 = m2.upDown;
     } else {
-        edtM1 = named(new QLineEdit(this), "edtM1");
-        edtM2 = named(new QLineEdit(this), "edtM2");
+        edtM1 = plat::Named(new QLineEdit(this), "edtM1");
+        edtM2 = plat::Named(new QLineEdit(this), "edtM2");
     }
     lblM1 = label("lblM1", QStringLiteral("月至"));
     lblM2 = label("lblM2", QStringLiteral("月"));
     if (layout.totalsOnly)
-        chkDspYJLJ = named(new QCheckBox(QStringLiteral("只显示月计累计，不显示明细数据"), this), "chkDspYJLJ");
+        chkDspYJLJ = plat::Named(new QCheckBox(QStringLiteral("只显示月计累计，不显示明细数据"), this), "chkDspYJLJ");
 
     auto* head = new QHBoxLayout;
     head->addWidget(lblTitle);
@@ -363,7 +359,7 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
         edtFilter_Kjkm = f.text;
         btnFilter_Kjkm = f.button;
     }
-    QListWidget* accounts = named(new QListWidget(this), layout.checkList ? "chkLstKjdm" : "lstKjdm");
+    QListWidget* accounts = plat::Named(new QListWidget(this), layout.checkList ? "chkLstKjdm" : "lstKjdm");
     (layout.checkList ? chkLstKjdm : lstKjdm) = accounts;
     accounts->setToolTip(QStringLiteral("点击[不能打勾]，才会显示账簿内容。"));
     accounts->setMinimumWidth(220);
@@ -376,7 +372,7 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
         lblYeFx = label("lblYeFx", {});
         m_caption->addWidget(lblYeFx);
     }
-    StringGrid1 = named(new plat::StringGrid(this), "StringGrid1");
+    StringGrid1 = plat::Named(new plat::StringGrid(this), "StringGrid1");
     StringGrid1->setToolTip(QStringLiteral("双击显示相关凭证；\n\n右击某格子可将该格子内容复制到粘贴板"));
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SendRightClickedCells(StringGrid1);

@@ -72,17 +72,13 @@ TfrmScMxAndFz::TfrmScMxAndFz(QWidget* parent)
     : TLedgerFrame({"frmScMxAndFz", QStringLiteral("明细分类账"),
                     QStringLiteral("打勾的科目用于打印，不会更新显示；不打勾而高亮的科目才显示")},
                    dsZtScMxAndFz, parent) {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    chkDspSLWB = named(new QCheckBox(QStringLiteral("显示数量或外币信息"), this), "chkDspSLWB");
+    chkDspSLWB = plat::Named(new QCheckBox(QStringLiteral("显示数量或外币信息"), this), "chkDspSLWB");
     TopRow()->insertWidget(TopRow()->count() - 1, chkDspSLWB);
-    chkLockToZY = named(new QCheckBox(QStringLiteral("锁定至摘要列"), this), "chkLockToZY");
+    chkLockToZY = plat::Named(new QCheckBox(QStringLiteral("锁定至摘要列"), this), "chkLockToZY");
     CaptionRow()->insertWidget(1, chkLockToZY);
     Panel2->setText(QStringLiteral(" 会计科目"));
 
-    Panel6 = named(new QWidget(this), "Panel6");
+    Panel6 = plat::Named(new QWidget(this), "Panel6");
     auto* sub = new QVBoxLayout(Panel6);
     sub->setContentsMargins(0, 0, 0, 0);
     sub->addWidget(new QLabel(QStringLiteral(" 辅助科目"), Panel6));
@@ -90,12 +86,12 @@ TfrmScMxAndFz::TfrmScMxAndFz(QWidget* parent)
     rdoGrpFzkmUse = f.use;
     edtFilter_Fzkm = f.text;
     btnFilter_Fzkm = f.button;
-    chkLstFzdm = named(new QListWidget(Panel6), "chkLstFzdm");
+    chkLstFzdm = plat::Named(new QListWidget(Panel6), "chkLstFzdm");
     chkLstFzdm->setToolTip(QStringLiteral("点击[不能打勾]，才会显示账簿内容。"));
     sub->addWidget(chkLstFzdm, 1);
     LeftColumn()->addWidget(Panel6, 1);
 
-    lblFzkmNum = named(new QLabel(this), "lblFzkmNum");
+    lblFzkmNum = plat::Named(new QLabel(this), "lblFzkmNum");
     NoticeRow()->insertWidget(NoticeRow()->count() - 1, lblFzkmNum);
     btnHelp = plat::NamedButton(this, QStringLiteral("btnHelp"), QStringLiteral("操作说明"));
     ButtonRow()->insertWidget(1, btnHelp);

@@ -107,13 +107,9 @@ QString StatisticCellText(int index, int col, int row, const QString& text) {
 TfrmScPz4::TfrmScPz4(QWidget* parent) : plat::Form(parent) {
     setObjectName(QStringLiteral("frmScPz4"));
     SetCaption(QStringLiteral("凭证相关信息"));
-    auto named = [](auto* w, const char* name) {
-        w->setObjectName(name);
-        return w;
-    };
-    pnlZT = named(new QLabel(this), "pnlZT");
-    lstZT = named(new QListWidget(this), "lstZT");
-    Panel3 = named(new QLabel(QStringLiteral("当前帐套"), this), "Panel3");
+    pnlZT = plat::Named(new QLabel(this), "pnlZT");
+    lstZT = plat::Named(new QListWidget(this), "lstZT");
+    Panel3 = plat::Named(new QLabel(QStringLiteral("当前帐套"), this), "Panel3");
     const lg::PeriodEdit y = MakePeriodEdit(this, "edtY1", "UpDownY1", 1972, 3000, plat::shell::Today().year());
     const lg::PeriodEdit m1 = MakePeriodEdit(this, "edtM1", "UpDownM1", 1, 12, 1);
     const lg::PeriodEdit m2 = MakePeriodEdit(this, "edtM2", "UpDownM2", 1, 12, 12);
@@ -132,8 +128,8 @@ TfrmScPz4::TfrmScPz4(QWidget* parent) : plat::Form(parent) {
         connect(rdoXM[i], &QRadioButton::clicked, this, [this] { Recompute(); });
     }
     rdoXM[0]->setChecked(true);
-    StringGrid1 = named(new plat::StringGrid(this), "StringGrid1");
-    Panel4 = named(new QLabel(this), "Panel4");
+    StringGrid1 = plat::Named(new plat::StringGrid(this), "StringGrid1");
+    Panel4 = plat::Named(new QLabel(this), "Panel4");
     btnToXLS = plat::NamedButton(this, QStringLiteral("btnToXLS"), QStringLiteral("导出到Excel"));
     btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
 

@@ -309,15 +309,11 @@ QStringList PzQmClosingText(bool december) {
 TfrmPzQm::TfrmPzQm(QWidget* parent) : plat::Form(parent) {
     setObjectName(QStringLiteral("frmPzQm"));
     SetCaption(QStringLiteral("期末处理"));
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    pnlZT = named(new QLabel(this), "pnlZT");
-    chkLst = named(new QListWidget(this), "chkLst");
-    Panel1 = named(new QLabel(QStringLiteral("　　启用年月　　　　记账年月"), this), "Panel1");
-    lstYM0 = named(new QListWidget(this), "lstYM0");
-    lstYM1 = named(new QListWidget(this), "lstYM1");
+    pnlZT = plat::Named(new QLabel(this), "pnlZT");
+    chkLst = plat::Named(new QListWidget(this), "chkLst");
+    Panel1 = plat::Named(new QLabel(QStringLiteral("　　启用年月　　　　记账年月"), this), "Panel1");
+    lstYM0 = plat::Named(new QListWidget(this), "lstYM0");
+    lstYM1 = plat::Named(new QListWidget(this), "lstYM1");
     for (QListWidget* l : {lstYM0, lstYM1}) {
         l->setFixedWidth(90);
         l->setStyleSheet(QStringLiteral("color: gray;"));
@@ -325,29 +321,30 @@ TfrmPzQm::TfrmPzQm(QWidget* parent) : plat::Form(parent) {
     }
     btnALLYes = plat::NamedButton(this, QStringLiteral("btnALLYes"), QStringLiteral("全选"));
     btnALLNot = plat::NamedButton(this, QStringLiteral("btnALLNot"), QStringLiteral("全不选"));
-    Panel2 = named(new QLabel(QStringLiteral("请输入要处理的年、月"), this), "Panel2");
-    edtY = named(new QLineEdit(this), "edtY");
-    edtM = named(new QLineEdit(this), "edtM");
-    edtM1 = named(new QLineEdit(QStringLiteral("1"), this), "edtM1");
-    edtM2 = named(new QLineEdit(this), "edtM2");
+    Panel2 = plat::Named(new QLabel(QStringLiteral("请输入要处理的年、月"), this), "Panel2");
+    edtY = plat::Named(new QLineEdit(this), "edtY");
+    edtM = plat::Named(new QLineEdit(this), "edtM");
+    edtM1 = plat::Named(new QLineEdit(QStringLiteral("1"), this), "edtM1");
+    edtM2 = plat::Named(new QLineEdit(this), "edtM2");
     edtY->setFixedWidth(60);
     edtM->setFixedWidth(40);
     UpDownY = plat::UpDownFor(this, QStringLiteral("UpDownY"), edtY, 1972, 3000);
     UpDownM = plat::UpDownFor(this, QStringLiteral("UpDownM"), edtM, 1, 12);
-    chkChangeZtYM = named(new QCheckBox(QStringLiteral("不勾，则处理后[凭证输入]界面将处在："), this), "chkChangeZtYM");
-    lblYM1 = named(new QLabel(this), "lblYM1");
-    Label7 = named(new QLabel(QStringLiteral("打勾，则处在："), this), "Label7");
-    lblYM0 = named(new QLabel(this), "lblYM0");
-    chkSortPzh =
-        named(new QCheckBox(QStringLiteral("若有空号凭证，则先将后续的凭证前移，再进行期末处理"), this), "chkSortPzh");
+    chkChangeZtYM =
+        plat::Named(new QCheckBox(QStringLiteral("不勾，则处理后[凭证输入]界面将处在："), this), "chkChangeZtYM");
+    lblYM1 = plat::Named(new QLabel(this), "lblYM1");
+    Label7 = plat::Named(new QLabel(QStringLiteral("打勾，则处在："), this), "Label7");
+    lblYM0 = plat::Named(new QLabel(this), "lblYM0");
+    chkSortPzh = plat::Named(new QCheckBox(QStringLiteral("若有空号凭证，则先将后续的凭证前移，再进行期末处理"), this),
+                             "chkSortPzh");
     Memo1 = plat::ReadOnlyMemo(this, QStringLiteral("Memo1"), 420, 300);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Panel4 = named(new QWidget(this), "Panel4");
-    lblPrg1 = named(new QLabel(QStringLiteral("总进程："), Panel4), "lblPrg1");
-    PrgBar1 = named(new QProgressBar(Panel4), "PrgBar1");
-    lblPrg2 = named(new QLabel(QStringLiteral("分进程："), Panel4), "lblPrg2");
-    PrgBar2 = named(new QProgressBar(Panel4), "PrgBar2");
+    Panel4 = plat::Named(new QWidget(this), "Panel4");
+    lblPrg1 = plat::Named(new QLabel(QStringLiteral("总进程："), Panel4), "lblPrg1");
+    PrgBar1 = plat::Named(new QProgressBar(Panel4), "PrgBar1");
+    lblPrg2 = plat::Named(new QLabel(QStringLiteral("分进程："), Panel4), "lblPrg2");
+    PrgBar2 = plat::Named(new QProgressBar(Panel4), "PrgBar2");
     btnStart = plat::NamedButton(this, QStringLiteral("btnStart"), QStringLiteral("开始"));
     btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
 

@@ -126,18 +126,14 @@ QuickReportRun GenerateQuickReport(const QString& defPath, const QString& copyPa
 TfrmQtBB::TfrmQtBB(QWidget* parent) : plat::Form(parent) {
     setObjectName(QStringLiteral("frmQtBB"));
     SetCaption(QStringLiteral("快捷会计报表"));
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    pnlBB = named(new QLabel(this), "pnlBB");
-    ListBox1 = named(new QListWidget(this), "ListBox1");
+    pnlBB = plat::Named(new QLabel(this), "pnlBB");
+    ListBox1 = plat::Named(new QListWidget(this), "ListBox1");
     ListBox1->setSortingEnabled(true);
-    cmbZT = named(new QComboBox(this), "cmbZT");
-    lblBeginYM = named(new QLabel(this), "lblBeginYM");
-    lblJzYM = named(new QLabel(this), "lblJzYM");
-    edtY = named(new QLineEdit(this), "edtY");
-    edtM = named(new QLineEdit(this), "edtM");
+    cmbZT = plat::Named(new QComboBox(this), "cmbZT");
+    lblBeginYM = plat::Named(new QLabel(this), "lblBeginYM");
+    lblJzYM = plat::Named(new QLabel(this), "lblJzYM");
+    edtY = plat::Named(new QLineEdit(this), "edtY");
+    edtM = plat::Named(new QLineEdit(this), "edtM");
     UpDownY = plat::UpDownFor(this, QStringLiteral("UpDownY"), edtY, 1972, 3000);
     UpDownM = plat::UpDownFor(this, QStringLiteral("UpDownM"), edtM, 1, 12);
     btnDesign = plat::NamedButton(this, QStringLiteral("btnDesign"), QStringLiteral("设计"));
@@ -147,9 +143,9 @@ TfrmQtBB::TfrmQtBB(QWidget* parent) : plat::Form(parent) {
     btnDel = plat::NamedButton(this, QStringLiteral("btnDel"), QStringLiteral("删除表"));
     btnRename = plat::NamedButton(this, QStringLiteral("btnRename"), QStringLiteral("更改表名"));
     btnAdd = plat::NamedButton(this, QStringLiteral("btnAdd"), QStringLiteral("从外部加入表"));
-    prgBar1 = named(new QProgressBar(this), "prgBar1");
-    prgBar2 = named(new QProgressBar(this), "prgBar2");
-    lblPrgBar2 = named(new QLabel(this), "lblPrgBar2");
+    prgBar1 = plat::Named(new QProgressBar(this), "prgBar1");
+    prgBar2 = plat::Named(new QProgressBar(this), "prgBar2");
+    lblPrgBar2 = plat::Named(new QLabel(this), "lblPrgBar2");
     memDesign = plat::ReadOnlyMemo(this, QStringLiteral("memDesign"));
     Memo1 = plat::ReadOnlyMemo(this, QStringLiteral("Memo1"));
 

@@ -25,6 +25,14 @@ class QWidget;
 
 namespace plat {
 
+// The widget given its object name and handed back, so a window builds a control in one
+// expression.
+template <class W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // A push button with its object name that never acts as the dialog's default button: Enter
 // presses it only through the window's stated keys (Form::EnterClicksButtons).
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
