@@ -6,7 +6,8 @@
    The month sums are read once, in the order of their source (one row per account, subject and
    month), and added up per account and subject as they stream by; only the few rows before the
    latest opening month look their subject's opening month up. JDY_YM_Kmfz5_pz is named once
-   only: named twice, it would be copied out whole before being read. */
+   only: named twice, it would be copied out whole before being read. JDY_YM_Kmfz5_je is its
+   amounts-only form: a change to these rules is made there as well. */
 WITH k5_prm AS (
     SELECT CAST(trim(:p3) AS INTEGER) AS y, CAST(trim(:p4) AS INTEGER) AS m
     WHERE trim(:p3) <> '' AND trim(:p3) NOT GLOB '*[^0-9]*'
