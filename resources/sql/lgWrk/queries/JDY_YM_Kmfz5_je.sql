@@ -2,7 +2,8 @@
 /* The amount columns of JDY_YM_Kmfz5, per leaf account and auxiliary subject, by the same rules
    and with the same figures, for the account-level summaries that add amounts only: SQLite works
    out every column of an aggregate query it reads, so the quantities are left out here rather
-   than computed and thrown away. A change to the rules of JDY_YM_Kmfz5 is made here as well. */
+   than computed and thrown away. The month sums that count come from JDY_YM_Kmfz5_sums, as
+   there; a change to the rules below made in JDY_YM_Kmfz5 is made here as well. */
 WITH k5_prm AS (
     SELECT CAST(trim(:p3) AS INTEGER) AS y, CAST(trim(:p4) AS INTEGER) AS m
     WHERE trim(:p3) <> '' AND trim(:p3) NOT GLOB '*[^0-9]*'
@@ -13,16 +14,7 @@ k5_mv AS (
            sum(v.jfje) AS jfjeT, sum(v.dfje) AS dfjeT,
            max(v.month = CAST(trim(:p4) AS INTEGER)) AS hasM,
            v.jfje AS jfjeM, v.dfje AS dfjeM
-    FROM JDY_YM_Kmfz5_pz v
-    WHERE v.month >= (SELECT max(1, coalesce(max(e.month), 1)) FROM k5_prm JOIN yeGL e ON e.year = k5_prm.y
-                      WHERE e.kjdm >= :p1 AND e.kjdm <= :p2)
-       OR v.month >= coalesce((SELECT min(e.month) FROM yeGL e
-                               WHERE e.year = CAST(trim(:p3) AS INTEGER)
-                                 AND e.month IN (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
-                                 AND e.kjdm = v.kjdm AND e.fzdm1 = v.fzdm1),
-                              (SELECT min(e.month) FROM yeGL e
-                               WHERE e.year = CAST(trim(:p3) AS INTEGER) AND e.kjdm = v.kjdm AND e.fzdm1 = v.fzdm1),
-                              1)
+    FROM JDY_YM_Kmfz5_sums v
     GROUP BY v.kjdm, v.fzdm1
 ),
 k5_km AS (
