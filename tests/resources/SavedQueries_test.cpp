@@ -275,6 +275,29 @@ TEST_F(SavedQueries, Kmfz5_AsItsCallersOpenIt) {
     EXPECT_EQ(r.fields, QStringList({"year", "month", "kjdm", "fzdm1", "slYE", "jeYE"}));
 }
 
+TEST_F(SavedQueries, Kmfz5_TheAmountsOnlyFormGivesTheSameAmounts) {
+    // The account summaries read the amounts-only form; it must follow every rule of the full
+    // one: before, in and after the start month, lines before a subject's opening month, a later
+    // year, part of the code range and text that is not a number.
+    ASSERT_EQ(m_db->Exec("INSERT INTO pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, fzdm1, jfje, dfje) VALUES "
+                         "(2024, 2, 20, 1, 1, '补记', '1001', 0, 40, 0), "
+                         "(2024, 2, 20, 1, 2, '补记', '660201', 6, 70, 0)")
+                  .toStdString(),
+              "");
+    const QString columns = "year, month, kjdm, fzdm1, ncJE, JE, jfjeYJ, dfjeYJ, jfjeLJ, dfjeLJ, jeYE";
+    const QStringList asks[] = {
+        {"0", "z", "2024", "1"},       {"0", "z", "2024", "2"}, {"0", "z", "2024", "3"}, {"0", "z", "2024", "4"},
+        {"0", "z", "2024", "12"},      {"0", "z", "2025", "1"}, {"0", "z", "2025", "6"}, {"16", "16z", "2024", "4"},
+        {"1001", "1001", "2024", "3"}, {"0", "z", "abc", "4"},  {"0", "z", "2024", ""},
+    };
+    for (const QStringList& a : asks) {
+        SCOPED_TRACE(a.join(",").toStdString());
+        const SqlRows full = Q(QString("SELECT %1 FROM JDY_YM_Kmfz5").arg(columns), a[0], a[1], a[2], a[3]);
+        const SqlRows amounts = Q(QString("SELECT %1 FROM JDY_YM_Kmfz5_je").arg(columns), a[0], a[1], a[2], a[3]);
+        EXPECT_EQ(amounts.rows, full.rows);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Accounts and auxiliary subjects.
 

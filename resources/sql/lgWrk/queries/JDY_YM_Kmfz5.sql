@@ -1,12 +1,13 @@
 -- params: lowCode, highCode, year, month
 /* Per leaf account and auxiliary subject of the code range: the year's opening row of yeGL
    (the start month's, or month 1 of a later year) plus the month sums of the year's voucher
-   lines from that month on (JDY_YM_Kmfz5_pz). A month before the opening row's month sees the
-   year-start balance and no totals. A year or month that is not a number gives no rows.
-   The month sums are read once, in the order of their source (one row per account, subject and
-   month), and added up per account and subject as they stream by; only the few rows before the
-   latest opening month look their subject's opening month up. JDY_YM_Kmfz5_pz is named once
-   only: named twice, it would be copied out whole before being read. */
+   lines from that month on (JDY_YM_Kmfz5_pz, as JDY_YM_Kmfz5_sums picks them). A month before
+   the opening row's month sees the year-start balance and no totals. A year or month that is
+   not a number gives no rows. The month sums are read once, in the order of their source (one
+   row per account, subject and month), and added up per account and subject as they stream by.
+   JDY_YM_Kmfz5_sums is named once only: named twice, it would be copied out whole before being
+   read. JDY_YM_Kmfz5_je is the amounts-only form: a change to the rules below is made there as
+   well. */
 WITH k5_prm AS (
     SELECT CAST(trim(:p3) AS INTEGER) AS y, CAST(trim(:p4) AS INTEGER) AS m
     WHERE trim(:p3) <> '' AND trim(:p3) NOT GLOB '*[^0-9]*'
@@ -19,16 +20,7 @@ k5_mv AS (
            sum(v.jfje) AS jfjeT, sum(v.dfje) AS dfjeT, sum(v.jfsl) AS jfslT, sum(v.dfsl) AS dfslT,
            max(v.month = CAST(trim(:p4) AS INTEGER)) AS hasM,
            v.jfje AS jfjeM, v.dfje AS dfjeM, v.jfsl AS jfslM, v.dfsl AS dfslM
-    FROM JDY_YM_Kmfz5_pz v
-    WHERE v.month >= (SELECT max(1, coalesce(max(e.month), 1)) FROM k5_prm JOIN yeGL e ON e.year = k5_prm.y
-                      WHERE e.kjdm >= :p1 AND e.kjdm <= :p2)
-       OR v.month >= coalesce((SELECT min(e.month) FROM yeGL e
-                               WHERE e.year = CAST(trim(:p3) AS INTEGER)
-                                 AND e.month IN (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)
-                                 AND e.kjdm = v.kjdm AND e.fzdm1 = v.fzdm1),
-                              (SELECT min(e.month) FROM yeGL e
-                               WHERE e.year = CAST(trim(:p3) AS INTEGER) AND e.kjdm = v.kjdm AND e.fzdm1 = v.fzdm1),
-                              1)
+    FROM JDY_YM_Kmfz5_sums v
     GROUP BY v.kjdm, v.fzdm1
 ),
 k5_km AS (
