@@ -104,7 +104,7 @@ void PutFixedAssetLedgerLine(const FixedAssetBookRow& b, QStringList& cells) {
 
 }  // namespace
 
-QList<QStringList> FixedAssetLedgerRows(const std::vector<FixedAssetBookRow>& book, qint64 assetId) {
+QList<QStringList> FixedAssetLedgerRows(const std::vector<FixedAssetBookRow>& book, qint64 assetId, int firstMonth) {
     std::vector<const FixedAssetBookRow*> own;
     for (const FixedAssetBookRow& b : book)
         if (b.row.fzdm1 == assetId) own.push_back(&b);
@@ -158,6 +158,10 @@ QList<QStringList> FixedAssetLedgerRows(const std::vector<FixedAssetBookRow>& bo
         r[kGmxNet] =
             FloatToStr(RoundTo(CellNumber(r[kGmxCostBalance]) - CellNumber(r[kGmxDeprBalance]), kAmountPlaces));
         if (r[kGmxFlag] != QLatin1String("3")) r[kGmxDay] = r[kGmxPzh] = r[kGmxFjs] = QString();
+    }
+    if (firstMonth > 1) {
+        rows.removeIf([&](const QStringList& r) { return r[kGmxMonth].toInt() < firstMonth; });
+        for (int i = 0; i < rows.size(); ++i) rows[i][kGmxNo] = QString::number(i + 1);
     }
     return rows;
 }
@@ -356,8 +360,8 @@ bool TfrmScGdzc_mx::LoadFixedAssetLedgerData() {
     // An end month before the start month would only give an empty book.
     if (!CheckLedgerPeriod(edtY->text(), edtM1->text(), edtM2->text())) return false;
     Query book;
-    if (!OpenFixedAssetBook(book, m_dbName, m_lowCode, m_highCode, edtY->text(), edtM1->text().trimmed().toInt(),
-                            edtM2->text().trimmed().toInt()))
+    // The book is read from January: the months before the first shown one seed its balances.
+    if (!OpenFixedAssetBook(book, m_dbName, m_lowCode, m_highCode, edtY->text(), 1, edtM2->text().trimmed().toInt()))
         return false;
     m_book = ReadFixedAssetBook(*book);
     m_bookOpen = true;
@@ -383,7 +387,8 @@ void TfrmScGdzc_mx::FillFixedAssetLedgerGrid() {
     ClearGrid();
     const QListWidgetItem* it = chkLstGdzc->currentItem();
     if (m_dbName.isEmpty() || !m_bookOpen || !m_assets || !it || !it->isSelected()) return;
-    const QList<QStringList> rows = FixedAssetLedgerRows(m_book, it->data(Qt::UserRole).toLongLong());
+    const QList<QStringList> rows =
+        FixedAssetLedgerRows(m_book, it->data(Qt::UserRole).toLongLong(), edtM1->text().trimmed().toInt());
     StringGrid1->hide();
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < kGmxColCount; ++c) StringGrid1->SetCells(c, r + 2, rows[r][c]);

@@ -75,8 +75,10 @@ bool OpenFixedAssetBook(Query& book, const QString& dbFile, const QString& lowCo
 // The data rows of one asset's ledger (18 cells each, from grid row 2): one row per distinct
 // (year, month, flag, voucher, line) of its book rows in book order, the cost and depreciation
 // sides put in their columns, each balance carried down to the rows that did not touch it, the
-// total rows given the latest balances, and the net value on every row.
-QList<QStringList> FixedAssetLedgerRows(const std::vector<FixedAssetBookRow>& book, qint64 assetId);
+// total rows given the latest balances, and the net value on every row. Rows of months before
+// firstMonth are not shown but carry their balances into the first shown row, so a range that
+// starts later in the year still shows both balances on every row.
+QList<QStringList> FixedAssetLedgerRows(const std::vector<FixedAssetBookRow>& book, qint64 assetId, int firstMonth = 1);
 
 class TfrmScGdzc_mx : public plat::Form {
     Q_OBJECT

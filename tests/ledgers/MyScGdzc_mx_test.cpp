@@ -36,9 +36,9 @@ std::vector<lg::FixedAssetBookRow> Book(int month1 = 1, int month2 = 12) {
     return lg::ReadFixedAssetBook(*book);
 }
 
-QStringList Ledger(const std::vector<lg::FixedAssetBookRow>& book, qint64 id) {
+QStringList Ledger(const std::vector<lg::FixedAssetBookRow>& book, qint64 id, int firstMonth = 1) {
     QStringList out;
-    for (const QStringList& r : lg::FixedAssetLedgerRows(book, id)) out << Joined(r);
+    for (const QStringList& r : lg::FixedAssetLedgerRows(book, id, firstMonth)) out << Joined(r);
     return out;
 }
 
@@ -79,13 +79,20 @@ TEST(FixedAssetLedger, EachAssetOfOneNameHasItsOwnBookWithBalancesCarriedDown) {
     EXPECT_EQ(rows[8][lg::kGmxFlag], "8");
 }
 
-TEST(FixedAssetLedger, AMonthRangeKeepsItsMonthsOnly) {
+// A range that starts after January used to start its carry-down from the first shown row, so a
+// row that touched only the cost side showed no depreciation balance and the cost as net value.
+TEST(FixedAssetLedger, AMonthRangeKeepsItsMonthsAndTheBalancesBeforeThem) {
     FixedAssetBooks set;
-    const QStringList rows = Ledger(Book(3, 3), FixedAssetBooks::kPc1);
+    const auto book = Book(1, 3);
+    const QStringList rows = Ledger(book, FixedAssetBooks::kPc1, 3);
     ASSERT_EQ(rows.size(), 4);
-    // Without the opening row the first line starts the balances it carries.
-    EXPECT_EQ(rows[0], "2024|3|5|1|1|摘要3-1|1|5000||5000|5000||||5000");
+    EXPECT_EQ(rows[0], "2024|3|5|1|1|摘要3-1|1|5000||5000|5000|||2200|2800");
     EXPECT_EQ(rows[1], "2024|3|5|1|1|摘要3-1|||||5000|1100||1100|3900");
+    EXPECT_EQ(lg::FixedAssetLedgerRows(book, FixedAssetBooks::kPc1, 3)[0][lg::kGmxNo], "1");
+    // 电脑 #2 is untouched in March: its total rows keep February's balances.
+    EXPECT_EQ(Ledger(book, FixedAssetBooks::kPc2, 3),
+              QStringList({"2024|3||||" + lg::kMonthTotalText + "|||||10000||||10000",
+                           "2024|3||||" + lg::kCumTotalText + "|1||5000||10000||||10000"}));
 }
 
 class LedgerWindow : public ::testing::Test {
@@ -132,7 +139,7 @@ TEST_F(LedgerWindow, TwoAssetsOfOneNameEachShowTheirOwnLedger) {
     w.edtM1->setText("3");
     w.edtM2->setText("3");
     ClickAsset(FixedAssetBooks::kPc1);
-    EXPECT_EQ(Column(lg::kGmxNet), QStringList({"5000", "3900", "3900", "3900"}));
+    EXPECT_EQ(Column(lg::kGmxNet), QStringList({"2800", "3900", "3900", "3900"}));
 
     w.chkLockToZY->click();
     EXPECT_EQ(w.StringGrid1->FixedCols(), 7);
