@@ -162,6 +162,9 @@ VoucherListTotals SumVoucherList(plat::Dataset& list) {
         t.credit += list.AsFloat("dfje");
     }
     list.First();
+    // Adding binary amounts leaves tails ("41844552.2199999") that the caption would show.
+    t.debit = RoundTo(t.debit, kAmountPlaces);
+    t.credit = RoundTo(t.credit, kAmountPlaces);
     return t;
 }
 

@@ -397,3 +397,14 @@ TEST_F(ScPz1Test, PrintingHandsTheSetAndTheBoxesToTheVoucherPrintSettings) {
 }
 
 }  // namespace
+
+// Adding binary amounts of many lines gave captions such as "●借方合计：41844552.2199999".
+TEST_F(ScPz1Test, TotalsCaptionShowsTheSumOfTheLinesToTheCent) {
+    lg::Query q;
+    ASSERT_TRUE(lg::OpenQuery(q, QString::fromUtf8(kDb),
+                              QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                                             "100000) select 418.45 as jfje, 0.07 as dfje from n")));
+    const lg::VoucherListTotals t = lg::SumVoucherList(*q);
+    EXPECT_EQ(lg::VoucherListCaption(t),
+              QStringLiteral("●记 录 数：100000    ●借方合计：41845000     ●贷方合计：7000"));
+}
