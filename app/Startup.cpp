@@ -6,6 +6,7 @@
 
 #include "app/Dispatch.h"
 #include "core/MyIme.h"
+#include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
@@ -26,6 +27,32 @@ bool FileBesideExeExists(const QString& name) {
     return false;
 }
 
+// False, after a message naming the file and its fault, when a file beside the program cannot be
+// read as an ini file: taken as empty, it would silently give the default data root or empty
+// database passwords.
+bool IniFileSound(const QString& name) {
+    const QString fault = IniFileFault(ExeDir + name);
+    if (fault.isEmpty()) return true;
+    plat::ShowMessage(QStringLiteral("配置文件：") + ExeDir + name + QStringLiteral(" 内容有误！\n\n") + fault +
+                      QStringLiteral("\n\n注：用新版的安装升级程序进行升级即可自动恢复该文件。"));
+    return false;
+}
+
+// The database passwords must all be there, or every database would refuse to open with only
+// "不是有效的密码。".
+bool SettingsComplete() {
+    const QString file = ExeDir + QStringLiteral("lgset.ini");
+    QStringList missing;
+    for (const char* key : {"DbPwdSys", "DbPwdFrm", "DbPwdZt"})
+        if (IniReadString(file, QStringLiteral("Settings"), QString::fromLatin1(key), QString()).isEmpty())
+            missing << QString::fromLatin1(key);
+    if (missing.isEmpty()) return true;
+    plat::ShowMessage(QStringLiteral("配置文件：") + file + QStringLiteral(" 内容有误！\n\n[Settings] 中缺少 ") +
+                      missing.join(QStringLiteral("、")) +
+                      QStringLiteral(" 的值。\n\n注：用新版的安装升级程序进行升级即可自动恢复该文件。"));
+    return false;
+}
+
 }  // namespace
 
 bool PrepareStartup(const QString& exeFolder) {
@@ -34,6 +61,8 @@ bool PrepareStartup(const QString& exeFolder) {
     // "lgset.ini" holds the database passwords: without it no database opens, and the login
     // would only say that the password is not valid.
     if (!FileBesideExeExists(QStringLiteral("lg.ini")) || !FileBesideExeExists(QStringLiteral("lgset.ini")))
+        return false;
+    if (!IniFileSound(QStringLiteral("lg.ini")) || !IniFileSound(QStringLiteral("lgset.ini")) || !SettingsComplete())
         return false;
     ReadDataRootDir();
     // No character of the data root is refused: every path reaches SQLite and Qt as a value, and

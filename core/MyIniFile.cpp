@@ -5,6 +5,7 @@
 #include <SimpleIni.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "core/MyPubStatus.h"
@@ -62,6 +63,25 @@ void IniWriteString(const QString& file, const QString& section, const QString& 
     if (!Load(file, ini) && QFile::exists(file)) return;
     ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
     Save(file, ini);
+}
+
+QString IniFileFault(const QString& file) {
+    const QFileInfo fi(file);
+    if (fi.isDir()) return QStringLiteral("是一个文件夹，而不是配置文件。");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("无法读取：") + f.errorString();
+    const QByteArray bytes = f.readAll();
+    // Every other reader takes such a file as empty and goes on with defaults, so its fault must
+    // be named here, before anything relies on those defaults.
+    if (bytes.contains('\0')) return QStringLiteral("不是文本文件。");
+    const QStringList lines = plat::DecodeText(bytes).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString l = lines[i].trimmed();
+        if (l.isEmpty() || l.startsWith(';') || l.startsWith('#') || l.contains('=')) continue;
+        if (l.startsWith('[') && l.endsWith(']')) continue;
+        return QStringLiteral("第 %1 行既不是“[节]”也不是“键=值”：").arg(i + 1) + l.left(40);
+    }
+    return {};
 }
 
 void IniDeleteKey(const QString& file, const QString& section, const QString& key) {

@@ -14,6 +14,9 @@ bool IniValueExists(const QString& file, const QString& section, const QString& 
 QString IniReadString(const QString& file, const QString& section, const QString& key, const QString& def);
 // Writes or replaces the key, creating section and file as needed.
 void IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+// What is wrong with an ini file that exists, in words for the operator ("是一个文件夹…", "第 3 行…");
+// empty when it is a readable file of sections, keys and comments.
+QString IniFileFault(const QString& file);
 // Removes the key; an absent key is no error.
 void IniDeleteKey(const QString& file, const QString& section, const QString& key);
 

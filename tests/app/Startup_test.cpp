@@ -14,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
 #include "tests/core/TempInstall.h"
+#include "tests/support/QStringPrint.h"
 
 namespace {
 
@@ -33,6 +34,49 @@ TEST(Startup, MissingSettingsFileEndsWithItsMessage) {
     s.Message(QStringLiteral("系统运行所必须的文件丢失，请确保：\n\n与  myLg  同在一个文件夹中有个  lgset.ini 文件！"));
     EXPECT_FALSE(lg::PrepareStartup(exe.path()));
     EXPECT_FALSE(QDir(exe.path() + "/sysdata").exists());  // nothing made before the check
+}
+
+// A directory or garbage "lg.ini" was taken silently as the default data root, and an empty
+// "lgset.ini" only gave "不是有效的密码。" at the login: each now stops start-up naming the file.
+TEST(Startup, AnUnreadableIniFileEndsWithItsNameAndFault) {
+    const struct {
+        const char* name;
+        const char* file;      // the file made wrong
+        QByteArray content;    // empty: a folder of that name
+        const char* expected;  // part of the message after the file's name
+    } cases[] = {
+        {"lg.ini is a folder", "lg.ini", {}, "是一个文件夹，而不是配置文件。"},
+        {"lg.ini is garbage", "lg.ini", QByteArray("[DATA]\nDataRootDir=\n\x01\x7f garbage here\n"),
+         "第 3 行既不是“[节]”也不是“键=值”"},
+        {"lg.ini is binary", "lg.ini", QByteArray("PK\x03\x04\0\0", 6), "不是文本文件。"},
+        {"lgset.ini is empty", "lgset.ini", QByteArray(""), "[Settings] 中缺少 DbPwdSys、DbPwdFrm、DbPwdZt 的值。"},
+        {"lgset.ini lacks one password", "lgset.ini", QByteArray("[Settings]\nDbPwdSys=1\nDbPwdFrm=2\n"),
+         "[Settings] 中缺少 DbPwdZt 的值。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir exe{QDir::tempPath() + "/lgtestXXXXXX"};
+        const QString dir = exe.path() + "/";
+        lg::IniWriteString(dir + "lg.ini", "DATA", "DataRootDir", "");
+        lgtest::WriteSettingsFile(dir);
+        const QString wrong = dir + QString::fromUtf8(c.file);
+        QFile::remove(wrong);
+        if (c.content.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(wrong));
+        } else {
+            QFile f(wrong);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        plat::seam::Script s;
+        s.Message(QStringLiteral("配置文件："));
+        EXPECT_FALSE(lg::PrepareStartup(dir));
+        ASSERT_TRUE(s.Done());
+        ASSERT_EQ(s.Messages().size(), 1);
+        EXPECT_TRUE(s.Messages()[0].startsWith(QStringLiteral("配置文件：") + wrong)) << s.Messages()[0].toStdString();
+        EXPECT_TRUE(s.Messages()[0].contains(QString::fromUtf8(c.expected))) << s.Messages()[0].toStdString();
+        EXPECT_FALSE(QDir(dir + "sysdata").exists());  // nothing made before the check
+    }
 }
 
 // The system databases copied as the build made them into folder + "sysdata/".
