@@ -136,9 +136,12 @@ QList<YeKmNode> BuildYeKmNodes(plat::Dataset* leafAccounts, plat::Dataset* balan
         }
     }
     if (balances) {
+        QSet<QString> illegal;  // one node an account, however many of its subjects have rows
         for (balances->First(); !balances->Eof(); balances->Next()) {
             const QString kjdm = balances->AsString("kjdm").trimmed();
-            if (!leaves.contains(kjdm)) nodes.append({kjdm + "_( 非法：非末级科目 )", {kjdm, true, 3, 0}});
+            if (leaves.contains(kjdm) || illegal.contains(kjdm)) continue;
+            illegal.insert(kjdm);
+            nodes.append({kjdm + "_( 非法：非末级科目 )", {kjdm, true, 3, 0}});
         }
     }
     SortByText(nodes);
@@ -757,7 +760,9 @@ void TfrmJcYe2::BuildFzTree() {
     TreeView2->clear();
     const TMyKjkmData km = CurrentKm();
     if (JcYe2FzkmList && JcYe2FzkmList->RecordCount() > 100) lblLoading->show();
-    m_fzNodes = km.illegal ? QList<YeFzNode>{} : BuildYeFzNodes(km.sx, km.code, JcYe2FzkmList.get(), JcYe2YeList.get());
+    // An account that is no longer a leaf lists the subjects of its rows as "(非法)", so that each of
+    // those rows can be cleared and the full check pass.
+    m_fzNodes = BuildYeFzNodes(km.illegal ? 0 : km.sx, km.code, JcYe2FzkmList.get(), JcYe2YeList.get());
     for (int i = 0; i < m_fzNodes.size(); ++i) {
         auto* it = new QTreeWidgetItem(TreeView2, {m_fzNodes[i].text});
         it->setData(0, Qt::UserRole, i);

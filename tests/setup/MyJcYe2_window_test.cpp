@@ -225,6 +225,47 @@ TEST_F(JcYe2Window, BadNumbersAndMissingChoicesAreRefused) {
 
 }  // namespace
 
+// Rows of subjects under an account that gained a detail were neither listed nor clearable, so the
+// full check said "非法(a)" for ever. The account is listed once, its subjects as "(非法)", and
+// clearing each row lets the check pass.
+TEST_F(JcYe2Window, SubjectRowsUnderAnAccountThatIsNoLeafAnyMoreCanBeCleared) {
+    Make("1");
+    const qint64 jia = set->Fz(7, "甲公司"), yi = set->Fz(7, "乙公司");
+    set->Exec(
+        "INSERT INTO yeGL (year, month, kjdm, kjsx, fzdm1, ncJE, JE) VALUES (2024, 1, '1122', 7, ?, 10, 10),"
+        " (2024, 1, '1122', 7, ?, 20, 20)",
+        {jia, yi});
+    set->Km("112201", "货款", 0, 0, 7);
+    set->Leaves();
+    Run([&](lg::TfrmJcYe2& w) {
+        int listed = 0;
+        for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i)
+            listed += w.TreeView1->topLevelItem(i)->text(0) == QStringLiteral("1122_( 非法：非末级科目 )");
+        EXPECT_EQ(listed, 1);
+        {
+            Script s;
+            s.Message(QStringLiteral("非法(a)"));
+            lgtest::Click(w.btnCheck);
+        }
+        Pick(w.TreeView1, "1122_( 非法：非末级科目 )");
+        ASSERT_EQ(w.TreeView2->topLevelItemCount(), 2);
+        for (const char* name : {"(非法)甲公司", "(非法)乙公司"}) {
+            SCOPED_TRACE(name);
+            Pick(w.TreeView2, QString::fromUtf8(name));
+            EXPECT_FALSE(w.edtNC1->text().isEmpty());
+            w.edtNC1->clear();
+            w.edtYC1->clear();
+            Script s;
+            s.Message("保存成功！");
+            lgtest::Click(w.btnSave);
+        }
+        Script s;
+        s.Message(QStringLiteral("余额表为空！"));
+        lgtest::Click(w.btnCheck);
+    });
+    EXPECT_EQ(set->Int("select count(*) from yeGL"), 0);
+}
+
 // "=" opens the calculator beside the window, without its send button, and it goes with the window.
 TEST_F(JcYe2Window, TheEqualsKeyOpensTheCalculatorBesideTheWindow) {
     Make("1");
