@@ -400,6 +400,12 @@ void TfrmQtBB::btnRunClick() {
         plat::ShowMessage(run.message);
         return;
     }
+    // What went wrong in the cells is said before the copy is shown.
+    const QStringList faults = ReportRunFaults(run.cells);
+    if (!faults.isEmpty()) {
+        Memo1->setPlainText(faults.join('\n'));
+        plat::ShowMessage(faults.join('\n'));
+    }
     ShowWorkbook(QtBBXlsApp, copy);
 }
 

@@ -250,8 +250,13 @@ void FillReportSheet(plat::sheet::Sheet& sh, int sheetNo, ReportRun& run, const 
                 const int r2 = across ? row : row + k, c2 = across ? col + k : col;
                 if (across && c2 > kMaxSequenceColumn) break;
                 if (!across && r2 > plat::sheet::kMaxRows) break;
-                // A formula of its own below or beside the first cell is kept.
-                if (k > 0 && IsFormulaText(sh.Text(r2, c2))) continue;
+                // A formula of its own below or beside the first cell is kept, and named.
+                if (k > 0 && IsFormulaText(sh.Text(r2, c2))) {
+                    ++run.overlapCells;
+                    if (run.overlapPlaces.size() < kErrorPlacesNamed)
+                        run.overlapPlaces << sh.Name() + "!" + plat::sheet::CellName(r2, c2);
+                    continue;
+                }
                 if (values[k] == kFmlCellError) markError(r2, c2);
                 WriteValue(sh, r2, c2, values[k]);
                 written.insert(key(r2, c2));
@@ -296,14 +301,29 @@ ReportRun GenerateReports(const QString& defPath, const QString& reportPath, QSt
         return run;
     }
     run.saved = true;
-    if (run.errorCells > 0)
-        memo << QStringLiteral("　▲错误：报表中有%1个格子的公式出错，显示为(公式错误)：%2%3")
-                    .arg(run.errorCells)
-                    .arg(run.errorPlaces.join("、"))
-                    .arg(run.errorCells > run.errorPlaces.size() ? "等" : "")
-             << "　　处理方法："
-             << "　　请在[基础设置]－[报表设计]中检查这些公式。";
+    memo << ReportRunFaults(run);
     return run;
+}
+
+QStringList ReportRunFaults(const ReportRun& run) {
+    // "…：Sheet1!D3、Sheet1!E6等", the first few cells named.
+    auto named = [](const QString& head, int count, const QStringList& places) {
+        return head.arg(count) + places.join("、") + (count > places.size() ? "等" : "");
+    };
+    QStringList out;
+    if (run.errorCells > 0)
+        out << named(QStringLiteral("　▲错误：报表中有%1个格子的公式出错，显示为(公式错误)："), run.errorCells,
+                     run.errorPlaces)
+            << "　　处理方法："
+            << "　　请在[基础设置]－[报表设计]中检查这些公式。";
+    if (run.overlapCells > 0)
+        out << named(QStringLiteral(
+                         "　▲错误：报表中有%1个格子本应填入序列公式的数值，但格子里有自己的公式，故没有填入："),
+                     run.overlapCells, run.overlapPlaces)
+            << "　　这些行显示的是格子自己公式的结果，与序列的代码、名称不相对应。"
+            << "　　处理方法："
+            << "　　请在[基础设置]－[报表设计]中把这些公式移到序列所占的行（列）之外。";
+    return out;
 }
 
 }  // namespace lg

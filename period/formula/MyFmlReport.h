@@ -60,7 +60,14 @@ struct ReportRun {
     int formulaCells = 0;
     int errorCells = 0;       // cells that show "(公式错误)"
     QStringList errorPlaces;  // the first few, "sheet!B3"
+    // Cells where a sequence's value met a formula of the cell's own, which is kept: the value is
+    // not written, so the row would show that formula's figure beside the sequence's code and name.
+    int overlapCells = 0;
+    QStringList overlapPlaces;  // the first few, "sheet!B5"
 };
+// The lines the report panel gives a run's faults (formula errors, sequence values not written);
+// none when there were none.
+QStringList ReportRunFaults(const ReportRun& run);
 
 // The walk of one sheet: every formula cell of its used range, column by column, replaced by its
 // value (the sequence formulas fill the cells below or beside them; sequenceProgress, when

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "core/MyPubStatus.h"
@@ -256,8 +257,19 @@ TEST_F(QuickReportTest, TheWindowGeneratesForTheChosenSetAndShowsTheCopy) {
     frm.ListBox1->setCurrentRow(0);
     frm.edtY->setText("2024");
     frm.edtM->setText("4");
+    {
+        // A formula where the sequence of D9 puts its second value: the value was dropped without a
+        // word; the cell is named before the copy is shown.
+        plat::sheet::Workbook book;
+        ASSERT_TRUE(book.Load(def).ok);
+        book.SheetAt(1).SetText(10, 4, "?lg(1001,6)");
+        ASSERT_TRUE(book.SaveAs(def).ok);
+    }
     Script s;
+    s.Message(QStringLiteral("故没有填入：Sheet1!D10"));
     frm.btnRunClick();
+    EXPECT_TRUE(s.Done());
+    EXPECT_TRUE(frm.Memo1->toPlainText().contains(QStringLiteral("Sheet1!D10")));
     EXPECT_EQ(started, QStringList({"/usr/bin/localc", copy}));
     plat::sheet::Workbook out;
     ASSERT_TRUE(out.Load(copy).ok);

@@ -93,6 +93,13 @@ TEST_F(ReportTest, FillsEveryFormulaCellOfTheRealUsedRange) {
     EXPECT_EQ(run.errorCells, 1);
     EXPECT_EQ(run.errorPlaces, QStringList({"Sheet1!D3"}));
     EXPECT_TRUE(memo.join("\n").contains("Sheet1!D3")) << memo.join("\n").toStdString();
+    // The sequence's value for E6 was dropped without a word, so the row showed 6001's figure
+    // beside the sequence's name: the cell is named.
+    EXPECT_EQ(run.overlapCells, 1);
+    EXPECT_EQ(run.overlapPlaces, QStringList({"Sheet1!E6"}));
+    EXPECT_TRUE(memo.join("\n").contains(
+        QStringLiteral("　▲错误：报表中有1个格子本应填入序列公式的数值，但格子里有自己的公式，故没有填入：Sheet1!E6")))
+        << memo.join("\n").toStdString();
     // The caches are closed after the run.
     EXPECT_FALSE(lg::LgBalanceData.open);
 }
