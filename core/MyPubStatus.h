@@ -19,8 +19,7 @@ inline QString QuickReportDir;  // "快捷报表/": quick-report definitions
 inline QString OtherDir;        // "其他/": help file, practical spreadsheet tables
 
 inline QString OperatorName;
-inline QString OperatorCode;      // bh, normalised: finds the operator's stored password record
-inline QString OperatorPassword;  // kept in memory only, for re-confirmation
+inline QString OperatorCode;  // bh, normalised: finds the operator's stored password record
 inline bool OperatorIsAdmin = false;
 inline QString OperatorRights;
 inline QList<RightsRow> RightsTable;

@@ -229,7 +229,7 @@ void TfrmZTModiYM::btnYESClick() {
                              QStringLiteral("请输入你进入本软件时在【操作员登录】界面的密码（是密码，不是代号！）："),
                              typed))
         return;
-    if (!MatchesOperatorPassword(typed)) {
+    if (!ConfirmOperatorPassword(typed)) {
         plat::ShowMessage(QStringLiteral("密码不符，不能修改！"));
         return;
     }

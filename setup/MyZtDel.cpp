@@ -31,7 +31,7 @@ const QString kDeletePrompt = QStringLiteral("请输入你进入本软件时在�
 bool ConfirmPassword(const QString& prompt, const QString& wrong) {
     QString typed;
     if (!plat::InputPassword(kConfirmCaption, prompt, typed)) return false;
-    if (MatchesOperatorPassword(typed)) return true;
+    if (ConfirmOperatorPassword(typed)) return true;
     plat::ShowMessage(wrong);
     return false;
 }

@@ -205,7 +205,6 @@ void TfrmLogin::btnLoginClick() {
     if (!CheckLogin()) return;
     OperatorName = m_found.name;
     OperatorCode = m_found.code;
-    OperatorPassword = NormalizeOperatorText(edtMM->text());
     OperatorIsAdmin = m_found.isAdmin;
     OperatorRights = m_found.rights;
     edtMM->clear();

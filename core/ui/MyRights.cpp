@@ -163,17 +163,17 @@ bool PasswordMatches(const QString& stored, const QString& typed, bool* replaceW
     return true;
 }
 
-bool MatchesOperatorPassword(const QString& typed) { return NormalizeOperatorText(typed.left(10)) == OperatorPassword; }
-
-bool ConfirmOperatorPassword(const QString& typed) {
-    if (OperatorCode.isEmpty()) return false;
+bool ConfirmOperatorPassword(QString& typed) {
+    bool ok = false;
     Query q;
-    if (!OpenQueryArgs(q, QStringLiteral("lgSys.mdb"), QStringLiteral("select mm from urGL where bh = ?"),
-                       {OperatorCode}))
-        return false;
-    q->First();
-    const bool ok = !q->Eof() && PasswordMatches(q->AsString("mm"), typed.left(kOperatorPasswordLength));
-    CloseQuery(q);
+    if (!OperatorCode.isEmpty() && OpenQueryArgs(q, QStringLiteral("lgSys.mdb"),
+                                                 QStringLiteral("select mm from urGL where bh = ?"), {OperatorCode})) {
+        q->First();
+        ok = !q->Eof() && PasswordMatches(q->AsString("mm"), typed.left(kOperatorPasswordLength));
+        CloseQuery(q);
+    }
+    typed.fill(QChar(u'\0'));
+    typed.clear();
     return ok;
 }
 

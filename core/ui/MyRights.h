@@ -43,10 +43,9 @@ bool IsPasswordHashRecord(const QString& stored);
 // *replaceWithHash, so that the caller stores a hash record in its place.
 bool PasswordMatches(const QString& stored, const QString& typed, bool* replaceWithHash = nullptr);
 // Re-confirmation before a destructive action: the first 10 characters typed, trimmed and
-// lower-cased, against OperatorPassword.
-bool MatchesOperatorPassword(const QString& typed);
-// The same re-confirmation against the logged-in operator's stored record (`urGL.mm` of
-// OperatorCode): false when no operator is logged in or the record cannot be read.
-bool ConfirmOperatorPassword(const QString& typed);
+// lower-cased, against the logged-in operator's stored record (`urGL.mm` of OperatorCode); false
+// when no operator is logged in or the record cannot be read. The typed password is never kept:
+// the text is wiped once checked.
+bool ConfirmOperatorPassword(QString& typed);
 
 }  // namespace lg

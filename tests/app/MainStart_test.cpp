@@ -22,7 +22,6 @@ protected:
     void TearDown() override {
         delete lg::frmMain;
         lg::OperatorName.clear();
-        lg::OperatorPassword.clear();
         lg::OperatorRights.clear();
     }
     static int LogIn(plat::Form& f) {

@@ -10,6 +10,7 @@
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
+#include "core/ui/MyRights.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyZTModiYM.h"
 #include "tests/core/TempInstall.h"
@@ -151,7 +152,10 @@ TEST_F(ZTModiYM, WindowRefusesVouchersBeforeTheNewStartAndLocks) {
 
 TEST_F(ZTModiYM, WindowNeedsThePasswordThenChanges) {
     Set(2012, 3);
-    lg::OperatorPassword = "pw";
+    // Re-confirmation checks the logged-in operator's stored record.
+    ASSERT_TRUE(lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"), QStringLiteral("update urGL set mm = ? where bh = '1'"),
+                                {lg::MakePasswordRecord("pw")}));
+    lg::OperatorCode = QStringLiteral("1");
     {
         Script s;
         lg::TfrmZTModiYM w;
@@ -172,7 +176,7 @@ TEST_F(ZTModiYM, WindowNeedsThePasswordThenChanges) {
     w.btnYESClick();
     EXPECT_EQ(Registry(), "2012|1|2012|1");
     EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("　2)补充输入：")));
-    lg::OperatorPassword.clear();
+    lg::OperatorCode.clear();
 }
 
 }  // namespace

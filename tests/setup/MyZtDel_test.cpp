@@ -40,14 +40,21 @@ protected:
         lg::InitRightsTable();
         lg::OperatorRights.clear();
         lg::OperatorIsAdmin = true;
-        lg::OperatorPassword = "pw";
+        LogInWithPassword("pw");
         Set(1, QStringLiteral("一号账套"), true);
         Set(12, QStringLiteral("十二号账套"), true);
         Set(3, QStringLiteral("无文件账套"), false);
     }
     void TearDown() override {
         lg::OperatorIsAdmin = false;
-        lg::OperatorPassword.clear();
+        lg::OperatorCode.clear();
+    }
+    // Re-confirmation checks the logged-in operator's stored record.
+    static void LogInWithPassword(const QString& password) {
+        ASSERT_TRUE(lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"),
+                                    QStringLiteral("update urGL set mm = ? where bh = '1'"),
+                                    {lg::MakePasswordRecord(password)}));
+        lg::OperatorCode = QStringLiteral("1");
     }
     void Set(int id, const QString& name, bool withFiles) {
         lg::Connection c;
@@ -106,7 +113,7 @@ TEST_F(ZtDel, DeleteNeedsAnAdministratorAndTheRightPassword) {
     EXPECT_TRUE(w.rdoDel->isChecked());  // a refused password keeps the choice
     EXPECT_TRUE(QFileInfo::exists(inst.SysData() + "lg1.mdb"));
     // Capitals and characters past the tenth do not matter.
-    lg::OperatorPassword = "abcde12345";
+    LogInWithPassword("abcde12345");
     s.Question({}, true).Password({}, "ABCDE12345zz").Message(QStringLiteral("该账套已被彻底删除！"));
     w.btnOKClick();
     EXPECT_EQ(One("select count(*) from ztGL where id=1"), "0");

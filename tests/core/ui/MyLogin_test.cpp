@@ -27,7 +27,7 @@ protected:
 
     void TearDown() override {
         lg::OperatorName.clear();
-        lg::OperatorPassword.clear();
+        lg::OperatorCode.clear();
         lg::OperatorIsAdmin = false;
         lg::OperatorRights.clear();
     }
@@ -77,7 +77,7 @@ TEST_F(LoginTest, ShippedOperatorLogsInWithTheEmptyPassword) {
     }
     EXPECT_EQ(lg::OperatorName, QStringLiteral("管理员"));
     EXPECT_TRUE(lg::OperatorIsAdmin);
-    EXPECT_EQ(lg::OperatorPassword, QStringLiteral(""));
+    EXPECT_EQ(lg::OperatorCode, QStringLiteral("1"));
     const QString mm = StoredPassword(QStringLiteral("1"));
     EXPECT_EQ(mm, shipped);
 
@@ -163,7 +163,7 @@ TEST_F(LoginTest, CodesAndPasswordsMatchWithoutRegardToCaseAndBlanks) {
         lgtest::Click(frm->btnLogin);
         EXPECT_EQ(lg::OperatorName, c.message.isEmpty() ? QStringLiteral("张三") : QString());
         if (!c.message.isEmpty()) continue;
-        EXPECT_EQ(lg::OperatorPassword, QStringLiteral("secret"));
+        EXPECT_TRUE(frm->edtMM->text().isEmpty());  // the typed password is not kept
         EXPECT_FALSE(lg::OperatorIsAdmin);
         EXPECT_EQ(lg::OperatorRights, QStringLiteral("0101"));
     }

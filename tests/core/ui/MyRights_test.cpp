@@ -151,17 +151,6 @@ TEST(Passwords, PlainValuesMatchOnceAndAskForTheirHash) {
     }
 }
 
-TEST(Passwords, ReconfirmationUsesTheFirstTenCharacters) {
-    lg::OperatorPassword = QStringLiteral("abcde12345");
-    EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral("ABCDE12345")));
-    EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral("abcde12345zzz")));
-    EXPECT_FALSE(lg::MatchesOperatorPassword(QStringLiteral("abcde1234")));
-    lg::OperatorPassword = QStringLiteral("pw");
-    EXPECT_TRUE(lg::MatchesOperatorPassword(QStringLiteral(" PW ")));
-    EXPECT_FALSE(lg::MatchesOperatorPassword(QStringLiteral("")));
-    lg::OperatorPassword.clear();
-}
-
 // Re-confirmation against the stored record of the logged-in operator, not against what the
 // program keeps in memory.
 TEST(Passwords, ConfirmationChecksTheStoredRecordOfTheLoggedInOperator) {
@@ -170,15 +159,25 @@ TEST(Passwords, ConfirmationChecksTheStoredRecordOfTheLoggedInOperator) {
         lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"),
                         QStringLiteral("insert into urGL (bh, mc, mm) values ('a7', '会计', ?), ('a8', '会计', ?)"),
                         {lg::MakePasswordRecord("secret"), lg::MakePasswordRecord("other")}));
-    lg::OperatorPassword = QStringLiteral("other");
     lg::OperatorCode = QStringLiteral("a7");
-    EXPECT_TRUE(lg::ConfirmOperatorPassword(QStringLiteral(" SECRET ")));
-    EXPECT_TRUE(lg::ConfirmOperatorPassword(QStringLiteral("secret")));
-    EXPECT_FALSE(lg::ConfirmOperatorPassword(QStringLiteral("other")));  // the namesake's
-    EXPECT_FALSE(lg::ConfirmOperatorPassword(QString()));
+    // The first ten characters count, trimmed and without regard to case; the typed text is wiped.
+    const struct {
+        const char* typed;
+        bool ok;
+    } cases[] = {{" SECRET ", true}, {"secret", true}, {"secretsecr", false}, {"other", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(lg::ConfirmOperatorPassword(typed), c.ok);
+        EXPECT_TRUE(typed.isEmpty());
+    }
+    ASSERT_TRUE(lg::ExecSqlArgs(QStringLiteral("lgSys.mdb"), QStringLiteral("update urGL set mm = ? where bh = 'a7'"),
+                                {lg::MakePasswordRecord("abcde12345")}));
+    QString longer = QStringLiteral("ABCDE12345zz");
+    EXPECT_TRUE(lg::ConfirmOperatorPassword(longer));
     lg::OperatorCode.clear();
-    EXPECT_FALSE(lg::ConfirmOperatorPassword(QStringLiteral("secret")));
-    lg::OperatorPassword.clear();
+    QString typed = QStringLiteral("secret");
+    EXPECT_FALSE(lg::ConfirmOperatorPassword(typed));
 }
 
 }  // namespace
