@@ -123,4 +123,11 @@ QString GetWbKeys(const QString& text) { return KeysOf(text, GetWbKey); }
 
 QString GetWbCode(const QString& text, int start, int count) { return GetWbKeys(CharSub(text, start, count)); }
 
+QString KmPyCode(const QString& name) {
+    if (name.left(2) == QStringLiteral("银行")) return "yh" + GetPyCode(name, 3, 4);
+    return GetPyCode(name, 1, 6);
+}
+
+QString KmWbCode(const QString& name) { return GetWbCode(name, 1, 6); }
+
 }  // namespace lg

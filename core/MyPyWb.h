@@ -27,4 +27,11 @@ QString GetWbKey(const QString& ch);
 QString GetWbKeys(const QString& text);
 QString GetWbCode(const QString& text, int start, int count);
 
+// The pinyin search code of an account name: "yh" and the initials of characters 3 to 6 when the
+// name begins with 银行 (whose 行 would otherwise read xing), else the initials of characters 1 to 6.
+// The account editor, the data check and the shipped charts all give an account these codes of its
+// own name.
+QString KmPyCode(const QString& name);
+QString KmWbCode(const QString& name);
+
 }  // namespace lg

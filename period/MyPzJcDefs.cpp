@@ -6,6 +6,7 @@
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
 #include "core/RunParams.h"
+#include "period/MyPzQmAuto.h"
 #include "period/MyReportFiles.h"
 #include "platform/db/Dataset.h"
 
@@ -259,15 +260,9 @@ void CheckPzAutoDefs(PzJcRun& run) {
             const QString code = LineCode(d.h, l->l);
             const PzJcKjkm k = LookupKjkm(chart, code);
             if (!k.found || k.mj) continue;
-            if (d.h.Kind() == QLatin1Char('2')) {
-                // Period end carries every leaf under a source account that has details.
-                ReportPzAutoItem(run,
-                                 QStringLiteral("[") + d.h.zy0 + QStringLiteral("]的转出方科目：\n[") + code +
-                                     QStringLiteral(" ") + k.mc +
-                                     QStringLiteral("]不是末级科目，期末处理时将结转它下面的每一个末级科目。"),
-                                 false);
-                continue;
-            }
+            // Period end carries every leaf under a source account that has details, as the
+            // shipped carries name whole accounts: nothing to say.
+            if (d.h.Kind() == QLatin1Char('2')) continue;
             ReportPzAutoItem(run,
                              QStringLiteral("[") + l->l.Zdy_Zy1 + QStringLiteral("]的会计科目：\n[") + code +
                                  QStringLiteral(" ") + k.mc + kNotLeaf,
@@ -363,15 +358,9 @@ void CheckPzAutoDefs(PzJcRun& run) {
             if (!l.deleted && !l.l.FromKjdm.isEmpty()) sources << l.l.FromKjdm;
         QStringList found;
         for (qk->First(); !qk->Eof(); qk->Next()) {
-            const int lb = qk->AsInteger("lb");
             const QString dm = qk->AsString("dm").trimmed(), mc = qk->AsString("mc").trimmed();
-            if (!qk->AsBoolean("mj") || (lb != 3 && lb != 5)) continue;
-            if (mc.contains(QStringLiteral("损益调整"), Qt::CaseInsensitive) ||
-                mc.contains(QStringLiteral("利润调整"), Qt::CaseInsensitive))
-                continue;
-            bool carried = false;
-            for (const QString& s : sources) carried = carried || dm.startsWith(s);
-            if (!carried) found << dm + QStringLiteral(" ") + mc;
+            if (MayNeedCarrying(dm, mc, qk->AsInteger("lb"), qk->AsBoolean("mj"), sources))
+                found << dm + QStringLiteral(" ") + mc;
         }
         if (!found.isEmpty()) {
             run.Write({QStringLiteral("　△提示："), QString(), QStringLiteral("　　以下科目可能是需要结转的科目："),

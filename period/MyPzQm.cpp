@@ -57,7 +57,7 @@ void Stopped(QStringList& memo, const QString& step, const QString& why) {
 }
 
 // The books of the month as one transaction on one connection; true when it was committed.
-bool CloseBooks(const PzQmOptions& options, QStringList& memo, const FmlProgress& progress) {
+bool CloseBooks(const PzQmOptions& options, QStringList& memo, const FmlProgress& progress, QStringList& uncarried) {
     const QString path = NormalizeDbPath(PzQmDbName.trimmed());
     const QString opening = QStringLiteral("打开账套的数据库");
     // Another program writing the books at the same time would see them change under it.
@@ -108,6 +108,17 @@ bool CloseBooks(const PzQmOptions& options, QStringList& memo, const FmlProgress
     if (!generated || !renumbered) {
         Stopped(memo, (generated ? QString() : QStringLiteral("自动生成凭证 ")) + run.failedStep, run.failure);
         return false;
+    }
+    // A detail added under an account that no carry names would stay out of the profit unnoticed.
+    const plat::Result looked = UncarriedBalances(*c, PzQmYear, PzQmMonth, uncarried);
+    if (!looked) {
+        memo << QStringLiteral("　△提示：没能检查是否有漏结转的收支科目：") + looked.error << QString();
+    } else if (!uncarried.isEmpty()) {
+        memo << QStringLiteral("　△提示：以下收支科目月末仍有余额，但本月没有任何结转凭证结转它们：");
+        for (const QString& u : uncarried) memo << QStringLiteral("　　") + u;
+        memo << QString() << QStringLiteral("　　处理方法：")
+             << QStringLiteral("　　在 [基础设置－－期末自动生成凭证设置] 中，点击[查看、修改]按钮，对这些科目打勾，")
+             << QStringLiteral("　　再重新进行本月的期末处理。") << QString();
     }
     if (PzQmMonth == 12 && !CreateNextYearBalancesOn(*c, PzQmYear, memo)) {
         Stopped(memo, QStringLiteral("生成下一年度的初始余额"), QStringLiteral("见上面的说明"));
@@ -173,9 +184,6 @@ bool CheckPeriodEndMonth(QStringList& memo) {
             return false;
         }
         const bool fits = ConfirmOperatorPassword(typed);
-        // The typed password is kept no longer than its check.
-        typed.fill(QChar(u'\0'));
-        typed.clear();
         if (!fits) {
             memo << QString() << QStringLiteral("　△提示：要求确认的密码不符，没有处理！") << QString();
             return false;
@@ -220,7 +228,7 @@ void NextBookingMonth(int year, int month, bool keepProcessed, int& jzYear, int&
 
 PzQmSetRun RunPeriodEndSet(const PzQmOptions& options, QStringList& memo, const FmlProgress& progress) {
     PzQmSetRun out;
-    out.booksDone = CloseBooks(options, memo, progress);
+    out.booksDone = CloseBooks(options, memo, progress, out.uncarried);
     if (!out.booksDone) return out;
     int jzYear = 0, jzMonth = 0;
     NextBookingMonth(PzQmYear, PzQmMonth, options.keepProcessedMonth, jzYear, jzMonth);
@@ -584,14 +592,15 @@ void TfrmPzQm::btnStartClick() {
     QList<qint64> ids;
     for (int row : rows) ids << chkLst->item(row)->data(Qt::UserRole).toLongLong();
     SetRunning(true);
-    QStringList memo;
+    QStringList memo, uncarried;
     for (qint64 id : ids) {
         if (!PzQmDemoMode) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!dsZtPzQm || !dsZtPzQm->Locate(QStringLiteral("id"), id)) continue;
         LoadPzQmRunState(*dsZtPzQm, period);
         if (CheckPeriodEndMonth(memo)) {
             AppendMemo(memo);
-            RunPeriodEndSet(options, memo, progress);
+            const PzQmSetRun done = RunPeriodEndSet(options, memo, progress);
+            for (const QString& u : done.uncarried) uncarried << PzQmZtName + QStringLiteral("：") + u;
         }
         AppendMemo(memo);
         PrgBar1->setValue(PrgBar1->value() + 1);
@@ -608,7 +617,11 @@ void TfrmPzQm::btnStartClick() {
                 QStringLiteral(" 秒 ----------");
     AppendMemo(memo);
     SetRunning(false);
-    plat::ShowMessage(QStringLiteral("期末处理已经完成，请看界面上的说明。"));
+    QString done = QStringLiteral("期末处理已经完成，请看界面上的说明。");
+    if (!uncarried.isEmpty())
+        done += QStringLiteral("\n\n注意：以下收支科目月末仍有余额，却没有被结转：\n") +
+                uncarried.mid(0, 11).join('\n') + (uncarried.size() > 11 ? QStringLiteral("\n......") : QString());
+    plat::ShowMessage(done);
     if (m_closeAsked) {
         m_closeAsked = false;
         plat::Form::done(m_closeResult);

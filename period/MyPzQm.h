@@ -71,6 +71,7 @@ struct PzQmSetRun {
     bool booksDone = false;  // automatic vouchers, renumbering and next year's balances committed
     bool moved = false;      // the booking month moved
     bool reported = false;   // the month's report workbook written
+    QStringList uncarried;   // income and expense leaves left with a balance that no carry covers
 };
 // The run of the set in the run state, after CheckPeriodEndMonth. progress shows the steps
 // inside each operation.

@@ -161,6 +161,44 @@ void AutoPzRun::Fail(const QString& what, const QString& why) {
     failure = why.isEmpty() ? QStringLiteral("(未知原因)") : why;
 }
 
+bool MayNeedCarrying(const QString& dm, const QString& mc, int lb, bool leaf, const QStringList& sources) {
+    if (!leaf || (lb != 3 && lb != 5)) return false;
+    if (mc.contains(QStringLiteral("损益调整"), Qt::CaseInsensitive) ||
+        mc.contains(QStringLiteral("利润调整"), Qt::CaseInsensitive))
+        return false;
+    return !UnderAny(dm, sources);
+}
+
+plat::Result UncarriedBalances(plat::Connection& c, int year, int month, QStringList& out) {
+    out.clear();
+    QList<AutoPzDef> defs;
+    QHash<int, QList<AutoPzDefLine>> lines;
+    plat::Result r = ReadAutoPzDefs(c, defs, lines);
+    if (!r) return r;
+    QStringList sources;
+    for (const AutoPzDef& d : defs) {
+        const bool due =
+            d.iWhen == 0 || (d.iWhen == 1 && QuarterEndMonth(month, 0) == month) || (d.iWhen == 2 && month == 12);
+        if (due && d.Kind() == '2') sources << SourceCodes(lines.value(d.bh));
+    }
+    plat::Dataset chart;
+    r = chart.Open(c, QStringLiteral("select dm, mc, lb, mj from kjkmGL order by dm"));
+    if (!r) return r;
+    for (chart.First(); !chart.Eof(); chart.Next()) {
+        const QString dm = chart.AsString("dm").trimmed(), mc = chart.AsString("mc").trimmed();
+        if (!MayNeedCarrying(dm, mc, chart.AsInteger("lb"), chart.AsInteger("mj") != 0, sources)) continue;
+        plat::Dataset sum;
+        r = sum.Open(c,
+                     QStringLiteral("select coalesce(sum(jfje), 0) - coalesce(sum(dfje), 0) as ye from pzGL "
+                                    "where kjdm = ? and year = ? and month <= ?"),
+                     {dm, year, month});
+        if (!r) return r;
+        const double balance = RoundTo(sum.AsFloat("ye"), 2);
+        if (balance != 0) out << dm + QStringLiteral(" ") + mc + QStringLiteral("  余额 ") + FloatToStr(balance);
+    }
+    return r;
+}
+
 plat::Result ReadAutoPzDefs(plat::Connection& c, QList<AutoPzDef>& defs, QHash<int, QList<AutoPzDefLine>>& lines) {
     defs.clear();
     lines.clear();
@@ -312,7 +350,7 @@ int GenerateCustomVoucher(AutoPzRun& run, AutoPzLines& into, const AutoPzDef& de
                  << QStringLiteral("　　") + Named(def) + QStringLiteral(" 生成后借贷不平；") << kCheckDefinitions
                  << QString();
         run.Fail(Named(def), QStringLiteral("生成后借贷不平（借方 %1，贷方 %2），又没有“平衡数”")
-                                 .arg(FloatToStr(debitTotal), FloatToStr(creditTotal)));
+                                 .arg(FloatToStr(RoundTo(debitTotal, 2)), FloatToStr(RoundTo(creditTotal, 2))));
         return n;
     }
     into << own;

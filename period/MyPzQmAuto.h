@@ -107,6 +107,15 @@ struct AutoPzRun {
 // definition number.
 plat::Result ReadAutoPzDefs(plat::Connection& c, QList<AutoPzDef>& defs, QHash<int, QList<AutoPzDefLine>>& lines);
 
+// Whether a leaf may need carrying but no source covers it: a leaf of the income or expense
+// categories (lb 3 or 5), not an adjustment of profit or loss (损益调整, 利润调整), that is neither a
+// source nor under one. The data check and period end share this rule.
+bool MayNeedCarrying(const QString& dm, const QString& mc, int lb, bool leaf, const QStringList& sources);
+
+// After the month's vouchers are made: the leaves that may need carrying, that no carry due this
+// month covers and that still hold a balance at the month's end, as "code name balance" lines.
+plat::Result UncarriedBalances(plat::Connection& c, int year, int month, QStringList& out);
+
 // The line with its quantities and prices rounded to 4 decimals and its amounts to 2.
 void AppendAutoVoucherLine(AutoPzLines& into, AutoPzLine line);
 

@@ -144,13 +144,6 @@ Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& r
     return Check::Ok();
 }
 
-QString KmPyCode(const QString& name) {
-    if (name.left(2) == QStringLiteral("银行")) return "yh" + GetPyCode(name, 3, 4);
-    return GetPyCode(name, 1, 6);
-}
-
-QString KmWbCode(const QString& name) { return GetWbCode(name, 1, 6); }
-
 // ---- Statements -----------------------------------------------------------------------------
 
 namespace {

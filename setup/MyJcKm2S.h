@@ -78,10 +78,6 @@ struct KmInput {
 // The input checks in their order; the first refusal, or ok. The code must be digits 0 to 9 only
 // (whatever reached the edit). The level-1 account of a detail code is looked up in rows.
 Check CheckKmInput(const KmInput& in, const KjgsLevels& s, const QList<KmRow>& rows);
-// The pinyin search code of an account name: "yh" and the initials of characters 3 to 6 when the
-// name begins with 银行 (whose 行 would otherwise read xing), else the initials of characters 1 to 6.
-QString KmPyCode(const QString& name);
-QString KmWbCode(const QString& name);
 // The help of the attribute choice: what an attribute decides, then for the chosen one (index 0
 // (无) .. 8 固定资产) what it suits, its auxiliary subjects, what voucher entry asks, a sample entry
 // and a sample book; with nothing chosen, every attribute in a line.

@@ -2,10 +2,13 @@
 // makes and lists, the merge of duplicate subjects, and a repair that fails half-way.
 #include <gtest/gtest.h>
 
+#include "core/MyDBUtils.h"
 #include "core/RunParams.h"
 #include "period/MyPzJcChecks.h"
+#include "platform/forms/Seam.h"
 #include "tests/core/MonthTotalsCheck.h"
 #include "tests/period/PzJcFixture.h"
+#include "tests/setup/MyJcKjFz_fixture.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
@@ -85,9 +88,6 @@ TEST(PzJcFaults, EachFaultIsNamedWhereTheCheckFindsIt) {
         {"an orphan balance",
          {"　☆自动修复：余额记录[编号 4] 2024年1月 科目 9999 辅助科目编号 0：年初 77.00，月初 77.00，"
           "其会计科目不存在，已删除"}},
-        {"a carry from an account with details: a hint, nothing deleted",
-         {"　　[结转管理费用]的转出方科目：", "[5602 管理费用]不是末级科目，期末处理时将结转它下面的每一个末级科目。",
-          "", "　　处理方法：", "　　请到 [基础设置－－期末自动生成凭证设置] 中检查该项。"}},
         {"a custom line on an account with details",
          {"　　[计提]的会计科目：", "[5602 管理费用]不是末级科目(必须是)！", "", "　　处理方法：",
           "　　系统将自动处理[删除该项]，如需要自动生成该凭证，"}},
@@ -275,6 +275,25 @@ TEST(PzJcSwitches, EachSwitchKeepsItsFindingBack) {
         lg::WriteRunParam(c.key, "1");
         EXPECT_FALSE(PzJcSet::Check().contains(c.finding));
         lg::WriteRunParam(c.key, "0");
+    }
+}
+
+// The shipped charts gave 143 detail accounts their parent's search code, so the first check of
+// every new set "repaired" 1012001 银行汇票 and 1012002 银行本票. A new set of any system needs none.
+TEST(PzJcNewSet, TheFirstCheckOfANewSetOfEachSystemRepairsNothing) {
+    for (int zdbh : {1, 5, 51, 3}) {
+        SCOPED_TRACE(zdbh);
+        lgtest::TempInstall inst;
+        const int id = lgtest::NewSetOfSystem(inst, QStringLiteral("新账套"), zdbh);
+        ASSERT_GT(id, 0);
+        plat::seam::Script s;
+        lg::Query q;
+        ASSERT_TRUE(lg::OpenQueryArgs(q, "lgSys.mdb", "select * from ztGL where id = ?", {id}));
+        lg::LoadPzJcZt(*q);
+        lg::SetPzJcPeriod(2024, 1, 1);
+        const QStringList lines = lg::CheckPzJcSet(true, false);
+        EXPECT_EQ(PzJcSet::Repairs(lines), QStringList()) << lines.join("\n").toStdString();
+        EXPECT_EQ(PzJcSet::Marked(lines).filter(QStringLiteral("▲")), QStringList()) << lines.join("\n").toStdString();
     }
 }
 

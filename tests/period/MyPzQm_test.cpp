@@ -49,14 +49,13 @@ TEST(PeriodEndMonth, WhenThePasswordIsAskedAgain) {
 }
 
 // The set starts in January 2022 and books in March 2024; the operator's stored password is
-// "secret" (what the program keeps in memory is another text, and is not what is checked).
+// "secret" (the program keeps no copy of the typed password).
 TEST(PeriodEndMonth, ChecksOfTheMonthWithTheirLines) {
     QmSet s(3);
     JcSet::ExecOn("lgSys.mdb", "update ztGL set beginYear = 2022, beginMonth = 1 where id = 1");
     JcSet::ExecOn("lgSys.mdb", "insert into urGL (bh, mc, mm) values ('a7', '会计', ?)",
                   {lg::MakePasswordRecord("secret")});
     lg::OperatorCode = "a7";
-    lg::OperatorPassword = "other";
     const QString prompt = QStringLiteral("请输入你进入本软件时在【操作员登录】界面的密码");
     struct Case {
         const char* name;
@@ -98,7 +97,6 @@ TEST(PeriodEndMonth, ChecksOfTheMonthWithTheirLines) {
     EXPECT_FALSE(lg::CheckPeriodEndMonth(memo));
     EXPECT_TRUE(memo.contains("　▲严重错误：账套对应的数据库不存在！")) << memo.join("\n").toStdString();
     lg::OperatorCode.clear();
-    lg::OperatorPassword.clear();
 }
 
 TEST(PeriodEndMonth, TheBookingMonthAfterTheRun) {
@@ -275,22 +273,40 @@ TEST(PeriodEndWindow, AStartedRunCannotBeStartedAgainAndAClosingWaitsForIt) {
 // report definition, three vouchers of January, closed from the window. Income and expenses end
 // at zero, the profit account holds the month's result, the balances agree, and the month's
 // report holds the figures worked out by hand.
-TEST(PeriodEnd, ANewUsersMonthClosedEndToEnd) {
-    lgtest::TempInstall inst;
+// The set of a new user of the first system with January's three vouchers: a sale of 5000 at a
+// cost of 3000 and wages of 800.
+int NewUsersJanuary(lgtest::TempInstall& inst) {
     lg::OperatorRights.clear();
     lg::OperatorName = QStringLiteral("新用户");
     const int id = lgtest::NewSetOfFirstSystem(inst, "新用户账套");
-    ASSERT_GT(id, 0);
+    EXPECT_GT(id, 0);
     const QString db = QStringLiteral("lg%1.mdb").arg(id);
-    auto exec = [&db](const QString& sql) { JcSet::ExecOn(db, sql); };
-    exec(
-        "insert into yeGL (year, month, kjdm, JE, ncJE) values (2024, 1, '1405', 10000, 10000),"
-        " (2024, 1, '3001', 10000, 10000)");
-    exec(
-        "insert into pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) values"
-        " (2024, 1, 8, 1, 1, '销售', '1001', 5000, 0), (2024, 1, 8, 1, 2, '销售', '5001', 0, 5000),"
-        " (2024, 1, 9, 2, 1, '成本', '5401', 3000, 0), (2024, 1, 9, 2, 2, '成本', '1405', 0, 3000),"
-        " (2024, 1, 20, 3, 1, '工资', '5602002', 800, 0), (2024, 1, 20, 3, 2, '工资', '1001', 0, 800)");
+    JcSet::ExecOn(db,
+                  "insert into yeGL (year, month, kjdm, JE, ncJE) values (2024, 1, '1405', 10000, 10000),"
+                  " (2024, 1, '3001', 10000, 10000)");
+    JcSet::ExecOn(db,
+                  "insert into pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) values"
+                  " (2024, 1, 8, 1, 1, '销售', '1001', 5000, 0), (2024, 1, 8, 1, 2, '销售', '5001', 0, 5000),"
+                  " (2024, 1, 9, 2, 1, '成本', '5401', 3000, 0), (2024, 1, 9, 2, 2, '成本', '1405', 0, 3000),"
+                  " (2024, 1, 20, 3, 1, '工资', '5602002', 800, 0), (2024, 1, 20, 3, 2, '工资', '1001', 0, 800)");
+    return id;
+}
+
+// January's closing balances that are not zero, as "code|side|balance".
+QStringList JanuaryBalances(const QString& db) {
+    lg::Query q;
+    EXPECT_TRUE(lg::OpenQuery(q, db, "select kjdm, kjfx, jeYE from JDY_YM_Kmfz5 where jeYE <> 0 order by kjdm", "0",
+                              "z", "2024", "1"));
+    QStringList balances;
+    for (q->First(); !q->Eof(); q->Next())
+        balances << q->AsString("kjdm") + "|" + q->AsString("kjfx") + "|" + q->AsString("jeYE");
+    return balances;
+}
+
+TEST(PeriodEnd, ANewUsersMonthClosedEndToEnd) {
+    lgtest::TempInstall inst;
+    const int id = NewUsersJanuary(inst);
+    const QString db = QStringLiteral("lg%1.mdb").arg(id);
     {
         lg::TfrmPzQm w;
         w.show();
@@ -307,17 +323,7 @@ TEST(PeriodEnd, ANewUsersMonthClosedEndToEnd) {
               QStringList{"2024.2"});
     // January's closing balances, each on its account's own side: income and expenses at zero,
     // the profit in 本年利润, debit balances equal to credit balances.
-    lg::Query q;
-    ASSERT_TRUE(lg::OpenQuery(q, db, "select kjdm, kjfx, jeYE from JDY_YM_Kmfz5 where jeYE <> 0 order by kjdm", "0",
-                              "z", "2024", "1"));
-    QStringList balances;
-    double debit = 0, credit = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        balances << q->AsString("kjdm") + "|" + q->AsString("kjfx") + "|" + q->AsString("jeYE");
-        (q->AsInteger("kjfx") == 0 ? debit : credit) += q->AsFloat("jeYE");
-    }
-    EXPECT_EQ(balances, QStringList({"1001|0|4200", "1405|0|7000", "3001|1|10000", "3103|1|1200"}));
-    EXPECT_EQ(debit, credit);
+    EXPECT_EQ(JanuaryBalances(db), QStringList({"1001|0|4200", "1405|0|7000", "3001|1|10000", "3103|1|1200"}));
     plat::sheet::Workbook report;
     ASSERT_TRUE(report.Load(lg::ReportDir + QStringLiteral("报表_帐套%1_202401.xlsx").arg(id)).ok);
     const plat::sheet::Sheet& profit = report.SheetAt(2);
@@ -329,6 +335,43 @@ TEST(PeriodEnd, ANewUsersMonthClosedEndToEnd) {
     const plat::sheet::Sheet& sheet = report.SheetAt(1);
     EXPECT_EQ(sheet.Number(36, 3), 11200.0);  // 资产总计
     EXPECT_EQ(sheet.Number(30, 7), 11200.0);  // 负债和所有者权益总计
+    lg::OperatorName.clear();
+}
+
+// The shipped carries listed the leaves of the chart, so a detail added later under 管理费用 was
+// never carried: the profit was short by its balance and the balance sheet stopped balancing, with
+// no word. It is carried now; an expense account that no carry covers is named in the report panel
+// and in the closing message.
+TEST(PeriodEnd, AnAddedDetailIsCarriedAndAnUncoveredAccountIsNamed) {
+    lgtest::TempInstall inst;
+    const int id = NewUsersJanuary(inst);
+    const QString db = QStringLiteral("lg%1.mdb").arg(id);
+    JcSet::ExecOn(db,
+                  "insert into kjkmGL (dm, mc, lb, fx, sx, hb, jc, mj) values ('5602017', '网络费', 5, 0, 0, 0, 2, 1),"
+                  " ('5712', '罚款支出', 5, 0, 0, 0, 1, 1)");
+    JcSet::ExecOn(db,
+                  "insert into pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, jfje, dfje) values"
+                  " (2024, 1, 21, 4, 1, '网费', '5602017', 100, 0), (2024, 1, 21, 4, 2, '网费', '1001', 0, 100),"
+                  " (2024, 1, 22, 5, 1, '罚款', '5712', 50, 0), (2024, 1, 22, 5, 2, '罚款', '1001', 0, 50)");
+    {
+        lg::TfrmPzQm w;
+        w.show();
+        Script s;
+        s.Message("期末处理已经完成，请看界面上的说明。");
+        w.btnStartClick();
+        ASSERT_TRUE(s.Done());
+        const QString closing = s.Messages().value(0);
+        EXPECT_TRUE(closing.contains(QStringLiteral("新用户账套：5712 罚款支出  余额 50"))) << closing.toStdString();
+        EXPECT_FALSE(closing.contains(QStringLiteral("5602017")));
+        const QString memo = w.Memo1->toPlainText();
+        EXPECT_TRUE(memo.contains(QStringLiteral("以下收支科目月末仍有余额，但本月没有任何结转凭证结转它们：")))
+            << memo.toStdString();
+        EXPECT_TRUE(memo.contains(QStringLiteral("　　5712 罚款支出  余额 50"))) << memo.toStdString();
+        w.close();
+    }
+    // 5602017 went into the profit with the shipped accounts; 5712 stays where it is.
+    EXPECT_EQ(JanuaryBalances(db),
+              QStringList({"1001|0|4050", "1405|0|7000", "3001|1|10000", "3103|1|1100", "5712|0|50"}));
     lg::OperatorName.clear();
 }
 

@@ -215,19 +215,16 @@ TEST_F(ShippedCharts, RowsAgreeWithTheirTextSourcesAndSearchCodes) {
         const QMap<QString, Account> chart = Chart(db, s["zdbh"].toInt());
         const auto source = SourceChart(s["zdbh"]);
         EXPECT_EQ(chart.size(), source.size()) << "lgFrm rows are stale: run mkcharts";
-        const QVector<int> lengths = Lengths(s["kjgs"]);
         for (const auto& [dm, mc] : source) {
             SCOPED_TRACE(dm.toStdString());
             ASSERT_TRUE(chart.contains(dm)) << "lgFrm rows are stale: run mkcharts";
             EXPECT_EQ(chart[dm].mc, mc);
-            // Search codes run over the names from level 1 down (管理费用办公费 for 5602006).
-            QString path;
-            for (int len : lengths)
-                if (len <= dm.size()) path += chart.value(dm.left(len)).mc;
+            // Search codes of the account's own name, as the account editor gives them: 1012003
+            // 信用卡 had its parent's "qthbzj" and could not be found by its own initials.
             const QString py =
-                lg::CharSub(path, 1, 2) == "银行" ? "yh" + lg::GetPyCode(path, 3, 4) : lg::GetPyCode(path, 1, 6);
+                lg::CharSub(mc, 1, 2) == "银行" ? "yh" + lg::GetPyCode(mc, 3, 4) : lg::GetPyCode(mc, 1, 6);
             EXPECT_EQ(chart[dm].py, py);
-            EXPECT_EQ(chart[dm].wb, lg::GetWbCode(path, 1, 6));
+            EXPECT_EQ(chart[dm].wb, lg::GetWbCode(mc, 1, 6));
         }
     }
 }
@@ -249,6 +246,54 @@ TEST_F(ShippedCharts, SubjectsAndTransfersAgreeWithTheirTextSources) {
     }
 }
 
+// The shipped carries listed the leaves of the chart one by one, so a detail a bookkeeper added
+// later under 管理费用 was never carried and the balance sheet stopped balancing. Each source is now
+// the highest account all of whose leaves the carry takes; the sources never overlap.
+TEST_F(ShippedCharts, CarriesNameTheHighestAccountsThatHoldOnlyCarriedLeaves) {
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s["mc"].toStdString());
+        const int zd = s["zdbh"].toInt();
+        const QMap<QString, Account> chart = Chart(db, zd);
+        for (const auto& t : db.Select("select bh, zy0, toKjdm from pzAutoMcGL2_0 where zdbh=? order by id", {zd})) {
+            SCOPED_TRACE(t["zy0"].toStdString());
+            QStringList sources;
+            for (const auto& r : db.Select("select fromKjdm from pzAutoDyGL2_0 where zdbh=? and bh=? order by id",
+                                           {zd, t["bh"].toInt()}))
+                sources << r["fromKjdm"];
+            ASSERT_FALSE(sources.isEmpty());
+            QSet<QString> carried;  // the leaves the prefix rule of period end takes
+            for (const Account& a : chart)
+                for (const QString& src : sources)
+                    if (a.mj && a.dm.startsWith(src)) {
+                        EXPECT_FALSE(carried.contains(a.dm)) << a.dm.toStdString() << " twice";
+                        carried.insert(a.dm);
+                    }
+            EXPECT_FALSE(carried.contains(t["toKjdm"]));
+            for (const QString& src : sources) {
+                ASSERT_TRUE(chart.contains(src)) << src.toStdString();
+                // The account above a source holds a leaf the carry does not take (or there is none).
+                QString parent;
+                for (const Account& a : chart)
+                    if (a.dm != src && src.startsWith(a.dm) && a.dm.size() > parent.size()) parent = a.dm;
+                if (parent.isEmpty()) continue;
+                bool allCarried = true;
+                for (const Account& a : chart)
+                    if (a.mj && a.dm.startsWith(parent) && !carried.contains(a.dm)) allCarried = false;
+                EXPECT_FALSE(allCarried) << src.toStdString() << " could be " << parent.toStdString();
+            }
+        }
+    }
+    // The income and expense carries of the first system name level-1 accounts.
+    const int first = systems[0]["zdbh"].toInt();
+    QStringList expense;
+    for (const auto& r : db.Select("select d.fromKjdm from pzAutoDyGL2_0 d join pzAutoMcGL2_0 m on m.zdbh = d.zdbh "
+                                   "and m.bh = d.bh where d.zdbh=? and m.zy0 = '结转本期费用' order by d.id",
+                                   {first}))
+        expense << r["fromKjdm"];
+    EXPECT_TRUE(expense.contains("5602")) << expense.join(",").toStdString();
+    for (const QString& e : expense) EXPECT_EQ(e.size(), 4) << e.toStdString();
+}
+
 // The self-demo picks the first system, sets attributes on these accounts, books opening
 // balances on 1002 and 3001 and types the search codes below into the account picker.
 TEST_F(ShippedCharts, FirstSystemHoldsTheAccountsTheDemoUses) {
@@ -264,9 +309,9 @@ TEST_F(ShippedCharts, FirstSystemHoldsTheAccountsTheDemoUses) {
     EXPECT_EQ(chart["5602006"].mc, "办公费");
     // The picker lists a leaf account when the typed text starts or occurs in its code, search
     // codes or name.
-    const QVector<QPair<QString, QString>> typed = {{"1001", "kcxj"},     {"1405", "kcsp"},  {"2202", "yfzk"},
-                                                    {"1122", "yszk"},     {"5001", "zyyws"}, {"2221001", "yjsfy"},
-                                                    {"5602006", "glfybg"}};
+    const QVector<QPair<QString, QString>> typed = {{"1001", "kcxj"},  {"1405", "kcsp"},  {"2202", "yfzk"},
+                                                    {"1122", "yszk"},  {"5001", "zyyws"}, {"2221001", "yjzzs"},
+                                                    {"5602006", "bgf"}};
     for (const auto& [dm, search] : typed) {
         SCOPED_TRACE(search.toStdString());
         const Account& a = chart[dm];
@@ -323,16 +368,19 @@ TEST_F(ShippedCharts, MonthlyTransfersCarryEveryIncomeAndExpenseLeafOnce) {
             for (const auto& l : lines) {
                 const QString from = l["fromKjdm"];
                 ASSERT_TRUE(chart.contains(from)) << from.toStdString();
-                EXPECT_TRUE(chart[from].mj) << from.toStdString();
-                income = income || chart[from].lb == 3;
-                expense = expense || chart[from].lb >= 4;
-                if (h["iWhen"] == "0") carried[from]++;
-                // Income goes to the credit of the target, expense to its debit.
-                if (chart[from].lb == 3) {
-                    EXPECT_EQ(h["toKjfx"], "1");
-                }
-                if (chart[from].lb == 5) {
-                    EXPECT_EQ(h["toKjfx"], "0");
+                // A source carries itself and every leaf under it.
+                for (const Account& leaf : chart) {
+                    if (!leaf.mj || !leaf.dm.startsWith(from)) continue;
+                    income = income || leaf.lb == 3;
+                    expense = expense || leaf.lb >= 4;
+                    if (h["iWhen"] == "0") carried[leaf.dm]++;
+                    // Income goes to the credit of the target, expense to its debit.
+                    if (leaf.lb == 3) {
+                        EXPECT_EQ(h["toKjfx"], "1");
+                    }
+                    if (leaf.lb == 5) {
+                        EXPECT_EQ(h["toKjfx"], "0");
+                    }
                 }
             }
             EXPECT_FALSE(income && expense);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/MyDBUtils.h"
+#include "core/MyPyWb.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyJcFz2S.h"
@@ -213,15 +214,18 @@ private:
     QString m_kjgs;
 };
 
-// A set of the first shipped accounting system, made as a new user makes one in the installation
-// (the report templates staged beside its databases first): its chart, automatic-voucher
-// definitions and report definition come from the system; it starts in January 2024. Its id, 0
-// when it could not be made.
-inline int NewSetOfFirstSystem(const TempInstall& inst, const QString& name) {
+// A set of a shipped accounting system (the first when zdbh is 0), made as a new user makes one in
+// the installation (the report templates staged beside its databases first): its chart,
+// automatic-voucher definitions and report definition come from the system; it starts in January
+// 2024. Its id, 0 when it could not be made.
+inline int NewSetOfSystem(const TempInstall& inst, const QString& name, int zdbh) {
     for (const QString& t : QDir(LG_GEN_DIR).entryList({"bbdy_*.xlsx"}, QDir::Files))
         QFile::copy(QString(LG_GEN_DIR) + "/" + t, inst.SysData() + t);
     lg::Query zd;
-    if (!lg::OpenQuery(zd, "lgFrm.mdb", "select * from zdGL0 order by xh, zdbh") || zd->RecordCount() == 0) return 0;
+    if (!lg::OpenQueryArgs(zd, "lgFrm.mdb", "select * from zdGL0 where ? = 0 or zdbh = ? order by xh, zdbh",
+                           {zdbh, zdbh}) ||
+        zd->RecordCount() == 0)
+        return 0;
     lg::NewZtInput in;
     in.name = name;
     in.year = "2024";
@@ -236,6 +240,7 @@ inline int NewSetOfFirstSystem(const TempInstall& inst, const QString& name) {
     s.AllowAny(plat::seam::Kind::Message);
     return lg::CreateNewZt(in, {}, &id) ? id : 0;
 }
+inline int NewSetOfFirstSystem(const TempInstall& inst, const QString& name) { return NewSetOfSystem(inst, name, 0); }
 
 // The messages of a script, for readable failures.
 inline std::string Shown(const plat::seam::Script& s) { return s.Messages().join("\n---\n").toStdString(); }

@@ -62,7 +62,7 @@ struct System {
 };
 
 struct Account {
-    QString dm, mc, bz, path;  // path: the names from level 1 down to this one
+    QString dm, mc, bz;
     int lb = -1, fx = -1, jc = 1;
     bool hb = false, mj = true;
 };
@@ -77,14 +77,6 @@ QVector<int> CumulativeLengths(const QString& kjgs) {
         lengths.append(sum);
     }
     return lengths;
-}
-
-// Search codes of an account: over the names from level 1 down, so that a detail account is
-// found by the initials of its whole name (管理费用—办公费 by glfybg); names that begin with
-// 银行 take "yh" for it, as the account editor does.
-QString AccountPy(const QString& path) {
-    if (lg::CharSub(path, 1, 2) == QStringLiteral("银行")) return "yh" + lg::GetPyCode(path, 3, 4);
-    return lg::GetPyCode(path, 1, 6);
 }
 
 QVector<Account> ReadChart(const QString& path, const System& sys) {
@@ -118,7 +110,6 @@ QVector<Account> ReadChart(const QString& path, const System& sys) {
             // side, cost and expense on the debit side.
             if ((a.lb == 1 || a.lb == 2 || a.lb == 3) && a.fx != 1) Throw(path, r.line, a.dm + " must be 贷");
             if ((a.lb == 4 || a.lb == 5) && a.fx != 0) Throw(path, r.line, a.dm + " must be 借");
-            a.path = a.mc;
         } else {
             if (!lb.isEmpty() || !fx.isEmpty() || !hb.isEmpty())
                 Throw(path, r.line, "detail " + a.dm + " takes category, side and flag from level 1");
@@ -128,7 +119,6 @@ QVector<Account> ReadChart(const QString& path, const System& sys) {
             a.lb = p.lb;
             a.fx = p.fx;
             a.hb = p.hb;
-            a.path = p.path + a.mc;
             chart[byCode[parent]].mj = false;
         }
         byCode.insert(a.dm, int(chart.size()));
@@ -140,8 +130,32 @@ QVector<Account> ReadChart(const QString& path, const System& sys) {
 struct Transfer {
     int bh = 0, xh = 0, iWhen = 0, toKjfx = 0, toUseYe = 0;
     QString zy0, toKjdm;
-    QStringList sources;  // leaf codes in code order
+    QStringList sources;  // in code order, each the highest account all of whose leaves are carried
 };
+
+// The leaves (in code order) named by the highest accounts that hold only chosen leaves: period end
+// carries a source and every leaf under it, so a detail account that a bookkeeper adds later under
+// such an account is carried too, and the same leaves are carried as listed, in the same order.
+QStringList CoveringAccounts(const QStringList& leaves, const QVector<Account>& chart) {
+    const QSet<QString> chosen(leaves.begin(), leaves.end());
+    auto allChosen = [&](const QString& code) {
+        for (const Account& a : chart)
+            if (a.mj && a.dm.startsWith(code) && !chosen.contains(a.dm)) return false;
+        return true;
+    };
+    QStringList out;
+    for (const QString& leaf : leaves) {
+        if (!out.isEmpty() && leaf.startsWith(out.last())) continue;
+        QString best = leaf;
+        for (const Account& a : chart)  // parents come before their details, so the first fit is the highest
+            if (!a.mj && leaf.startsWith(a.dm) && a.dm != leaf && allChosen(a.dm)) {
+                best = a.dm;
+                break;
+            }
+        out << best;
+    }
+    return out;
+}
 
 bool TermMatches(const QString& term, const Account& a) {
     if (term.startsWith("lb=")) return a.lb == term.mid(3).toInt();
@@ -183,6 +197,7 @@ QVector<Transfer> ReadTransfers(const QString& path, const QVector<Account>& cha
             expense = expense || a.lb == 4 || a.lb == 5;
         }
         if (t.sources.isEmpty()) Throw(path, r.line, "no source account for " + t.zy0);
+        t.sources = CoveringAccounts(t.sources, chart);
         // The definition editor refuses such a mix, since the transfer would come out wrong.
         if (income && expense) Throw(path, r.line, t.zy0 + " mixes income and expense accounts");
         list.append(t);
@@ -217,7 +232,7 @@ QString SystemSql(const System& s, const QString& chartsDir) {
         sql += QStringLiteral(
                    "INSERT INTO kjkmGL0(zdbh,dm,mc,py,wb,jc,mj,lb,fx,sx,hb,bz) "
                    "VALUES(%1,%2,%3,%4,%5,%6,%7,%8,%9,0,%10,%11);\n")
-                   .arg(s.zdbh, Quote(a.dm), Quote(a.mc), Quote(AccountPy(a.path)), Quote(lg::GetWbCode(a.path, 1, 6)))
+                   .arg(s.zdbh, Quote(a.dm), Quote(a.mc), Quote(lg::KmPyCode(a.mc)), Quote(lg::KmWbCode(a.mc)))
                    .arg(a.jc)
                    .arg(a.mj ? 1 : 0)
                    .arg(a.lb)
