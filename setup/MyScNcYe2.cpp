@@ -297,12 +297,7 @@ void TfrmScNcYe2::sgTableClick(int col, int row) {
     lblSum->setText(NcYeSumLine(m_sums, col));
 }
 
-void TfrmScNcYe2::sgTableRightClick(int col, int row) {
-    // The calculator, which would take a number as a new line, is not part of the system yet:
-    // every text goes to the clipboard.
-    const QString text = sgTable->Cells(col, row);
-    if (!text.trimmed().isEmpty()) CopyCellToClipboard(text);
-}
+void TfrmScNcYe2::sgTableRightClick(int col, int row) { AddToCalculatorOrCopy(sgTable->Cells(col, row)); }
 
 void TfrmScNcYe2::btnToXlsClick() {
     if (m_dbName.isEmpty()) return;

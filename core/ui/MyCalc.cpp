@@ -366,7 +366,8 @@ void OpenCalculatorBeside(QWidget* owner) {
 bool AddNumberToCalculator(const QString& text) {
     QString number = text.trimmed();
     number.remove(QLatin1Char(','));
-    if (!frmCalc || !frmCalc->isVisible() || !CalcIsNumber(number)) return false;
+    // A calculator hidden with Escape still takes the number, and shows itself with it.
+    if (!frmCalc || !CalcIsNumber(number)) return false;
     frmCalc->AddLine(number);
     return true;
 }

@@ -68,11 +68,12 @@ bool CalcIsNumber(const QString& text, double* value = nullptr);
 void OpenCalculatorBeside(QWidget* owner);
 // A number from a grid cell as a new line of the open calculator (thousands separators dropped):
 // written into the last row, an empty row added below and made current, the lines numbered and
-// added up again. false, and nothing done, when the calculator is not open or the text is not one
-// number.
+// added up again, and the calculator shown. false, and nothing done, when there is no calculator
+// (shown or hidden) or the text is not one number.
 bool AddNumberToCalculator(const QString& text);
-// What the output windows do on a right click over a cell: a number goes to the open calculator;
-// any other text, or any text while it is closed, to the clipboard. An empty text does nothing.
+// What the output windows do on a right click over a cell: a number goes to the calculator whenever
+// it exists, shown or hidden; any other text, or any text while there is none, to the clipboard. An
+// empty text does nothing.
 void AddToCalculatorOrCopy(const QString& text);
 
 // The operating notes, one per line; the sending lines only for a mode of 2 or less.

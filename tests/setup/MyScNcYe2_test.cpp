@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/ui/MyCalc.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Outside.h"
@@ -154,6 +155,16 @@ TEST_F(ScNcYe2, TheWindowShowsTheStartMonthsColumnsWhenAskedAndExports) {
         s.Message().Folder(out).Message("导出完毕！");
         w.sgTableRightClick(6, 4);
         w.btnToXlsClick();
+        // With a calculator, shown or hidden with Escape, a number goes to it, not to the clipboard:
+        // the table copied every text.
+        lg::OpenCalculatorBeside(&w);
+        lg::frmCalc->hide();
+        w.sgTable->SetCells(9, 1, QStringLiteral("1,150.00"));
+        w.sgTableRightClick(9, 1);
+        ASSERT_NE(lg::frmCalc, nullptr);
+        EXPECT_TRUE(lg::frmCalc->isVisible());
+        EXPECT_EQ(lg::frmCalc->StringGrid1->Cells(1, 1), QStringLiteral("1150.00"));
+        delete lg::frmCalc;
     }
     EXPECT_TRUE(QFileInfo::exists(out + QString(JcSet::kZtName) + "_初始余额表.xlsx"));
 }

@@ -159,10 +159,12 @@ TEST(CalcFromGrids, NumbersJoinTheOpenCalculatorAndOtherTextsTheClipboard) {
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(lg::frmCalc->edtResult->text(), QStringLiteral("1234"));
     EXPECT_EQ(plat::ClipboardText(), QStringLiteral("收到货款"));
+    // Hidden with Escape, the calculator still takes the number and shows itself with it.
     lg::frmCalc->hide();
-    s.Message(QStringLiteral("7"));
-    lg::AddToCalculatorOrCopy(QStringLiteral("7"));  // hidden again: copied
-    EXPECT_EQ(g->RowCount(), 4);
+    lg::AddToCalculatorOrCopy(QStringLiteral("7"));
+    EXPECT_EQ(g->RowCount(), 5);
+    EXPECT_EQ(g->Cells(1, 3), QStringLiteral("7"));
+    EXPECT_TRUE(lg::frmCalc->isVisible());
     delete lg::frmCalc;
 }
 
