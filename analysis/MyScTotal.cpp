@@ -78,6 +78,7 @@ TfrmScTotal::TfrmScTotal(QWidget* parent) : plat::Form(parent) {
         ig->addWidget(lblOrder[i], i + 1, 1);
         connect(chkItem[i], &QCheckBox::clicked, this, [this, i] { ItemClicked(i + 1); });
     }
+    ig->setRowStretch(kSummaryItems + 1, 1);
     rdoGrpNum = plat::Named(new plat::RadioGroup(QString(), t1), "rdoGrpNum");
     QStringList fields;
     for (int i = 0; i < 6; ++i) fields << SummaryValueFieldAt(i).name;
