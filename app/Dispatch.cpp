@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "analysis/MyScTotal.h"
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
@@ -107,6 +108,9 @@ void RegisterMainItems() {
     RegisterMainItem(6, 1, [] { RunItemWindow<TfrmScZt>(frmScZt, [](TfrmScZt&) { return HasRecords(dsZtScZt); }); });
     RegisterMainItem(6, 4,
                      [] { RunItemWindow<TfrmSc2Kms>(frmSc2Kms, [](TfrmSc2Kms&) { return HasRecords(dsZtSc2Kms); }); });
+    // 万能汇总统计 (5, 3).
+    RegisterMainItem(
+        5, 3, [] { RunItemWindow<TfrmScTotal>(frmScTotal, [](TfrmScTotal&) { return HasRecords(dsZtScTotal); }); });
 }
 
 }  // namespace lg

@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <cstdio>
 
+#include "bench/BenchSet.h"
 #include "bench/CpuTime.h"
-#include "bench/PzGLFill.h"
 #include "core/MyDBUtils.h"
 #include "ledgers/MyScPz1.h"
 #include "platform/db/Dataset.h"
@@ -27,27 +27,6 @@ namespace {
 constexpr int kRows = 1000000;
 constexpr int kLinesPerVoucher = 4;
 constexpr int kMonth = 6;
-
-// The chart the lines name and the subjects they carry, so that A4 finds their names.
-bool FillNames(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) return false;
-    plat::db::RegisterSqlFunctions(db);
-    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const char* dm : lgbench::kAccounts) {
-        const QByteArray sql =
-            QByteArray("INSERT INTO kjkmGL(dm, mc, jc, mj) VALUES ('") + dm + "', '科目" + dm + "', 1, 1)";
-        ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    for (int id = 1; id < 50; ++id) {
-        const QByteArray sql = "INSERT INTO fzkmGL(id, bh, mc) VALUES (" + QByteArray::number(id) + ", 7, '单位" +
-                               QByteArray::number(id) + "')";
-        ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 
 // A4's text as the file keeps it, with the month added to its condition.
 QByteArray BareMonthSql(sqlite3* db) {
@@ -67,11 +46,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     lgtest::TempInstall inst;
-    const QString file = inst.SysData() + "lg5.mdb";
-    if (!inst.NewAccountSet("lg5.mdb") || !lgbench::FillPzGL(file, kRows, kLinesPerVoucher) || !FillNames(file) ||
-        !lg::ExecSql("lgSys.mdb",
-                     "INSERT INTO ztGL (xh, mc, dbname, beginYear, beginMonth, jzYear, jzMonth, IsSelect, Pause) "
-                     "VALUES ('01', '基准账套', 'lg5.mdb', 2024, 1, 2024, 1, 0, 0)")) {
+    const QString file = lgbench::MakeBenchSet(inst, kRows, kLinesPerVoucher);
+    if (file.isEmpty()) {
         std::fprintf(stderr, "voucher_list: cannot make the test file\n");
         return 1;
     }
