@@ -11,6 +11,7 @@
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/QtTexts.h"
 #include "setup/MyUpgrade.h"
 #include "setup/MyZtAdd.h"
 
@@ -123,6 +124,8 @@ bool LoginAndShowMain() {
 }
 
 int RunProgram() {
+    // Before the first message box: its buttons are Qt's own texts.
+    plat::InstallChineseQtTexts(plat::QtTextFolders(QCoreApplication::applicationDirPath()));
     if (!PrepareStartup()) return 0;
     LoadImeList();
     RegisterMainItems();

@@ -43,7 +43,9 @@ bool OutOfRange(const QString& caption, bool hasLower, bool hasUpper, bool below
     return Fail(caption, "[" + caption + QStringLiteral("]越界，应小于：[") + upper + QStringLiteral("]！"));
 }
 
-bool IsBackspaceOrEscape(QChar key) { return key == QChar(8) || key == QChar(27); }
+// Tab moves to the next field: it is no character typed into the box, and a filter that refused it
+// would keep the focus where it is.
+bool IsBackspaceOrEscape(QChar key) { return key == QChar(8) || key == QChar(9) || key == QChar(27); }
 
 QChar Refuse(QChar& key) {
     key = QChar(0);

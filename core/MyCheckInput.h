@@ -33,7 +33,7 @@ bool CheckFloatRange(const QString& caption, const QString& text, double lower, 
 
 // Key filters, given the edit box's text, caret (0-based) and selection length as they are
 // before the key takes effect. A refused key becomes the null character; the result is the key.
-// Backspace (8) and Escape (27) always pass.
+// Backspace (8), Tab (9) and Escape (27) always pass.
 QChar FilterCharKey(const QString& text, int caret, int selLength, QChar& key, int kind);
 // kind 1 digits, 2 signed integer, 3 signed decimal with at most `places` decimals.
 QChar FilterNumberKey(const QString& text, int caret, int selLength, QChar& key, int kind, int places);

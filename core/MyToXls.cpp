@@ -151,10 +151,21 @@ void SpreadsheetApp::CloseAll() {
 bool SpreadsheetApp::ShowFile(const QString& path, bool showHint) {
     if (!m_program.Found()) m_program = plat::FindSpreadsheetProgram(SpreadsheetWpsFirst());
     if (!m_program.Found()) {
-        if (showHint) plat::ShowMessage(SpreadsheetInstallHint());
+        if (showHint) OfferWorkbookFolder(path);
         return false;
     }
     return plat::OpenWithSpreadsheet(m_program, path);
+}
+
+QString WorkbookFolderQuestion(const QString& path, const QString& lead) {
+    return (lead.isEmpty() ? QString() : lead + QStringLiteral("\n\n")) + SpreadsheetInstallHint() +
+           QStringLiteral("\n\n该工作簿已保存在：\n") + path + QStringLiteral("\n\n是否打开它所在的文件夹？");
+}
+
+void OfferWorkbookFolder(const QString& path, const QString& lead) {
+    if (!plat::Ask(WorkbookFolderQuestion(path, lead))) return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!plat::OpenWithDesktop(folder)) plat::ShowMessage(QStringLiteral("无法打开文件夹：") + folder);
 }
 
 QString SpreadsheetInstallHint() {

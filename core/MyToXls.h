@@ -39,7 +39,7 @@ public:
     void CloseAll();
 
     // Visible, print preview, open for design: the saved file opened with the desktop's
-    // spreadsheet program. Without one, the install hint when showHint is set, and false.
+    // spreadsheet program. Without one, when showHint is set, OfferWorkbookFolder; false.
     bool ShowFile(const QString& path, bool showHint = true);
 
 private:
@@ -53,6 +53,11 @@ private:
 
 // The message shown when no spreadsheet program can be found.
 QString SpreadsheetInstallHint();
+// A workbook that was written for the operator to see, and no spreadsheet program to show it: the
+// question (Yes/No) with the lead (when given), the install hint, where the file is, and whether
+// its folder is to be opened with the desktop, which Yes does. The file is never a dead end.
+void OfferWorkbookFolder(const QString& path, const QString& lead = {});
+QString WorkbookFolderQuestion(const QString& path, const QString& lead = {});
 
 // Warns when no spreadsheet program is there to show workbooks: with withDetails the hint, two
 // line breaks, "详细信息：", a line break and what was missing; otherwise with showHint the hint;

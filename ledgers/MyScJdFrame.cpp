@@ -119,10 +119,7 @@ QString PrintCopyPath(const QString& fileName) {
 }  // namespace
 
 bool PrintScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBuilder& build) {
-    if (!plat::HasPrinter(false)) {
-        plat::ShowMessage(kScNoPrinter);
-        return false;
-    }
+    const bool printer = plat::HasPrinter(false);
     CreateSpreadsheetApp(app, true, true);
     Workbook& book = app.Add();
     const QString path = PrintCopyPath(fileName);
@@ -131,9 +128,21 @@ bool PrintScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBui
         plat::ShowMessage(kScPrintFailed);
         return false;
     }
-    // The spreadsheet stays open for the operator; without a program to show it the install
-    // hint says what to do.
+    // The spreadsheet stays open for the operator. Without a printer the sheet is shown all the
+    // same: the spreadsheet program previews it and writes it as a PDF file. Without a program the
+    // operator learns where the workbook is and may open its folder.
+    if (printer) return app.ShowFile(path);
+    if (!app.Program().Found()) {
+        OfferWorkbookFolder(path, kScNoPrinter);
+        return false;
+    }
+    plat::ShowMessage(ScNoPrinterNotice(app.Program().name, path));
     return app.ShowFile(path);
+}
+
+QString ScNoPrinterNotice(const QString& program, const QString& path) {
+    return kScNoPrinter + QStringLiteral("\n\n该表已保存为工作簿，现用 ") + program +
+           QStringLiteral(" 打开，可在其中预览，或输出为 PDF 文件：\n") + path;
 }
 
 bool ExportScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBuilder& build) {

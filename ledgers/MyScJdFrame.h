@@ -83,10 +83,15 @@ inline const QString kScExportDone = QStringLiteral("导出完毕！");
 
 // Builds the sheet; false when it failed.
 using ScSheetBuilder = std::function<bool(plat::sheet::Sheet&)>;
-// Printing: refused without a printer ("需要安装打印机才能预览及打印！"); the sheet goes into a new
-// workbook saved in ReportDir under the cleaned file name, which the desktop's spreadsheet program
-// shows for preview and printing. "打印预览失败！" when it cannot be built or saved. True when shown.
+// Printing: the sheet goes into a new workbook saved in ReportDir under the cleaned file name,
+// which the desktop's spreadsheet program shows for preview and printing. "打印预览失败！" when it
+// cannot be built or saved. Without a printer the program still shows it, after ScNoPrinterNotice
+// (it previews and writes PDF files); without a program either, OfferWorkbookFolder with
+// "需要安装打印机才能预览及打印！" in front. True when shown.
 bool PrintScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBuilder& build);
+// "需要安装打印机才能预览及打印！", then that the workbook at path opens in the program, which
+// previews it or writes it as a PDF file.
+QString ScNoPrinterNotice(const QString& program, const QString& path);
 // Export: the file chosen by ChooseExportPath (folder, the system-data folder refused, the name
 // cleaned, the question before an existing file); a new workbook with the sheet replaces it.
 // "导出完毕！" or "导出失败！". True when written.

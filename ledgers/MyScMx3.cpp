@@ -19,11 +19,11 @@
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
 #include "ledgers/MyOutputWindow.h"
+#include "ledgers/MyScJdFrame.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StringGrid.h"
-#include "platform/print/Printer.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/text/Gbk.h"
 #include "vouchers/MyPzSr3.h"
@@ -513,15 +513,13 @@ void TfrmScMx3::WriteMx3Workbook(int mode) {
     lblLoading->show();
     const bool exporting = mode == 1;
     const QString name = LedgerExportName(cmbZT->currentText().trimmed(), lblTitle->text(), {it->text()});
-    QString path;
-    if (exporting) {
-        path = ChooseExportPath(name);
-    } else if (!plat::HasPrinter(false)) {
-        plat::ShowMessage(QStringLiteral("需要安装打印机才能预览及打印！"));
-    } else {
+    if (!exporting) {
         // The preview is the workbook opened by the desktop's spreadsheet program.
-        path = ReportDir + CleanExportFileName(WithXlsxSuffix(name));
+        PrintScSheet(m_xls, name, [this](plat::sheet::Sheet& sheet) { return FillMx3Sheet(sheet, SheetInput()).ok; });
+        lblLoading->hide();
+        return;
     }
+    const QString path = ChooseExportPath(name);
     if (path.isEmpty() || !CreateSpreadsheetApp(m_xls, true, true)) {
         lblLoading->hide();
         return;
@@ -530,17 +528,12 @@ void TfrmScMx3::WriteMx3Workbook(int mode) {
     const plat::Result written = FillMx3Sheet(book.SheetAt(1), SheetInput());
     if (!written || !book.SaveAs(path)) {
         QuitSpreadsheetApp(m_xls);
-        plat::ShowMessage(exporting ? QStringLiteral("导出失败！") : QStringLiteral("打印预览失败！"));
+        plat::ShowMessage(QStringLiteral("导出失败！"));
         lblLoading->hide();
         return;
     }
-    if (exporting) {
-        QuitSpreadsheetApp(m_xls);
-        plat::ShowMessage(QStringLiteral("导出完毕！"));
-    } else {
-        // Without a spreadsheet program the install hint has said why nothing is shown.
-        m_xls.ShowFile(path);
-    }
+    QuitSpreadsheetApp(m_xls);
+    plat::ShowMessage(QStringLiteral("导出完毕！"));
     lblLoading->hide();
 }
 

@@ -717,6 +717,8 @@ void TfrmJcKjFz::btnKmModiClick() {
     if (!JcKm2SSaved) return;
     RefillKm();
     SetCurrentRow(sgKm, row < sgKm->RowCount() ? row : 1, false);
+    // The right side spoke of the account as it was: its attribute may have changed.
+    sgKmClick(sgKm->Row());
 }
 
 void TfrmJcKjFz::btnKmDelClick() {

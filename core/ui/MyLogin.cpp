@@ -147,12 +147,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : plat::Form(parent) {
         qryOperators->First();
         edtBH->setText(qryOperators->AsString("bh").trimmed());
         edtMC->setText(qryOperators->AsString("mc").trimmed());
-        // The shipped operator's password is a build setting: the hint calls it empty only when
-        // it is.
-        pnlHint->setText(
-            PasswordMatches(qryOperators->AsString("mm"), QString())
-                ? QStringLiteral("系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。")
-                : QStringLiteral("系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"));
+        ShowOnlyOperatorHint();
     }
     InitRightsTable();
     plat::CenterOnScreen(this);
@@ -162,6 +157,15 @@ TfrmLogin::~TfrmLogin() {
     // The code field loses the focus while the window goes; its members are gone by then.
     edtBH->blockSignals(true);
     if (frmLogin == this) frmLogin = nullptr;
+}
+
+void TfrmLogin::ShowOnlyOperatorHint() {
+    if (OperatorCount() != 1) return;
+    qryOperators->First();
+    // The shipped operator's password is a build setting: the hint calls it empty only while it is.
+    pnlHint->setText(PasswordMatches(qryOperators->AsString("mm"), QString())
+                         ? QStringLiteral("系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。")
+                         : QStringLiteral("系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"));
 }
 
 void TfrmLogin::OpenOperators() {
@@ -229,6 +233,8 @@ void TfrmLogin::btnPwdClick() {
     plat::ShowMessage(m_found.name + QStringLiteral("的密码已修改！"));
     OpenOperators();
     m_found = FindOperatorByCode(*qryOperators, edtBH->text());
+    // A hint that still called the password empty would lead the operator astray.
+    if (!pnlHint->text().isEmpty()) ShowOnlyOperatorHint();
 }
 
 void TfrmLogin::btnAdmClick() {

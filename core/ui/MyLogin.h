@@ -79,6 +79,8 @@ protected:
 
 private:
     void OpenOperators();
+    // With exactly one operator, the hint naming its code and, while it is empty, its password.
+    void ShowOnlyOperatorHint();
     // The number of operators read; -1 when the table could not be read.
     int OperatorCount() const;
     // Reads the operators again when they could not be read before; false when they still

@@ -1,17 +1,72 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
 
 namespace plat {
+namespace {
+
+// A key acts once, in the window that received its press. For each key whose release has not
+// come yet, the window its last press went to (a message box it closed may be gone by now).
+QHash<int, QPointer<QWidget>>& KeyPresses() {
+    static QHash<int, QPointer<QWidget>> presses;
+    return presses;
+}
+
+// Only the widgets' sights of a key count: the window system's window sees it first, and its
+// release must not end the key before the form has seen it.
+void NoteKey(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (event->type() == QEvent::KeyPress) KeyPresses().insert(key, w->window());
+    else KeyPresses().remove(key);
+}
+
+// Sees every key of the application after the forms' own filters have: it records the presses
+// of the windows that are no forms (message boxes, file dialogs) and ends the keys released
+// there. Installed with the first form, so it runs after every form's filter.
+class KeyRecorder : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) NoteKey(watched, event);
+        return false;
+    }
+};
+
+void InstallKeyRecorder() {
+    static QPointer<KeyRecorder> recorder;
+    if (recorder || !qApp) return;
+    recorder = new KeyRecorder(qApp);
+    qApp->installEventFilter(recorder);
+}
+
+// For a release in `window`: false when its press went to another window (it acted there, or
+// closed it), so the release does nothing here; true when it was pressed here, or when no press
+// was seen at all (the self-demo posts releases alone). Ends the key either way.
+bool ReleaseActsIn(QWidget* window, int key) {
+    const auto it = KeyPresses().constFind(key);
+    if (it == KeyPresses().constEnd()) return true;
+    const bool here = it.value() == window;
+    KeyPresses().erase(it);
+    return here;
+}
+
+}  // namespace
 
 Form::Form(QWidget* parent) : QDialog(parent) {
     setWindowTitle(AppTitle());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    InstallKeyRecorder();
 }
 
 Form::~Form() {
@@ -117,8 +172,11 @@ bool Form::CommonKey(QKeyEvent* event) {
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A press is recorded before any form may swallow it, whichever window it goes to.
+        if (event->type() == QEvent::KeyPress) NoteKey(watched, event);
         if (w && w->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::KeyRelease && !ReleaseActsIn(this, key->key())) return true;
             if (KeyPreview && PreviewKey(key)) return true;
             if (CommonKey(key)) return true;
         }

@@ -7,6 +7,10 @@
 //     EnterClicksButtons = true;                    // Enter on a push button clicks it
 //     SetEscapeCancels();                           // only where the window closes on Escape
 // PreviewKey stays for the keys that are the window's own; it sees a key before the common keys.
+//
+// A key acts once, in the window that received its press: a release whose press went to another
+// window (a message box that the press closed, a window shown since) reaches neither PreviewKey
+// nor the common keys. A release without any press seen still acts (the self-demo posts them).
 #include <QDialog>
 #include <QList>
 #include <QString>

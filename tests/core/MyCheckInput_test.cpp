@@ -190,8 +190,9 @@ TEST(FilterCharKey, TableOfKeys) {
     }
 }
 
-TEST(KeyFilters, BackspaceAndEscapePassEveryKind) {
-    for (QChar k : {QChar(8), QChar(27)})
+// Tab was refused as a character that is no digit, so Tab stayed in a code or number box.
+TEST(KeyFilters, BackspaceTabAndEscapePassEveryKind) {
+    for (QChar k : {QChar(8), QChar(9), QChar(27)})
         for (int kind = 0; kind <= 4; ++kind) {
             SCOPED_TRACE(kind);
             QChar key = k;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
 
@@ -173,7 +174,7 @@ TEST_F(ToXlsTest, ShowingAFileNeedsADesktopProgram) {
             auto none = Programs({});
             CreateSpreadsheetApp(app, false, false);
             Script s;
-            s.Message(QStringLiteral("你的机器里未安装"));
+            s.Question(QStringLiteral("你的机器里未安装"), false);
             EXPECT_FALSE(app.ShowFile("/data/报表/a.xlsx"));
         }
         EXPECT_TRUE(started.isEmpty());
@@ -181,6 +182,42 @@ TEST_F(ToXlsTest, ShowingAFileNeedsADesktopProgram) {
         EXPECT_TRUE(app.ShowFile("/data/报表/a.xlsx"));
         EXPECT_EQ(started, QStringList({"/usr/bin/et", "/data/报表/a.xlsx"}));
     }
+}
+
+// A report written for the operator to see was a dead end without a spreadsheet program: the
+// install hint said nothing of the file. Now it says where the file is and opens its folder.
+TEST_F(ToXlsTest, WithoutAProgramTheWorkbooksFolderIsOffered) {
+    auto none = Programs({});
+    QStringList opened;
+    plat::shell::ScopedOpenWithDesktop desktop([&](const QString& what) {
+        opened << what;
+        return true;
+    });
+    SpreadsheetApp app;
+    CreateSpreadsheetApp(app, false, false);
+    const QString path = out + QStringLiteral("账套_资产负债表.xlsx");
+    {
+        Script s;
+        s.Question(QString(), false);
+        EXPECT_FALSE(app.ShowFile(path));
+        ASSERT_EQ(s.Log().size(), 1);
+        EXPECT_EQ(s.Log()[0].text, WorkbookFolderQuestion(path));
+        EXPECT_TRUE(
+            s.Log()[0].text.startsWith(SpreadsheetInstallHint() + QStringLiteral("\n\n该工作簿已保存在：\n") + path));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    {
+        Script s;
+        s.Question(path, true);
+        EXPECT_FALSE(app.ShowFile(path));
+        EXPECT_EQ(opened, QStringList{QFileInfo(path).absolutePath()});
+    }
+    {
+        Script s;  // asked not to show the hint: nothing at all
+        EXPECT_FALSE(app.ShowFile(path, false));
+    }
+    EXPECT_TRUE(WorkbookFolderQuestion(path, QStringLiteral("前言"))
+                    .startsWith(QStringLiteral("前言\n\n") + SpreadsheetInstallHint()));
 }
 
 TEST_F(ToXlsTest, StringGridGoesBesideColumnAWithItsTitle) {

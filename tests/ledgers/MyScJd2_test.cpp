@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -199,11 +200,41 @@ TEST(ScJd2, PrintingShowsTheSheetInTheSpreadsheetProgram) {
     SummaryBooks books;
     TfrmScJd2 frm;
     LoadJd2(frm, kScJdMx, 1, 12);
+    const QString copy = ReportDir + QStringLiteral("样板账套_科目汇总表_打印.xlsx");
+    // Without a printer the sheet was refused: it is written all the same, and without a
+    // spreadsheet program the operator learns where it is and may open its folder.
     {
+        QStringList opened;
+        plat::shell::ScopedOpenWithDesktop desktop([&](const QString& what) {
+            opened << what;
+            return true;
+        });
         Script s;
-        s.Message(kScNoPrinter);
+        s.Question(kScNoPrinter, true);
         frm.btnPrintClick();
         EXPECT_TRUE(s.Done());
+        EXPECT_EQ(s.Log().value(0).text, WorkbookFolderQuestion(copy, kScNoPrinter));
+        EXPECT_EQ(opened, QStringList{QFileInfo(copy).absolutePath()});
+        EXPECT_EQ(Cell(Sheet(copy), "E5")["value"].toString(), "1001");
+        QFile::remove(copy);
+    }
+    // Without a printer but with a program, the program shows the sheet: it previews it and
+    // writes it as a PDF file.
+    {
+        plat::shell::ScopedFindProgram programs([](const QString& n) {
+            return n == QStringLiteral("localc") ? QStringLiteral("/usr/bin/localc") : QString();
+        });
+        QStringList started;
+        plat::shell::ScopedStartDetached start([&](const QString& p, const QStringList& a) {
+            started << p << a;
+            return true;
+        });
+        Script s;
+        s.Message(ScNoPrinterNotice(QStringLiteral("LibreOffice Calc"), copy));
+        frm.btnPrintClick();
+        EXPECT_TRUE(s.Done());
+        EXPECT_EQ(started, QStringList({"/usr/bin/localc", copy}));
+        QFile::remove(copy);
     }
     QTemporaryDir jobs;
     lgtest::FakePrinter printer(jobs.path() + '/');
@@ -216,7 +247,6 @@ TEST(ScJd2, PrintingShowsTheSheetInTheSpreadsheetProgram) {
     });
     Script s;
     frm.btnPrintClick();
-    const QString copy = ReportDir + QStringLiteral("样板账套_科目汇总表_打印.xlsx");
     EXPECT_EQ(started, QStringList({"/usr/bin/et", copy}));
     EXPECT_EQ(Cell(Sheet(copy), "E5")["value"].toString(), "1001");
     EXPECT_EQ(printer.Jobs(), 0);  // the spreadsheet program prints

@@ -288,7 +288,7 @@ TEST_F(Mx3Window, TheHighlightedParentShowsItsChildrenInTheirOrderAndDirection) 
     EXPECT_EQ(wb.SheetAt(1).ColumnWidth(15), 0);
 }
 
-TEST_F(Mx3Window, TheFirstMonthIsJanuaryAndPrintingNeedsAPrinter) {
+TEST_F(Mx3Window, TheFirstMonthIsJanuaryAndPrintingWithoutAPrinterOffersTheWorkbook) {
     ChooseSet();
     frm.edtM1->setText("3");
     plat::seam::Script s;
@@ -299,7 +299,7 @@ TEST_F(Mx3Window, TheFirstMonthIsJanuaryAndPrintingNeedsAPrinter) {
     s.Message("请点击选择[不是勾选]一个科目！");
     frm.btnPrintClick();
     Click("1122");
-    s.Message("需要安装打印机才能预览及打印！");
+    s.Question("需要安装打印机才能预览及打印！", false);
     frm.btnPrintClick();
     EXPECT_TRUE(s.Done());
 

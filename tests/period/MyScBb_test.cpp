@@ -3,11 +3,13 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
+#include "core/MyToXls.h"
 #include "period/MyReportFiles.h"
 #include "period/MyScBb.h"
 #include "platform/forms/Seam.h"
@@ -87,6 +89,24 @@ TEST_F(ScBbTest, OpensTheSelectedReportWithTheDesktopsProgram) {
     Script s;
     frm.btnQueryClick();
     EXPECT_EQ(started, QStringList({"/usr/bin/et", lg::ReportDir + "报表_帐套12_202401.xlsx"}));
+}
+
+// Without LibreOffice or WPS a generated report could not be reached from here: the install hint
+// was all. Now the hint says where the report is, and Yes opens its folder.
+TEST_F(ScBbTest, WithoutASpreadsheetProgramTheReportsFolderIsOffered) {
+    QStringList opened;
+    plat::shell::ScopedOpenWithDesktop desktop([&](const QString& what) {
+        opened << what;
+        return true;
+    });
+    lg::TfrmScBb frm;
+    Choose(frm, 1);
+    frm.ListBox1->setCurrentRow(0);
+    const QString report = lg::ReportDir + "报表_帐套12_202401.xlsx";
+    Script s;
+    s.Question(lg::WorkbookFolderQuestion(report), true);
+    frm.btnQueryClick();
+    EXPECT_EQ(opened, QStringList{QFileInfo(report).absolutePath()});
 }
 
 // A report deleted elsewhere while the list was shown is not reported as deleted by this

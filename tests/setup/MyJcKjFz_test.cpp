@@ -312,6 +312,56 @@ TEST_F(JcKjFzWindow, AddAndChangeThroughTheEditors) {
     EXPECT_EQ(set.Int("select count(*) from fzkmGL"), 0);
 }
 
+// After an attribute was set in the editor the right side still said the account had none: the
+// hints were only made by a click, and the row stayed the same.
+TEST_F(JcKjFzWindow, TheHintsFollowAnAttributeSetInTheEditor) {
+    Run([&](lg::TfrmJcKjFz& w) {
+        Choose(w);
+        const int row = RowOf(w.sgKm, 1, "1602");
+        w.sgKm->setCurrentCell(row, 1);
+        w.sgKmClick(row);
+        ASSERT_EQ(w.lblFzHint1->text(), "△[1602 累计折旧]未设置任何属性，");
+        Script s;
+        s.Modal("lg::TfrmJcKm2S", [](plat::Form& f) {
+            auto& e = static_cast<lg::TfrmJcKm2S&>(f);
+            e.rgSx->Click(6);  // 部门
+            lgtest::Click(e.btnSave);
+            return e.ModalResult();
+        });
+        s.AllowAny(plat::seam::Kind::Message);
+        lgtest::Click(w.btnKmModi);
+        EXPECT_EQ(w.sgKm->Cells(3, row), "部门");
+        EXPECT_EQ(w.lblFzHint1->text(), "△[1602 累计折旧]的属性为：【部门】");
+        EXPECT_EQ(w.lblFzHint2->text(), "　　　　故可以使用以下【部门】中的所有名称");
+        EXPECT_TRUE(w.lblArrow->isVisible());
+        EXPECT_EQ(w.rgFzKind->ItemIndex(), 3);
+    });
+}
+
+// Tab in the code box was refused as a character that is no digit, so it never left the box.
+TEST_F(JcKjFzWindow, TabMovesOnFromTheCodeBoxAsEnterDoes) {
+    Run([&](lg::TfrmJcKjFz& w) {
+        Choose(w);
+        Script s;
+        s.Modal("lg::TfrmJcKm2S", [](plat::Form& f) {
+            auto& e = static_cast<lg::TfrmJcKm2S&>(f);
+            e.activateWindow();
+            e.edtDm->setFocus();
+            EXPECT_TRUE(lgtest::WaitUntil([&] { return e.edtDm->hasFocus(); }));
+            QTest::keyClicks(e.edtDm, "5602");
+            QTest::keyClick(e.edtDm, Qt::Key_Tab);
+            EXPECT_TRUE(e.edtMc->hasFocus());
+            EXPECT_EQ(e.edtDm->text(), "5602");
+            QTest::keyClick(e.edtMc, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(e.edtDm->hasFocus());
+            QTest::keyClick(e.edtDm, Qt::Key_Return);
+            EXPECT_TRUE(e.edtMc->hasFocus());
+            return plat::mrCancel;
+        });
+        lgtest::Click(w.btnKmAdd);
+    });
+}
+
 TEST_F(JcKjFzWindow, TheChartExportNeedsTwoRows) {
     Run([&](lg::TfrmJcKjFz& w) {
         Choose(w);

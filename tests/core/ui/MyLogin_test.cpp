@@ -259,9 +259,13 @@ TEST_F(LoginTest, PasswordChangeNeedsTwoEqualEntriesAndStoresOnlyTheHash) {
     });
     s.Message(QStringLiteral("两次密码不符！"));
     s.Message(QStringLiteral("管理员的密码已修改！"));
+    EXPECT_EQ(frm->pnlHint->text(),
+              QStringLiteral("系统中默认操作员代号为 1，密码为空；您也可点击[操作员管理]增加新操作员。"));
     lgtest::Click(frm->btnPwd);
     EXPECT_TRUE(lg::LoginPwdNew.isEmpty());
     EXPECT_TRUE(lg::OperatorName.isEmpty());  // still to log in
+    // The hint called the password empty until the program was started again.
+    EXPECT_EQ(frm->pnlHint->text(), QStringLiteral("系统中默认操作员代号为 1；您也可点击[操作员管理]增加新操作员。"));
     EXPECT_TRUE(lg::PasswordMatches(StoredPassword(QStringLiteral("1")), QStringLiteral("newpw")));
 
     s.Message(QStringLiteral("密码错误！"));

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -134,6 +136,75 @@ TEST(FormKeys, EnterClicksAButtonOnTheReleaseOnlyWhenStated) {
     EXPECT_EQ(clicks, 0);
     Release(f.ok, Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+// A key acts once, in the window that received its press. Enter on a message box closed it on the
+// press, and the release then landed on the button behind it, which clicked again and opened the
+// same box again, without end.
+TEST(FormKeys, AReleaseWhosePressWentToAnotherWindowDoesNothing) {
+    KeyForm f;
+    f.EnterClicksButtons = true;
+    f.AddEnterOrder({f.a, f.b});
+    // Each click opens a "box" of its own, closed by the press of Enter as a message box is.
+    class Box : public QWidget {
+    protected:
+        void keyPressEvent(QKeyEvent* e) override {
+            if (e->key() == Qt::Key_Return) hide();
+        }
+    };
+    std::vector<std::unique_ptr<Box>> boxes;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] {
+        boxes.push_back(std::make_unique<Box>());
+        boxes.back()->show();
+    });
+    f.ShowFocused(f.ok);
+    QTest::keyClick(f.ok, Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 1u);
+    Press(boxes.back().get(), Qt::Key_Return);
+    ASSERT_FALSE(boxes.back()->isVisible());
+    Release(f.ok, Qt::Key_Return);  // the box is gone: the release comes to the form
+    EXPECT_EQ(boxes.size(), 1u);
+
+    // The same through the window system's windows, as keys from the X server come: each window
+    // sees the key before its focused widget does.
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 2u);
+    QTest::keyPress(boxes.back()->windowHandle(), Qt::Key_Return);
+    ASSERT_FALSE(boxes.back()->isVisible());
+    QTest::keyRelease(f.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // The same for a move along the chain.
+    QWidget other;
+    other.show();
+    f.ShowFocused(f.a);
+    Press(&other, Qt::Key_Return);
+    Release(f.a, Qt::Key_Return);
+    EXPECT_TRUE(f.a->hasFocus());
+
+    // The key's next press and release in the form act again, once.
+    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_TRUE(f.b->hasFocus());
+    f.ShowFocused(f.ok);
+    QTest::keyClick(f.ok, Qt::Key_Return);
+    EXPECT_EQ(boxes.size(), 3u);
+}
+
+// The self-demo posts key releases alone: a release with no press seen acts, once.
+TEST(FormKeys, AReleaseWithoutAPressActsOnce) {
+    KeyForm f;
+    f.EnterClicksButtons = true;
+    f.AddEnterOrder({f.a, f.b, f.ok});
+    int clicks = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++clicks; });
+    f.ShowFocused(f.a);
+    Release(f.a, Qt::Key_Return);
+    EXPECT_TRUE(f.b->hasFocus());
+    f.ok->setFocus();
+    Release(f.ok, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    Release(f.ok, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(FormKeys, EscapeCancelsOnlyWhereStated) {
