@@ -372,7 +372,8 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
     const int vsBooking = -CompareYM(h.year, h.month, p.jzYear, p.jzMonth, false);
     if (vsBooking > 0 && !plat::Ask(kPzLaterMonthQuestion)) return Check::Refuse({});
     if (vsBooking < 0 && !plat::Ask(kPzClosedMonthQuestion)) return Check::Refuse({});
-    if (h.pzh <= 0) return Check::Refuse(QStringLiteral("非法凭证号，请更换！"));
+    // Far below the integer's end, so that the next number and an insertion's shift stay numbers.
+    if (h.pzh <= 0 || h.pzh > kMaxVoucherNumber) return Check::Refuse(QStringLiteral("非法凭证号，请更换！"));
     return Check::Ok();
 }
 

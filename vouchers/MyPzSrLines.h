@@ -157,7 +157,7 @@ inline const QString kPzNothingToSave = QStringLiteral("没有修改，不必保
 inline const QString kPzNumberTaken = QStringLiteral("该凭证号已经存在，请更换！");
 // The header's checks of a save: the day within the month, not before the start period, the two
 // questions for a month after or before the booking month (No refuses with an empty message),
-// a number above 0.
+// a number from 1 to kMaxVoucherNumber.
 Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p);
 
 // Whether another voucher has the number in that month. insertFrom > 0 is a pending insertion

@@ -463,6 +463,8 @@ TEST_F(PzSet, TheHeaderChecksOfASave) {
         {"a closed month, yes", {2024, 4, 1, 1, 0}, -1, true, "", true},
         {"a closed month, no", {2024, 5, 1, 1, 0}, -1, false, "", false},
         {"number 0", {2024, 6, 1, 0, 0}, 0, false, "非法凭证号，请更换！", false},
+        {"the highest number", {2024, 6, 1, 99999999, 0}, 0, false, "", true},
+        {"a number beyond it", {2024, 6, 1, 100000000, 0}, 0, false, "非法凭证号，请更换！", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
