@@ -125,8 +125,8 @@ bool InRange(int year, int month) {
 }
 
 // The first line to be written whose voucher number the set holds already, as a refusal naming
-// its row. Read on the caller's connection,
-// inside its write transaction when it holds one, so nothing is shown here.
+// its row. Read on the caller's connection, inside its write transaction when it holds one, so
+// nothing is shown here.
 Check ImportNumbersFree(plat::Connection& c, const QList<XlsPzLine>& written) {
     plat::Dataset q;
     const plat::Result read = q.Open(
