@@ -183,6 +183,7 @@ TxResult RunStepsOn(plat::Connection& c, const SqlSteps& steps) {
     TxResult r;
     r.opened = true;
     plat::Transaction t(c);
+    r.busy = t.Busy();
     plat::Result done = t.Active() ? plat::Result::Ok() : t.Commit();  // why it did not begin
     // A run of steps of one statement is prepared once.
     for (qsizetype i = 0; done && i < steps.size();) {
@@ -198,6 +199,41 @@ TxResult RunStepsOn(plat::Connection& c, const SqlSteps& steps) {
     }
     if (done) done = t.Commit();
     static_cast<plat::Result&>(r) = done;  // on a failure the guard rolls back
+    return r;
+}
+
+CheckedTxResult RunCheckedSteps(const QString& file, const TxBuild& build, const TxVerify& verify) {
+    Connection c;
+    if (!OpenConnection(c, file)) {
+        CheckedTxResult r;
+        r.ok = false;
+        return r;
+    }
+    return RunCheckedStepsOn(*c, build, verify);
+}
+
+CheckedTxResult RunCheckedStepsOn(plat::Connection& c, const TxBuild& build, const TxVerify& verify) {
+    CheckedTxResult r;
+    r.opened = true;
+    plat::Transaction t(c);
+    auto refuse = [&r](const Check& checked) {
+        r.ok = false;
+        r.refusal = checked.message;
+        return r;
+    };
+    if (!t.Active()) {
+        r.busy = t.Busy();
+        static_cast<plat::Result&>(r) = t.Commit();  // why it did not begin
+        return r;
+    }
+    SqlSteps steps;
+    if (const Check checked = build(c, steps); !checked.ok) return refuse(checked);
+    static_cast<TxResult&>(r) = RunStepsOn(c, steps);
+    if (!r.ok) return r;
+    if (verify)
+        if (const Check checked = verify(c); !checked.ok) return refuse(checked);
+    static_cast<plat::Result&>(r) = t.Commit();
+    r.busy = t.Busy();
     return r;
 }
 

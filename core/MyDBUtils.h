@@ -12,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
+#include "core/Check.h"
 #include "platform/db/Dataset.h"
 #include "platform/text/Result.h"
 
@@ -84,13 +86,33 @@ using SqlSteps = QList<SqlStep>;
 struct TxResult : plat::Result {
     bool opened = false;
     qsizetype failedStep = -1;  // index of the step that failed; -1 for the commit or none
+    bool busy = false;          // another writer held the file for longer than the busy timeout
 };
+// What a writer says when another running copy of the program kept the set's file for longer
+// than the busy timeout: nothing was written.
+inline const QString kSetBusyText =
+    QStringLiteral("该账套正在被另一个运行中的本软件写入，请稍后再试！\n\n本次没有写入任何内容。");
 // Runs the steps in order in one transaction on a connection of their own: all or nothing.
 TxResult RunSteps(const QString& file, const SqlSteps& steps);
 // The same on a connection the caller holds open (a window's open query writing through its own
 // connection); opened is true. Inside the caller's own transaction the steps are a savepoint of
 // it: all or nothing among themselves, kept only when the caller commits.
 TxResult RunStepsOn(plat::Connection& c, const SqlSteps& steps);
+// A write whose checks must read what it writes against (a voucher number still free): the write
+// transaction is taken first, so that a second running copy waits for it, then `build` reads on
+// the connection and makes the steps (or refuses with its message), and the steps run and commit.
+// Nothing may be shown while the transaction is held: the caller shows the refusal, the busy text
+// (busy: another copy kept the file for longer than the busy timeout) or the failure afterwards.
+// `verify`, when given, reads what the steps wrote before the commit and may refuse it too (an
+// invariant checked where it is written).
+struct CheckedTxResult : TxResult {
+    QString refusal;  // build's or verify's message when one refused; the file is as it was
+};
+using TxBuild = std::function<Check(plat::Connection& c, SqlSteps& steps)>;
+using TxVerify = std::function<Check(plat::Connection& c)>;
+CheckedTxResult RunCheckedSteps(const QString& file, const TxBuild& build, const TxVerify& verify = {});
+// The same on a connection the caller holds open (a window's open query writing through it).
+CheckedTxResult RunCheckedStepsOn(plat::Connection& c, const TxBuild& build, const TxVerify& verify = {});
 // The messages of a write that did not happen ("因某种原因没有更新成功！" when the file did not open,
 // "更新失败！原因如下：" with the engine's text when a step failed; what names the write); true when
 // it did.

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
+#include <algorithm>
+#include <limits>
 
 #include "core/MyPubStatus.h"
 #include "platform/forms/Dialogs.h"
@@ -94,12 +96,19 @@ bool FindZtRow(Query& q, const QString& item) {
 }
 
 bool RenumberPzh(const QString& dbFile, int year, int month, bool byDay) {
-    Connection c;
-    if (!OpenConnection(c, dbFile)) return false;
-    QString error;
-    if (RenumberPzhOn(*c, year, month, byDay, error)) return true;
-    if (!error.isEmpty()) ShowDbError(error);
-    return false;
+    // The numbers are read and written under one write lock, so that no voucher another running
+    // copy saves in between keeps a number the renumbering gives away.
+    bool renumbered = false;
+    const CheckedTxResult r = RunCheckedSteps(dbFile, [&](plat::Connection& c, SqlSteps&) {
+        QString error;
+        renumbered = RenumberPzhOn(c, year, month, byDay, error);
+        return renumbered || error.isEmpty() ? Check::Ok() : Check::Refuse(error);
+    });
+    // Shown once the transaction has ended.
+    if (r.busy) plat::ShowMessage(kSetBusyText);
+    else if (!r.refusal.isEmpty()) ShowDbError(r.refusal);
+    else ShowTxError(r);
+    return r.ok && renumbered;
 }
 
 bool RenumberPzhOn(plat::Connection& c, int year, int month, bool byDay, QString& error) {
@@ -259,9 +268,11 @@ void PrevYM(int startYear, int startMonth, int year, int month, int& prevYear, i
     }
 }
 
-int CompareYM(int year1, int month1, int year2, int month2, bool countMonths) {
-    const int months = (year2 - year1) * 12 + (month2 - month1);
-    if (countMonths) return months;
+int CompareYM(qint64 year1, qint64 month1, qint64 year2, qint64 month2, bool countMonths) {
+    // In 64 bits: whatever int a caller hands over, the difference cannot overflow.
+    const qint64 months = (year2 - year1) * 12 + (month2 - month1);
+    if (countMonths)
+        return int(std::clamp<qint64>(months, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return months > 0 ? 1 : (months < 0 ? -1 : 0);
 }
 

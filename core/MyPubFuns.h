@@ -90,8 +90,9 @@ int QuarterEndMonth(int month, int dflt);
 // The month before (year, month); with notBeforeStart never before the start month.
 void PrevYM(int startYear, int startMonth, int year, int month, int& prevYear, int& prevMonth, bool notBeforeStart);
 // countMonths false: 1 when the first period lies before the second, 0 when equal, -1 after.
-// countMonths true: the months from the first to the second, negative when the second is earlier.
-int CompareYM(int year1, int month1, int year2, int month2, bool countMonths);
+// countMonths true: the months from the first to the second, negative when the second is earlier
+// (held within the range of int).
+int CompareYM(qint64 year1, qint64 month1, qint64 year2, qint64 month2, bool countMonths);
 
 // Grids and lists.
 

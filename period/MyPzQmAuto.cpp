@@ -4,6 +4,7 @@
 #include <QMap>
 #include <cmath>
 
+#include "core/MyBounds.h"
 #include "core/MyDBUtils.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
@@ -637,6 +638,21 @@ AutoPzWritten WriteAutoVoucher(AutoPzRun& run, const AutoPzDef& def, const AutoP
     for (const AutoPzLine& l : lines)
         if (l.jfje != 0 || l.dfje != 0 || l.keepWithoutAmount) kept << l;
     if (kept.isEmpty()) return AutoPzWritten::Empty;
+    // What a definition works out is held to the bounds every writer keeps, before it is added up
+    // in cents.
+    for (const AutoPzLine& l : kept) {
+        for (const Check& c : {CheckAmountBound(QStringLiteral("借方金额"), l.jfje),
+                               CheckAmountBound(QStringLiteral("贷方金额"), l.dfje),
+                               CheckQuantityBound(QStringLiteral("借方数量"), l.jfsl),
+                               CheckQuantityBound(QStringLiteral("贷方数量"), l.dfsl)}) {
+            if (c.ok) continue;
+            const QString where = QStringLiteral("第 %1 行（科目 %2）").arg(l.xh).arg(l.kjdm);
+            run.memo << QStringLiteral("　▲错误：") << QStringLiteral("　　") + Named(def) + where + c.message
+                     << kCheckDefinitions << QString();
+            run.Fail(Named(def), where + c.message);
+            return AutoPzWritten::Refused;
+        }
+    }
     qint64 debit = 0, credit = 0;
     for (const AutoPzLine& l : kept) {
         const auto it = run.chart.constFind(l.kjdm);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/MyBounds.h"
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
@@ -173,6 +174,37 @@ QString KindMismatchText(int sx) {
 
 }  // namespace
 
+bool GdzcWholeField(const QString& field) {
+    static const QStringList whole = {"f_y1", "f_m1", "f_y2", "f_m2", "f_buy_y", "f_buy_m", "f_use_y"};
+    return whole.contains(field);
+}
+
+Check CheckGdzcWhole(const QString& field, const QString& caption, qint64 value) {
+    const QString head = "【" + caption + "】";
+    if (field == "f_y1" || field == "f_y2" || field == "f_buy_y") {
+        if (value == 0 || YearInRange(value)) return Check::Ok();
+        return Check::Refuse(head + "必须是 " + QString::number(kMinYear) + " 到 " + QString::number(kMaxYear) +
+                             " 之间的年份(不填为 0)：" + QString::number(value));
+    }
+    if (field == "f_m1" || field == "f_m2" || field == "f_buy_m") {
+        if (value >= 0 && value <= 12) return Check::Ok();
+        return Check::Refuse(head + "月份非法[不在 1--12 之间]！");
+    }
+    if (value >= 0 && value <= kMaxGdzcUseYears) return Check::Ok();
+    return Check::Refuse(head + "必须是 0 到 " + QString::number(kMaxGdzcUseYears) + " 之间的整数：" +
+                         QString::number(value));
+}
+
+Check CheckGdzcDecimal(const QString& field, const QString& caption, double value) {
+    if (field == "f_per_per" && value < 0) return Check::Refuse("【" + caption + "】不能为负数：" + FloatToStr(value));
+    return CheckAmountBound(caption, value);
+}
+
+Check CheckGdzcPlanOrder(const GdzcPlan& p) {
+    if (p.y1 == 0 || p.y2 == 0 || CompareYM(p.y1, p.m1, p.y2, p.m2, false) >= 0) return Check::Ok();
+    return Check::Refuse("最后折旧年月早于开始折旧年月！");
+}
+
 QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l) {
     const QString r = QString::number(row);
     const QString kjText = Cell(cells, kGzKjText);
@@ -181,6 +213,37 @@ QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l) {
         if (!t.isEmpty() && !CheckNumber("-1", t, kNumDecimal, kAmountPlaces, -1, -1))
             return "第 " + r + " 行的[" + GdzcTitles()[col] + "]应为最多两位小数的数字！";
     }
+    // Every number as its field can hold it: a value beyond is refused, never cut.
+    auto fieldsFit = [&]() -> QString {
+        struct Field {
+            int col;
+            const char* field;
+            const char* caption;
+        };
+        static const Field fields[] = {
+            {kGzY1, "f_y1", "开始折旧年"},        {kGzM1, "f_m1", "开始折旧月"},
+            {kGzY2, "f_y2", "最后折旧年"},        {kGzM2, "f_m2", "最后折旧月"},
+            {kGzBuyY, "f_buy_y", "购买年"},       {kGzBuyM, "f_buy_m", "购买月"},
+            {kGzUseY, "f_use_y", "预计使用年限"}, {kGzPerPer, "f_per_per", "每计量单位每月折旧额"},
+            {kGzResiV, "f_resi_v", "预计残值"}};
+        for (const Field& f : fields) {
+            const QString t = Cell(cells, f.col);
+            if (t.isEmpty()) continue;
+            Check c = Check::Ok();
+            if (GdzcWholeField(f.field)) {
+                qint64 v = 0;
+                c = TryStrToInt(t, v) ? CheckGdzcWhole(f.field, f.caption, v)
+                                      : Check::Refuse(QString("【") + f.caption + "】必须是整数：" + t);
+            } else {
+                c = CheckGdzcDecimal(f.field, f.caption, Decimal(t));
+            }
+            if (!c.ok) return "第 " + r + " 行：" + c.message;
+        }
+        const Check order = CheckGdzcPlanOrder({WholeNumber(Cell(cells, kGzY1)), WholeNumber(Cell(cells, kGzM1)),
+                                                WholeNumber(Cell(cells, kGzY2)), WholeNumber(Cell(cells, kGzM2))});
+        if (!order.ok) return "第 " + r + " 行[" + Cell(cells, kGzName) + "]的" + order.message;
+        return {};
+    };
 
     // The charged account and its subject.
     const QString kjsx = kjText.isEmpty() || Cell(cells, kGzKjsx).isEmpty() ? "0" : Cell(cells, kGzKjsx);
@@ -205,7 +268,7 @@ QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l) {
     // The plan of a card that is depreciated.
     GdzcPlan p{WholeNumber(Cell(cells, kGzY1)), WholeNumber(Cell(cells, kGzM1)), WholeNumber(Cell(cells, kGzY2)),
                WholeNumber(Cell(cells, kGzM2)), Decimal(Cell(cells, kGzPerPer))};
-    if (p.perPer == 0) return {};
+    if (p.perPer == 0) return fieldsFit();
     const QString name = "第 " + r + " 行[" + Cell(cells, kGzName) + "]";
     if (p.m1 < 1 || p.m1 > 12 || p.m2 < 1 || p.m2 > 12) return name + "的开始、最后折旧月份必须在 1 到 12 之间！";
     if (p.y1 < 1972 || p.y1 > 3000 || p.y2 < 1972 || p.y2 > 3000)
@@ -221,7 +284,7 @@ QString CheckGdzcRow(const QStringList& cells, int row, const GdzcLookups& l) {
     if (const auto u = l.unitCost.constFind(id); u != l.unitCost.constEnd() && p.perPer > RoundTo(*u, kAmountPlaces))
         return name + "的[每计量单位每月折旧额] " + YeNumberText(p.perPer) + " 超过了该资产的单价 " +
                YeNumberText(RoundTo(*u, kAmountPlaces)) + "！";
-    return {};
+    return fieldsFit();
 }
 
 SqlStep GdzcSaveStep(const QStringList& c) {

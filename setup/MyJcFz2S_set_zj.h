@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
 #include "setup/MyJcKm2S.h"
@@ -40,6 +41,19 @@ bool GdzcInPlan(const GdzcPlan& p, int year, int month);
 // f_per_per rounded to 2 decimals, at most the net value; 0 outside the plan, for f_per_per 0 and
 // when nothing remains.
 double GdzcMonthDepreciation(const GdzcPlan& p, int year, int month, double quantity, double netValue);
+
+// What the number fields of a card take, the grid and the workbook import alike: a value beyond
+// is refused, never cut. Years (f_y1, f_y2, f_buy_y) 0 (not given) or kMinYear..kMaxYear, months
+// (f_m1, f_m2, f_buy_m) 0..12, the years of use (f_use_y) 0..kMaxGdzcUseYears; the monthly
+// depreciation (f_per_per) from 0 up to the amount bound, the residual value (f_resi_v) within it.
+inline constexpr int kMaxGdzcUseYears = 100;
+// Whether the field is one of the whole-number fields above.
+bool GdzcWholeField(const QString& field);
+// The refusal names the field by its caption.
+Check CheckGdzcWhole(const QString& field, const QString& caption, qint64 value);
+Check CheckGdzcDecimal(const QString& field, const QString& caption, double value);
+// The last month depreciated never lies before the first (when both years are given).
+Check CheckGdzcPlanOrder(const GdzcPlan& p);
 
 // ---- The grid ---------------------------------------------------------------------------------
 

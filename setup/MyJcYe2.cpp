@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/MyBounds.h"
 #include "core/MyCheckInput.h"
 #include "core/MyIme.h"
 #include "core/MyNumbers.h"
@@ -78,6 +79,14 @@ bool CheckYeTexts(const QStringList& texts, int beginMonth) {
         const bool quantity = i >= 4;
         const QString caption = QString::fromUtf8(captions[column]) + (quantity ? "(数量或外币)" : "(金额)");
         if (!CheckNumber(caption, t, kNumDecimal, quantity ? kQuantityPlaces : kAmountPlaces, -1, -1)) return false;
+        double v = 0;
+        TryStrToFloat(t, v);
+        const Check bound = quantity ? CheckQuantityBound(caption, RoundTo(v, kQuantityPlaces))
+                                     : CheckAmountBound(caption, RoundTo(v, kAmountPlaces));
+        if (!bound.ok) {
+            plat::ShowMessage(bound.message);
+            return false;
+        }
     }
     return true;
 }

@@ -60,8 +60,8 @@ struct YeEntry {
 // trimmed, an empty or non-numeric text counting 0, amounts rounded to 2 and quantities to 4.
 YeEntry ReadYeEntry(const QStringList& texts);
 // The typed texts checked before a save: each non-empty one a number with at most 2 decimals
-// (amounts) or 4 (quantities); the first failure shows its message. With the start month 1 only
-// the two year-start texts count (the others are hidden).
+// (amounts) or 4 (quantities) and within its bound (core/MyBounds.h); the first failure shows its
+// message. With the start month 1 only the two year-start texts count (the others are hidden).
 bool CheckYeTexts(const QStringList& texts, int beginMonth);
 
 // 0 all eight are 0; 1 only quantities are not; 2 only amounts are not; 3 both rows have values.

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "core/MyBounds.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
@@ -20,6 +22,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/shell/Outside.h"
 #include "platform/text/Gbk.h"
+#include "setup/MyJcFz2S_set_zj.h"
 #include "setup/MyJcYe2.h"
 
 namespace lg {
@@ -188,6 +191,46 @@ Check XlsImportSheet::CheckNumbers(int row, const QStringList& names) const {
                                  QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"));
     }
     return Check::Ok();
+}
+
+Check XlsRangeRefusal(int row, const QString& column, const QString& text, qint64 lo, qint64 hi) {
+    return Check::Refuse(QStringLiteral("【") + column + QStringLiteral("】列的内容必须是 ") + QString::number(lo) +
+                         QStringLiteral(" 到 ") + QString::number(hi) + QStringLiteral(" 之间的整数：") + text +
+                         QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"));
+}
+
+Check XlsImportSheet::WholeCell(int row, const QString& name, qint64 lo, qint64 hi, qint64 empty, qint64& out) const {
+    const QString t = Text(row, name);
+    if (t.isEmpty()) {
+        out = empty;
+        return Check::Ok();
+    }
+    bool number = false;
+    const double v = Number(row, Col(name), &number);
+    if (!number || v != std::floor(v))
+        return Check::Refuse(QStringLiteral("【") + name + QStringLiteral("】列的内容必须是整数：") + t +
+                             QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行"));
+    // Compared as doubles first: a value far beyond 64 bits must not be converted.
+    if (v < double(lo) || v > double(hi)) return XlsRangeRefusal(row, name, t, lo, hi);
+    out = qint64(v);
+    return Check::Ok();
+}
+
+namespace {
+
+Check AtSheetRow(Check c, int row) {
+    if (!c.ok) c.message += QStringLiteral("\r\r请检查：第 ") + QString::number(row) + QStringLiteral(" 行");
+    return c;
+}
+
+}  // namespace
+
+Check XlsImportSheet::AmountCell(int row, const QString& name, double value) const {
+    return AtSheetRow(CheckAmountBound(name, value), row);
+}
+
+Check XlsImportSheet::QuantityCell(int row, const QString& name, double value) const {
+    return AtSheetRow(CheckQuantityBound(name, value), row);
 }
 
 void ShowImportWriteFailure(const TxResult& r, const QList<int>& stepRows) {
@@ -414,6 +457,14 @@ bool ImportYeFromXls(const QString& path, const QString& db) {
                     value(kYeMonthColumns[1], kAmountPlaces), value(kYeMonthColumns[2], kAmountPlaces)};
             e.sl = {value(cNcSl, kQuantityPlaces), value(kYeMonthColumns[3], kQuantityPlaces),
                     value(kYeMonthColumns[4], kQuantityPlaces), value(kYeMonthColumns[5], kQuantityPlaces)};
+            const QString amountColumns[] = {cNcJe, kYeMonthColumns[0], kYeMonthColumns[1], kYeMonthColumns[2]};
+            const QString quantityColumns[] = {cNcSl, kYeMonthColumns[3], kYeMonthColumns[4], kYeMonthColumns[5]};
+            const double amounts[] = {e.je.nc, e.je.jf, e.je.df, e.je.yc};
+            const double quantities[] = {e.sl.nc, e.sl.jf, e.sl.df, e.sl.yc};
+            for (int i = 0; i < 4; ++i)
+                if (Refused(x.AmountCell(r, amountColumns[i], amounts[i])) ||
+                    Refused(x.QuantityCell(r, quantityColumns[i], quantities[i])))
+                    return false;
             // Quantities belong to quantity accounts and foreign-currency subjects only.
             if (leaf.sx != 4 && leaf.sx != 14 && p.key.fzsx != 1) e.sl = {};
             p.entry = YeEntryOfStartMonth(e, XlsBeginMonth);
@@ -573,6 +624,7 @@ bool ImportSubjects(const SubjectImport& how, const QString& path, const QString
         if (Refused(CheckNameCharacters(r, cName, name)) || Refused(CheckFieldWidth(r, cName, name, 50))) return false;
 
         // Only the cells that hold something are written: an existing subject keeps the rest.
+        QHash<QString, int> plan;  // the row's years and months of the depreciation plan
         QStringList fields;
         QVariantList values;
         for (const FzColumn& c : how.columns) {
@@ -581,26 +633,33 @@ bool ImportSubjects(const SubjectImport& how, const QString& path, const QString
             if (col == 0 || t.isEmpty() || (!c.kinds.isEmpty() && !c.kinds.contains(kindText))) continue;
             const QString column = x.Text(1, col).remove(QChar(0x3000)).trimmed();
             QVariant v = t;
+            const QString field = QString::fromLatin1(c.field);
             if (c.type == FieldType::Text) {
                 if (Refused(CheckFieldWidth(r, column, t, c.bytes))) return false;
             } else {
                 if (Refused(x.CheckNumbers(r, {column}))) return false;
+                // A number is written only when its field holds it as written, never cut.
                 if (c.type == FieldType::Decimal) {
-                    v = XlsDecimal(t);
+                    const double d = XlsDecimal(t);
+                    if (Refused(AtSheetRow(CheckGdzcDecimal(field, column, d), r))) return false;
+                    v = d;
                 } else {
-                    const int n = XlsWholeNumber(t);
-                    if (c.type == FieldType::Month && (n < 0 || n > 12)) {
-                        plat::ShowMessage(QStringLiteral("【") + column +
-                                          QStringLiteral("】月份非法[不在 1--12 之间]！") + kAt + QString::number(r) +
-                                          QStringLiteral(" 行"));
+                    constexpr qint64 kWide = qint64(1) << 53;
+                    qint64 n = 0;
+                    if (Refused(x.WholeCell(r, column, -kWide, kWide, 0, n)) ||
+                        Refused(AtSheetRow(CheckGdzcWhole(field, column, n), r)))
                         return false;
-                    }
                     v = n;
+                    plan[field] = int(n);
                 }
             }
-            fields << QString::fromLatin1(c.field);
+            fields << field;
             values << v;
         }
+        if (Refused(AtSheetRow(
+                CheckGdzcPlanOrder({plan.value("f_y1"), plan.value("f_m1"), plan.value("f_y2"), plan.value("f_m2")}),
+                r)))
+            return false;
         const QString key = QString::number(kind) + QChar(0x1F) + name;
         Known k = known.value(key);
         const bool exists = known.contains(key);

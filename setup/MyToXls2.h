@@ -96,6 +96,14 @@ public:
     // The cells of the named number columns of a row that hold a text that is no number: a
     // refusal naming the row and the column, or ok.
     Check CheckNumbers(int row, const QStringList& names) const;
+    // A cell of a whole-number field that takes lo..hi: an empty cell gives `empty`; a whole
+    // number within gives itself; anything else (a text, a fraction, a number beyond the field) is
+    // refused naming the row and the column, never cut or clamped.
+    Check WholeCell(int row, const QString& name, qint64 lo, qint64 hi, qint64 empty, qint64& out) const;
+    // A number cell within its bound (core/MyBounds.h), as an amount or as a quantity: a refusal
+    // naming the row and the column.
+    Check AmountCell(int row, const QString& name, double value) const;
+    Check QuantityCell(int row, const QString& name, double value) const;
 
 private:
     std::unique_ptr<SpreadsheetApp> m_app;
@@ -166,6 +174,8 @@ bool ImportGdzcFromXls(const QString& path, const QString& db);
 // The message of a write that failed at a step: its sheet row (the rows of the steps in order)
 // and the engine's reason; nothing of the import is kept.
 void ShowImportWriteFailure(const TxResult& r, const QList<int>& stepRows);
+// A whole number outside the range its column takes: a refusal naming the row and the column.
+Check XlsRangeRefusal(int row, const QString& column, const QString& text, qint64 lo, qint64 hi);
 // A text too long for its column (GBK bytes): a refusal naming the row and the column.
 Check CheckFieldWidth(int row, const QString& column, const QString& text, int bytes);
 // A name that holds "*" or "%": a refusal naming the row and the column.

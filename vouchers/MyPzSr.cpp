@@ -946,8 +946,13 @@ void TfrmPzSr::btnSaveClick() {
     s.insertFrom = insertFrom;
     if (!stored)
         for (PzLine& l : s.lines) l[kPzId].clear();  // an empty number modified: every line is new
-    const TxResult r = SaveVoucher(s, RowsConnection());
-    if (!ShowTxError(r)) return;
+    // The save checks the number again inside its write transaction, and the bounds and the
+    // balance of the stored lines: a refusal is shown here, after the transaction has ended.
+    const PzSaveResult r = SaveVoucher(s, RowsConnection());
+    if (!ShowVoucherSaveResult(r)) {
+        if (r.row > 0) StringGrid1->SetCurrent(r.col > 0 ? r.col : kPzZy, r.row);
+        return;
+    }
     ModiZdApply = 0;
     SetState(kPzViewing);
     if (SelKmKjkmChanged || Sel2FzAdded) ReopenLists();

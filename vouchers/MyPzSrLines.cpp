@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "core/MyBounds.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
 #include "core/MyPubStatus.h"
@@ -197,6 +198,41 @@ bool FindLeafAccount(plat::Dataset& list, const QString& key) {
     return false;
 }
 
+namespace {
+
+// The line's amounts and quantities as they are stored, each within its bound. Quantities are
+// reached through the amount cell (F5), so a refusal points there.
+LineCheck LineBounds(const PzLine& l, int r) {
+    struct Field {
+        int col, at;
+        bool quantity;
+        const char16_t* name;
+    };
+    static const Field fields[] = {{kPzJfje, kPzJfje, false, u"借方金额"},
+                                   {kPzDfje, kPzDfje, false, u"贷方金额"},
+                                   {kPzJfsl, kPzJfje, true, u"借方数量(或外币)"},
+                                   {kPzDfsl, kPzDfje, true, u"贷方数量(或外币)"}};
+    for (const Field& f : fields) {
+        const QString name = QString::fromUtf16(f.name);
+        const Check c = f.quantity ? CheckQuantityBound(name, RoundTo(CellNumber(l[f.col]), kQuantityPlaces))
+                                   : CheckAmountBound(name, RoundTo(CellNumber(l[f.col]), kAmountPlaces));
+        if (!c.ok) return LineCheck::Refuse(RowWord(r) + c.message, r, f.at);
+    }
+    LineCheck ok;
+    ok.ok = true;
+    return ok;
+}
+
+}  // namespace
+
+LineCheck CheckLineBounds(const PzLines& lines) {
+    for (int i = 0; i < lines.size(); ++i)
+        if (LineCheck c = LineBounds(lines[i], i + 1); !c.ok) return c;
+    LineCheck ok;
+    ok.ok = true;
+    return ok;
+}
+
 LineCheck ValidateVoucherLines(PzLines& lines, bool modifying, bool showMultiJD) {
     double debit = 0, credit = 0;
     for (int i = 0; i < lines.size(); ++i) {
@@ -220,6 +256,7 @@ LineCheck ValidateVoucherLines(PzLines& lines, bool modifying, bool showMultiJD)
             l[kPzJfsl] = l[kPzJfdj] = QStringLiteral("0");
         if (c == 0 && (!IsZeroText(l[kPzDfsl]) || !IsZeroText(l[kPzDfdj])))
             l[kPzDfsl] = l[kPzDfdj] = QStringLiteral("0");
+        if (LineCheck bound = LineBounds(l, r); !bound.ok) return bound;
         debit += d;
         credit += c;
         if (d == 0 && c == 0)
@@ -335,7 +372,8 @@ Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p) {
     const int vsBooking = -CompareYM(h.year, h.month, p.jzYear, p.jzMonth, false);
     if (vsBooking > 0 && !plat::Ask(kPzLaterMonthQuestion)) return Check::Refuse({});
     if (vsBooking < 0 && !plat::Ask(kPzClosedMonthQuestion)) return Check::Refuse({});
-    if (h.pzh <= 0) return Check::Refuse(QStringLiteral("非法凭证号，请更换！"));
+    // Far below the integer's end, so that the next number and an insertion's shift stay numbers.
+    if (h.pzh <= 0 || h.pzh > kMaxVoucherNumber) return Check::Refuse(QStringLiteral("非法凭证号，请更换！"));
     return Check::Ok();
 }
 
@@ -345,11 +383,15 @@ bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int ins
     int held = pzh;
     if (insertFrom > 0 && pzh == insertFrom) return false;
     if (insertFrom > 0 && pzh > insertFrom) held = pzh - 1;
-    Query q;
     const QString sql = QStringLiteral("select count(*) from pzGL where year = ? and month = ? and pzh = ?");
-    const bool opened =
-        on ? OpenQueryOn(q, *on, sql, {year, month, held}) : OpenQueryArgs(q, db, sql, {year, month, held});
-    return opened && q->AsInteger(0) > 0;
+    if (on) {
+        // Inside a caller's write transaction: no message may be shown there; a failed read
+        // counts as taken, so nothing is written on it.
+        plat::Dataset q;
+        return !q.Open(*on, sql, {year, month, held}) || q.AsInteger(0) > 0;
+    }
+    Query q;
+    return OpenQueryArgs(q, db, sql, {year, month, held}) && q->AsInteger(0) > 0;
 }
 
 int VoucherPzhMax(const QString& db, int year, int month) {
@@ -419,7 +461,19 @@ SqlStep ShiftVoucherNumbersStep(int year, int month, int from, bool up) {
             {year, month, from}};
 }
 
-TxResult SaveVoucher(const PzSave& s, plat::Connection* on) {
+PzSaveResult SaveVoucher(const PzSave& s, plat::Connection* on) {
+    PzSaveResult result;
+    auto refuse = [&result](PzSaveRefusal why, const QString& message) {
+        result.ok = false;
+        result.refusal = why;
+        result.message = message;
+        return result;
+    };
+    if (const LineCheck bound = CheckLineBounds(s.lines); !bound.ok) {
+        result.row = bound.row;
+        result.col = bound.col;
+        return refuse(PzSaveRefusal::OutOfBound, bound.message);
+    }
     SqlSteps steps;
     if (s.adding && s.insertFrom > 0) steps << ShiftVoucherNumbersStep(s.insertYear, s.insertMonth, s.insertFrom, true);
     if (!s.adding) {
@@ -455,8 +509,50 @@ TxResult SaveVoucher(const PzSave& s, plat::Connection* on) {
         }
     }
     if (inserted > 0) steps << inserts;
-    if (steps.isEmpty()) return TxResult{{}, true};
-    return on ? RunStepsOn(*on, steps) : RunSteps(s.db, steps);
+    if (steps.isEmpty()) {
+        result.opened = true;
+        return result;
+    }
+
+    // The write lock is taken before the number is looked at: a second running copy waits for it
+    // and then finds the number taken.
+    const bool keyChanged = s.h.year != s.oldYear || s.h.month != s.oldMonth || s.h.pzh != s.oldPzh;
+    PzSaveRefusal why = PzSaveRefusal::None;
+    auto build = [&](plat::Connection& c, SqlSteps& run) {
+        if ((s.adding || keyChanged) &&
+            VoucherNumberTaken(s.db, s.h.year, s.h.month, s.h.pzh, s.adding ? s.insertFrom : 0, &c)) {
+            why = PzSaveRefusal::NumberTaken;
+            return Check::Refuse(kPzNumberTaken);
+        }
+        run = steps;
+        return Check::Ok();
+    };
+    // The voucher as stored, whatever the grid said: debits less credits in whole cents.
+    auto verify = [&](plat::Connection& c) {
+        plat::Dataset sums;
+        const plat::Result read =
+            sums.Open(c,
+                      QStringLiteral("SELECT ifnull(sum(CAST(round(ifnull(jfje, 0) * 100) AS INTEGER) - "
+                                     "CAST(round(ifnull(dfje, 0) * 100) AS INTEGER)), 0) FROM pzGL WHERE year = ? AND "
+                                     "month = ? AND pzh = ?"),
+                      {s.h.year, s.h.month, s.h.pzh});
+        if (!read) return Check::Refuse(DbErrorText(read.error));
+        if (sums.AsLargeInt(0) == 0) return Check::Ok();
+        why = PzSaveRefusal::Unbalanced;
+        return Check::Refuse(kPzUnbalanced);
+    };
+    const CheckedTxResult r = on ? RunCheckedStepsOn(*on, build, verify) : RunCheckedSteps(s.db, build, verify);
+    static_cast<TxResult&>(result) = r;
+    if (r.busy) return refuse(PzSaveRefusal::Busy, kSetBusyText);
+    if (!r.refusal.isEmpty()) return refuse(why, r.refusal);
+    return result;
+}
+
+bool ShowVoucherSaveResult(const PzSaveResult& r) {
+    if (r.ok) return true;
+    if (!r.message.isEmpty()) plat::ShowMessage(r.message);
+    else ShowTxError(r);
+    return false;
 }
 
 TxResult DeleteVoucher(const QString& db, int year, int month, int pzh) {

@@ -157,12 +157,14 @@ inline const QString kPzNothingToSave = QStringLiteral("没有修改，不必保
 inline const QString kPzNumberTaken = QStringLiteral("该凭证号已经存在，请更换！");
 // The header's checks of a save: the day within the month, not before the start period, the two
 // questions for a month after or before the booking month (No refuses with an empty message),
-// a number above 0.
+// a number from 1 to kMaxVoucherNumber.
 Check CheckVoucherHeader(const PzHeader& h, const PzSetPeriods& p);
 
 // Whether another voucher has the number in that month. insertFrom > 0 is a pending insertion
 // at that number: the vouchers from it on count with their number + 1, as they will after it.
-// On `on` when given (a connection the caller holds on the file), else on a connection of its own.
+// On `on` when given (a connection the caller holds on the file, perhaps inside its write
+// transaction: then without a message, a failed read counting as taken), else on a connection of
+// its own.
 bool VoucherNumberTaken(const QString& db, int year, int month, int pzh, int insertFrom = 0,
                         plat::Connection* on = nullptr);
 // The highest voucher number of the month (saved query Pzh_YMPzhSum), -1 when it has none.
@@ -201,10 +203,34 @@ struct PzSave {
     // number on move up first.
     int insertYear = 0, insertMonth = 0, insertFrom = 0;
 };
-// The whole save in one transaction: the insertion's shift, the removed rows deleted, the marked
-// rows rewritten, the new rows written. On failure the file is as it was. On `on` when given (the
-// connection of the voucher's open rows, which the save writes through).
-TxResult SaveVoucher(const PzSave& s, plat::Connection* on = nullptr);
+// Why a save wrote nothing, besides a failed statement.
+enum class PzSaveRefusal {
+    None,
+    OutOfBound,   // an amount or quantity beyond its bound (core/MyBounds.h); row and col say where
+    NumberTaken,  // another voucher holds the number (another running copy may just have saved it)
+    Busy,         // another running copy kept the file for longer than the busy timeout
+    Unbalanced,   // the stored lines would not balance in cents
+};
+struct PzSaveResult : TxResult {
+    PzSaveRefusal refusal = PzSaveRefusal::None;
+    QString message;  // the refusal's message (a read that failed inside the save: its database text)
+    int row = 0, col = 0;
+};
+inline const QString kPzUnbalanced = QStringLiteral("借贷方不平衡 ！");
+// The amounts and quantities of the lines within their bounds: the first one beyond refuses with
+// the row, the column and a message naming the field.
+LineCheck CheckLineBounds(const PzLines& lines);
+// The whole save in one write transaction, taken before the number is checked, so that two
+// running copies cannot give one number to two vouchers: the bounds, then (adding, or a changed
+// key) the number, the insertion's shift, the removed rows deleted, the marked rows rewritten, the
+// new rows written, and last the stored lines of the voucher added up in cents, which must
+// balance. On any failure or refusal the file is as it was. On `on` when given (the connection of
+// the voucher's open rows, which the save writes through). Nothing is shown while the transaction
+// is held.
+PzSaveResult SaveVoucher(const PzSave& s, plat::Connection* on = nullptr);
+// The save's message: the refusal's, or the database error message of a failed statement; true
+// when it was saved.
+bool ShowVoucherSaveResult(const PzSaveResult& r);
 // Deletes every line of the voucher, in one transaction.
 TxResult DeleteVoucher(const QString& db, int year, int month, int pzh);
 // Shifts the numbers at once (a gap closed); the number of rows moved, -1 after a failure (its

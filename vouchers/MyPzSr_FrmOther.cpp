@@ -170,7 +170,7 @@ SqlSteps AddMissingAuxSubjectsSteps(const PzCopyRequest& req, int* added) {
 Check CopyVoucherRange(const PzCopyRequest& req, int* count, QString* note) {
     if (count) *count = 0;
     if (note) note->clear();
-    QList<int> source, target;
+    QList<int> source;
     {
         Query q;
         if (!OpenQueryArgs(
@@ -179,32 +179,17 @@ Check CopyVoucherRange(const PzCopyRequest& req, int* count, QString* note) {
                 RangeBinds(req)))
             return Check::Refuse({});
         for (q->First(); !q->Eof(); q->Next()) source << q->AsInteger(0);
-        if (!OpenQueryArgs(q, req.dstDb,
-                           QStringLiteral("select distinct pzh from pzGL where year=? and month=? order by pzh"),
-                           {req.dstYear, req.dstMonth}))
-            return Check::Refuse({});
-        for (q->First(); !q->Eof(); q->Next()) target << q->AsInteger(0);
     }
-    int clash = 0;
-    const QList<QPair<int, int>> plan = PlanCopyNumbers(source, target, req.equ, &clash);
-    if (clash) {
-        if (note)
-            *note =
-                QStringLiteral("存在重号的凭证：") + QString::number(clash) + QStringLiteral("，全部凭证都没有被复制");
-        return Check::Ok();
-    }
-    if (plan.isEmpty()) return Check::Ok();
-    QHash<int, int> newNumber;
-    for (const auto& pn : plan) newNumber.insert(pn.first, pn.second);
+    if (source.isEmpty()) return Check::Ok();
 
     const bool other = req.mode != 3;
     int added = 0;
-    SqlSteps steps = other ? AddMissingAuxSubjectsSteps(req, &added) : SqlSteps{};
+    const SqlSteps auxSteps = other ? AddMissingAuxSubjectsSteps(req, &added) : SqlSteps{};
     QSet<QString> have;
     QHash<qint64, AuxKey> aux;
     if (other) {
         have = TargetAuxKeys(req.dstDb);
-        for (const SqlStep& s : steps) have.insert(KeyText(s.binds.at(0).toInt(), s.binds.at(2).toString()));
+        for (const SqlStep& s : auxSteps) have.insert(KeyText(s.binds.at(0).toInt(), s.binds.at(2).toString()));
         aux = SourceAux(req);
     }
     QStringList dstCols;
@@ -222,59 +207,93 @@ Check CopyVoucherRange(const PzCopyRequest& req, int* count, QString* note) {
             QStringLiteral("select * from pzGL") + kRangeWhere + QStringLiteral(" order by pzh, XhInPzh, id"),
             RangeBinds(req)))
         return Check::Refuse({});
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const int p = rows->AsInteger("pzh");
-        if (!newNumber.contains(p)) continue;
-        const int n = newNumber.value(p);
-        const int day = ClipPzDay(req.dstYear, req.dstMonth, rows->AsInteger("day"));
-        if (req.mode == 3 && req.move) {
-            // Rows are chosen by id as they were before the run, so no voucher moves twice.
-            steps.append({QStringLiteral("update pzGL set year=?, month=?, pzh=?, day=?, IsAuto=0 where id=?"),
-                          {req.dstYear, req.dstMonth, n, day, rows->AsLargeInt("id")}});
-            continue;
+
+    // The target's numbers are read, and the new numbers planned, inside the write transaction:
+    // a second running copy writing into the month waits, then plans after what this one wrote.
+    int planned = 0;
+    QString clashNote;
+    const CheckedTxResult r = RunCheckedSteps(req.dstDb, [&](plat::Connection& c, SqlSteps& steps) -> Check {
+        QList<int> target;
+        plat::Dataset q;
+        const plat::Result read =
+            q.Open(c, QStringLiteral("select distinct pzh from pzGL where year=? and month=? order by pzh"),
+                   {req.dstYear, req.dstMonth});
+        if (!read) return Check::Refuse(QStringLiteral("复制失败！原因如下：\n") + read.error);
+        for (q.First(); !q.Eof(); q.Next()) target << q.AsInteger(0);
+        int clash = 0;
+        const QList<QPair<int, int>> plan = PlanCopyNumbers(source, target, req.equ, &clash);
+        if (clash) {
+            clashNote =
+                QStringLiteral("存在重号的凭证：") + QString::number(clash) + QStringLiteral("，全部凭证都没有被复制");
+            return Check::Ok();  // nothing to write
         }
-        QStringList cols, marks;
-        QVariantList binds;
-        for (int i = 0; i < rows->FieldCount(); ++i) {
-            const QString name = rows->FieldName(i);
-            if (kOwn.contains(name.toLower()) || !dstCols.contains(name.toLower())) continue;
-            cols << name;
-            marks << QStringLiteral("?");
-            binds << rows->Value(name);
-        }
-        cols << QStringLiteral("year") << QStringLiteral("month") << QStringLiteral("pzh") << QStringLiteral("day")
-             << QStringLiteral("IsAuto");
-        marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?")
-              << QStringLiteral("0");
-        binds << req.dstYear << req.dstMonth << n << day;
-        for (const char* f : {"fzdm1", "fzdm2"}) {
-            const qint64 id = rows->AsLargeInt(f);
-            cols << QString::fromLatin1(f);
-            if (!other || id < 1) {
+        if (plan.isEmpty()) return Check::Ok();
+        QHash<int, int> newNumber;
+        for (const auto& pn : plan) newNumber.insert(pn.first, pn.second);
+        steps = auxSteps;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            const int p = rows->AsInteger("pzh");
+            if (!newNumber.contains(p)) continue;
+            const int n = newNumber.value(p);
+            const int day = ClipPzDay(req.dstYear, req.dstMonth, rows->AsInteger("day"));
+            if (req.mode == 3 && req.move) {
+                // Rows are chosen by id as they were before the run, so no voucher moves twice.
+                steps.append({QStringLiteral("update pzGL set year=?, month=?, pzh=?, day=?, IsAuto=0 where id=?"),
+                              {req.dstYear, req.dstMonth, n, day, rows->AsLargeInt("id")}});
+                continue;
+            }
+            QStringList cols, marks;
+            QVariantList binds;
+            for (int i = 0; i < rows->FieldCount(); ++i) {
+                const QString name = rows->FieldName(i);
+                if (kOwn.contains(name.toLower()) || !dstCols.contains(name.toLower())) continue;
+                cols << name;
                 marks << QStringLiteral("?");
-                binds << id;
-                continue;
+                binds << rows->Value(name);
             }
-            const AuxKey k = aux.value(id);
-            if (QLatin1String(f) == QLatin1String("fzdm2") && (!k.found || !have.contains(KeyText(k.bh, k.mc))))
-                return Check::Refuse(QStringLiteral("要复制的凭证") + QString::number(p) +
-                                     QStringLiteral("号里面的往来单位：") + (k.found ? k.mc : QString::number(id)) +
-                                     '\n' + QStringLiteral("在【") + req.dstName +
-                                     QStringLiteral("】里面不存在，无法复制！"));
-            if (!k.found) {
-                marks << QStringLiteral("0");
-                continue;
+            cols << QStringLiteral("year") << QStringLiteral("month") << QStringLiteral("pzh") << QStringLiteral("day")
+                 << QStringLiteral("IsAuto");
+            marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?")
+                  << QStringLiteral("0");
+            binds << req.dstYear << req.dstMonth << n << day;
+            for (const char* f : {"fzdm1", "fzdm2"}) {
+                const qint64 id = rows->AsLargeInt(f);
+                cols << QString::fromLatin1(f);
+                if (!other || id < 1) {
+                    marks << QStringLiteral("?");
+                    binds << id;
+                    continue;
+                }
+                const AuxKey k = aux.value(id);
+                if (QLatin1String(f) == QLatin1String("fzdm2") && (!k.found || !have.contains(KeyText(k.bh, k.mc))))
+                    return Check::Refuse(QStringLiteral("要复制的凭证") + QString::number(p) +
+                                         QStringLiteral("号里面的往来单位：") + (k.found ? k.mc : QString::number(id)) +
+                                         '\n' + QStringLiteral("在【") + req.dstName +
+                                         QStringLiteral("】里面不存在，无法复制！"));
+                if (!k.found) {
+                    marks << QStringLiteral("0");
+                    continue;
+                }
+                marks << kMapSql;
+                binds << k.bh << k.mc;
             }
-            marks << kMapSql;
-            binds << k.bh << k.mc;
+            steps.append({QStringLiteral("insert into pzGL (") + cols.join(',') + QStringLiteral(") values (") +
+                              marks.join(',') + ')',
+                          binds});
         }
-        steps.append({QStringLiteral("insert into pzGL (") + cols.join(',') + QStringLiteral(") values (") +
-                          marks.join(',') + ')',
-                      binds});
+        planned = int(plan.size());
+        return Check::Ok();
+    });
+    if (!r.ok) {
+        if (!r.refusal.isEmpty()) return Check::Refuse(r.refusal);
+        if (r.busy) return Check::Refuse(kSetBusyText);
+        return Check::Refuse(r.opened ? QStringLiteral("复制失败！原因如下：\n") + r.error : QString());
     }
-    const TxResult r = RunSteps(req.dstDb, steps);
-    if (!r.ok) return Check::Refuse(r.opened ? QStringLiteral("复制失败！原因如下：\n") + r.error : QString());
-    if (count) *count = plan.size();
+    if (!clashNote.isEmpty()) {
+        if (note) *note = clashNote;
+        return Check::Ok();
+    }
+    if (count) *count = planned;
     return Check::Ok();
 }
 

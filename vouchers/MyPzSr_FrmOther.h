@@ -65,7 +65,9 @@ qint64 MapAuxSubjectId(const QString& srcDb, const QString& dstDb, qint64 srcId)
 // lacks (kind, name, attribute, currency and search codes); *added counts them.
 SqlSteps AddMissingAuxSubjectsSteps(const PzCopyRequest& req, int* added = nullptr);
 
-// Copies or moves the range by the rule, the added subjects included, in one transaction; the
+// Copies or moves the range by the rule, the added subjects included, in one transaction, inside
+// which the target month's numbers are read and the new numbers planned (another running copy
+// writing into the month waits, or the busy text kSetBusyText after the busy timeout); the
 // refusal's message, or ok with *count the vouchers copied (0 when the rule copied nothing, with
 // the rule's message in *note).
 Check CopyVoucherRange(const PzCopyRequest& req, int* count, QString* note = nullptr);

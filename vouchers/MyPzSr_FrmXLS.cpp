@@ -12,8 +12,10 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
+#include "core/MyBounds.h"
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "core/MyPubFuns.h"
@@ -122,6 +124,27 @@ bool InRange(int year, int month) {
     return year == XlsImportYear && month >= XlsImportMonthFrom && month <= XlsImportMonthTo;
 }
 
+// The first line to be written whose voucher number the set holds already, as a refusal naming
+// its row. Read on the caller's connection, inside its write transaction when it holds one, so
+// nothing is shown here.
+Check ImportNumbersFree(plat::Connection& c, const QList<XlsPzLine>& written) {
+    plat::Dataset q;
+    const plat::Result read = q.Open(
+        c, QStringLiteral("select distinct year, month, pzh from pzGL where year = ? and month >= ? and month <= ?"),
+        {XlsImportYear, XlsImportMonthFrom, XlsImportMonthTo});
+    if (!read) return Check::Refuse(DbErrorText(read.error));
+    QSet<QString> present;
+    for (q.First(); !q.Eof(); q.Next())
+        present.insert(QString::number(q.AsInteger("month")) + "#" + QString::number(q.AsInteger("pzh")));
+    for (const XlsPzLine& l : written)
+        if (present.contains(QString::number(l.month) + "#" + QString::number(l.pzh)))
+            return Check::Refuse(QStringLiteral("要导入的凭证号已经存在：") + QString::number(l.year) + "." +
+                                 QString::number(l.month) + "#" + QString::number(l.pzh) +
+                                 QStringLiteral("\r\r请检查：第 ") + QString::number(l.row) +
+                                 QStringLiteral(" 行\r\r请改号后再导入！"));
+    return Check::Ok();
+}
+
 }  // namespace
 
 bool ImportPzFromXls(const QString& path, const QString& db) {
@@ -165,9 +188,33 @@ bool ImportPzFromXls(const QString& path, const QString& db) {
     for (int r = 2; r <= last; ++r) {
         XlsPzLine l;
         l.row = r;
-        l.year = XlsWholeNumber(x.Text(r, cY));
-        l.month = XlsWholeNumber(x.Text(r, cM));
-        l.pzh = XlsWholeNumber(x.Text(r, cN));
+        // Every whole number is taken only when its field can hold it as written; a 0 has its own
+        // message below, as has a whole month outside 1..12.
+        qint64 y = 0, m = 0, n = 0, d = 1, fjs = 0;
+        auto whole = [&](const QString& name, qint64 lo, qint64 hi, qint64 empty, qint64& v) {
+            bool number = false;
+            const double value = x.Number(r, x.Col(name), &number);
+            if (number && value == 0) {
+                v = 0;
+                return Check::Ok();
+            }
+            return x.WholeCell(r, name, lo, hi, empty, v);
+        };
+        Check month = whole(cM, 1, 12, 0, m);
+        bool monthNumber = false;
+        const double monthValue = x.Number(r, x.Col(cM), &monthNumber);
+        if (!month.ok && monthNumber && monthValue == std::floor(monthValue)) {
+            month = Check::Ok();
+            m = 13;
+        }
+        for (const Check& c : {whole(cY, kMinYear, kMaxYear, 0, y), month, whole(cN, 1, kMaxVoucherNumber, 0, n)})
+            if (!c.ok) {
+                plat::ShowMessage(c.message);
+                return false;
+            }
+        l.year = int(y);
+        l.month = int(m);
+        l.pzh = int(n);
         if (l.year == 0 || l.month == 0 || l.pzh == 0) {
             plat::ShowMessage(QStringLiteral("以下几列的内容不能为 0：年、月、凭证号！\r\r请检查：第 ") +
                               QString::number(r) + QStringLiteral(" 行"));
@@ -183,11 +230,6 @@ bool ImportPzFromXls(const QString& path, const QString& db) {
                               QString::number(r) + QStringLiteral(" 行"));
             return false;
         }
-        if (l.pzh < 0) {
-            plat::ShowMessage(QStringLiteral("非法凭证号，请更换！\r\r请检查：第 ") + QString::number(r) +
-                              QStringLiteral(" 行"));
-            return false;
-        }
         const Check numeric = x.CheckNumbers(r, numbers);
         if (!numeric.ok) {
             plat::ShowMessage(numeric.message);
@@ -199,15 +241,27 @@ bool ImportPzFromXls(const QString& path, const QString& db) {
         l.dfsl = x.Number(r, x.Col("贷方数量"));
         l.dfdj = x.Number(r, x.Col("贷方单价"));
         l.dfje = x.Number(r, x.Col("贷方金额"));
+        for (const Check& c : {x.QuantityCell(r, "借方数量", RoundTo(l.jfsl, kQuantityPlaces)),
+                               x.AmountCell(r, "借方金额", RoundTo(l.jfje, kAmountPlaces)),
+                               x.QuantityCell(r, "贷方数量", RoundTo(l.dfsl, kQuantityPlaces)),
+                               x.AmountCell(r, "贷方金额", RoundTo(l.dfje, kAmountPlaces))})
+            if (!c.ok) {
+                plat::ShowMessage(c.message);
+                return false;
+            }
         if (l.jfje == 0 && l.dfje == 0) {
             plat::ShowMessage(QStringLiteral("借贷方金额不能都是0或空！\r\r请检查：第 ") + QString::number(r) +
                               QStringLiteral(" 行"));
             return false;
         }
-        bool dayIsNumber = false;
-        XlsDecimal(x.Text(r, cD), &dayIsNumber);
-        l.day = dayIsNumber ? XlsWholeNumber(x.Text(r, cD)) : 1;
-        l.fjs = XlsWholeNumber(x.Text(r, "附件数"));
+        // An empty day is the 1st; one that the month lacks is refused with the other line checks.
+        for (const Check& c : {x.WholeCell(r, cD, 1, 31, 1, d), x.WholeCell(r, "附件数", 0, kMaxVoucherNumber, 0, fjs)})
+            if (!c.ok) {
+                plat::ShowMessage(c.message);
+                return false;
+            }
+        l.day = int(d);
+        l.fjs = int(fjs);
         l.zy = x.Text(r, "摘要");
         l.kjdm = x.Text(r, cCode);
         lines << l;
@@ -243,29 +297,21 @@ bool ImportPzFromXls(const QString& path, const QString& db) {
         XlsTick(l.row);
     }
 
-    // Voucher numbers of the range that the set holds already.
+    // Voucher numbers of the range that the set holds already: checked here, in the order of the
+    // checks, and again inside the write transaction, where another running copy may have
+    // written one of them meanwhile.
     XlsPass(7, last);
-    QSet<QString> present;
-    {
-        Query q;
-        if (!OpenQueryArgs(q, db,
-                           "select distinct year, month, pzh from pzGL where year = ? and month >= ? and month <= ?",
-                           {XlsImportYear, XlsImportMonthFrom, XlsImportMonthTo}))
-            return false;
-        for (q->First(); !q->Eof(); q->Next())
-            present.insert(QString::number(q->AsInteger("month")) + "#" + QString::number(q->AsInteger("pzh")));
-    }
     QList<XlsPzLine> written;
-    for (const XlsPzLine& l : lines) {
-        if (!InRange(l.year, l.month)) continue;
-        if (present.contains(QString::number(l.month) + "#" + QString::number(l.pzh))) {
-            plat::ShowMessage(QStringLiteral("要导入的凭证号已经存在：") + QString::number(l.year) + "." +
-                              QString::number(l.month) + "#" + QString::number(l.pzh) +
-                              QStringLiteral("\r\r请检查：第 ") + QString::number(l.row) +
-                              QStringLiteral(" 行\r\r请改号后再导入！"));
+    for (const XlsPzLine& l : lines)
+        if (InRange(l.year, l.month)) written << l;
+    {
+        Connection c;
+        if (!OpenConnection(c, db)) return false;
+        const Check free = ImportNumbersFree(*c, written);
+        if (!free.ok) {
+            plat::ShowMessage(free.message);
             return false;
         }
-        written << l;
     }
     if (!CheckImportedVoucherLines(written, XlsBeginYear, XlsBeginMonth, XlsJzYear, XlsJzMonth)) return false;
 
@@ -289,9 +335,14 @@ bool ImportPzFromXls(const QString& path, const QString& db) {
         }
         previous = {l.year, l.month, l.pzh};
     }
-    const TxResult r = RunSteps(db, steps);
+    const CheckedTxResult r = RunCheckedSteps(db, [&](plat::Connection& c, SqlSteps& run) {
+        run = steps;
+        return ImportNumbersFree(c, written);
+    });
     if (!r.ok) {
-        ShowImportWriteFailure(r, stepRows);
+        if (!r.refusal.isEmpty()) plat::ShowMessage(r.refusal);
+        else if (r.busy) plat::ShowMessage(kSetBusyText);
+        else ShowImportWriteFailure(r, stepRows);
         return false;
     }
     if (XlsProgressTarget) XlsProgressTarget->Done();

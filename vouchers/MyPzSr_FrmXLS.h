@@ -2,7 +2,9 @@
 // Voucher lines imported from a workbook (TfrmPzSr_FrmXLS, "从 Excel 文件导入凭证"): the lines of a
 // year and month range of the first sheet become pzGL rows of one account set. Every row takes
 // part in the checks, also rows outside the range; only rows inside it are written, all of them
-// in one transaction, after the rules of voucher entry have passed for them.
+// in one transaction, after the rules of voucher entry have passed for them. Whole numbers that
+// their field cannot take, and amounts and quantities beyond their bounds, are refused naming the
+// row and the column; the voucher numbers are checked again inside the write transaction.
 #include <QList>
 #include <QString>
 

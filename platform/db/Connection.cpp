@@ -414,6 +414,7 @@ QStringList Connection::FieldNames(const QString& table) {
 Transaction::Transaction(Connection& c) : m_c(c), m_nested(c.InTransaction()) {
     m_began = c.Exec(m_nested ? QStringLiteral("SAVEPOINT lg_nested") : QStringLiteral("BEGIN IMMEDIATE"));
     m_active = m_began.ok;
+    m_busy = !m_began.ok && c.Handle() && (sqlite3_extended_errcode(c.Handle()) & 0xff) == SQLITE_BUSY;
 }
 
 Transaction::~Transaction() { Rollback(); }
@@ -422,6 +423,7 @@ Result Transaction::Commit() {
     if (!m_active) return m_began.ok ? Result::Fail(QStringLiteral("没有活动的事务。")) : m_began;
     const Result r = m_c.Exec(m_nested ? QStringLiteral("RELEASE lg_nested") : QStringLiteral("COMMIT"));
     if (r) m_active = false;  // otherwise still open: the destructor rolls back
+    else m_busy = (sqlite3_extended_errcode(m_c.Handle()) & 0xff) == SQLITE_BUSY;
     return r;
 }
 

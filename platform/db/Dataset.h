@@ -139,6 +139,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     bool Active() const { return m_active; }  // the transaction began
+    // It did not begin (or commit) because another connection kept the file for longer than the
+    // busy timeout.
+    bool Busy() const { return m_busy; }
     Result Commit();
     void Rollback();
 
@@ -147,6 +150,7 @@ private:
     Result m_began;
     bool m_active = false;
     bool m_nested = false;  // a savepoint inside the connection's open transaction
+    bool m_busy = false;
 };
 
 enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };

@@ -330,6 +330,13 @@ TEST(AutoVouchers, AStoppedRunLeavesTheSetAsItWas) {
              s.DefLine(bh, {{"zdy_XhInBH", 2}, {"zdy_Kjdm", "1001"}, {"zdy_dfje", "100"}});
          },
          "科目[5602]不是末级科目"},
+        {"an amount beyond the bound, which the month totals' cents could not hold",
+         [](QmSet& s) {
+             const int bh = s.Def({{"LB", "0"}, {"zy0", "天文数字"}});
+             s.DefLine(bh, {{"zdy_XhInBH", 1}, {"zdy_Kjdm", "560201"}, {"zdy_jfje", "100000000000000000"}});
+             s.DefLine(bh, {{"zdy_XhInBH", 2}, {"zdy_Kjdm", "1001"}, {"zdy_dfje", "平衡数"}});
+         },
+         "第 1 行（科目 560201）【借方金额】的数值 1e+17 超出范围"},
         {"a carry to a missing account", [](QmSet& s) { s.Carry("结转到无", {"5001"}, "3999", 1); },
          "科目[3999]不存在"},
         {"depreciation without an account of accumulated depreciation",

@@ -114,6 +114,24 @@ TEST(GdzcCheck, RowsAreCheckedOverTheCases) {
         {"日记账 with a 户头", account("1001", "1001  库存现金", "2", "2", "基本户"), ""},
         {"日记账 with a unit of the same name", account("1001", "1001  库存现金", "2", "3", "基本户"),
          "属性为户头或日记账，但辅助科目列的内容却不是户头！请更改。"},
+        // Values their fields cannot hold are refused, never cut.
+        {"a start year of 1e12", [](QStringList& c) { c[lg::kGzPerPer] = "0", c[lg::kGzY1] = "1000000000000"; },
+         "第 3 行：【开始折旧年】必须是 1000 到 9999 之间的年份(不填为 0)：1000000000000"},
+        {"a purchase year beyond 64 bits", [](QStringList& c) { c[lg::kGzBuyY] = "99999999999999999999"; },
+         "第 3 行：【购买年】必须是整数：99999999999999999999"},
+        {"a life of 4294967296 years", [](QStringList& c) { c[lg::kGzUseY] = "4294967296"; },
+         "第 3 行：【预计使用年限】必须是 0 到 100 之间的整数：4294967296"},
+        {"a purchase month of 13", [](QStringList& c) { c[lg::kGzBuyM] = "13"; }, "【购买月】月份非法"},
+        {"a negative monthly depreciation", [](QStringList& c) { c[lg::kGzPerPer] = "-5"; },
+         "第 3 行：【每计量单位每月折旧额】不能为负数：-5"},
+        {"a residual value of 1e17", [](QStringList& c) { c[lg::kGzResiV] = "100000000000000000"; },
+         "第 3 行：【预计残值】的数值 1e+17 超出范围"},
+        {"end before start without depreciation",
+         [account](QStringList& c) {
+             c[lg::kGzPerPer] = "0", c[lg::kGzY2] = "2023";
+             account("", "", "0")(c);
+         },
+         "第 3 行[电脑]的最后折旧年月早于开始折旧年月！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

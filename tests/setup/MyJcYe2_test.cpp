@@ -68,6 +68,15 @@ TEST(JcYe2Classes, TypedTextsAreCheckedBeforeASave) {
          "月初余额(数量或外币)小数个数不能超过[4]位！"},
         {"not a number", {"", "12a", "", "", "", "", "", ""}, 3, "月初借方累计(金额)为非法数值,请检查!"},
         {"hidden inputs of a January set", {"5", "12a", "x", "", "", "", "", ""}, 1, ""},
+        {"an amount of 1e17",
+         {"", "", "", "100000000000000000", "", "", "", ""},
+         3,
+         "【月初余额(金额)】的数值 1e+17 超出范围，金额的绝对值不能超过 99,999,999,999.99！"},
+        {"a quantity at its bound", {"", "", "", "", "999999999.9999", "", "", ""}, 3, ""},
+        {"a quantity beyond its bound",
+         {"", "", "", "", "1000000000", "", "", ""},
+         3,
+         "【年初余额(数量或外币)】的数值"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -232,6 +232,12 @@ TEST_F(XlsImport, EachBalanceRefusalLeavesTheSetAsItWas) {
         {"relation debit side", {"1122", E, "甲公司", 1000, E, 100, 300, 1200}, "不满足借贷余关系"},
         {"not a number", {"1602", E, E, "一千"}, "【年初余额】列的内容必须是数字：一千\r\r请检查：第 3 行"},
         {"name too long", {"1122", E, QString(26, QChar(0x7532)), 1, E, E, E, 1}, "【辅助科目名称】列的内容太长"},
+        {"an opening balance of 1e17",
+         {"1602", E, E, 1e17, E, E, E, 1e17},
+         "【年初余额】的数值 1e+17 超出范围，金额的绝对值不能超过 99,999,999,999.99！\r\r请检查：第 3 行"},
+        {"a month-start quantity of 1e10",
+         {"1602", E, E, 1, E, E, E, 1, E, E, 1e10},
+         "【月初数量余额】的数值 10000000000 超出范围，数量的绝对值不能超过 999,999,999.9999！"},
     };
     const QStringList before = set->Snapshot();
     for (const Case& c : cases) {
@@ -405,6 +411,25 @@ TEST_F(XlsImport, EachCardRefusalLeavesTheSetAsItWas) {
         {"not a number", {"固定资产", "车床", E, E, E, E, E, "五千"}, "【月折旧额】列的内容必须是数字：五千"},
         {"asterisk", {"固定资产", "车*床"}, "名称不能含有以下字符"},
         {"empty name", {"固定资产", E}, "以下２列的内容不能为空"},
+        // Values their fields cannot hold are refused naming the row and the column, never cut.
+        {"a start year of 1e12",
+         {"固定资产", "车床", E, 1e12},
+         "【开始折旧年】必须是 1000 到 9999 之间的年份(不填为 0)：1000000000000\r\r请检查：第 3 行"},
+        {"a start year of 2024.5",
+         {"固定资产", "车床", E, 2024.5},
+         "【开始折旧年】列的内容必须是整数：2024.5\r\r请检查：第 3 行"},
+        {"a life of 4294967296",
+         {"固定资产", "车床", E, E, E, E, E, E, E, E, E, E, E, 4294967296.0},
+         "【预计使用年限】必须是 0 到 100 之间的整数：4294967296\r\r请检查：第 3 行"},
+        {"the last month before the first",
+         {"固定资产", "车床", E, 2024, 6, 2024, 5},
+         "最后折旧年月早于开始折旧年月！\r\r请检查：第 3 行"},
+        {"a negative monthly depreciation",
+         {"固定资产", "车床", E, E, E, E, E, -10},
+         "【月折旧额】不能为负数：-10\r\r请检查：第 3 行"},
+        {"a residual value of 1e17",
+         {"固定资产", "车床", E, E, E, E, E, E, E, E, E, E, E, E, 1e17},
+         "【预计残值】的数值 1e+17 超出范围"},
     };
     const QStringList before = set->Rows("select * from fzkmGL");
     for (const Case& c : cases) {

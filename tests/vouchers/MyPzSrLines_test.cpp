@@ -378,7 +378,7 @@ TEST_F(PzSet, ASaveThatFailsHalfWayLeavesTheFileAsItWas) {
 TEST_F(PzSet, AnInsertionMovesEveryLaterVoucherWholeInsideTheSave) {
     ASSERT_TRUE(Save(1, 2).ok);
     ASSERT_TRUE(Save(2, 2).ok);
-    ASSERT_TRUE(Save(3, 3).ok);
+    ASSERT_TRUE(Save(3, 4).ok);
     set.Exec("UPDATE pzGL SET IsAuto = 1 WHERE pzh = 3");
     // The number being inserted is free once the later vouchers have moved; the one after it not.
     EXPECT_FALSE(lg::VoucherNumberTaken(Db(), 2024, 1, 2, 2));
@@ -387,7 +387,7 @@ TEST_F(PzSet, AnInsertionMovesEveryLaterVoucherWholeInsideTheSave) {
     EXPECT_FALSE(lg::VoucherNumberTaken(Db(), 2024, 1, 5, 2));
     ASSERT_TRUE(Save(2, 1 + 1, 2).ok);
     EXPECT_EQ(set.Rows("select pzh, count(*), sum(IsAuto) from pzGL group by pzh order by pzh"),
-              QStringList({"1|2|0", "2|2|0", "3|2|0", "4|3|3"}));
+              QStringList({"1|2|0", "2|2|0", "3|2|0", "4|4|4"}));
 }
 
 TEST_F(PzSet, ModifyingRewritesMarkedLinesDeletesRemovedOnesAndAddsNewOnes) {
@@ -408,21 +408,26 @@ TEST_F(PzSet, ModifyingRewritesMarkedLinesDeletesRemovedOnesAndAddsNewOnes) {
     lines[0][lg::kPzMark] = "*";
     lines[1][lg::kPzZy] = "未标记的改动";  // not marked: left as stored
     lines.removeAt(3);                     // removed
-    PzLine added = Line("100201", "工商银行", "0", "0", "15");
+    PzLine added = Line("100201", "工商银行", "0", "0", "25");
     added[lg::kPzZy] = "新行";
     lines << added;
     lg::PzSave s;
     s.db = Db();
     s.adding = false;
+    s.oldYear = 2024;
+    s.oldMonth = 1;
+    s.oldPzh = 1;
     s.h = {2024, 1, 6, 1, 2};
     s.lines = lines;
     s.storedIds = ids;
     s.signers = {lg::OperatorName, "审核人", "记账人", "主管人"};
     ASSERT_TRUE(lg::SaveVoucher(s).ok);
     EXPECT_EQ(set.Rows("select XhInPzh, day, zy, jfje, dfje, zdRen from pzGL order by id"),
-              QStringList({"1|6|第1行|25|0|张三", "2|5|第2行|0|10|李四", "3|5|第3行|10|0|李四", "4|6|新行|0|15|张三"}));
+              QStringList({"1|6|第1行|25|0|张三", "2|5|第2行|0|10|李四", "3|5|第3行|10|0|李四", "4|6|新行|0|25|张三"}));
     // After the batch change of signatories a save keeps the stored names.
     s.lines[0][lg::kPzJfje] = "26";
+    s.lines[3][lg::kPzDfje] = "26";
+    s.lines[3][lg::kPzMark] = "*";
     s.storedIds = {ids[0], ids[1], ids[2], set.Int("select max(id) from pzGL")};
     s.lines[3][lg::kPzId] = QString::number(s.storedIds[3]);
     s.keepSigners = true;
@@ -458,6 +463,8 @@ TEST_F(PzSet, TheHeaderChecksOfASave) {
         {"a closed month, yes", {2024, 4, 1, 1, 0}, -1, true, "", true},
         {"a closed month, no", {2024, 5, 1, 1, 0}, -1, false, "", false},
         {"number 0", {2024, 6, 1, 0, 0}, 0, false, "非法凭证号，请更换！", false},
+        {"the highest number", {2024, 6, 1, 99999999, 0}, 0, false, "", true},
+        {"a number beyond it", {2024, 6, 1, 100000000, 0}, 0, false, "非法凭证号，请更换！", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 #include "vouchers/MyPzSr_FrmOther.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include "core/MyPubStatus.h"
 #include "core/MyPyWb.h"
 #include "core/ui/MyRights.h"
+#include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "tests/setup/MyJcKjFz_fixture.h"
@@ -227,6 +230,67 @@ TEST_F(PzCopyTest, AFailureHalfWayLeavesBothSetsUnchanged) {
     r.move = true;
     EXPECT_FALSE(lg::CopyVoucherRange(r, &count).ok);
     EXPECT_EQ(set.Snapshot(), moveBefore);
+}
+
+// Two running copies copying vouchers to the end of one month: each plans its numbers inside its
+// write transaction, after what the other wrote, so no number holds two vouchers.
+TEST_F(PzCopyTest, TwoProcessesCopyingToTheEndNeverShareANumber) {
+    for (int p = 1; p <= 3; ++p) Voucher(src, 1, p);
+    // Copies of both sets that no connection of this process has open, for the children to share.
+    const QString dir = set.Root() + "sysdata/";
+    const QString from = dir + "copyfrom.mdb", to = dir + "copyto.mdb";
+    ASSERT_TRUE(QFile::copy(dir + src, from));
+    ASSERT_TRUE(QFile::copy(dir + JcSet::kDb, to));
+    lg::PzCopyRequest r = Req(2, 1, 1, 3, 4, lg::kPzEquToEnd);
+    r.srcDb = from;
+    r.dstDb = to;
+    constexpr int kRuns = 10;
+    pid_t pids[2];
+    for (pid_t& pid : pids) {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int done = 0;
+            for (int i = 0; i < 10 * kRuns && done < kRuns; ++i) {
+                int count = 0;
+                const lg::Check c = lg::CopyVoucherRange(r, &count);
+                if (c.ok && count == 3) ++done;
+                else if (c.message != lg::kSetBusyText) _exit(2);
+            }
+            _exit(done == kRuns ? 0 : 1);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(JcSet::RowsOn(to, "select count(distinct pzh), count(*) from pzGL where month = 4"),
+              QStringList({QString::number(2 * kRuns * 3) + "|" + QString::number(2 * kRuns * 3 * 2)}));
+    EXPECT_EQ(JcSet::RowsOn(to, "select pzh from pzGL where month = 4 group by pzh having count(*) <> 2"),
+              QStringList());
+}
+
+TEST_F(PzCopyTest, ATargetHeldByAnotherWriterBeyondTheBusyTimeoutGetsNothing) {
+    for (int p = 1; p <= 3; ++p) Voucher(src, 1, p);
+    const QStringList before = set.Snapshot();
+    const int timeout = plat::BusyTimeout();
+    plat::SetBusyTimeout(100);
+    lg::Check c;
+    {
+        lg::Connection other;
+        ASSERT_TRUE(lg::OpenConnection(other, JcSet::kDb));
+        plat::Transaction held(*other);
+        ASSERT_TRUE(held.Active());
+        int count = -1;
+        c = lg::CopyVoucherRange(Req(2, 1, 1, 3, 4, lg::kPzEquToEnd), &count);
+        EXPECT_EQ(count, 0);
+    }
+    plat::SetBusyTimeout(timeout);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.message, lg::kSetBusyText);
+    EXPECT_EQ(set.Snapshot(), before);
 }
 
 TEST_F(PzCopyTest, TheRunChecksInOrderAndNeedsTheRightToAddVouchers) {

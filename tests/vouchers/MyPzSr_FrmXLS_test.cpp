@@ -138,7 +138,7 @@ TEST_F(PzXls, EachRefusalLeavesTheSetAsItWas) {
          "要导入的凭证号已经存在：2024.5#9\r\r请检查：第 4 行"},
         {"day",
          {Line(2024, 5, 32, 2, "x", "1602", E, 1, E), Line(2024, 5, 1, 2, "x", "5001", E, E, 1)},
-         "日[32] 不是 2024.5 月份的日期(该月份的最大日期为 31)，非法！\r\r请检查：第 4 行"},
+         "【日】列的内容必须是 1 到 31 之间的整数：32\r\r请检查：第 4 行"},
         {"unbalanced",
          {Line(2024, 5, 1, 2, "x", "1602", E, 1, E), Line(2024, 5, 1, 2, "x", "5001", E, E, 2)},
          "借贷方不平衡 ！\r\r凭证：2024.5#2\r借方合计＝1，贷方合计＝2"},
@@ -175,6 +175,53 @@ TEST_F(PzXls, EachRefusalLeavesTheSetAsItWas) {
         Script s;
         s.Message("要导入的 Excel 文件的第一行必须存在以下列名：");
         EXPECT_FALSE(Import(Book(QList<SheetRow>{header} + good)));
+    }
+    EXPECT_EQ(J(set->Snapshot()), J(before));
+}
+
+// Symptom: a voucher number 2147483648 was stored as 2147483647 (and the next number overflowed),
+// the day "2024-03-05" as 1, the year 2024.5 as 2024, and a voucher of 1e17 overflowed the month
+// totals. Cause: whole numbers were clamped or cut to what was read, and amounts had no bound.
+TEST_F(PzXls, ValuesTheirFieldCannotTakeAreRefusedNamingTheRowAndTheColumn) {
+    Make("3");
+    const QList<SheetRow> good = {Line(2024, 5, 1, 1, "好", "1602", E, 10, E),
+                                  Line(2024, 5, 1, 1, "好", "5001", E, E, 10)};
+    auto row = [](int col, const QVariant& v, const QVariant& jf = 1, const QVariant& df = E) {
+        SheetRow r = Line(2024, 5, 1, 2, "x", "1602", E, jf, df);
+        if (col >= 0) r[col] = v;
+        return r;
+    };
+    const struct {
+        const char* name;
+        SheetRow row;
+        const char* message;
+    } cases[] = {
+        {"number 2147483648", row(3, 2147483648.0), "【凭证号】列的内容必须是 1 到 99999999 之间的整数：2147483648"},
+        {"a negative number", row(3, -3), "【凭证号】列的内容必须是 1 到 99999999 之间的整数：-3"},
+        {"a date as text in the day", row(2, "2024-03-05"), "【日】列的内容必须是整数：2024-03-05"},
+        {"year 2024.5", row(0, 2024.5), "【年】列的内容必须是整数：2024.5"},
+        {"year 1e10", row(0, 1e10), "【年】列的内容必须是 1000 到 9999 之间的整数：10000000000"},
+        {"month as text", row(1, "五月"), "【月】列的内容必须是整数：五月"},
+        {"attachments 1.5", row(4, 1.5), "【附件数】列的内容必须是整数：1.5"},
+        {"debit 1e17", row(-1, E, 1e17), "【借方金额】的数值 1e+17 超出范围"},
+        {"credit 1e308", row(-1, E, E, 1e308), "【贷方金额】的数值 1e+308 超出范围"},
+    };
+    SheetRow bigQty = row(9, 1e10);
+    const QStringList before = set->Snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.Message(c.message);
+        EXPECT_FALSE(Import(Book(QList<SheetRow>{kPzHeader} + good + QList<SheetRow>{c.row})));
+        EXPECT_TRUE(s.Messages().join("\n").contains("请检查：第 4 行")) << s.Messages().join("\n").toStdString();
+        EXPECT_EQ(J(set->Snapshot()), J(before));
+    }
+    {
+        SCOPED_TRACE("a quantity of 1e10");
+        Script s;
+        s.Message(
+            "【借方数量】的数值 10000000000 超出范围，数量的绝对值不能超过 999,999,999.9999！\r\r请检查：第 4 行");
+        EXPECT_FALSE(Import(Book(QList<SheetRow>{kPzHeader} + good + QList<SheetRow>{bigQty})));
     }
     EXPECT_EQ(J(set->Snapshot()), J(before));
 }

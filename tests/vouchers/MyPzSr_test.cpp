@@ -16,6 +16,7 @@
 #include "core/MyPubStatus.h"
 #include "core/ui/MyCalc.h"
 #include "core/ui/MyRights.h"
+#include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
@@ -238,6 +239,39 @@ TEST_F(PzSrWindow, AnInsertionHappensOnlyWithTheSaveAndCancelLeavesTheNumbers) {
     EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
     EXPECT_EQ(set.Rows("select pzh, min(zy), min(day) from pzGL group by pzh order by pzh"),
               QStringList({"1|凭证1|3", "2|插入|9", "3|凭证2|3", "4|凭证3|3"}));
+}
+
+// A save while another running copy holds the set beyond the busy timeout says so, writes
+// nothing and leaves the voucher on screen to be saved again.
+TEST_F(PzSrWindow, ASaveWhileAnotherCopyHoldsTheSetSaysSoAndKeepsTheVoucher) {
+    Open();
+    {
+        Script s;
+        s.AllowAny(plat::seam::Kind::Message);  // the one-time hints
+        lgtest::Click(w->btnAdd1);
+    }
+    PutTwoLines("忙时");
+    lg::PzSrModified = true;
+    const int timeout = plat::BusyTimeout();
+    plat::SetBusyTimeout(100);
+    {
+        lg::Connection other;
+        ASSERT_TRUE(lg::OpenConnection(other, lgtest::JcSet::kDb));
+        plat::Transaction held(*other);
+        ASSERT_TRUE(held.Active());
+        Script s;
+        s.Message(lg::kSetBusyText);
+        lgtest::Click(w->btnSave);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    }
+    plat::SetBusyTimeout(timeout);
+    EXPECT_EQ(Lines(), QStringList());
+    EXPECT_EQ(lg::PzSrState, lg::kPzAdding);
+    Script s;
+    s.Message("保存成功！");
+    lgtest::Click(w->btnSave);
+    EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+    EXPECT_EQ(Lines().size(), 2);
 }
 
 TEST_F(PzSrWindow, RightsByMakerOnEveryPath) {
