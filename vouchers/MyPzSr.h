@@ -2,7 +2,9 @@
 // The voucher entry window TfrmPzSr ("记  账  凭  证"): one voucher of a chosen account set at a
 // time, its header, its lines in the grid, moving between the vouchers of a month, and adding,
 // modifying, saving and deleting. The line logic and the writes are in MyPzSrLines.h; this
-// module reads the controls, calls them and shows what they say.
+// module reads the controls, calls them and shows what they say. Its members are defined in
+// MyPzSr.cpp (window, header, navigation, states), MyPzSrGrid.cpp (the grid and its keys) and
+// MyPzSrActions.cpp (the buttons and the menu "其他快捷&K").
 #include <QString>
 
 #include "core/MyDBUtils.h"
@@ -153,6 +155,9 @@ private:
     void Renumber();
     void GoToCell(int col, int row);
     void ShowFirstUseHint();
+    // Which one-time hints "lg.ini" says were shown already.
+    void ReadFirstUseMarks();
+    static bool IsEnter(int key);
     void AccountPicker();
     void AuxPicker();
     void SummaryPicker();
