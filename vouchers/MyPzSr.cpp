@@ -79,14 +79,9 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     edtD = HeaderEdit(header, "edtD", 28);
     edtPzh = HeaderEdit(header, "edtPzh", 48);
     edtFjs = HeaderEdit(header, "edtFjs", 36);
-    UpDownY = new QSpinBox(header);
-    UpDownY->setObjectName("UpDownY");
-    UpDownM = new QSpinBox(header);
-    UpDownM->setObjectName("UpDownM");
-    for (QSpinBox* u : {UpDownY, UpDownM}) {
-        u->setFixedWidth(18);  // only the arrows show: the bound edit holds the text
-        u->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    }
+    // Bound to their edits: a step writes into the edit and starts from what the edit holds.
+    UpDownY = plat::UpDownFor(header, QStringLiteral("UpDownY"), edtY, 1972, 3000);
+    UpDownM = plat::UpDownFor(header, QStringLiteral("UpDownM"), edtM, 1, 12);
     btnFirst = plat::NamedButton(header, "btnFirst", QStringLiteral("首笔"));
     btnPre = plat::NamedButton(header, "btnPre", QStringLiteral("上笔"));
     btnNext = plat::NamedButton(header, "btnNext", QStringLiteral("下笔"));
@@ -207,14 +202,10 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     connect(btnHelp, &QPushButton::clicked, this, &TfrmPzSr::btnHelpClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmPzSr::btnCloseClick);
     connect(btnOther, &QPushButton::clicked, this, &TfrmPzSr::btnOtherClick);
-    connect(UpDownY, &QSpinBox::valueChanged, this, [this](int v) {
-        edtY->setText(QString::number(v));
-        if (PzSrState == kPzViewing) LoadHeaderVoucher();
-    });
-    connect(UpDownM, &QSpinBox::valueChanged, this, [this](int v) {
-        edtM->setText(QString::number(v));
-        if (PzSrState == kPzViewing) LoadHeaderVoucher();
-    });
+    for (QSpinBox* u : {UpDownY, UpDownM})
+        connect(u, &QSpinBox::valueChanged, this, [this] {
+            if (PzSrState == kPzViewing) LoadHeaderVoucher();
+        });
     connect(StringGrid1, &plat::StringGrid::CellEdited, this, &TfrmPzSr::StringGrid1SetEditText);
     connect(StringGrid1, &plat::StringGrid::CellSelected, this, [this](int col, int) {
         if (!SetChosen()) return;
@@ -242,9 +233,7 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
     const QDate today = plat::shell::Today();
     {
         const QSignalBlocker by(UpDownY), bm(UpDownM);
-        UpDownY->setRange(1972, 3000);
         UpDownY->setValue(today.year());
-        UpDownM->setRange(1, 12);
         UpDownM->setValue(today.month());
     }
     for (QLineEdit* e : {edtY, edtM, edtD, edtPzh, edtFjs}) e->clear();
@@ -268,6 +257,8 @@ TfrmPzSr::TfrmPzSr(QWidget* parent) : plat::Form(parent) {
 }
 
 TfrmPzSr::~TfrmPzSr() {
+    // The grid outlives this part of the window: its changes no longer reach the panels.
+    disconnect(StringGrid1->model(), nullptr, this, nullptr);
     for (Query* q : {&dsZtPzSr, &PzSrPzRows, &PzSrKjkmList, &PzSrFzkmList, &PzSrPzhSum, &SelKmDataSet, &Sel2DataSet})
         CloseQuery(*q);
     delete frmPzSr2;
@@ -451,7 +442,7 @@ void TfrmPzSr::ClearVoucherGrid() {
 
 void TfrmPzSr::ClearVoucherPanels() {
     if (PzSrState != kPzAdding) edtFjs->setText(QStringLiteral("0"));
-    for (QLabel* l : {Panel3, Panel4, Panel6, lblZG, lblJZ, lblSH, lblZD, lblModiZD}) l->clear();
+    for (QLabel* l : {Panel3, Panel4, Panel9, Panel6, lblZG, lblJZ, lblSH, lblZD, lblModiZD}) l->clear();
     for (QLabel* l :
          {lblCurLn, lblKjdm, lblKjsx, lblJfsl, lblJfdj, lblDfsl, lblDfdj, lblRjz0, lblRjz1, lblRjz2, lblRjz3})
         l->hide();
@@ -499,7 +490,13 @@ void TfrmPzSr::RecalcVoucherTotals() {
         Panel9->clear();
         return;
     }
-    const PzTotals t = VoucherTotals(GridLines());
+    PzLines amounts;
+    for (int r = 1; r <= DataRows(); ++r) {
+        PzLine& l = amounts.emplace_back();
+        l[kPzJfje] = StringGrid1->Cells(kPzJfje, r);
+        l[kPzDfje] = StringGrid1->Cells(kPzDfje, r);
+    }
+    const PzTotals t = VoucherTotals(amounts);
     PzSrDebitTotal = t.debit;
     PzSrCreditTotal = t.credit;
     Panel3->setText(Format12_2n(t.debit));
@@ -552,7 +549,10 @@ bool TfrmPzSr::HeaderExit(QLineEdit* e) {
     else if (e == edtPzh) ok = CheckFloatRange(QStringLiteral("凭证号"), e->text(), 0, -1);
     else if (e == edtFjs) ok = CheckFloatRange(QStringLiteral("附件数"), e->text(), 0, -1);
     if (!ok) {
+        // Back to the field without checking the one the focus had gone to.
+        m_refocusing = true;
         e->setFocus();
+        m_refocusing = false;
         return false;
     }
     if (PzSrState == kPzViewing && (e == edtY || e == edtM || e == edtPzh)) LoadHeaderVoucher();

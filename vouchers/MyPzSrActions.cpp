@@ -457,6 +457,7 @@ void TfrmPzSr::LoadVoucherModel() {
     PzModelDbName = PzSrDbName;
     PzModelMode = 1;
     ShowPzModel();
+    RecalcVoucherTotals();
 }
 
 void TfrmPzSr::OpenExcelImportDialog() {
@@ -617,6 +618,8 @@ void TfrmPzSr::NewVoucherFromShown(bool reverse) {
     edtPzh->setText(QString::number(max + 1));
     edtFjs->setText(QStringLiteral("0"));
     for (int r = 0; r < lines.size(); ++r) SetRowLine(r + 1, lines[r]);
+    // The new voucher's lines are on screen: their totals are what Space balances against.
+    RecalcVoucherTotals();
     edtY->setFocus();
 }
 
@@ -635,6 +638,7 @@ void TfrmPzSr::OpenDepreciationGenerator() {
     PzZjYear = edtY->text().trimmed();
     PzZjMonth = edtM->text().trimmed();
     frmPzSr_zj->ShowModal();
+    RecalcVoucherTotals();
     StringGrid1->setFocus();
 }
 
@@ -649,6 +653,7 @@ void TfrmPzSr::OpenExchangeDiffGenerator() {
     PzHdYear = edtY->text().trimmed();
     PzHdMonth = edtM->text().trimmed();
     frmPzSr_hdsy->ShowModal();
+    RecalcVoucherTotals();
     StringGrid1->setFocus();
 }
 

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "core/MyCheckInput.h"
 #include "core/MyIme.h"
@@ -46,6 +48,45 @@ const QString kGuidance = QStringLiteral(
     "若要查询一笔　凭证，直接输入：年、月、凭证号，再回车即可。\n\n若要输入新的　凭证，需要先点击【新增一笔】按钮。\n\n"
     "若要修改、删除凭证，"
     "需要先输入要修改或删除的：年、月、凭证号，\n　　　　　　　　　　再点击【修改本笔】或【删除本笔】按钮。");
+
+// The cells' editor: every change the operator makes to a cell's text (typing, Backspace, Delete,
+// paste, an input method, undo) reports its line; what the program writes into the cells does not
+// go through an editor and reports nothing. Drawing and editing stay the grid's own delegate's.
+class PzCellDelegate : public QStyledItemDelegate {
+public:
+    PzCellDelegate(plat::StringGrid* grid, std::function<void(int row)> edited)
+        : QStyledItemDelegate(grid), m_inner(grid->itemDelegate()), m_edited(std::move(edited)) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        m_inner->paint(p, opt, idx);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        return m_inner->sizeHint(opt, idx);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        QWidget* editor = m_inner->createEditor(parent, opt, idx);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // The auxiliary subject is only picked: no typing, pasting or composing there.
+            if (idx.column() == kPzFzmc) line->setReadOnly(true);
+            const QPersistentModelIndex at(idx);
+            connect(line, &QLineEdit::textEdited, line, [this, at] {
+                if (at.isValid()) m_edited(at.row());
+            });
+        }
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& idx) const override { m_inner->setEditorData(editor, idx); }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override {
+        m_inner->setModelData(editor, model, idx);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        m_inner->updateEditorGeometry(editor, opt, idx);
+    }
+
+private:
+    QAbstractItemDelegate* m_inner;
+    std::function<void(int row)> m_edited;
+};
 
 }  // namespace
 
@@ -98,6 +139,14 @@ void TfrmPzSr::InitVoucherGrid() {
     for (int c = 0; c < 6; ++c) StringGrid1->SetCells(c, 0, QString::fromUtf8(kTitles[c]));
     for (int c = 1; c < kPzCols; ++c) StringGrid1->SetCells(c, 1, QString());
     Renumber();
+    StringGrid1->setItemDelegate(new PzCellDelegate(StringGrid1, [this](int row) { CellTextEdited(row); }));
+    // The totals follow every change of the amounts or of the lines, whoever made it (typing, a
+    // dialog, a template, a generator, a line removed).
+    QAbstractItemModel* model = StringGrid1->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (from.column() <= kPzDfje && to.column() >= kPzJfje) RecalcVoucherTotals();
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { RecalcVoucherTotals(); });
     StringGrid1->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect) {
         if (row < 1 || (col != kPzJfje && col != kPzDfje)) return;
         const QString text = StringGrid1->Cells(col, row).trimmed();
@@ -122,6 +171,18 @@ void TfrmPzSr::CommitGridEditor() {
     QMetaObject::invokeMethod(StringGrid1, "closeEditor", Q_ARG(QWidget*, f),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     StringGrid1->setFocus();
+}
+
+bool TfrmPzSr::ShowsItsAccount(const PzLine& l) const {
+    const QString code = l[kPzKjdm].trimmed();
+    return !code.isEmpty() && PzSrKjkmList && PzSrKjkmList->Locate("dm", code) &&
+           PzSrKjkmList->AsString("mc").trimmed() == l[kPzKjmc].trimmed();
+}
+
+void TfrmPzSr::CellTextEdited(int row) {
+    if (PzSrState == kPzViewing || row < 1) return;
+    StringGrid1->SetCells(kPzMark, row, QStringLiteral("*"));
+    PzSrModified = true;
 }
 
 void TfrmPzSr::ReadFirstUseMarks() {
@@ -222,18 +283,14 @@ void TfrmPzSr::StringGrid1KeyDown(int key) {
         GoToCell(to, r);
         return;
     }
-    if (key == Qt::Key_Delete) {
-        if (c == kPzFzmc) return;
-        StringGrid1->SetCells(kPzMark, r, QStringLiteral("*"));
-        PzSrModified = true;
-        return;
-    }
+    // Delete edits the text (in the editor, which marks the line); in the subject's cell it is dropped.
+    if (key == Qt::Key_Delete) return;
     if (key == Qt::Key_F5 && c == kPzZy) {
         SummaryPicker();
         return;
     }
     if (c == kPzKjmc) {
-        if (IsEnter(key) && PzSrKjkmList) {
+        if (IsEnter(key) && PzSrKjkmList && !ShowsItsAccount(l)) {
             if (FindLeafAccount(*PzSrKjkmList, QuickAccountKey(l[kPzKjmc]))) {
                 FillLineFromAccount(l, KmEntryOf(*PzSrKjkmList));
                 SetRowLine(r, l);
@@ -242,7 +299,11 @@ void TfrmPzSr::StringGrid1KeyDown(int key) {
                 ShowLineInfo();
                 return;
             }
-            if (!IsLineCellComplete(l, kPzKjmc)) StringGrid1->SetCells(kPzKjmc, r, QString());
+            // Text that names no account: the line keeps no account behind it, and the picker opens.
+            l[kPzKjmc].clear();
+            l[kPzKjdm].clear();
+            SetRowLine(r, l);
+            ShowLineInfo();
         }
         if (key == Qt::Key_F5 || (IsEnter(key) && !IsLineCellComplete(l, kPzKjmc))) AccountPicker();
         return;
@@ -287,10 +348,7 @@ bool TfrmPzSr::StringGrid1KeyPress(QChar key) {
     }
     const int c = StringGrid1->Col(), r = StringGrid1->Row();
     if (r < 1) return false;
-    if (key != QChar('\r')) {
-        StringGrid1->SetCells(kPzMark, r, QStringLiteral("*"));
-        PzSrModified = true;
-    }
+    // The line is marked by the change the key makes to the text (CellTextEdited), not by the key.
     if (c == kPzFzmc) return false;
     if (c == kPzJfje || c == kPzDfje) {
         if (key == QChar('=')) {
@@ -482,21 +540,50 @@ void TfrmPzSr::Calculator() {
 
 // ---- Keys and focus ------------------------------------------------------------------------------
 
+// A key acts once, in the window that received its press. Every press the application delivers
+// is seen here while the window shows; a release in this window whose press went to another
+// window (the box or dialog that the press closed) is dropped. A release with no press seen acts.
+bool TfrmPzSr::KeyReleaseOfAnotherWindow(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    if (!w || k->isAutoRepeat()) return false;
+    if (event->type() == QEvent::KeyPress) {
+        m_keyPressedIn[k->key()] = w->window();
+        return false;
+    }
+    if (w->window() != this) return false;
+    const auto it = m_keyPressedIn.constFind(k->key());
+    if (it == m_keyPressedIn.constEnd()) return false;
+    const bool elsewhere = it.value() != this;
+    m_keyPressedIn.erase(it);
+    return elsewhere;
+}
+
 bool TfrmPzSr::PreviewKey(QKeyEvent* e) {
+    // Voucher entry has no Escape key: it neither closes the window nor undoes a cell.
+    if (e->key() == Qt::Key_Escape) return true;
     QWidget* f = QApplication::focusWidget();
     const bool press = e->type() == QEvent::KeyPress;
     if (f == StringGrid1 || (f && StringGrid1->isAncestorOf(f))) {
         const int key = e->key();
         if (press) {
-            const bool own =
-                IsEnter(key) || key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_Space || key == Qt::Key_Delete;
+            const int c = StringGrid1->Col();
+            // Space balances in the amounts only; in the summary and the account it is a character.
+            const bool own = IsEnter(key) || key == Qt::Key_F5 || key == Qt::Key_F6 ||
+                             (key == Qt::Key_Space && (c == kPzJfje || c == kPzDfje));
             if (own) {
                 CommitGridEditor();
                 StringGrid1KeyDown(key);
-                if (key != Qt::Key_Delete) return true;
+                return true;
             }
-            if (!e->text().isEmpty() && e->text().at(0).isPrint() && key != Qt::Key_Space)
-                return !StringGrid1KeyPress(e->text().at(0));
+            if (key == Qt::Key_Delete) {
+                // Delete goes on to the editor's text, which stays open. A one-time hint shown on
+                // the way takes the focus and closes the editor: the key then has no text to edit.
+                const QPointer<QWidget> target(f);
+                StringGrid1KeyDown(key);
+                return !target || QApplication::focusWidget() != target || c == kPzFzmc;
+            }
+            if (!e->text().isEmpty() && e->text().at(0).isPrint()) return !StringGrid1KeyPress(e->text().at(0));
             return false;
         }
         if (IsEnter(key)) {
@@ -527,6 +614,9 @@ bool TfrmPzSr::PreviewKey(QKeyEvent* e) {
 }
 
 bool TfrmPzSr::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        KeyReleaseOfAnotherWindow(watched, event))
+        return true;
     if (watched == lblModiZD && event->type() == QEvent::MouseButtonRelease) {
         lblModiZDClick();
         return true;
@@ -536,7 +626,7 @@ bool TfrmPzSr::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) {
             ActivateFirstLayout();
             Panel6->setText(QStringLiteral("回车移动到下一编辑框"));
-        } else if (event->type() == QEvent::FocusOut && isVisible() && ed->isEnabled() && !m_closing &&
+        } else if (event->type() == QEvent::FocusOut && isVisible() && ed->isEnabled() && !m_closing && !m_refocusing &&
                    static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                    static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // Leaving for another control of the window, not the window going away.

@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
+        lg::frmPzSr = nullptr;
         lg::OperatorName.clear();
         lg::OperatorRights.clear();
     }
