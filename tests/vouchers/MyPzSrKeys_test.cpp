@@ -363,6 +363,16 @@ TEST_F(PzSrKeys, AKeyReleasedHereAfterItsPressWentToAnotherWindowDoesNothing) {
         EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
         EXPECT_EQ(QApplication::focusWidget(), w->edtY);
     }
+    {
+        // Two wrong fields: the focus goes back to the first without the second being checked.
+        w->edtM->setText("13");
+        Script s;
+        s.Message("年太短,请检查!");
+        releaseIn(w->edtY, Qt::Key_Return);
+        EXPECT_TRUE(s.Done()) << lgtest::Shown(s);
+        EXPECT_EQ(QApplication::focusWidget(), w->edtY);
+        w->edtM->setText("1");
+    }
     w->edtY->setText("2024");
     Key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->edtM);
