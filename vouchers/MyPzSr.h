@@ -2,7 +2,10 @@
 // The voucher entry window TfrmPzSr ("记  账  凭  证"): one voucher of a chosen account set at a
 // time, its header, its lines in the grid, moving between the vouchers of a month, and adding,
 // modifying, saving and deleting. The line logic and the writes are in MyPzSrLines.h; this
-// module reads the controls, calls them and shows what they say.
+// module reads the controls, calls them and shows what they say. Its members are defined in
+// MyPzSr.cpp (window, header, navigation, states), MyPzSrGrid.cpp (the grid and its keys) and
+// MyPzSrActions.cpp (the buttons and the menu "其他快捷&K").
+#include <QHash>
 #include <QString>
 
 #include "core/MyDBUtils.h"
@@ -153,6 +156,14 @@ private:
     void Renumber();
     void GoToCell(int col, int row);
     void ShowFirstUseHint();
+    // Which one-time hints "lg.ini" says were shown already.
+    void ReadFirstUseMarks();
+    static bool IsEnter(int key);
+    // The operator changed the text of a cell of this row in its editor.
+    void CellTextEdited(int row);
+    // The name cell shows the name of the account the line carries.
+    bool ShowsItsAccount(const PzLine& l) const;
+    bool KeyReleaseOfAnotherWindow(QObject* watched, QEvent* event);
     void AccountPicker();
     void AuxPicker();
     void SummaryPicker();
@@ -167,6 +178,9 @@ private:
     QString SetPeriodsLabel() const;
 
     bool m_hintsShown[8] = {};
+    // The window each key was last pressed in (keys being held).
+    QHash<int, const QWidget*> m_keyPressedIn;
+    bool m_refocusing = false;
     bool m_closing = false;
     int m_dragRow = 0;
     bool m_pzOrderByLine = true;  // PZOrder "0": lines in their order, else debits first

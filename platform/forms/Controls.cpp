@@ -102,6 +102,15 @@ QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int m
     ud->setGroupSeparatorShown(false);
     ud->setFixedWidth(18);
     QObject::connect(ud, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
+    // The spinner follows a whole number of its range in the edit, so that a step starts from
+    // what the edit shows; other text leaves it where it was.
+    QObject::connect(edit, &QLineEdit::textChanged, ud, [ud](const QString& text) {
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok);
+        if (!ok || v < ud->minimum() || v > ud->maximum() || v == ud->value()) return;
+        const QSignalBlocker quiet(ud);
+        ud->setValue(v);
+    });
     return ud;
 }
 

@@ -346,9 +346,30 @@ TEST(Controls, UpDownWritesItsStepsIntoTheEdit) {
     EXPECT_EQ(edit->text(), QStringLiteral("2025"));  // no thousands separator
     ud->setValue(5000);
     EXPECT_EQ(edit->text(), QStringLiteral("3000"));
-    // Typing into the edit leaves the spinner alone.
-    edit->setText(QStringLiteral("abc"));
-    EXPECT_EQ(ud->value(), 3000);
+    // Text that is no number of the range leaves the spinner alone.
+    for (const char* text : {"abc", "", "1971", "3001"}) {
+        edit->setText(QString::fromLatin1(text));
+        EXPECT_EQ(ud->value(), 3000) << text;
+    }
+}
+
+// The year's up-down of a window started at today's year while its edit showed another one: one
+// click jumped from the edit's year to today's year and one.
+TEST(Controls, UpDownStepsFromTheValueItsEditHolds) {
+    QWidget w;
+    auto* edit = new QLineEdit(&w);
+    QSpinBox* ud = plat::UpDownFor(&w, QStringLiteral("UpDownM"), edit, 1, 12);
+    ud->setValue(7);
+    int steps = 0;
+    QObject::connect(ud, &QSpinBox::valueChanged, &w, [&steps] { ++steps; });
+    edit->setText(QStringLiteral("1"));
+    EXPECT_EQ(steps, 0);  // following the edit is no step
+    ud->stepUp();
+    EXPECT_EQ(edit->text(), QStringLiteral("2"));
+    edit->setText(QStringLiteral(" 12"));
+    ud->stepDown();
+    EXPECT_EQ(edit->text(), QStringLiteral("11"));
+    EXPECT_EQ(steps, 2);
 }
 
 TEST(Controls, APanelIsPaintedInItsColour) {
