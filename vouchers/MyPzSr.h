@@ -163,7 +163,6 @@ private:
     void CellTextEdited(int row);
     // The name cell shows the name of the account the line carries.
     bool ShowsItsAccount(const PzLine& l) const;
-    bool KeyReleaseOfAnotherWindow(QObject* watched, QEvent* event);
     void AccountPicker();
     void AuxPicker();
     void SummaryPicker();
@@ -178,8 +177,6 @@ private:
     QString SetPeriodsLabel() const;
 
     bool m_hintsShown[8] = {};
-    // The window each key was last pressed in (keys being held).
-    QHash<int, const QWidget*> m_keyPressedIn;
     bool m_refocusing = false;
     bool m_closing = false;
     int m_dragRow = 0;

@@ -540,24 +540,8 @@ void TfrmPzSr::Calculator() {
 
 // ---- Keys and focus ------------------------------------------------------------------------------
 
-// A key acts once, in the window that received its press. Every press the application delivers
-// is seen here while the window shows; a release in this window whose press went to another
-// window (the box or dialog that the press closed) is dropped. A release with no press seen acts.
-bool TfrmPzSr::KeyReleaseOfAnotherWindow(QObject* watched, QEvent* event) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    const auto* k = static_cast<QKeyEvent*>(event);
-    if (!w || k->isAutoRepeat()) return false;
-    if (event->type() == QEvent::KeyPress) {
-        m_keyPressedIn[k->key()] = w->window();
-        return false;
-    }
-    if (w->window() != this) return false;
-    const auto it = m_keyPressedIn.constFind(k->key());
-    if (it == m_keyPressedIn.constEnd()) return false;
-    const bool elsewhere = it.value() != this;
-    m_keyPressedIn.erase(it);
-    return elsewhere;
-}
+// A key acts once, in the window that received its press: plat::Form drops a release whose press
+// went to another window (the box or dialog that the press closed) before PreviewKey sees it.
 
 bool TfrmPzSr::PreviewKey(QKeyEvent* e) {
     // Voucher entry has no Escape key: it neither closes the window nor undoes a cell.
@@ -614,9 +598,6 @@ bool TfrmPzSr::PreviewKey(QKeyEvent* e) {
 }
 
 bool TfrmPzSr::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        KeyReleaseOfAnotherWindow(watched, event))
-        return true;
     if (watched == lblModiZD && event->type() == QEvent::MouseButtonRelease) {
         lblModiZDClick();
         return true;
