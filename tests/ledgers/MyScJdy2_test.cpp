@@ -452,6 +452,39 @@ TEST(ScJdy2Set, PreviewDrawsTheHeaderInBoxLines) {
     }
 }
 
+// The samples' lines meet only when a box-drawing piece takes the room of a Chinese character;
+// in the desktop's faces it takes about half (proportional or not), and the lines missed their
+// joints. The preview lays the text out in GBK cells and draws the pieces as lines.
+TEST(ScJdy2Set, EverySampleLineIsEquallyWideAndItsLinesMeet) {
+    TfrmScJdy2Set w;
+    for (int format = 1; format <= 9; ++format)
+        for (bool sorted : {false, true}) {
+            SCOPED_TRACE(format);
+            const QStringList lines = Jdy2HeaderPreview(format, sorted, false);
+            for (const QString& line : lines) {
+                if (line.isEmpty()) continue;
+                EXPECT_EQ(w.Memo1->CellX(line, line.size()), w.Memo1->CellX(lines.last(), lines.last().size()))
+                    << line.toStdString();
+            }
+        }
+    // Drawn: the vertical line at each "┬" of the top border runs on through the titles' "│" down
+    // to the "┴" of the bottom border.
+    w.resize(900, 400);
+    w.show();
+    w.Memo1->setPlainText(Jdy2HeaderPreview(1, false, false).join('\n'));
+    const QImage image = w.Memo1->viewport()->grab().toImage();
+    const QStringList lines = w.Memo1->toPlainText().split('\n');
+    const QString top = lines.at(1);
+    const int h = w.Memo1->LineHeight();
+    for (qsizetype i = 0; i < top.size(); ++i) {
+        if (top.at(i) != QChar(0x252C)) continue;
+        SCOPED_TRACE(i);
+        const int x = 4 + w.Memo1->CellX(top, i) + w.Memo1->CellWidth();
+        for (int y = 4 + h + h / 2; y <= 4 + 3 * h + h / 2; ++y)
+            EXPECT_LT(qGray(image.pixel(x, y)), 128) << "at y " << y;
+    }
+}
+
 TEST(ScJdy2Set, DecimalsOutsideTwoToFourAreRefused) {
     ScJdy2SetIsFz = ScJdy2SetDspAll = true;
     TfrmScJdy2Set w;
