@@ -2,11 +2,20 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QSet>
+#include <QStyle>
 
 #include "core/MyNumbers.h"
 #include "platform/db/Dataset.h"
 
 namespace lg {
+namespace {
+
+QString NumberText(DBGrid::Form form, double v) {
+    return form == DBGrid::Form::Amount ? Format12_2n(v).trimmed() : FormatN(v, 14, 4).trimmed();
+}
+
+}  // namespace
 
 // The rows of the bound dataset as the view asks for them, each read by moving the dataset to it.
 class DBGridModel : public QAbstractTableModel {
@@ -106,12 +115,8 @@ QString DBGrid::DisplayText(int col, int row) const {
     if (col < 0 || col >= int(m_columns.size()) || !m_model->At(row)) return {};
     const Column& c = m_columns[size_t(col)];
     if (c.field.isEmpty() || !m_ds->HasField(c.field)) return {};
-    switch (c.form) {
-    case Form::Amount: return m_ds->IsNull(c.field) ? QString() : Format12_2n(m_ds->AsFloat(c.field)).trimmed();
-    case Form::Quantity: return m_ds->IsNull(c.field) ? QString() : FormatN(m_ds->AsFloat(c.field), 14, 4).trimmed();
-    case Form::Text: break;
-    }
-    return m_ds->AsString(c.field);
+    if (c.form == Form::Text) return m_ds->AsString(c.field);
+    return m_ds->IsNull(c.field) ? QString() : NumberText(c.form, m_ds->AsFloat(c.field));
 }
 
 bool DBGrid::ToCurrentRecord() const { return m_model->At(currentIndex().isValid() ? currentIndex().row() : -1); }
@@ -125,12 +130,72 @@ DbGridView DBGrid::View() const {
 }
 
 void DBGrid::ApplyWidths() {
+    const std::vector<int> content = ContentWidths();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const int w = m_columns[i].width;
         const bool hidden = w <= 0 || !m_shown[i];
         setColumnHidden(int(i), hidden);
-        if (!hidden) setColumnWidth(int(i), w);
+        if (!hidden) setColumnWidth(int(i), qMax(w, content[i]));
     }
+}
+
+std::vector<int> DBGrid::ContentWidths() const {
+    std::vector<int> widths(m_columns.size(), 0);
+    if (!m_ds || !m_ds->Active() || m_ds->RecordCount() == 0) return widths;
+    struct Fit {
+        size_t col = 0;
+        int field = -1;
+        Form form = Form::Text;
+        bool any = false;
+        double low = 0, high = 0;
+        qsizetype longest = 0;
+        QSet<QString> measured;
+        int width = 0;
+    };
+    std::vector<Fit> fits;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const Column& c = m_columns[i];
+        const int field = c.fit && c.width > 0 && m_shown[i] ? m_ds->FieldIndex(c.field) : -1;
+        if (field < 0) continue;
+        Fit f;
+        f.col = i;
+        f.field = field;
+        f.form = c.form;
+        fits.push_back(std::move(f));
+    }
+    if (fits.empty()) return widths;
+    const QFontMetrics fm(font());
+    const int keep = m_ds->RecNo();
+    for (m_ds->First(); !m_ds->Eof(); m_ds->Next()) {
+        for (Fit& f : fits) {
+            if (f.form != Form::Text) {
+                if (m_ds->IsNull(f.field)) continue;
+                const double v = m_ds->AsFloat(f.field);
+                f.low = f.any ? qMin(f.low, v) : v;
+                f.high = f.any ? qMax(f.high, v) : v;
+                f.any = true;
+                continue;
+            }
+            // A text of half the longest length's characters may still be as wide (Chinese
+            // against digits); a shorter one cannot be.
+            const QString t = m_ds->AsString(f.field);
+            if (2 * t.size() < f.longest) continue;
+            f.longest = qMax(f.longest, t.size());
+            if (f.measured.contains(t)) continue;
+            f.measured.insert(t);
+            f.width = qMax(f.width, fm.horizontalAdvance(t));
+        }
+    }
+    if (keep > 0) m_ds->SetRecNo(keep);
+    // The item's margins on both sides and the grid line, as the cells are drawn.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    for (const Fit& f : fits) {
+        int w = f.width;
+        if (f.any)
+            w = qMax(fm.horizontalAdvance(NumberText(f.form, f.low)), fm.horizontalAdvance(NumberText(f.form, f.high)));
+        widths[f.col] = w + margins;
+    }
+    return widths;
 }
 
 }  // namespace lg

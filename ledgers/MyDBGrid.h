@@ -31,6 +31,7 @@ public:
         int width = 0;  // 0 hides the column
         Form form = Form::Text;
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        bool fit = false;  // widened to the widest text of the bound rows, never below width
     };
 
     explicit DBGrid(QWidget* parent = nullptr);
@@ -68,6 +69,10 @@ signals:
 private:
     friend class DBGridModel;
     void ApplyWidths();
+    // For each column that fits its content: the width that shows its widest text whole over
+    // every row of the dataset (0 for the others). Amounts and quantities are measured at their
+    // extremes, texts only when long enough to matter, so that a large result costs one pass.
+    std::vector<int> ContentWidths() const;
 
     std::vector<Column> m_columns;
     std::vector<bool> m_shown;  // what SetColumnShown left

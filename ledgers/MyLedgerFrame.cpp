@@ -317,6 +317,8 @@ void TLedgerFrame::BuildFrame(const LedgerFrameLayout& layout) {
     } else {
         edtM1 = plat::Named(new QLineEdit(this), "edtM1");
         edtM2 = plat::Named(new QLineEdit(this), "edtM2");
+        // As narrow as the boxes with up-downs: a month, not the row's free width.
+        for (QLineEdit* e : {edtM1, edtM2}) e->setMaximumWidth(60);
     }
     lblM1 = label("lblM1", QStringLiteral("月至"));
     lblM2 = label("lblM2", QStringLiteral("月"));

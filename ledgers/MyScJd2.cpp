@@ -95,6 +95,8 @@ void SetUpJd2Grid(plat::StringGrid* g, int kind, bool showAll) {
                      {28, 40, 30, 80, 180, fz ? 120 : -1, 100, 100, qty, qty});
 }
 
+ScGridLook Jd2Look() { return {{kJdJf, kJdDf}, {kJdJfsl, kJdDfsl}, {kJdKjdm, kJdKjmc, kJdFzmc}}; }
+
 void FillJd2Grid(plat::StringGrid* g, plat::Dataset& q, int kind, std::vector<qint64>& subjects) {
     const bool fz = kind == kScJdFz;
     subjects.assign(1, 0);
@@ -115,6 +117,7 @@ void FillJd2Grid(plat::StringGrid* g, plat::Dataset& q, int kind, std::vector<qi
         subjects.push_back(fz ? q.AsLargeInt("fzdm1") : 0);
     }
     q.First();
+    FitScGridColumns(g, Jd2Look());
     g->show();
 }
 
@@ -203,7 +206,7 @@ TfrmScJd2::TfrmScJd2(QWidget* parent)
     AddEnterOrder({edtY1, edtM1, edtM2}, true);
     connect(UpDownM2, &QSpinBox::valueChanged, this, [this] { ClearGrid(); });
 
-    InstallScGridLook(StringGrid1, {{kJdJf, kJdDf}, {kJdJfsl, kJdDfsl}, {kJdKjdm, kJdKjmc, kJdFzmc}});
+    InstallScGridLook(StringGrid1, Jd2Look());
     SetUpGrid();
     chkDspALL->setVisible(Kind() == kScJdFz);
     // The layout follows a resize, never below the size the window was made with.

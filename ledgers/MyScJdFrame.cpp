@@ -91,6 +91,19 @@ void InstallScGridLook(plat::StringGrid* g, const ScGridLook& look) {
     };
 }
 
+void FitScGridColumns(plat::StringGrid* g, const ScGridLook& look) {
+    const QFontMetrics fm(g->font());
+    for (const QSet<int>* cols : {&look.amountCols, &look.quantityCols, &look.leftCols})
+        for (int c : *cols) {
+            if (c >= g->ColCount() || g->ColWidths(c) <= 0) continue;
+            int width = 0;
+            for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+                width = qMax(width, fm.horizontalAdvance(ScShownText(look, c, g->Cells(c, r).trimmed())));
+            // The look draws 2 pixels in from each side; the grid line takes one more.
+            if (width > 0) g->SetColWidths(c, qMax(g->ColWidths(c), width + 5));
+        }
+}
+
 void SetScGridColumns(plat::StringGrid* g, const QStringList& titles, const QList<int>& widths) {
     SetLedgerGridColumns(g, titles, widths);
     ClearScGrid(g);

@@ -70,6 +70,9 @@ void InstallScGridLook(plat::StringGrid* g, const ScGridLook& look);
 void SetScGridColumns(plat::StringGrid* g, const QStringList& titles, const QList<int>& widths);
 // Empties every cell but the header and the row numbers, and leaves two rows.
 void ClearScGrid(plat::StringGrid* g);
+// Widens the look's amount, quantity and left-aligned (code and name) columns that show to the
+// widest text they draw below the header, never narrower than they are.
+void FitScGridColumns(plat::StringGrid* g, const ScGridLook& look);
 
 // The right mouse button on a cell: the trimmed text of the current cell goes to the open
 // calculator when it is a number, otherwise to the clipboard; an empty cell does nothing.

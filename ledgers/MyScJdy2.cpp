@@ -121,6 +121,10 @@ void SetUpJdy2Grid(plat::StringGrid* g, int kind, bool dspAll) {
         {28, 80, 160, fz ? 120 : -1, 40, 100, 100, 100, 100, 100, 100, qty, qty, qty, qty, qty, qty});
 }
 
+ScGridLook Jdy2Look() {
+    return {{kJyNc, kJyJfYJ, kJyDfYJ, kJyJfLJ, kJyDfLJ, kJyYe}, {11, 12, 13, 14, 15, 16}, {kJyKjdm, kJyKjmc, kJyFzmc}};
+}
+
 void FillJdy2Grid(plat::StringGrid* g, plat::Dataset& q, int kind, std::vector<qint64>& subjects) {
     const bool fz = kind == kScJdFz;
     const Jdy2Fields& f = FieldsOf(kind);
@@ -140,6 +144,7 @@ void FillJdy2Grid(plat::StringGrid* g, plat::Dataset& q, int kind, std::vector<q
         subjects.push_back(fz ? q.AsLargeInt("fzdm1") : 0);
     }
     q.First();
+    FitScGridColumns(g, Jdy2Look());
     g->show();
 }
 
@@ -171,9 +176,7 @@ TfrmScJdy2::TfrmScJdy2(QWidget* parent)
     connect(btnFilt, &QPushButton::clicked, this, &TfrmScJdy2::btnFiltClick);
     connect(btnHelp, &QPushButton::clicked, this, &TfrmScJdy2::btnHelpClick);
 
-    InstallScGridLook(
-        StringGrid1,
-        {{kJyNc, kJyJfYJ, kJyDfYJ, kJyJfLJ, kJyDfLJ, kJyYe}, {11, 12, 13, 14, 15, 16}, {kJyKjdm, kJyKjmc, kJyFzmc}});
+    InstallScGridLook(StringGrid1, Jdy2Look());
     SetUpJdy2Grid(StringGrid1, Kind(), chkDspALL->isChecked());
     chkDspALL->setVisible(Kind() == kScJdFz);
     chkSort->setVisible(Kind() == kScJdFz);

@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/MyCheckInput.h"
@@ -17,6 +19,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/text/Gbk.h"
 #include "vouchers/MyPzSr3.h"
 
 namespace lg {
@@ -286,6 +289,99 @@ QLineEdit* DotEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// The arms of a box-drawing piece: left, right, up, down; none for any other character.
+struct BoxArms {
+    bool left = false, right = false, up = false, down = false;
+    bool Any() const { return left || right || up || down; }
+};
+
+BoxArms ArmsOf(QChar c) {
+    switch (c.unicode()) {
+    case 0x2500: return {true, true, false, false};  // ─
+    case 0x2502: return {false, false, true, true};  // │
+    case 0x250C: return {false, true, false, true};  // ┌
+    case 0x2510: return {true, false, false, true};  // ┐
+    case 0x2514: return {false, true, true, false};  // └
+    case 0x2518: return {true, false, true, false};  // ┘
+    case 0x251C: return {false, true, true, true};   // ├
+    case 0x2524: return {true, false, true, true};   // ┤
+    case 0x252C: return {true, true, false, true};   // ┬
+    case 0x2534: return {true, true, true, false};   // ┴
+    case 0x253C: return {true, true, true, true};    // ┼
+    default: return {};
+    }
+}
+
+constexpr int kBoxMargin = 4;
+
+}  // namespace
+
+BoxTextView::BoxTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+void BoxTextView::setPlainText(const QString& text) {
+    m_lines = text.isEmpty() ? QStringList() : text.split('\n');
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int BoxTextView::CellWidth() const { return qMax(1, (fontMetrics().horizontalAdvance(QStringLiteral("汉")) + 1) / 2); }
+
+int BoxTextView::CellX(const QString& line, qsizetype index) const {
+    int cells = 0;
+    for (qsizetype i = 0; i < index && i < line.size(); ++i) cells += plat::GbkCharWidth(line.at(i));
+    return cells * CellWidth();
+}
+
+int BoxTextView::LineHeight() const { return fontMetrics().height(); }
+
+void BoxTextView::UpdateScrollBars() {
+    int width = 0;
+    for (const QString& line : m_lines) width = qMax(width, CellX(line, line.size()));
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setRange(0, qMax(0, width + 2 * kBoxMargin - page.width()));
+    horizontalScrollBar()->setPageStep(page.width());
+    verticalScrollBar()->setRange(0, qMax(0, int(m_lines.size()) * LineHeight() + 2 * kBoxMargin - page.height()));
+    verticalScrollBar()->setPageStep(page.height());
+    verticalScrollBar()->setSingleStep(LineHeight());
+}
+
+void BoxTextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void BoxTextView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Text));
+    const QFontMetrics fm = fontMetrics();
+    const int h = LineHeight(), cell = CellWidth();
+    const int x0 = kBoxMargin - horizontalScrollBar()->value();
+    int y = kBoxMargin - verticalScrollBar()->value();
+    for (const QString& line : m_lines) {
+        int x = x0;
+        for (const QChar c : line) {
+            const int w = plat::GbkCharWidth(c) * cell;
+            const BoxArms arms = ArmsOf(c);
+            if (arms.Any()) {
+                const int cx = x + w / 2, cy = y + h / 2;
+                if (arms.left) p.drawLine(x, cy, cx, cy);
+                if (arms.right) p.drawLine(cx, cy, x + w - 1, cy);
+                if (arms.up) p.drawLine(cx, y, cx, cy);
+                if (arms.down) p.drawLine(cx, cy, cx, y + h - 1);
+            } else if (!c.isSpace()) {
+                p.drawText(x + (w - fm.horizontalAdvance(c)) / 2, y + fm.ascent(), QString(c));
+            }
+            x += w;
+        }
+        y += h;
+    }
+}
+
 TfrmScJdy2Set::TfrmScJdy2Set(QWidget* parent) : plat::Form(parent) {
     setObjectName("frmScJdy2Set");
     SetCaption(QStringLiteral("格式设置"));
@@ -294,9 +390,8 @@ TfrmScJdy2Set::TfrmScJdy2Set(QWidget* parent) : plat::Form(parent) {
     edtTitle->setObjectName("edtTitle");
     rdoGrpGS = new plat::RadioGroup(QStringLiteral("表头格式："), this);
     rdoGrpGS->setObjectName("rdoGrpGS");
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new BoxTextView(this);
     Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setMinimumHeight(110);
     Panel1 = new QFrame(this);
@@ -371,7 +466,6 @@ void TfrmScJdy2Set::DrawPreview() {
     const int f = Format();
     Memo1->clear();
     if (f == 0) return;
-    Memo1->setLineWrapMode(f == 6 || f == 9 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     Memo1->setPlainText(Jdy2HeaderPreview(f, ScJdy2SetSort, rdoGrpSW->ItemIndex() == 1).join('\n'));
 }
 

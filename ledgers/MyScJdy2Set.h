@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QAbstractScrollArea>
+
 #include "platform/forms/Form.h"
 
 class QCheckBox;
@@ -61,6 +63,31 @@ struct Jdy2SheetOptions {
 // "=sum()" formulas, the columns the format does not use hidden, landscape.
 bool BuildJdy2Sheet(plat::sheet::Sheet& s, const plat::StringGrid& grid, const Jdy2SheetOptions& o);
 
+// Read-only text laid out in character cells as the sheet's header samples are written: a
+// character takes the cells of its GBK width (a Chinese character and a box-drawing piece two, a
+// Latin one one), and the box-drawing pieces are drawn as lines through their cells, so that the
+// lines meet each other and the titles whatever the face's own width of those pieces.
+class BoxTextView : public QAbstractScrollArea {
+public:
+    explicit BoxTextView(QWidget* parent = nullptr);
+    void setPlainText(const QString& text);
+    QString toPlainText() const { return m_lines.join('\n'); }
+    void clear() { setPlainText(QString()); }
+    // The width of one cell (half a Chinese character), the x of a character's cell from the
+    // text's left edge, and the height of a line.
+    int CellWidth() const;
+    int CellX(const QString& line, qsizetype index) const;
+    int LineHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+    QStringList m_lines;
+};
+
 class TfrmScJdy2Set : public plat::Form {
     Q_OBJECT
 public:
@@ -68,7 +95,7 @@ public:
 
     QLineEdit* edtTitle;
     plat::RadioGroup* rdoGrpGS;
-    QPlainTextEdit* Memo1;
+    BoxTextView* Memo1;
     QFrame* Panel1;
     plat::RadioGroup* rdoGrpSW;
     QLineEdit* edtDot_SL;

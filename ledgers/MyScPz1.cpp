@@ -149,6 +149,8 @@ std::vector<DBGrid::Column> VoucherListColumns() {
         c.width = t.width;
         c.form = t.form;
         if (t.form == F::Amount) c.align = Qt::AlignRight | Qt::AlignVCenter;
+        // Codes, names and figures show whole.
+        c.fit = t.form != F::Text || c.field == "kjdm" || c.field == "kjkmmc" || c.field == "fzkmmc1";
         cols.push_back(c);
     }
     return cols;

@@ -128,6 +128,9 @@ void FillKmGrid(plat::StringGrid* g, plat::Dataset* list) {
             if (auto* it = g->item(r, c))
                 it->setTextAlignment((c == 1 || c == 2 || c == 8) ? (Qt::AlignLeft | Qt::AlignVCenter)
                                                                   : Qt::AlignCenter);
+    // Codes and names show whole, and the grid keeps room for every column up to 末级 and 备注.
+    g->FitColWidths(kKmWidths);
+    g->setMinimumWidth(g->FullWidth());
 }
 
 void SetFzGridLayout(plat::StringGrid* g, int kind) {
@@ -206,6 +209,7 @@ void FillFzGrid(plat::StringGrid* g, plat::Dataset* list, int kind) {
         for (int c = 0; c < g->ColCount(); ++c)
             if (auto* it = g->item(r, c))
                 it->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    g->FitColWidths({35, 185});  // the names whole
 }
 
 namespace {

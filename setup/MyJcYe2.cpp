@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -525,7 +526,20 @@ QTreeWidget* Tree(QWidget* parent, const char* name) {
     t->setHeaderHidden(true);
     t->setRootIsDecorated(false);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Node texts (code and name) show whole, scrolling sideways rather than cut.
+    t->header()->setStretchLastSection(false);
+    t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->header()->setResizeContentsPrecision(-1);
     return t;
+}
+
+// The tree as wide as its widest node, up to a limit that leaves the inputs their room.
+void FitTreeWidth(QTreeWidget* t) {
+    constexpr int kLimit = 360;
+    t->resizeColumnToContents(0);
+    const int content =
+        t->columnWidth(0) + 2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+    t->setMinimumWidth(qMin(kLimit, qMax(t->minimumWidth(), content)));
 }
 
 const char* const kChooseZt = "请先选择一个账套！";
@@ -761,6 +775,7 @@ void TfrmJcYe2::BuildKmTree() {
         it->setIcon(0, NodeIcon(0));
     }
     TreeView1->setCurrentItem(nullptr);
+    FitTreeWidth(TreeView1);
     m_building = false;
 }
 
@@ -778,6 +793,7 @@ void TfrmJcYe2::BuildFzTree() {
         it->setIcon(0, NodeIcon(m_fzNodes[i].image));
     }
     TreeView2->setCurrentItem(nullptr);
+    FitTreeWidth(TreeView2);
     lblLoading->hide();
     m_building = false;
 }

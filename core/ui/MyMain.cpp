@@ -475,8 +475,10 @@ void TfrmMain::LayoutItems(int group) {
         const int y = kItemsTop + (s / cols) * rowH;
         Images[s]->setGeometry(x + (colW - kIconSize) / 2, y, kIconSize, kIconSize);
         Images[s]->setPixmap(m_groupIcons.value(group - 1));
-        Captions[s]->setGeometry(x + (colW - kCaptionW) / 2, y + kIconSize + 2, kCaptionW, kCaptionH);
         Captions[s]->setText(QString::fromUtf8(item->caption));
+        // A caption that wraps to a third line takes the height it needs below the icon.
+        const int capH = std::max(kCaptionH, Captions[s]->heightForWidth(kCaptionW));
+        Captions[s]->setGeometry(x + (colW - kCaptionW) / 2, y + kIconSize + 2, kCaptionW, capH);
         Images[s]->show();
         Captions[s]->show();
     }

@@ -103,8 +103,7 @@ void PickerForm::AlignListCells() {
 }
 
 void PickerForm::FitListColumns(const QList<int>& statedWidths) {
-    for (int c = 0; c < sgList->ColCount() && c < statedWidths.size(); ++c)
-        if (sgList->ColWidths(c) > 0) sgList->SetColWidths(c, qMax(statedWidths[c], sgList->ColContentWidth(c)));
+    sgList->FitColWidths(statedWidths);
     sgList->setMinimumWidth(sgList->FullWidth());
 }
 

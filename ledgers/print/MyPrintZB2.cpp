@@ -534,8 +534,13 @@ void DrawFrame(int ruled) {
         const int x = g.rules.at(h.col) + (h.indented ? W - 4 : 0);
         DrawCellText(c, g.widths.at(h.col), x, g.TextY(h.line), size, h.text, h.align);
     }
-    DrawCellText(c, 3 * W, g.rules.at(1) + W - 4, g.TextY(7), size, QString::number(S().year) + QStringLiteral("年"),
-                 kRight);
+    // The year ends where three characters from the month's column would end; its box reaches
+    // further left when the face's digits are wider than half a Chinese character, so that the
+    // year keeps the book's size rather than shrinking.
+    const QString year = QString::number(S().year) + QStringLiteral("年");
+    c.SetFontSize(size);
+    const int yearBox = qMax(3 * W, c.TextWidth(year));
+    DrawCellText(c, yearBox, g.rules.at(1) + 4 * W - 4 - yearBox, g.TextY(7), size, year, kRight);
 
     const int bottom = 10 + 2 * ruled;
     c.Line(g.rules.at(1), g.RuleY(8), g.rules.at(3), g.RuleY(8));

@@ -452,6 +452,61 @@ TEST(ScJdy2Set, PreviewDrawsTheHeaderInBoxLines) {
     }
 }
 
+// The overviews cut long names and large amounts at their stated widths.
+TEST(ScGridLook, CodeNameAndAmountColumnsFitWhatTheyDraw) {
+    plat::StringGrid g;
+    const lg::ScGridLook look{{3}, {4}, {1, 2}};
+    lg::InstallScGridLook(&g, look);
+    lg::SetScGridColumns(&g, {"行号", "科目代码", "科目名称", "借方", "数量", "方向"}, {28, 80, 160, 100, 100, 40});
+    g.SetRowCount(3);
+    g.SetCells(1, 1, "222101010101");
+    g.SetCells(2, 1, QStringLiteral("中国工商银行股份有限公司北京分行中关村支行营业部"));
+    g.SetCells(3, 2, "123456789012.5");
+    g.SetCells(4, 2, "1234567.125");
+    g.SetCells(5, 1, QStringLiteral("借方向的很长的文字"));  // not a code, name or figure: stays
+    lg::FitScGridColumns(&g, look);
+    const QFontMetrics fm(g.font());
+    EXPECT_GE(g.ColWidths(1), fm.horizontalAdvance(g.Cells(1, 1)) + 4);
+    EXPECT_GE(g.ColWidths(2), fm.horizontalAdvance(g.Cells(2, 1)) + 4);
+    EXPECT_GE(g.ColWidths(3), fm.horizontalAdvance(lg::ScShownText(look, 3, g.Cells(3, 2))) + 4);
+    EXPECT_GT(g.ColWidths(3), 100);
+    EXPECT_GE(g.ColWidths(4), fm.horizontalAdvance(lg::ScShownText(look, 4, g.Cells(4, 2))) + 4);
+    EXPECT_EQ(g.ColWidths(5), 40);
+}
+
+// The samples' lines meet only when a box-drawing piece takes the room of a Chinese character;
+// in the desktop's faces it takes about half (proportional or not), and the lines missed their
+// joints. The preview lays the text out in GBK cells and draws the pieces as lines.
+TEST(ScJdy2Set, EverySampleLineIsEquallyWideAndItsLinesMeet) {
+    TfrmScJdy2Set w;
+    for (int format = 1; format <= 9; ++format)
+        for (bool sorted : {false, true}) {
+            SCOPED_TRACE(format);
+            const QStringList lines = Jdy2HeaderPreview(format, sorted, false);
+            for (const QString& line : lines) {
+                if (line.isEmpty()) continue;
+                EXPECT_EQ(w.Memo1->CellX(line, line.size()), w.Memo1->CellX(lines.last(), lines.last().size()))
+                    << line.toStdString();
+            }
+        }
+    // Drawn: the vertical line at each "┬" of the top border runs on through the titles' "│" down
+    // to the "┴" of the bottom border.
+    w.resize(900, 400);
+    w.show();
+    w.Memo1->setPlainText(Jdy2HeaderPreview(1, false, false).join('\n'));
+    const QImage image = w.Memo1->viewport()->grab().toImage();
+    const QStringList lines = w.Memo1->toPlainText().split('\n');
+    const QString top = lines.at(1);
+    const int h = w.Memo1->LineHeight();
+    for (qsizetype i = 0; i < top.size(); ++i) {
+        if (top.at(i) != QChar(0x252C)) continue;
+        SCOPED_TRACE(i);
+        const int x = 4 + w.Memo1->CellX(top, i) + w.Memo1->CellWidth();
+        for (int y = 4 + h + h / 2; y <= 4 + 3 * h + h / 2; ++y)
+            EXPECT_LT(qGray(image.pixel(x, y)), 128) << "at y " << y;
+    }
+}
+
 TEST(ScJdy2Set, DecimalsOutsideTwoToFourAreRefused) {
     ScJdy2SetIsFz = ScJdy2SetDspAll = true;
     TfrmScJdy2Set w;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -332,6 +333,24 @@ TEST(Mx3WindowEmpty, ASetWithoutParentsSaysSo) {
     frm.cmbZTSelect();
     EXPECT_TRUE(s.Done());
     EXPECT_EQ(frm.chkLstKjdm->count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The two month boxes without up-downs stretched across the top row; they are as narrow as the
+// year's box, and the row keeps its free room at its end.
+TEST_F(Mx3Window, TheMonthBoxesTakeAMonthsRoomInTheTopRow) {
+    frm.resize(1200, 700);
+    frm.show();
+    QCoreApplication::processEvents();
+    for (QLineEdit* e : {frm.edtM1, frm.edtM2}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_LE(e->width(), frm.edtY1->width());
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QStringLiteral("12")));
+    }
+    EXPECT_LT(frm.lblM2->geometry().right(), frm.width() / 2);
 }
 
 }  // namespace

@@ -408,3 +408,37 @@ TEST_F(ScPz1Test, TotalsCaptionShowsTheSumOfTheLinesToTheCent) {
     EXPECT_EQ(lg::VoucherListCaption(t),
               QStringLiteral("●记 录 数：100000    ●借方合计：41845000     ●贷方合计：7000"));
 }
+
+namespace {
+
+// The codes, names and amounts of the list show whole: "10020…" and "5,000.0" were cut at the
+// stated widths (60 and 90 pixels).
+TEST_F(ScPz1Test, CodesNamesAndAmountsFitTheirLongestText) {
+    Exec("insert into kjkmGL(dm, mc, lb, fx, sx, jc, mj, py) values('100200101', ?, 0, 0, 0, 3, 1, 'x')",
+         {QStringLiteral("银行存款—中国工商银行北京分行营业部人民币户")});
+    Lines({{2, 1, "存入", "100200101", 1234567895000, 0, kEast},
+           {2, 1, "存入", "1001", 0, 1234567895000},
+           {2, 2, "冲回", "1001", -5000, 0}});
+    lg::TfrmScPz1 w;
+    Choose(w);
+    w.show();
+    w.btnQueryClick();
+    ASSERT_GT(w.DBGrid1->RecordCount(), 3);
+    const QFontMetrics fm(w.DBGrid1->font());
+    const struct {
+        int col;
+        const char* longest;
+    } cases[] = {{6, "100200101"},
+                 {7, "银行存款—中国工商银行北京分行营业部人民币户"},
+                 {9, "1,234,567,895,000.00"},
+                 {10, "1,234,567,895,000.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longest);
+        EXPECT_GE(w.DBGrid1->columnWidth(c.col), fm.horizontalAdvance(QString::fromUtf8(c.longest)) + 4);
+    }
+    // A column whose texts are short keeps its stated width; the summary is not fitted.
+    EXPECT_EQ(w.DBGrid1->columnWidth(0), 40);
+    EXPECT_EQ(w.DBGrid1->columnWidth(5), 180);
+}
+
+}  // namespace

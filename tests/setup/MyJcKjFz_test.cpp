@@ -184,6 +184,11 @@ TEST_F(JcKjFzWindow, GridsFollowTheSetTheKindsAndTheAccountClicks) {
         EXPECT_EQ(w.sgKm->Cells(6, bank), "是");
         EXPECT_EQ(w.sgKm->Cells(7, bank), "是");
         EXPECT_EQ(w.sgKm->Cells(7, RowOf(w.sgKm, 1, "1002")), "");
+        // Codes and names show whole, and the grid has room for every column through 备注.
+        const QFontMetrics fm(w.sgKm->font());
+        for (int r = 1; r < w.sgKm->RowCount(); ++r)
+            for (int c : {1, 2}) EXPECT_GT(w.sgKm->ColWidths(c), fm.horizontalAdvance(w.sgKm->Cells(c, r))) << r;
+        EXPECT_GE(w.sgKm->width(), w.sgKm->FullWidth());
 
         // 日记账 uses the 户头 list.
         w.sgKmClick(RowOf(w.sgKm, 1, "1001"));

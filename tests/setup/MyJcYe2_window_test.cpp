@@ -282,3 +282,27 @@ TEST_F(JcYe2Window, TheEqualsKeyOpensTheCalculatorBesideTheWindow) {
     });
     EXPECT_EQ(lg::frmCalc, nullptr);
 }
+
+namespace {
+
+// A long account name and a long subject name show whole: the trees cut them before.
+TEST_F(JcYe2Window, TreesShowTheirLongestNamesWhole) {
+    Make("1");
+    set->Km("1002", "银行存款中国工商银行股份有限公司北京分行营业部", 0, 0, 7);
+    set->Leaves();
+    set->Fz(7, "北京市海淀区中关村科技园区某某电子信息技术有限责任公司");
+    Run([&](lg::TfrmJcYe2& w) {
+        Pick(w.TreeView1, "1002_");
+        QCoreApplication::processEvents();
+        for (QTreeWidget* t : {w.TreeView1, w.TreeView2}) {
+            SCOPED_TRACE(t->objectName().toStdString());
+            ASSERT_GT(t->topLevelItemCount(), 0);
+            int longest = 0;
+            for (int i = 0; i < t->topLevelItemCount(); ++i)
+                longest = qMax(longest, t->fontMetrics().horizontalAdvance(t->topLevelItem(i)->text(0)));
+            EXPECT_GT(t->columnWidth(0), longest);
+        }
+    });
+}
+
+}  // namespace

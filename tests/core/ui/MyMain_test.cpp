@@ -222,6 +222,8 @@ TEST_F(MainTest, GroupsLayOutTheirItemsAndArrows) {
             EXPECT_EQ(frm->Captions[s]->text(), QString::fromUtf8(lg::FindMainItem(g, s + 1)->caption));
             EXPECT_FALSE(frm->Images[s]->pixmap().isNull());
             EXPECT_TRUE(frm->Shape1->rect().contains(frm->Images[s]->geometry()));
+            // A caption that wraps to a third line keeps it.
+            EXPECT_GE(frm->Captions[s]->height(), frm->Captions[s]->heightForWidth(frm->Captions[s]->width()));
         }
         EXPECT_EQ(shown, counts[g - 1]);
         for (QLabel* a : frm->Arrows) EXPECT_EQ(!a->isHidden(), g == 2 || g == 3);

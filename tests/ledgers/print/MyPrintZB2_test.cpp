@@ -464,6 +464,24 @@ TEST_F(ZbEngine, DetailLedgerPagesDrawTheirGoldenList) {
     lgtest::ExpectGolden(QStringLiteral("tests/ledgers/print/data/detail_ledger_pages.golden"), drawn);
 }
 
+// The header's year printed two points below the book's size (tiny beside the titles): its
+// three-character box was measured for a face whose digits are half a Chinese character wide.
+TEST_F(ZbEngine, TheHeadersYearPrintsAtTheBooksSize) {
+    SetZbAccountItems({"1001"}, {QStringLiteral("库存现金")});
+    Use(2, 12, 14);
+    lgtest::FakePrinter printer(Folder());
+    plat::ScopedDrawRecorder rec;
+    PrintZbItem(kZbPrinter, 1);
+    ASSERT_FALSE(rec.Pages().isEmpty());
+    const QStringList years = rec.Pages().at(0).filter(QStringLiteral("\"2024年\""));
+    ASSERT_EQ(years.size(), 1);
+    const QStringList titles = rec.Pages().at(0).filter(QStringLiteral("\"月\""));
+    ASSERT_FALSE(titles.isEmpty());
+    // "text x,y wxh family size text": the size is the second field from the end.
+    const auto size = [](const QString& op) { return op.section(' ', -2, -2); };
+    EXPECT_EQ(size(years.first()), size(titles.first())) << years.first().toStdString();
+}
+
 TEST_F(ZbEngine, AWholeBookWithoutAPrinterIsOnePdfFile) {
     ASSERT_TRUE(QFile::exists(lgtest::kPdfToText)) << "poppler-utils is not installed";
     SetZbAccountItems({"1001", "1221", "2241"},
