@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
@@ -104,6 +105,17 @@ bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& d
         return true;
     }
     return RefusesNonDigitKey(form->focusWidget(), digitEdits, event);
+}
+
+ConditionTabs MakeConditionTabs(QWidget* parent) {
+    ConditionTabs t;
+    t.pages = plat::Named(new QTabWidget(parent), "PageControl1");
+    t.conditions = plat::Named(new QWidget, "TabSheet1");
+    t.result = plat::Named(new QWidget, "TabSheet2");
+    t.pages->addTab(t.conditions, QStringLiteral("输入条件"));
+    t.pages->addTab(t.result, QStringLiteral("输出结果"));
+    t.pages->setCurrentWidget(t.conditions);
+    return t;
 }
 
 void LockToSummary(plat::StringGrid* grid, bool on) {

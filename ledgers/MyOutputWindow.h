@@ -16,6 +16,7 @@ class QLineEdit;
 class QPainter;
 class QRect;
 class QSpinBox;
+class QTabWidget;
 class QWidget;
 
 namespace plat {
@@ -47,6 +48,15 @@ bool CheckYearText(const QString& text);
 // The keys of an output window's PreviewKey: "=" opens the calculator beside the window, and the
 // period edits take digits only. True when the key was used.
 bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& digitEdits);
+
+// The two pages of a window that asks first and shows after: "输入条件" (showing) and "输出结果",
+// named PageControl1, TabSheet1 and TabSheet2.
+struct ConditionTabs {
+    QTabWidget* pages = nullptr;
+    QWidget* conditions = nullptr;
+    QWidget* result = nullptr;
+};
+ConditionTabs MakeConditionTabs(QWidget* parent);
 
 // ---- The result grid ------------------------------------------------------------------------
 
