@@ -55,12 +55,15 @@ const char* const kOpenings =
 bool Sc12MBalances::Load(const QString& dbFile, int firstYear, int lastYear) {
     m_years.clear();
     m_fx.clear();
+    Connection c;
     Query q;
-    if (!OpenQuery(q, dbFile, QStringLiteral("select dm, min(fx) as fx from kjkmGL group by dm"))) return false;
+    if (!OpenConnection(c, dbFile) ||
+        !OpenQueryOn(q, *c, QStringLiteral("select dm, min(fx) as fx from kjkmGL group by dm")))
+        return false;
     for (q->First(); !q->Eof(); q->Next()) m_fx.insert(q->AsString(0), q->AsInteger(1));
-    const bool totals = TableExists(dbFile, QStringLiteral("pzYmGL"));
+    const bool totals = c->HasRealTable(QStringLiteral("pzYmGL"));
     const QString sql = QString::fromLatin1(totals ? kSumsFromTotals : kSumsFromLines) + QString::fromLatin1(kOpenings);
-    if (!OpenQueryArgs(q, dbFile, sql, {firstYear, lastYear, firstYear, lastYear})) return false;
+    if (!OpenQueryOn(q, *c, sql, {firstYear, lastYear, firstYear, lastYear})) return false;
     QHash<int, QHash<QPair<QString, qint64>, int>> at;
     for (q->First(); !q->Eof(); q->Next()) {
         const int year = q->AsInteger(1);
@@ -177,7 +180,16 @@ using Field = double Sc12MFigures::*;
 class RowSums {
 public:
     RowSums(const std::vector<Sc12MRow>& rows, const RowKey& k, int kind, const QSet<QString>& ticked) {
-        for (const Sc12MRow& r : rows) {
+        // The rows come by code: an account's rows are the run of codes that begin with its own.
+        auto from = rows.begin(), to = rows.end();
+        if (kind != kSc12Subjects) {
+            from = std::lower_bound(rows.begin(), rows.end(), k.code,
+                                    [](const Sc12MRow& r, const QString& code) { return r.kjdm < code; });
+            to = from;
+            while (to != rows.end() && to->kjdm.startsWith(k.code)) ++to;
+        }
+        for (auto it = from; it != to; ++it) {
+            const Sc12MRow& r = *it;
             bool match = false;
             if (kind == kSc12Subjects) match = r.fzdm1 == k.id && ticked.contains(r.kjdm);
             else if (k.subject) match = r.fzdm1 == k.id && r.kjdm.startsWith(k.code);

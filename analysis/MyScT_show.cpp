@@ -1,5 +1,6 @@
 #include "analysis/MyScT_show.h"
 
+#include <sqlite3.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/MyCheckInput.h"
@@ -42,23 +44,78 @@ bool LoadTAccountData(TAccountData& d, const QString& dbFile, int year, int mont
     CloseQuery(d.month);
     CloseQuery(d.previous);
     d.lines.clear();
+    if (!OpenConnection(d.connection, dbFile)) return false;
+    plat::Connection& c = *d.connection;
     const QString sql = QStringLiteral("select * from JDY_YM_Kmzz1");
-    if (!OpenQuery(d.month, dbFile, sql, "0", "z", QString::number(year), QString::number(month))) return false;
+    if (!OpenQueryOn(d.month, c, sql, {}, "0", "z", QString::number(year), QString::number(month))) return false;
     const bool startMonth = year == beginYear && month == beginMonth;
     if (!startMonth && month != 1 &&
-        !OpenQuery(d.previous, dbFile, sql, "0", "z", QString::number(year), QString::number(month - 1)))
+        !OpenQueryOn(d.previous, c, sql, {}, "0", "z", QString::number(year), QString::number(month - 1)))
         return false;
-    Query q;
-    if (!OpenQueryArgs(q, dbFile, TAccountLinesSql(), {year, month})) return false;
-    d.lines.reserve(size_t(q->RecordCount()));
-    for (q->First(); !q->Eof(); q->Next())
-        d.lines.push_back({q->AsInteger(0), q->AsString(1), q->AsFloat(2), q->AsFloat(3)});
-    return true;
+
+    // The level-1 codes of the month, by the lengths they have.
+    QHash<QByteArray, int> rowOf;
+    QList<int> lengths;
+    for (d.month->First(); !d.month->Eof(); d.month->Next()) {
+        const QByteArray code = d.month->AsString("kjdm").toUtf8();
+        rowOf.insert(code, d.month->RecNo());
+        if (!lengths.contains(int(code.size()))) lengths << int(code.size());
+    }
+    d.month->First();
+    d.lines.resize(size_t(d.month->RecordCount()) + 1);
+    // The month's lines are many: they are stepped as they come and sorted under their accounts.
+    sqlite3_stmt* st = nullptr;
+    if (const plat::Result r = c.Prepare(TAccountLinesSql(), {year, month}, {}, &st); !r) {
+        ShowDbError(r.error);
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const int bytes = sqlite3_column_bytes(st, 1);
+        for (int n : lengths) {
+            if (!code || bytes < n) continue;
+            const int row = rowOf.value(QByteArray::fromRawData(code, n), 0);
+            if (row > 0)
+                d.lines[size_t(row)].push_back(
+                    {sqlite3_column_int(st, 0), sqlite3_column_double(st, 2), sqlite3_column_double(st, 3)});
+        }
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) ShowDbError(QString::fromUtf8(sqlite3_errmsg(c.Handle())));
+    sqlite3_finalize(st);
+    return ok;
 }
 
 namespace {
 
 QString Text(double v) { return FloatToStr(RoundTo(v, kAmountPlaces)); }
+
+// A line's amount as FloatToStr writes it ("30", "10.5", "0.25"), by whole cents: the lines of a
+// month are many, and their amounts have two places at most.
+QString LineAmountText(double v) {
+    const double scaled = v * 100;
+    const long long cents = std::llround(scaled);
+    if (std::abs(scaled - double(cents)) > 1e-6) return FloatToStr(v);
+    char buf[32];
+    char* end = std::to_chars(buf, buf + 24, std::llabs(cents) / 100).ptr;
+    const int part = int(std::llabs(cents) % 100);
+    if (part != 0) {
+        *end++ = '.';
+        *end++ = char('0' + part / 10);
+        if (part % 10 != 0) *end++ = char('0' + part % 10);
+    }
+    QString t(QLatin1StringView(buf, end - buf));
+    if (cents < 0) t.prepend(QLatin1Char('-'));
+    return t;
+}
+
+// "#" and the voucher number.
+QString PzhText(int pzh) {
+    char buf[16] = {'#'};
+    char* end = std::to_chars(buf + 1, buf + sizeof buf, pzh).ptr;
+    return QString(QLatin1StringView(buf, end - buf));
+}
 
 }  // namespace
 
@@ -76,14 +133,6 @@ QList<TAccount> BuildTAccounts(const TAccountData& d, int year, int month, int b
                                const TAccountContent& content) {
     QList<TAccount> out;
     if (!d.month || !d.month->Active()) return out;
-    // The month's lines under each level-1 code, by the lengths the codes have.
-    QSet<int> lengths;
-    for (d.month->First(); !d.month->Eof(); d.month->Next()) lengths.insert(int(d.month->AsString("kjdm").size()));
-    QHash<QString, std::vector<const TAccountLine*>> under;
-    for (const TAccountLine& l : d.lines)
-        for (int n : lengths)
-            if (l.kjdm.size() >= n) under[l.kjdm.left(n)].push_back(&l);
-
     int index = 0;
     for (d.month->First(); !d.month->Eof(); d.month->Next()) {
         TAccount t;
@@ -102,20 +151,27 @@ QList<TAccount> BuildTAccounts(const TAccountData& d, int year, int month, int b
         if (content.pz) {
             const int first = int(t.rows.size());
             int left = first, right = first;
-            auto rowAt = [&t](int r) -> QVector<QString>& {
-                while (int(t.rows.size()) <= r) t.rows.push_back(QVector<QString>(4));
-                return t.rows[r];
+            static const std::vector<TAccountLine> none;
+            const std::vector<TAccountLine>& lines = size_t(at) < d.lines.size() ? d.lines[size_t(at)] : none;
+            t.rows.reserve(size_t(first) + lines.size() + 3);
+            auto rowAt = [&t](int r) -> std::array<QString, 4>& {
+                while (int(t.rows.size()) <= r) t.rows.emplace_back();
+                return t.rows[size_t(r)];
             };
-            for (const TAccountLine* l : under.value(t.kjdm)) {
-                if (l->jfje != 0) {
-                    QVector<QString>& r = rowAt(left++);
-                    r[0] = '#' + QString::number(l->pzh);
-                    r[1] = FloatToStr(l->jfje);
+            // A voucher's lines follow each other: its number's text is made once for them.
+            int lastPzh = -1;
+            QString pzh;
+            for (const TAccountLine& l : lines) {
+                if (l.pzh != lastPzh) pzh = PzhText(lastPzh = l.pzh);
+                if (l.jfje != 0) {
+                    std::array<QString, 4>& r = rowAt(left++);
+                    r[0] = pzh;
+                    r[1] = LineAmountText(l.jfje);
                 }
-                if (l->dfje != 0) {
-                    QVector<QString>& r = rowAt(right++);
-                    r[2] = FloatToStr(l->dfje);
-                    r[3] = '#' + QString::number(l->pzh);
+                if (l.dfje != 0) {
+                    std::array<QString, 4>& r = rowAt(right++);
+                    r[2] = LineAmountText(l.dfje);
+                    r[3] = pzh;
                 }
             }
         }
@@ -126,7 +182,7 @@ QList<TAccount> BuildTAccounts(const TAccountData& d, int year, int month, int b
             t.rows.push_back(
                 {QStringLiteral("累计"), Text(d.month->AsFloat("jfLJ")), Text(d.month->AsFloat("dfLJ")), QString()});
         if (content.ym) balance(QStringLiteral("月末"), Text(d.month->AsFloat("YE")));
-        out << t;
+        out.append(std::move(t));
     }
     d.month->First();
     return out;
@@ -384,6 +440,7 @@ void TfrmScT_show::FormClose() {
     CloseQuery(dsZtScT_show);
     CloseQuery(m_data.month);
     CloseQuery(m_data.previous);
+    CloseConnection(m_data.connection);
 }
 
 bool TfrmScT_show::PreviewKey(QKeyEvent* event) {
@@ -449,8 +506,8 @@ void TfrmScT_show::MakeTAccounts() {
         g->verticalHeader()->setMinimumSectionSize(1);
         g->setToolTip(QStringLiteral("双击凭证号，显示完整凭证。"));
         g->SetFixedRows(t.rows.size() > 1 ? 1 : 0);
-        for (int r = 0; r < t.rows.size(); ++r)
-            for (int c = 0; c < 4; ++c) g->SetCells(c, r, t.rows[r][c]);
+        for (size_t r = 0; r < t.rows.size(); ++r)
+            for (int c = 0; c < 4; ++c) g->SetCells(c, int(r), t.rows[r][size_t(c)]);
         g->OnDrawCell = [this, g](QPainter& p, int col, int row, const QRect& rect) {
             DrawTAccountCell(g, p, col, row, rect);
         };

@@ -11,7 +11,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <QVector>
+#include <array>
 #include <vector>
 
 #include "core/MyDBUtils.h"
@@ -45,12 +45,14 @@ inline Query dsZtScT_show;
 
 struct TAccountLine {
     int pzh = 0;
-    QString kjdm;
     double jfje = 0, dfje = 0;
 };
 struct TAccountData {
-    Query month, previous;            // JDY_YM_Kmzz1 of the month and of the month before (when needed)
-    std::vector<TAccountLine> lines;  // the month's voucher lines in voucher-number order
+    Connection connection;  // the queries below read through it
+    Query month, previous;  // JDY_YM_Kmzz1 of the month and of the month before (when needed)
+    // The month's voucher lines in voucher-number order, under the month's row of their level-1
+    // account (by row number from 1).
+    std::vector<std::vector<TAccountLine>> lines;
 };
 // The month's level-1 balances, those of the month before unless the month is the set's start
 // month or a January, and the month's voucher lines (only that month's, through the period
@@ -66,7 +68,7 @@ struct TAccountContent {
 struct TAccount {
     QString kjdm, mc;
     bool creditNormal = false;
-    QVector<QVector<QString>> rows;  // 4 cells each; rows[0] the title
+    std::vector<std::array<QString, 4>> rows;  // rows[0] the title
 };
 // The opening balance of the month: the start-of-month balance in the set's start month, the
 // year-start balance in January, else the month before's closing balance ("0.00" without a row).

@@ -60,17 +60,17 @@ TEST(ScT_show, TheOpeningOfTheStartMonthJanuaryAndALaterMonth) {
 
 TEST(ScT_show, VoucherLinesDebitsLeftCreditsRightFromTheSameRow) {
     LedgerBooks books;
-    LedgerBooks::Voucher(2, 5, {{"1001", 0, 5, 0}, {"1003", 0, 0, 5}});
-    LedgerBooks::Voucher(2, 6, {{"1001", 0, 7, 0}, {"1003", 0, 0, 7}});
-    EXPECT_EQ(Rows(Build(2, 1), "1001"), (QStringList{"|( 1 ) 1001|库存现金|", "月初|1150||", "#1|30|10|#2", "#5|5||",
-                                                      "#6|7||", "月计|42|10|", "月末|1182||"}));
+    LedgerBooks::Voucher(2, 5, {{"1001", 0, 5.5, 0}, {"1003", 0, 0, 5.5}});
+    LedgerBooks::Voucher(2, 6, {{"1001", 0, 7.05, 0}, {"1003", 0, 0, 7.05}});
+    EXPECT_EQ(Rows(Build(2, 1), "1001"), (QStringList{"|( 1 ) 1001|库存现金|", "月初|1150||", "#1|30|10|#2", "#5|5.5||",
+                                                      "#6|7.05||", "月计|42.55|10|", "月末|1182.55||"}));
     // The lines of the sub-accounts count for their level-1 account.
     EXPECT_EQ(Rows(Build(2, 1), "1002").value(2), QStringLiteral("||30|#1"));
     TAccountContent content;
     content.nc = content.lj = true;
     content.pz = content.yj = false;
-    EXPECT_EQ(Rows(Build(2, 1, content), "1001"),
-              (QStringList{"|( 1 ) 1001|库存现金|", "年初|1000||", "月初|1150||", "累计|242|60|", "月末|1182||"}));
+    EXPECT_EQ(Rows(Build(2, 1, content), "1001"), (QStringList{"|( 1 ) 1001|库存现金|", "年初|1000||", "月初|1150||",
+                                                               "累计|242.55|60|", "月末|1182.55||"}));
     content = TAccountContent{false, false, false, false, false, false};
     EXPECT_EQ(Rows(Build(2, 1, content), "1003"), QStringList{"|( 3 ) 1003|其他货币资金|"});
 }
