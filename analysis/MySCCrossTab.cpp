@@ -457,10 +457,10 @@ void TfrmScCrossTab::OutputCrossTab(bool print) {
     const CrossSheetInput in{StringGrid1, m_ztName, edtY1->text().trimmed(), edtM1->text().trimmed(),
                              rdoGrpJE_SL->ItemIndex() == 0};
     const QString name =
-        m_ztName + '_' + in.year + QStringLiteral("年") + in.month + QStringLiteral("月_科目交叉查询表.xls");
+        m_ztName + '_' + in.year + QStringLiteral("年") + in.month + QStringLiteral("月_科目交叉查询表");
     const ScSheetBuilder build = [in](plat::sheet::Sheet& sh) { return WriteCrossSheet(sh, in); };
-    if (print) PrintScSheet(m_app, name, build);
-    else ExportScSheet(m_app, name, build);
+    if (print) PrintScSheet(m_app, name + QStringLiteral("_打印"), build);
+    else ExportScSheet(m_app, name + QStringLiteral(".xls"), build);
     lblLoading->hide();
 }
 

@@ -546,10 +546,10 @@ void TfrmScJxc::ExportStockTableWorkbook(int mode) {
     }
     const JxcSheetInput in{StringGrid1, m_dwmc, edtY->text().trimmed(), edtM->text().trimmed()};
     const QString name =
-        m_ztName + '_' + in.year + QStringLiteral("年") + in.month + QStringLiteral("月_库存、进销存表.xls");
+        m_ztName + '_' + in.year + QStringLiteral("年") + in.month + QStringLiteral("月_库存、进销存表");
     const ScSheetBuilder build = [in](plat::sheet::Sheet& sh) { return LayoutStockTableWorkbook(sh, in); };
-    if (mode == 0) PrintScSheet(m_app, name, build);
-    else ExportScSheet(m_app, name, build);
+    if (mode == 0) PrintScSheet(m_app, name + QStringLiteral("_打印"), build);
+    else ExportScSheet(m_app, name + QStringLiteral(".xls"), build);
 }
 
 void TfrmScJxc::DrawCell(QPainter& p, int col, int row, const QRect& rect) {

@@ -292,12 +292,6 @@ QGroupBox* Group(QWidget* parent, const QString& title, const QList<QWidget*>& w
     return box;
 }
 
-QLineEdit* Edit(QWidget* parent, const char* name, const QString& text, int width) {
-    auto* e = plat::Named(new QLineEdit(text, parent), name);
-    e->setFixedWidth(width);
-    return e;
-}
-
 bool Number(const QString& text, double& v) {
     const QString t = QString(text).remove(',').trimmed();
     return !t.isEmpty() && TryStrToFloat(t, v);
@@ -323,8 +317,12 @@ TfrmScT_show::TfrmScT_show(QWidget* parent) : plat::Form(parent) {
     btnOK = plat::NamedButton(pnl_set, "btnOK", QStringLiteral("确定"));
     const PeriodEdit pzh = MakePeriodEdit(pnl_set, "edtPzh", "UpDownPzh", 0, 9999, 0);
     edtPzh = pzh.edit, UpDownPzh = pzh.upDown;
-    edtJE1 = Edit(pnl_set, "edtJE1", QStringLiteral("1"), 80);
-    edtJE2 = Edit(pnl_set, "edtJE2", QStringLiteral("0"), 80);
+    // The range's defaults (1 to 0) highlight nothing; the up-downs step by 100.
+    const PeriodEdit je1 = MakePeriodEdit(pnl_set, "edtJE1", "UpDownJe1", -32768, 32767, 1);
+    const PeriodEdit je2 = MakePeriodEdit(pnl_set, "edtJE2", "UpDownJe2", -32768, 32767, 0);
+    edtJE1 = je1.edit, UpDownJe1 = je1.upDown, edtJE2 = je2.edit, UpDownJe2 = je2.upDown;
+    for (QSpinBox* u : {UpDownJe1, UpDownJe2}) u->setSingleStep(100);
+    for (QLineEdit* e : {edtJE1, edtJE2}) e->setMaximumWidth(80);
     const PeriodEdit zoom = MakePeriodEdit(pnl_set, "edtZoom", "UpDownZoom", 10, 300, 100);
     edtZoom = zoom.edit, UpDownZoom = zoom.upDown;
     UpDownZoom->setSingleStep(10);
@@ -359,10 +357,10 @@ TfrmScT_show::TfrmScT_show(QWidget* parent) : plat::Form(parent) {
     startV->addWidget(lblYM);
     auto* sets = new QHBoxLayout(pnl_set);
     sets->addWidget(Group(pnl_set, QStringLiteral("●开始"), {startCol}));
-    sets->addWidget(Group(
-        pnl_set, QStringLiteral("[查找]"),
-        {new QLabel(QStringLiteral("凭证号"), pnl_set), edtPzh, UpDownPzh,
-         new QLabel(QStringLiteral("金　额"), pnl_set), edtJE1, new QLabel(QStringLiteral("～"), pnl_set), edtJE2}));
+    sets->addWidget(Group(pnl_set, QStringLiteral("[查找]"),
+                          {new QLabel(QStringLiteral("凭证号"), pnl_set), edtPzh, UpDownPzh,
+                           new QLabel(QStringLiteral("金　额"), pnl_set), edtJE1, UpDownJe1,
+                           new QLabel(QStringLiteral("～"), pnl_set), edtJE2, UpDownJe2}));
     sets->addWidget(
         Group(pnl_set, QStringLiteral("[布局]"),
               {new QLabel(QStringLiteral("整体布局缩放百分比"), pnl_set), edtZoom, UpDownZoom,

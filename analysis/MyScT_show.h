@@ -121,7 +121,9 @@ public:
     QLineEdit* edtPzh;
     QSpinBox* UpDownPzh;
     QLineEdit* edtJE1;
+    QSpinBox* UpDownJe1;
     QLineEdit* edtJE2;
+    QSpinBox* UpDownJe2;
     QLineEdit* edtZoom;
     QSpinBox* UpDownZoom;
     QLineEdit* edtKMs;

@@ -19,13 +19,16 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "core/MyPubStatus.h"
 #include "platform/db/Dataset.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "tests/core/TempInstall.h"
 #include "tests/ledgers/books/LedgerBooks.h"
 #include "tests/platform/sheet/OpenpyxlReader.h"
+#include "tests/support/Printers.h"
 #include "tests/support/QStringPrint.h"
 
 using namespace lg;
@@ -266,6 +269,45 @@ TEST(ScJxc, WindowBuildsTheTableAndExportsOnlyTheShownColumns) {
     for (const QJsonValue& m : sheet["merges"].toArray()) merges << m.toString();
     EXPECT_EQ(merges, (QStringList{"B4:B5", "C4:C5", "D4:F4", "G4:I4", "J4:L4", "M4:O4"}));
     EXPECT_EQ(sheet["orientation"].toString(), "landscape");
+}
+
+TEST(ScJxc, PreviewShowsTheSheetInTheSpreadsheetProgram) {
+    GoodsBooks set;
+    TfrmScJxc frm;
+    frm.cmbZT->setCurrentIndex(0);
+    frm.cmbZTSelect();
+    {
+        plat::seam::Script s;
+        s.Message(QStringLiteral("没有内容！"));
+        frm.ExportStockTableWorkbook(0);
+        EXPECT_TRUE(s.Done());
+    }
+    frm.chkLstKm_sp->item(0)->setCheckState(Qt::Checked);
+    frm.btnYesClick();
+    {
+        plat::seam::Script s;
+        s.Message(QStringLiteral("需要安装打印机才能预览及打印！"));
+        frm.ExportStockTableWorkbook(0);
+        EXPECT_TRUE(s.Done());
+    }
+    QTemporaryDir jobs;
+    lgtest::FakePrinter printer(jobs.path() + '/');
+    plat::shell::ScopedFindProgram programs(
+        [](const QString& n) { return n == QStringLiteral("et") ? QStringLiteral("/usr/bin/et") : QString(); });
+    QStringList started;
+    plat::shell::ScopedStartDetached start([&](const QString& p, const QStringList& a) {
+        started << p << a;
+        return true;
+    });
+    frm.ExportStockTableWorkbook(0);
+    const QString copy = ReportDir + QStringLiteral("商贸账套_2024年2月_库存、进销存表_打印.xlsx");
+    EXPECT_EQ(started, QStringList({"/usr/bin/et", copy}));
+    QString err;
+    const QJsonObject book = lgtest::ReadWithOpenpyxl(copy, &err);
+    ASSERT_FALSE(book.isEmpty()) << err.toStdString();
+    const QJsonObject cells = book["sheets"].toArray()[0].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["B6"].toObject()["value"].toString(), QStringLiteral("甲商品"));
+    EXPECT_EQ(printer.Jobs(), 0);  // the spreadsheet program prints
 }
 
 }  // namespace
