@@ -53,7 +53,7 @@ struct CrossItem {
 // The accounts and subjects of the filtered data, in the order in which they first occur.
 void CrossItems(plat::Dataset& data, QList<CrossItem>& accounts, QList<CrossItem>& subjects);
 
-// A grid's cells as rows of texts (row 0 the column numbers), for the window and its tests.
+// The items down the grid and across it.
 struct CrossGrid {
     QList<CrossItem> rows, cols;
     bool subjectsAsColumns = true;

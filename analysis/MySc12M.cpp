@@ -373,18 +373,15 @@ TfrmSc12M::TfrmSc12M(QWidget* parent) : plat::Form(parent) {
     SetCaption(QStringLiteral("12个月科目数据表"));
     setToolTip(kOutputWindowHint);
     KeyPreview = true;
-    const QDate today = plat::shell::Today();
 
     lblTitle = plat::TitleLabel(this, "lblTitle", QStringLiteral("12个月科目数据表"), 8);
     const ConditionTabs tabs = MakeConditionTabs(this);
     PageControl1 = tabs.pages, TabSheet1 = tabs.conditions, TabSheet2 = tabs.result;
 
     // The conditions.
-    cmbZT = plat::Named(new QComboBox(TabSheet1), "cmbZT");
-    cmbZT->setMinimumWidth(260);
-    lblBegin_JzYM = plat::Named(new QLabel(TabSheet1), "lblBegin_JzYM");
-    const PeriodEdit y = MakePeriodEdit(TabSheet1, "edtY", "UpDownY", 1972, 3000, today.year());
-    const PeriodEdit m = MakePeriodEdit(TabSheet1, "edtM", "UpDownM", 1, 12, today.month());
+    const SetAndMonth setAndMonth = MakeSetAndMonth(TabSheet1);
+    cmbZT = setAndMonth.cmbZT, lblBegin_JzYM = setAndMonth.periods;
+    const PeriodEdit y = setAndMonth.year, m = setAndMonth.month;
     edtY = y.edit, UpDownY = y.upDown, edtM = m.edit, UpDownM = m.upDown;
     rdoGrp12LX = plat::Named(new plat::RadioGroup(QStringLiteral("12个月的类型："), TabSheet1), "rdoGrp12LX");
     rdoGrp12LX->SetItems({QStringLiteral("本年1月至本月"), QStringLiteral("从本月起，往前12个月")}, 2);

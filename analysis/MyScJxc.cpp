@@ -279,17 +279,14 @@ TfrmScJxc::TfrmScJxc(QWidget* parent) : plat::Form(parent) {
     SetCaption(QStringLiteral("库存表、进销存表"));
     setToolTip(kOutputWindowHint);
     KeyPreview = true;
-    const QDate today = plat::shell::Today();
 
     lblTitle = plat::TitleLabel(this, "lblTitle", QStringLiteral("库存表、进销存表"), 8);
     const ConditionTabs tabs = MakeConditionTabs(this);
     PageControl1 = tabs.pages, TabSheet1 = tabs.conditions, TabSheet2 = tabs.result;
 
-    cmbZT = plat::Named(new QComboBox(TabSheet1), "cmbZT");
-    cmbZT->setMinimumWidth(260);
-    lblBegin_JzYM = plat::Named(new QLabel(TabSheet1), "lblBegin_JzYM");
-    const PeriodEdit y = MakePeriodEdit(TabSheet1, "edtY", "UpDownY", 1972, 3000, today.year());
-    const PeriodEdit m = MakePeriodEdit(TabSheet1, "edtM", "UpDownM", 1, 12, today.month());
+    const SetAndMonth setAndMonth = MakeSetAndMonth(TabSheet1);
+    cmbZT = setAndMonth.cmbZT, lblBegin_JzYM = setAndMonth.periods;
+    const PeriodEdit y = setAndMonth.year, m = setAndMonth.month;
     edtY = y.edit, UpDownY = y.upDown, edtM = m.edit, UpDownM = m.upDown;
     chkLstKm_sp = CheckList(TabSheet1, "chkLstKm_sp");
     chkFL_sp =

@@ -1,5 +1,7 @@
 #include "ledgers/MyOutputWindow.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include "core/ui/MyCalc.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "vouchers/MyPzSr3.h"
 
 namespace lg {
@@ -116,6 +119,17 @@ ConditionTabs MakeConditionTabs(QWidget* parent) {
     t.pages->addTab(t.result, QStringLiteral("输出结果"));
     t.pages->setCurrentWidget(t.conditions);
     return t;
+}
+
+SetAndMonth MakeSetAndMonth(QWidget* parent) {
+    SetAndMonth s;
+    s.cmbZT = plat::Named(new QComboBox(parent), "cmbZT");
+    s.cmbZT->setMinimumWidth(260);
+    s.periods = plat::Named(new QLabel(parent), "lblBegin_JzYM");
+    const QDate today = plat::shell::Today();
+    s.year = MakePeriodEdit(parent, "edtY", "UpDownY", 1972, 3000, today.year());
+    s.month = MakePeriodEdit(parent, "edtM", "UpDownM", 1, 12, today.month());
+    return s;
 }
 
 void LockToSummary(plat::StringGrid* grid, bool on) {

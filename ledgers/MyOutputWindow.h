@@ -10,7 +10,9 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QHBoxLayout;
+class QLabel;
 class QKeyEvent;
 class QLineEdit;
 class QPainter;
@@ -57,6 +59,16 @@ struct ConditionTabs {
     QWidget* result = nullptr;
 };
 ConditionTabs MakeConditionTabs(QWidget* parent);
+
+// The account set and month of a condition page: the list of sets cmbZT (260 wide), the label of
+// the chosen set's periods lblBegin_JzYM, and edtY (1972 to 3000) and edtM with their up-downs
+// UpDownY and UpDownM at today's year and month.
+struct SetAndMonth {
+    QComboBox* cmbZT = nullptr;
+    QLabel* periods = nullptr;
+    PeriodEdit year, month;
+};
+SetAndMonth MakeSetAndMonth(QWidget* parent);
 
 // ---- The result grid ------------------------------------------------------------------------
 
