@@ -318,22 +318,34 @@ Sc12MTable BuildSc12MTable(const Sc12MBalances& data, const Sc12MChoice& choice,
         }
     }
 
-    // The totals: rows with a listed row below them (an account followed by its sub-accounts or
-    // its subjects) are already counted in those rows.
-    auto below = [&](int i) {
-        if (i + 1 >= listed.size() || choice.kind == kSc12Subjects || listed[i].subject) return false;
-        const RowKey& next = listed[i + 1];
-        return next.code.startsWith(listed[i].code) && (next.code.size() > listed[i].code.size() || next.subject);
+    // The totals count every figure once. A row with a listed row below it (an account followed
+    // by its sub-accounts or its subjects) holds the figures of those rows: the quantities (which
+    // only subject rows show) are those of the rows with nothing listed below them, the amounts
+    // those of the rows with nothing listed above them, which also keeps the lines of an account
+    // that carry no subject when its subjects are listed below it.
+    auto holds = [&](int i, int j) {
+        const RowKey &a = listed[i], &b = listed[j];
+        if (choice.kind == kSc12Subjects || a.subject || !b.code.startsWith(a.code)) return false;
+        return b.code.size() > a.code.size() || b.subject;
     };
+    std::vector<bool> below(size_t(listed.size()), false), above(size_t(listed.size()), false);
+    std::vector<int> open;  // the rows that hold the current one, outermost first
+    for (int j = 0; j < listed.size(); ++j) {
+        while (!open.empty() && !holds(open.back(), j)) open.pop_back();
+        if (!open.empty()) {
+            above[size_t(j)] = true;
+            below[size_t(open.back())] = true;
+        }
+        open.push_back(j);
+    }
     t.totals = QStringList(kSc12Cols);
     t.totals[1] = QStringLiteral("合计");
     for (int c = kSc12FirstBlock; c <= kSc12LastBlock; c += 3) {
         double q = 0, a = 0;
         for (int i = 0; i < t.rows.size(); ++i) {
-            if (below(i)) continue;
             double v = 0;
-            if (TryStrToFloat(t.rows[i][c], v)) q += v;
-            if (TryStrToFloat(t.rows[i][c + 2], v)) a += v;
+            if (!below[size_t(i)] && TryStrToFloat(t.rows[i][c], v)) q += v;
+            if (!above[size_t(i)] && TryStrToFloat(t.rows[i][c + 2], v)) a += v;
         }
         q = RoundTo(q, kQuantityPlaces), a = RoundTo(a, kAmountPlaces);
         t.totals[c] = FloatToStr(q);

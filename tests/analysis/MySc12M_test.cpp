@@ -230,6 +230,17 @@ TEST(Sc12M, AccountsWithTheirSubjectsCountTheAccountRowOnce) {
     EXPECT_EQ(t.totals[closing], "2187");
 }
 
+// A line of 2202 without a subject belongs to the account's own row, above its subjects' rows:
+// the total keeps it, as the accounts alone do.
+TEST(Sc12M, AnAccountsLinesWithoutASubjectStayInTheTotals) {
+    LedgerBooks books;
+    LedgerBooks::Voucher(2, 8, {{"1001", 0, 7, 0}, {"2202", 0, 0, 7}});
+    const int closing = Amount(2, 3);
+    const Sc12MTable both = Table(kSc12Both, 0, true);
+    EXPECT_EQ(both.totals[closing], Table(kSc12Accounts, 0, true).totals[closing]);
+    EXPECT_EQ(both.totals[closing], "2201");  // 2187 + 7 in cash + 7 owed
+}
+
 TEST(Sc12M, ChecksBeforeARun) {
     const struct {
         const char* what;
