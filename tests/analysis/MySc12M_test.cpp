@@ -143,6 +143,35 @@ TEST(Sc12M, MonthsReadAtOnceGiveThePeriodBalancesOfEachMonth) {
     }
 }
 
+// A file whose month totals are missing (one that may not be written keeps going without them)
+// gives the same months from its lines.
+TEST(Sc12M, MonthsFromTheLinesWithoutMonthTotals) {
+    LedgerBooks books;
+    LedgerBooks::Voucher(3, 1, {{"2202", LedgerBooks::kJia, 0, 40.25, 2.5, 16.1}, {"1001", 0, 40.25, 0}});
+    auto dump = [] {
+        Sc12MBalances data;
+        EXPECT_TRUE(data.Load(LedgerBooks::kDb, 2024, 2024));
+        QStringList out;
+        for (int m = 1; m <= 12; ++m)
+            for (const Sc12MRow& r : data.Month(2024, m))
+                out << QStringLiteral("%1 %2/%3 %4 %5 %6 %7 %8")
+                           .arg(m)
+                           .arg(r.kjdm)
+                           .arg(r.fzdm1)
+                           .arg(r.f.JE)
+                           .arg(r.f.jfjeYJ)
+                           .arg(r.f.dfslLJ)
+                           .arg(r.f.jeYE)
+                           .arg(r.f.slYE);
+        return out;
+    };
+    const QStringList withTotals = dump();
+    ASSERT_FALSE(withTotals.isEmpty());
+    LedgerBooks::Exec("DROP TABLE pzYmGL", {});
+    EXPECT_EQ(dump(), withTotals);
+    EXPECT_FALSE(TableExists(LedgerBooks::kDb, QStringLiteral("pzYmGL")));
+}
+
 TEST(Sc12M, AccountsByLevelWithTotalsThatCountAParentOnce) {
     LedgerBooks books;
     const int closingFeb = Amount(2, 3);
