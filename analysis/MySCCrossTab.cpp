@@ -477,6 +477,14 @@ void TfrmScCrossTab::btnToXLSClick() {
 void TfrmScCrossTab::DrawCell(QPainter& p, int col, int row, const QRect& rect) {
     QString text = StringGrid1->Cells(col, row).trimmed();
     if (row >= 3 && col >= 2) text = AmountCellText(text);
+    // A column's name spans its group.
+    if (row == 1 && col >= 2) {
+        const int b = col - (col - 2) % 3;
+        QString name = StringGrid1->Cells(b + 1, 1).trimmed();
+        if (name.isEmpty()) name = StringGrid1->Cells(b + 2, 1).trimmed();
+        DrawAcrossColumns(p, StringGrid1, row, b, b + 2, rect, name, StringGrid1->palette().button().color());
+        return;
+    }
     DrawOutputCell(p, StringGrid1, col, row, rect, text, Qt::AlignHCenter);
 }
 

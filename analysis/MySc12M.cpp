@@ -737,11 +737,18 @@ void TfrmSc12M::btnToXlsClick() {
 void TfrmSc12M::DrawCell(QPainter& p, int col, int row, const QRect& rect) {
     QString text = StringGrid1->Cells(col, row).trimmed();
     if (row >= kSc12HeadRows && col >= kSc12FirstBlock && col <= kSc12LastBlock) text = AmountCellText(text);
-    if (row == 1 && col >= kSc12FirstBlock && col <= kSc12LastBlock &&
-        !(row == StringGrid1->Row() && col == StringGrid1->Col())) {
-        p.fillRect(rect, Sc12BlockOf(col) % 2 == 1 ? QColor(144, 238, 144) : QColor(135, 206, 250));
-        p.setPen(StringGrid1->palette().color(QPalette::WindowText));
-        p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    // The month names its block; a group's caption spans its three columns.
+    if (row == 1 && col >= kSc12FirstBlock && col <= kSc12LastBlock) {
+        const int b = 12 * Sc12BlockOf(col) - 8;
+        DrawAcrossColumns(p, StringGrid1, row, b, b + 11, rect, text,
+                          Sc12BlockOf(col) % 2 == 1 ? QColor(144, 238, 144) : QColor(135, 206, 250));
+        return;
+    }
+    if (row == 2 && col >= kSc12FirstBlock && col <= kSc12LastBlock) {
+        const int g = col - (col - kSc12FirstBlock) % 3;
+        QString caption;
+        for (int c = g; c < g + 3 && caption.isEmpty(); ++c) caption = StringGrid1->Cells(c, 2).trimmed();
+        DrawAcrossColumns(p, StringGrid1, row, g, g + 2, rect, caption, StringGrid1->palette().button().color());
         return;
     }
     DrawOutputCell(p, StringGrid1, col, row, rect, text,

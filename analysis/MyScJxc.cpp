@@ -557,6 +557,12 @@ void TfrmScJxc::DrawCell(QPainter& p, int col, int row, const QRect& rect) {
         if (TryStrToFloat(text, v))
             text = (col - 2) % 3 == 0 ? FormatN(v, 12, 2).trimmed() : FormatN(v, 12, rdoGrpDot->ItemIndex()).trimmed();
     }
+    // A block's title spans its three columns.
+    if (row == 1 && col >= 3 && col <= 20) {
+        const int b = col - col % 3;
+        DrawAcrossColumns(p, g, row, b, b + 2, rect, g->Cells(b + 1, 1).trimmed(), g->palette().button().color());
+        return;
+    }
     if (row >= 4 && col == 1 && text.contains(QStringLiteral("小计：")) && !(row == g->Row() && col == g->Col())) {
         p.fillRect(rect, QColor(224, 255, 255));
         p.setPen(Qt::black);

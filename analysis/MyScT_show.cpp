@@ -314,6 +314,7 @@ TfrmScT_show::TfrmScT_show(QWidget* parent) : plat::Form(parent) {
     const PeriodEdit y = MakePeriodEdit(pnl_set, "edtY", "UpDownY", 1972, 9999, today.year());
     const PeriodEdit m = MakePeriodEdit(pnl_set, "edtM", "UpDownM", 1, 12, today.month());
     edtY = y.edit, UpDownY = y.upDown, edtM = m.edit, UpDownM = m.upDown;
+    edtY->setMinimumWidth(48);
     btnOK = plat::NamedButton(pnl_set, "btnOK", QStringLiteral("确定"));
     const PeriodEdit pzh = MakePeriodEdit(pnl_set, "edtPzh", "UpDownPzh", 0, 9999, 0);
     edtPzh = pzh.edit, UpDownPzh = pzh.upDown;

@@ -159,6 +159,19 @@ void DrawOutputCell(QPainter& p, const plat::StringGrid* grid, int col, int row,
     p.drawText(inner, (current ? Qt::AlignLeft : horizontal) | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
+void DrawAcrossColumns(QPainter& p, const plat::StringGrid* grid, int row, int firstCol, int lastCol, const QRect& rect,
+                       const QString& text, const QColor& background) {
+    QRect span;
+    for (int c = firstCol; c <= lastCol; ++c)
+        if (!grid->isColumnHidden(c)) span |= grid->visualRect(grid->model()->index(row, c));
+    p.fillRect(rect, background);
+    p.setPen(grid->palette().color(QPalette::WindowText));
+    p.save();
+    p.setClipRect(rect);
+    p.drawText(span.isNull() ? rect : span, Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.restore();
+}
+
 void SendRightClickedCells(plat::StringGrid* grid) { grid->viewport()->installEventFilter(new RightClickFilter(grid)); }
 
 }  // namespace lg

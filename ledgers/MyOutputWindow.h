@@ -91,6 +91,12 @@ QString QuantityCellText(const QString& cell);
 void DrawOutputCell(QPainter& p, const plat::StringGrid* grid, int col, int row, const QRect& rect, const QString& text,
                     Qt::Alignment horizontal);
 
+// Draws a header cell of a group of columns: its background, and the group's text centred over
+// the group's shown columns firstCol to lastCol, of which the cell shows its own part, so that
+// the text spans the group.
+void DrawAcrossColumns(QPainter& p, const plat::StringGrid* grid, int row, int firstCol, int lastCol, const QRect& rect,
+                       const QString& text, const QColor& background);
+
 // When the right mouse button is released over a cell of the grid: the cell becomes current and
 // its text goes to the open calculator as a new line when it is a number, otherwise to the
 // clipboard (AddToCalculatorOrCopy).
