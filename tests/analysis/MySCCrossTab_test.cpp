@@ -175,4 +175,32 @@ TEST(ScCrossTab, ExportedSheetReadsBack) {
     EXPECT_EQ(sheet["titleRows"].toString(), "$1:$5");
 }
 
+// More than 250 grid columns: the workbook takes them (it has 16,384).
+TEST(ScCrossTab, AWideTableIsExported) {
+    CrossBooks set;
+    for (int i = 0; i < 90; ++i) {
+        LedgerBooks::Exec("insert into fzkmGL(id, bh, mc, py) values(?, 7, ?, 'x')",
+                          {100 + i, QStringLiteral("单位%1").arg(i, 3, 10, QLatin1Char('0'))});
+        LedgerBooks::Voucher(2, 100 + i, {{"2202", 100 + i, 0, 1.0 + i}, {"1001", 0, 1.0 + i, 0}});
+    }
+    TfrmScCrossTab frm;
+    Open(frm, "2024", "2");
+    ASSERT_GT(frm.StringGrid1->ColCount(), 250);
+    QTemporaryDir out;
+    plat::seam::Script s;
+    s.Folder(out.path());
+    s.Message(QStringLiteral("导出完毕！"));
+    frm.btnToXLSClick();
+    EXPECT_TRUE(s.Done());
+    QString err;
+    const QJsonObject book =
+        lgtest::ReadWithOpenpyxl(out.path() + QStringLiteral("/样板账套_2024年2月_科目交叉查询表.xlsx"), &err);
+    ASSERT_FALSE(book.isEmpty()) << err.toStdString();
+    const QJsonObject cells = book["sheets"].toArray()[0].toObject()["cells"].toObject();
+    // 2202 comes first now (its subjects 单位… sort first). 单位089 is the 90th group: its amount is
+    // grid column 271, sheet column 272; 乙公司 is the last.
+    EXPECT_EQ(cells[lg::ColumnLetters(272) + "6"].toObject()["value"].toDouble(), 90);
+    EXPECT_EQ(cells[lg::ColumnLetters(frm.StringGrid1->ColCount()) + "6"].toObject()["value"].toDouble(), -10);
+}
+
 }  // namespace
