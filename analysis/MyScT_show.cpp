@@ -40,18 +40,13 @@ QString TAccountLinesSql() {
     return QStringLiteral("select pzh, kjdm, jfje, dfje from pzGL where year = ? and month = ? order by pzh");
 }
 
-bool LoadTAccountData(TAccountData& d, const QString& dbFile, int year, int month, int beginYear, int beginMonth) {
+bool LoadTAccountData(TAccountData& d, const QString& dbFile, int year, int month) {
     CloseQuery(d.month);
-    CloseQuery(d.previous);
     d.lines.clear();
     if (!OpenConnection(d.connection, dbFile)) return false;
     plat::Connection& c = *d.connection;
     const QString sql = QStringLiteral("select * from JDY_YM_Kmzz1");
     if (!OpenQueryOn(d.month, c, sql, {}, "0", "z", QString::number(year), QString::number(month))) return false;
-    const bool startMonth = year == beginYear && month == beginMonth;
-    if (!startMonth && month != 1 &&
-        !OpenQueryOn(d.previous, c, sql, {}, "0", "z", QString::number(year), QString::number(month - 1)))
-        return false;
 
     // The level-1 codes of the month, by the lengths they have.
     QHash<QByteArray, int> rowOf;
@@ -120,13 +115,10 @@ QString PzhText(int pzh) {
 }  // namespace
 
 QString TAccountOpening(const TAccountData& d, int year, int month, int beginYear, int beginMonth) {
-    if (year == beginYear && month == beginMonth) return Text(d.month->AsFloat("ncYE1"));
-    if (month == 1) return Text(d.month->AsFloat("ncYE0"));
-    const QString code = d.month->AsString("kjdm");
-    if (d.previous && d.previous->Active())
-        for (d.previous->First(); !d.previous->Eof(); d.previous->Next())
-            if (d.previous->AsString("kjdm") == code) return Text(d.previous->AsFloat("YE"));
-    return QStringLiteral("0.00");
+    if (month == 1 && !(year == beginYear && month == beginMonth)) return Text(d.month->AsFloat("ncYE0"));
+    // The month's own balance at its start is the month before's closing balance: one balance
+    // query serves both.
+    return Text(d.month->AsFloat("ncYE1"));
 }
 
 QList<TAccount> BuildTAccounts(const TAccountData& d, int year, int month, int beginYear, int beginMonth,
@@ -438,7 +430,6 @@ void TfrmScT_show::FormClose() {
     FreeTAccounts();
     CloseQuery(dsZtScT_show);
     CloseQuery(m_data.month);
-    CloseQuery(m_data.previous);
     CloseConnection(m_data.connection);
 }
 
@@ -472,7 +463,7 @@ void TfrmScT_show::btnOKClick() {
         plat::ShowMessage(QStringLiteral("时间不要早于启用年月！"));
         return;
     }
-    if (!LoadTAccountData(m_data, m_dbName, y, mo, m_beginY, m_beginM)) return;
+    if (!LoadTAccountData(m_data, m_dbName, y, mo)) return;
     if (m_data.month->IsEmpty()) {
         plat::ShowMessage(QStringLiteral("账套：") + m_ztName + QStringLiteral("\n\n本年月没有数据！请重选！"));
         return;

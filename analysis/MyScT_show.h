@@ -49,15 +49,14 @@ struct TAccountLine {
 };
 struct TAccountData {
     Connection connection;  // the queries below read through it
-    Query month, previous;  // JDY_YM_Kmzz1 of the month and of the month before (when needed)
+    Query month;            // JDY_YM_Kmzz1 of the month
     // The month's voucher lines in voucher-number order, under the month's row of their level-1
     // account (by row number from 1).
     std::vector<std::vector<TAccountLine>> lines;
 };
-// The month's level-1 balances, those of the month before unless the month is the set's start
-// month or a January, and the month's voucher lines (only that month's, through the period
+// The month's level-1 balances and its voucher lines (only that month's, through the period
 // index). False when a query failed (its message shown).
-bool LoadTAccountData(TAccountData& d, const QString& dbFile, int year, int month, int beginYear, int beginMonth);
+bool LoadTAccountData(TAccountData& d, const QString& dbFile, int year, int month);
 
 // The statement that reads the month's voucher lines (year and month bound).
 QString TAccountLinesSql();
@@ -70,8 +69,9 @@ struct TAccount {
     bool creditNormal = false;
     std::vector<std::array<QString, 4>> rows;  // rows[0] the title
 };
-// The opening balance of the month: the start-of-month balance in the set's start month, the
-// year-start balance in January, else the month before's closing balance ("0.00" without a row).
+// The opening balance of the month: the balance at the start of the year in a January that is
+// not the set's start month, otherwise the balance at the start of the month, which is the
+// closing balance of the month before (0 for an account without figures then).
 QString TAccountOpening(const TAccountData& d, int year, int month, int beginYear, int beginMonth);
 // One T-account per balance row of the month, in query order.
 QList<TAccount> BuildTAccounts(const TAccountData& d, int year, int month, int beginYear, int beginMonth,

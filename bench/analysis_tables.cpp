@@ -5,9 +5,9 @@
 //     of the year's month totals (pzYmGL), both through OpenQuery: within 3 times; and the same
 //     table with the same chart and subjects at 3,000,000 lines within 1.5 times its time at
 //     100,000 lines;
-//   - the T-accounts of June at 1,000,000 lines, the data step only (the balances of June and May
-//     and the month's lines sorted into one T-account per level-1 account; filling the grids is
-//     widgets), against stepping the bare SQL that selects June's lines with the SQLite API: within
+//   - the T-accounts of June at 1,000,000 lines, the data step only (June's level-1 balances and
+//     its lines sorted into one T-account per level-1 account with their rows' texts; filling the
+//     grids is widgets), against stepping the bare SQL that selects June's lines with the SQLite API: within
 //     2 times (the reading alone, without making the rows' texts, is printed too); and that
 //     statement's plan reads only June's lines through an index.
 // Each side runs five times, alternating, timed by this thread's CPU time; the fastest counts.
@@ -101,17 +101,17 @@ int MonthTotals(const QString& file) {
 // The T-accounts' data step for June; the number of voucher rows placed.
 int TAccounts(const QString& file) {
     lg::TAccountData d;
-    if (!lg::LoadTAccountData(d, file, 2024, 6, 2024, 1)) std::abort();
+    if (!lg::LoadTAccountData(d, file, 2024, 6)) std::abort();
     const QList<lg::TAccount> t = lg::BuildTAccounts(d, 2024, 6, 2024, 1, lg::TAccountContent{});
     int rows = 0;
     for (const lg::TAccount& a : t) rows += int(a.rows.size());
     return rows;
 }
 
-// The reading alone: June's and May's balances and June's lines under their accounts.
+// The reading alone: June's balances and June's lines under their accounts.
 int TAccountsRead(const QString& file) {
     lg::TAccountData d;
-    if (!lg::LoadTAccountData(d, file, 2024, 6, 2024, 1)) std::abort();
+    if (!lg::LoadTAccountData(d, file, 2024, 6)) std::abort();
     size_t n = 0;
     for (const auto& l : d.lines) n += l.size();
     return int(n);

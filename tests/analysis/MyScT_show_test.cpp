@@ -40,9 +40,7 @@ QStringList Rows(const QList<TAccount>& accounts, const QString& code) {
 
 QList<TAccount> Build(int month, int beginMonth, const TAccountContent& content = {}) {
     TAccountData d;
-    EXPECT_TRUE(LoadTAccountData(d, LedgerBooks::kDb, 2024, month, 2024, beginMonth));
-    // The month before is read only when its closing balance is the opening.
-    EXPECT_EQ(bool(d.previous), month != beginMonth && month != 1);
+    EXPECT_TRUE(LoadTAccountData(d, LedgerBooks::kDb, 2024, month));
     return BuildTAccounts(d, 2024, month, 2024, beginMonth, content);
 }
 
@@ -54,8 +52,17 @@ TEST(ScT_show, TheOpeningOfTheStartMonthJanuaryAndALaterMonth) {
     EXPECT_EQ(Rows(Build(2, 1), "1001").value(1), QStringLiteral("月初|1150||"));
     // A credit account's balances stand on the right.
     EXPECT_EQ(Rows(Build(2, 1), "2202").value(1), QStringLiteral("月初||500|"));
-    // 6001 has no row in March: April opens at 0.00.
-    EXPECT_EQ(Rows(Build(4, 1), "6001").value(1), QStringLiteral("月初||0.00|"));
+    // 6001 has no figures before April: April opens at 0.
+    EXPECT_EQ(Rows(Build(4, 1), "6001").value(1), QStringLiteral("月初||0|"));
+    // A later month's opening is the month before's closing, for every account.
+    const QList<TAccount> march = Build(3, 1), april = Build(4, 1);
+    for (const TAccount& a : april) {
+        SCOPED_TRACE(a.kjdm.toStdString());
+        const QStringList closing = Rows(march, a.kjdm);
+        const QString opening = Rows(april, a.kjdm).value(1).mid(2);  // without "月初"
+        if (closing.value(0) == QStringLiteral("missing")) continue;
+        EXPECT_EQ("月末" + opening, closing.last());
+    }
 }
 
 TEST(ScT_show, VoucherLinesDebitsLeftCreditsRightFromTheSameRow) {
