@@ -3,6 +3,10 @@
 #include <QLabel>
 
 #include "analysis/MyScTotal.h"
+#include "analysis/MySCCrossTab.h"
+#include "analysis/MySc12M.h"
+#include "analysis/MyScJxc.h"
+#include "analysis/MyScT_show.h"
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
@@ -111,6 +115,16 @@ void RegisterMainItems() {
     // 万能汇总统计 (5, 3).
     RegisterMainItem(
         5, 3, [] { RunItemWindow<TfrmScTotal>(frmScTotal, [](TfrmScTotal&) { return HasRecords(dsZtScTotal); }); });
+    // 科目12个月数据表 (5, 1), 科目借贷余交叉表 (5, 2), 动态丁字账 (5, 4) and 库存表、进销存表 (5, 5).
+    RegisterMainItem(5, 1,
+                     [] { RunItemWindow<TfrmSc12M>(frmSc12M, [](TfrmSc12M&) { return HasRecords(dsZtSc12M); }); });
+    RegisterMainItem(5, 2, [] {
+        RunItemWindow<TfrmScCrossTab>(frmScCrossTab, [](TfrmScCrossTab&) { return HasRecords(dsZtScCrossTab); });
+    });
+    RegisterMainItem(
+        5, 4, [] { RunItemWindow<TfrmScT_show>(frmScT_show, [](TfrmScT_show&) { return HasRecords(dsZtScT_show); }); });
+    RegisterMainItem(5, 5,
+                     [] { RunItemWindow<TfrmScJxc>(frmScJxc, [](TfrmScJxc&) { return HasRecords(dsZtScJxc); }); });
 }
 
 }  // namespace lg

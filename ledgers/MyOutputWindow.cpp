@@ -1,5 +1,7 @@
 #include "ledgers/MyOutputWindow.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,12 +11,14 @@
 #include <QObject>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include "core/MyCheckInput.h"
 #include "core/MyNumbers.h"
 #include "core/ui/MyCalc.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
+#include "platform/shell/Outside.h"
 #include "vouchers/MyPzSr3.h"
 
 namespace lg {
@@ -106,6 +110,28 @@ bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& d
     return RefusesNonDigitKey(form->focusWidget(), digitEdits, event);
 }
 
+ConditionTabs MakeConditionTabs(QWidget* parent) {
+    ConditionTabs t;
+    t.pages = plat::Named(new QTabWidget(parent), "PageControl1");
+    t.conditions = plat::Named(new QWidget, "TabSheet1");
+    t.result = plat::Named(new QWidget, "TabSheet2");
+    t.pages->addTab(t.conditions, QStringLiteral("输入条件"));
+    t.pages->addTab(t.result, QStringLiteral("输出结果"));
+    t.pages->setCurrentWidget(t.conditions);
+    return t;
+}
+
+SetAndMonth MakeSetAndMonth(QWidget* parent) {
+    SetAndMonth s;
+    s.cmbZT = plat::Named(new QComboBox(parent), "cmbZT");
+    s.cmbZT->setMinimumWidth(260);
+    s.periods = plat::Named(new QLabel(parent), "lblBegin_JzYM");
+    const QDate today = plat::shell::Today();
+    s.year = MakePeriodEdit(parent, "edtY", "UpDownY", 1972, 3000, today.year());
+    s.month = MakePeriodEdit(parent, "edtM", "UpDownM", 1, 12, today.month());
+    return s;
+}
+
 void LockToSummary(plat::StringGrid* grid, bool on) {
     if (grid->ColCount() < 7) return;
     grid->SetFixedCols(on ? 7 : 1);
@@ -131,6 +157,19 @@ void DrawOutputCell(QPainter& p, const plat::StringGrid* grid, int col, int row,
     p.setPen(grid->palette().color(QPalette::WindowText));
     const QRect inner = rect.adjusted(2, 0, -2, 0);
     p.drawText(inner, (current ? Qt::AlignLeft : horizontal) | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+void DrawAcrossColumns(QPainter& p, const plat::StringGrid* grid, int row, int firstCol, int lastCol, const QRect& rect,
+                       const QString& text, const QColor& background) {
+    QRect span;
+    for (int c = firstCol; c <= lastCol; ++c)
+        if (!grid->isColumnHidden(c)) span |= grid->visualRect(grid->model()->index(row, c));
+    p.fillRect(rect, background);
+    p.setPen(grid->palette().color(QPalette::WindowText));
+    p.save();
+    p.setClipRect(rect);
+    p.drawText(span.isNull() ? rect : span, Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.restore();
 }
 
 void SendRightClickedCells(plat::StringGrid* grid) { grid->viewport()->installEventFilter(new RightClickFilter(grid)); }

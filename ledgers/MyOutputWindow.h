@@ -10,12 +10,15 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QHBoxLayout;
+class QLabel;
 class QKeyEvent;
 class QLineEdit;
 class QPainter;
 class QRect;
 class QSpinBox;
+class QTabWidget;
 class QWidget;
 
 namespace plat {
@@ -48,6 +51,25 @@ bool CheckYearText(const QString& text);
 // period edits take digits only. True when the key was used.
 bool OutputWindowKey(QWidget* form, QKeyEvent* event, const QList<QLineEdit*>& digitEdits);
 
+// The two pages of a window that asks first and shows after: "输入条件" (showing) and "输出结果",
+// named PageControl1, TabSheet1 and TabSheet2.
+struct ConditionTabs {
+    QTabWidget* pages = nullptr;
+    QWidget* conditions = nullptr;
+    QWidget* result = nullptr;
+};
+ConditionTabs MakeConditionTabs(QWidget* parent);
+
+// The account set and month of a condition page: the list of sets cmbZT (260 wide), the label of
+// the chosen set's periods lblBegin_JzYM, and edtY (1972 to 3000) and edtM with their up-downs
+// UpDownY and UpDownM at today's year and month.
+struct SetAndMonth {
+    QComboBox* cmbZT = nullptr;
+    QLabel* periods = nullptr;
+    PeriodEdit year, month;
+};
+SetAndMonth MakeSetAndMonth(QWidget* parent);
+
 // ---- The result grid ------------------------------------------------------------------------
 
 // The lock to the summary ("锁定至摘要列") of a ledger grid of at least 7 columns: on, columns 0 to
@@ -68,6 +90,12 @@ QString QuantityCellText(const QString& cell);
 // kCurrentCellColor and its text drawn from its left edge.
 void DrawOutputCell(QPainter& p, const plat::StringGrid* grid, int col, int row, const QRect& rect, const QString& text,
                     Qt::Alignment horizontal);
+
+// Draws a header cell of a group of columns: its background, and the group's text centred over
+// the group's shown columns firstCol to lastCol, of which the cell shows its own part, so that
+// the text spans the group.
+void DrawAcrossColumns(QPainter& p, const plat::StringGrid* grid, int row, int firstCol, int lastCol, const QRect& rect,
+                       const QString& text, const QColor& background);
 
 // When the right mouse button is released over a cell of the grid: the cell becomes current and
 // its text goes to the open calculator as a new line when it is a number, otherwise to the

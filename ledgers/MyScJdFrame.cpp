@@ -42,6 +42,11 @@ QString ScJdZt::Description(const QString& extra) const {
            jzYear + '.' + jzMonth + extra + ')';
 }
 
+QString ScPeriodsText(const ScJdZt& z) {
+    return QStringLiteral("启用年月:") + z.beginYear + '.' + z.beginMonth + QStringLiteral(";记账年月:") + z.jzYear +
+           '.' + z.jzMonth;
+}
+
 ScJdZt FindScJdZt(plat::Dataset* sets, const QString& itemText) {
     ScJdZt z;
     z.name = itemText.trimmed();
@@ -130,6 +135,49 @@ QString PrintCopyPath(const QString& fileName) {
 }
 
 }  // namespace
+
+bool FrameScTableSheet(plat::sheet::Sheet& sh, const ScTableSheet& t) {
+    using plat::sheet::HAlign;
+    using plat::sheet::Style;
+    plat::Result r = plat::Result::Ok();
+    auto keep = [&r](const plat::Result& step) {
+        if (r.ok && !step.ok) r = step;
+    };
+    keep(sh.SetColumnWidth(1, 1.5));
+    keep(sh.SetColumnWidth(2, 30));
+    if (t.lastCol >= t.firstWidthCol) keep(sh.SetColumnWidths(t.firstWidthCol, t.lastCol, t.width));
+    for (int row = 1; row <= t.lastRow; ++row) keep(sh.SetRowHeight(row, 20.15));
+    keep(sh.SetRowHeight(1, 25));
+    keep(sh.SetRowHeight(2, 8));
+    keep(sh.ModifyStyle({1, 1, t.lastRow, t.lastCol}, [](Style& s) {
+        s.font.name = QStringLiteral("宋体");
+        s.font.size = 9;
+        s.halign = HAlign::Center;
+        s.valign = plat::sheet::VAlign::Center;
+    }));
+    keep(sh.SetBorders({4, 2, t.lastRow, t.lastCol}, plat::sheet::LineStyle::Thin));
+    if (t.lastCol >= t.firstNumberCol)
+        keep(sh.ModifyStyle({6, t.firstNumberCol, t.lastRow, t.lastCol}, [](Style& s) {
+            s.halign = HAlign::Right;
+            s.numberFormat = plat::sheet::kAmountFormat;
+        }));
+    keep(sh.ModifyStyle({6, 2, t.lastRow, 2}, [](Style& s) { s.wrap = true; }));
+    keep(sh.SetText(1, 5, t.title));
+    keep(sh.ModifyStyle({1, 5, 1, 5}, [](Style& s) {
+        s.font.size = 16;
+        s.font.bold = true;
+    }));
+    keep(sh.SetText(3, 2, t.left));
+    keep(sh.SetText(3, 5, t.right));
+    // The page set-up is a nicety: the sheet stands without it.
+    plat::sheet::PageSetup page = sh.GetPageSetup();
+    page.titleRowFirst = 1, page.titleRowLast = 5;
+    page.centerHorizontally = true;
+    page.orientation = plat::sheet::Orientation::Landscape;
+    page.zoom = 100;
+    sh.SetPageSetup(page);
+    return r.ok;
+}
 
 bool PrintScSheet(SpreadsheetApp& app, const QString& fileName, const ScSheetBuilder& build) {
     const bool printer = plat::HasPrinter(false);

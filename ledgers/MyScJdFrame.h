@@ -45,6 +45,8 @@ struct ScJdZt {
     // name + "(启用年月：" + start + "；记账年月：" + booking + extra + ")"; extra begins with "；".
     QString Description(const QString& extra = {}) const;
 };
+// "启用年月:" + start year + "." + month + ";记账年月:" + booking year + "." + month.
+QString ScPeriodsText(const ScJdZt& z);
 // The registry row whose trimmed name is the item's trimmed text. The file is checked with
 // ZtDbFileExists (its message when missing), and then left empty.
 ScJdZt FindScJdZt(plat::Dataset* sets, const QString& itemText);
@@ -83,6 +85,20 @@ inline const QString kScNoPrinter = QStringLiteral("需要安装打印机才能�
 inline const QString kScPrintFailed = QStringLiteral("打印预览失败！");
 inline const QString kScExportFailed = QStringLiteral("导出失败！");
 inline const QString kScExportDone = QStringLiteral("导出完毕！");
+
+// The frame of a ruled table sheet whose grid starts in row 4 (the header in rows 4 and 5, the
+// data from row 6) and ends in column lastCol and row lastRow: column A 1.5 wide, B 30, the
+// others `width` (from firstWidthCol); rows 20.15 high with row 1 at 25 and row 2 at 8; "宋体" 9
+// centred; thin rules from B4; the data from column firstNumberCol right-aligned as "#,##0.00";
+// column B wrapping; the title in E1 (16, bold), `left` in B3 and `right` in E3; rows 1 to 5
+// repeated on every page, centred, landscape, at 100 %.
+struct ScTableSheet {
+    int lastCol = 2, lastRow = 6;
+    int firstWidthCol = 3, firstNumberCol = 3;
+    double width = 11.5;
+    QString title, left, right;
+};
+bool FrameScTableSheet(plat::sheet::Sheet& sh, const ScTableSheet& t);
 
 // Builds the sheet; false when it failed.
 using ScSheetBuilder = std::function<bool(plat::sheet::Sheet&)>;
