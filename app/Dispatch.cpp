@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "analysis/MyQtExp2.h"
+
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
@@ -107,6 +109,9 @@ void RegisterMainItems() {
     RegisterMainItem(6, 1, [] { RunItemWindow<TfrmScZt>(frmScZt, [](TfrmScZt&) { return HasRecords(dsZtScZt); }); });
     RegisterMainItem(6, 4,
                      [] { RunItemWindow<TfrmSc2Kms>(frmSc2Kms, [](TfrmSc2Kms&) { return HasRecords(dsZtSc2Kms); }); });
+    // 导出全套凭证账簿报表 (4, 12).
+    RegisterMainItem(4, 12,
+                     [] { RunItemWindow<TfrmQtExp2>(frmQtExp2, [](TfrmQtExp2&) { return HasRecords(dsZtQtExp2); }); });
 }
 
 }  // namespace lg

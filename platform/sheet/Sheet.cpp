@@ -105,10 +105,16 @@ private:
 bool Clamp(int& row, int& col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
 
 // Every write of one cell: its value, its style, or both in one look-up; the sheet and its
-// workbook are marked changed. A cell outside the sheet is left alone.
+// workbook are marked changed. A cell outside the sheet is refused, so that a writer that runs
+// past the last row or column learns it instead of losing what it wrote there.
 Result WriteCell(SheetData& s, int row, int col, const Value* v, const StyleId* style) {
     if (Result w = s.Writable(); !w) return w;
-    if (!Clamp(row, col)) return Result::Ok();
+    if (!Clamp(row, col))
+        return Result::Fail(QStringLiteral("单元格（第 %1 行，第 %2 列）超出了工作表的范围（最多 %3 行、%4 列）")
+                                .arg(row)
+                                .arg(col)
+                                .arg(kMaxRows)
+                                .arg(kMaxCols));
     CellData& c = s.GetCell(row, col);
     if (v) s.Assign(c, *v);
     if (style) c.style = *style;

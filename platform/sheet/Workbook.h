@@ -136,7 +136,8 @@ public:
     double Number(int row, int col) const;
     QString Formula(int row, int col) const;  // "=..." or empty
 
-    // Setting a value keeps the cell's style; row or column outside the sheet is ignored. An empty
+    // Setting a value keeps the cell's style; a row or column outside the sheet changes nothing and
+    // fails with the reason. An empty
     // text empties the cell. A text longer than kMaxTextLength is cut to it; in the file, control
     // characters are written in the spreadsheet's escape ("_x0001_") and U+FFFE/U+FFFF left out.
     Result SetText(int row, int col, const QString& text);
