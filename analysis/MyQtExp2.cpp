@@ -249,15 +249,7 @@ TfrmQtExp2::TfrmQtExp2(QWidget* parent) : plat::Form(parent) {
     btnStart = plat::NamedButton(this, QStringLiteral("btnStart"), QStringLiteral("开始"));
     btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
 
-    auto* lists = new QGridLayout;
-    lists->addWidget(pnlZT, 0, 0);
-    lists->addWidget(Panel1, 0, 1, 1, 2);
-    lists->addWidget(chkLst, 1, 0);
-    lists->addWidget(lstYM0, 1, 1);
-    lists->addWidget(lstYM1, 1, 2);
-    lists->setColumnStretch(0, 2);
-    lists->setColumnStretch(1, 1);
-    lists->setColumnStretch(2, 1);
+    auto* lists = ZtListsGrid(pnlZT, Panel1, chkLst, lstYM0, lstYM1, 2, 1);
     auto* left = new QVBoxLayout;
     left->addLayout(lists, 1);
     left->addLayout(plat::ButtonRow({btnALLYes, btnALLNot}, false));
@@ -394,14 +386,11 @@ void TfrmQtExp2::rdoGrpModeClick() {
     }
 }
 
-void TfrmQtExp2::SelectRow(int row) {
-    for (QListWidget* l : {chkLst, lstYM0, lstYM1})
-        if (row >= 0 && row < l->count() && l->currentRow() != row) l->setCurrentRow(row);
-}
+void TfrmQtExp2::SelectRow(int row) { SelectSameRow({chkLst, lstYM0, lstYM1}, row); }
 
 void TfrmQtExp2::TickAll(bool on) {
     m_ticking = true;
-    for (int i = 0; i < chkLst->count(); ++i) chkLst->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    TickAllItems(chkLst, on);
     m_ticking = false;
 }
 

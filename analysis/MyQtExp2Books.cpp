@@ -291,14 +291,6 @@ const QStringList kLedgerTitles = {QStringLiteral("年"),     QStringLiteral("�
                                    QStringLiteral("凭证号"), QStringLiteral("附件"), QStringLiteral("摘要"),
                                    QStringLiteral("借方"),   QStringLiteral("贷方"), QStringLiteral("余额")};
 
-// The months a book is filled to December with: from the last row's month + 1 to 12.
-template <class F>
-int FillTo12(bool on, const LedgerRow* last, int row, F&& writeRow) {
-    if (!on || !last) return row;
-    for (int m = last->month + 1; m <= 12; ++m) writeRow(row++, m);
-    return row;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the contents sheet
@@ -742,110 +734,156 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
 
 // ---------------------------------------------------------------- ledger sheets
 
+namespace {
+
+// The balance, quantity and price of the last book row at or above (flag 3 or less).
+struct Kept {
+    double je = 0, sl = 0, dj = 0;
+    void Take(const LedgerRow& r) {
+        if (r.flag > kLedgerLine) return;
+        je = r.yeje;
+        sl = r.yesl;
+        dj = r.yedj;
+    }
+};
+
+// Walks the book from firstRow: each(row, bookRow, kept) writes a sheet row and says whether it
+// did; with fillTo12, fill(row, month, lastRow, kept) writes the months after the last row to
+// December. The row after the last one written.
+template <class Each, class Fill>
+int WriteBook(plat::Dataset& rows, int firstRow, bool fillTo12, const ExpProgress& p, Each&& each, Fill&& fill) {
+    int row = firstRow;
+    Kept kept;
+    LedgerRow last;
+    bool any = false;
+    const LedgerRowReader reader(rows);
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        last = reader.Read();
+        any = true;
+        kept.Take(last);
+        if (each(row, last, kept)) ++row;
+        p.Step(3);
+    }
+    if (fillTo12 && any)
+        for (int m = last.month + 1; m <= 12; ++m) fill(row++, m, last, kept);
+    return row;
+}
+
+// B to G of a total or fill row: year and month, D to F empty, the summary centred.
+void TotalHead(LedgerSheet& L, int row, int year, int month, const QString& zy, StyleId yearMonth, StyleId summary) {
+    L.Num(row, 2, year, yearMonth);
+    L.Num(row, 3, month, yearMonth);
+    for (int c = 4; c <= 6; ++c) L.Empty(row, c, yearMonth);
+    L.Text(row, 7, zy, summary);
+}
+
+// B to G of a book row on the sheets of every row: day, voucher and attachments (empty where a
+// row has none), the summary wrapped; a total as TotalHead.
+void RowHead(LedgerSheet& L, int row, const LedgerRow& r) {
+    if (r.flag > 7) return TotalHead(L, row, r.year, r.month, r.zy, L.centre, L.centreWrap);
+    L.Num(row, 2, r.year, L.centre);
+    L.Num(row, 3, r.month, L.centre);
+    L.Whole(row, 4, r.day, L.centre);
+    L.Whole(row, 5, r.pzh, L.centre);
+    L.Whole(row, 6, r.fjs, L.centre);
+    L.Text(row, 7, r.zy, L.wrap);
+}
+
+// Quantity (or foreign amount), price (or rate) and amount of the debit, the credit and the
+// balance from column `first`: a side only where it has an amount, the balance but on totals.
+void NineOfRow(LedgerSheet& L, int row, int first, const LedgerRow& r, const StyleId looks[9]) {
+    const double v[9] = {r.jfsl, r.jfdj, r.jfje, r.dfsl, r.dfdj, r.dfje, r.yesl, r.yedj, r.yeje};
+    const bool jf = r.jfje != 0, df = r.dfje != 0, balance = r.flag <= 7;
+    const bool show[9] = {jf, jf, jf, df, df, df, balance, balance, balance};
+    for (int i = 0; i < 9; ++i) {
+        if (show[i]) L.Num(row, first + i, v[i], looks[i]);
+        else L.Empty(row, first + i, looks[i]);
+    }
+}
+// The same on a fill row: the last row's debit and credit, the kept balance.
+void NineOfFill(LedgerSheet& L, int row, int first, const LedgerRow& last, const Kept& kept, const StyleId looks[9]) {
+    const double v[9] = {last.jfsl, last.jfdj, last.jfje, last.dfsl, last.dfdj, last.dfje, kept.sl, kept.dj, kept.je};
+    for (int i = 0; i < 9; ++i) L.Num(row, first + i, v[i], looks[i]);
+}
+
+}  // namespace
+
 void ExpZtRun::Impl::WriteZzSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, ZzLook(e), 10, 1);
     P().Range(3, rows.RecordCount());
     L.Head(7, QStringLiteral("总分类账"), true, job.zt.dwmc, km.dm + QLatin1Char(' ') + km.mc, km.fx);
     L.Titles(4, kLedgerTitles);
-    int row = 5;
-    double kept = 0;
-    LedgerRow last;
-    bool any = false;
-    const LedgerRowReader reader(rows);
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        const LedgerRow r = reader.Read();
-        last = r;
-        any = true;
-        if (r.flag <= kLedgerLine) kept = r.yeje;
-        if (r.flag != kLedgerLine) {
-            L.Num(row, 2, r.year, L.cell);
-            L.Num(row, 3, r.month, L.cell);
-            for (int c = 4; c <= 6; ++c) L.Empty(row, c, L.cell);
-            L.Text(row, 7, r.zy, L.centre);
-            L.Num(row, 8, r.jfje, L.amount);
-            L.Num(row, 9, r.dfje, L.amount);
-            L.Num(row, 10, kept, L.amount);
-            ++row;
-        }
-        P().Step(3);
-    }
-    row = FillTo12(e.AddTo12LJ, any ? &last : nullptr, row, [&](int at, int m) {
-        L.Num(at, 2, last.year, L.cell);
-        L.Num(at, 3, m, L.cell);
-        for (int c = 4; c <= 6; ++c) L.Empty(at, c, L.cell);
-        L.Text(at, 7, kCumTotalText, L.centre);
-        L.Num(at, 8, last.jfje, L.amount);
-        L.Num(at, 9, last.dfje, L.amount);
-        L.Num(at, 10, kept, L.amount);
-    });
+    auto amounts = [&](int row, double jf, double df, double balance) {
+        L.Num(row, 8, jf, L.amount);
+        L.Num(row, 9, df, L.amount);
+        L.Num(row, 10, balance, L.amount);
+    };
+    const int end = WriteBook(
+        rows, 5, e.AddTo12LJ, P(),
+        [&](int row, const LedgerRow& r, const Kept& kept) {
+            if (r.flag == kLedgerLine) return false;
+            TotalHead(L, row, r.year, r.month, r.zy, L.cell, L.centre);
+            amounts(row, r.jfje, r.dfje, kept.je);
+            return true;
+        },
+        [&](int row, int month, const LedgerRow& last, const Kept& kept) {
+            TotalHead(L, row, last.year, month, kCumTotalText, L.cell, L.centre);
+            amounts(row, last.jfje, last.dfje, kept.je);
+        });
     for (int c = 8; c <= 10; ++c) Must(sheet.SetColumnWidth(c, 11.25));
-    L.Finish(row - 1, e.NO_Fjs);
+    L.Finish(end - 1, e.NO_Fjs);
     P().Full(3);
 }
 
-void ExpZtRun::Impl::WriteMx3LSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km, const ExpFz* fz,
-                                    int form) {
+void ExpZtRun::Impl::WriteMx3LSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km,
+                                    const ExpFz* fz, int form) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, Mx3LLook(e), 10, 1);
     P().Range(3, rows.RecordCount());
     QString account = km.dm + QLatin1Char(' ') + km.mc;
     if (form == 2 && fz) account += QStringLiteral("－－") + fz->mc;
-    L.Head(7, form == 0 ? QStringLiteral("总分类账") : QStringLiteral("明细分类账"), true, job.zt.dwmc, account, km.fx);
+    L.Head(7, form == 0 ? QStringLiteral("总分类账") : QStringLiteral("明细分类账"), true, job.zt.dwmc, account,
+           km.fx);
     L.Titles(4, kLedgerTitles);
-    int row = 5;
-    double kept = 0;
-    LedgerRow last;
-    bool any = false;
-    const LedgerRowReader reader(rows);
-    for (rows.First(); !rows.Eof(); rows.Next(), ++row) {
-        const LedgerRow r = reader.Read();
-        last = r;
-        any = true;
-        if (r.flag <= kLedgerLine) kept = r.yeje;
-        const bool total = r.flag > 7;
-        L.Num(row, 2, r.year, L.centre);
-        L.Num(row, 3, r.month, L.centre);
-        L.Whole(row, 4, total ? 0 : r.day, L.centre);
-        L.Whole(row, 5, total ? 0 : r.pzh, L.centre);
-        L.Whole(row, 6, total ? 0 : r.fjs, L.centre);
-        L.Text(row, 7, r.zy, total ? L.centreWrap : L.wrap);
-        if (r.jfje != 0) L.Num(row, 8, r.jfje, L.amount);
-        else L.Empty(row, 8, L.amount);
-        if (r.dfje != 0) L.Num(row, 9, r.dfje, L.amount);
-        else L.Empty(row, 9, L.amount);
-        if (total) L.Empty(row, 10, L.amount);
-        else L.Num(row, 10, r.yeje, L.amount);
-        P().Step(3);
-    }
-    row = FillTo12(e.AddTo12LJ, any ? &last : nullptr, row, [&](int at, int m) {
-        L.Num(at, 2, last.year, L.centre);
-        L.Num(at, 3, m, L.centre);
-        for (int c = 4; c <= 6; ++c) L.Empty(at, c, L.centre);
-        L.Text(at, 7, kCumTotalText, L.centreWrap);
-        L.Num(at, 8, last.jfje, L.amount);
-        L.Num(at, 9, last.dfje, L.amount);
-        L.Num(at, 10, kept, L.amount);
-    });
+    auto amount = [&](int row, int col, double v, bool show) {
+        if (show) L.Num(row, col, v, L.amount);
+        else L.Empty(row, col, L.amount);
+    };
+    const int end = WriteBook(
+        rows, 5, e.AddTo12LJ, P(),
+        [&](int row, const LedgerRow& r, const Kept&) {
+            RowHead(L, row, r);
+            amount(row, 8, r.jfje, r.jfje != 0);
+            amount(row, 9, r.dfje, r.dfje != 0);
+            amount(row, 10, r.yeje, r.flag <= 7);
+            return true;
+        },
+        [&](int row, int month, const LedgerRow& last, const Kept& kept) {
+            TotalHead(L, row, last.year, month, kCumTotalText, L.centre, L.centreWrap);
+            amount(row, 8, last.jfje, true);
+            amount(row, 9, last.dfje, true);
+            amount(row, 10, kept.je, true);
+        });
     for (int c = 8; c <= 10; ++c) Must(sheet.SetColumnWidth(c, 11.25));
-    L.Finish(row - 1, e.NO_Fjs);
+    L.Finish(end - 1, e.NO_Fjs);
     P().Full(3);
 }
 
-void ExpZtRun::Impl::WriteMxSLSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km, const ExpFz& fz,
-                                    int form) {
+void ExpZtRun::Impl::WriteMxSLSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km,
+                                    const ExpFz& fz, int form) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, MxSLLook(e), 16, 2);
     P().Range(3, rows.RecordCount());
     Must(sheet.SetText(1, 10, form == 1 ? QStringLiteral("数量明细账") : QStringLiteral("外币明细账"), L.titleLeft));
     Must(sheet.SetText(2, 2, QStringLiteral("单位名称：") + job.zt.dwmc, L.plain));
-    Must(sheet.SetText(
-        3, 2,
-        QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc + QStringLiteral("－－") + fz.mc,
-        L.plain));
-    if (!fz.dwmc.trimmed().isEmpty()) Must(sheet.SetText(3, 10, QStringLiteral("计量单位：") + fz.dwmc, L.plain));
+    Must(sheet.SetText(3, 2, QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc +
+                                 QStringLiteral("－－") + fz.mc,
+                       L.plain));
+    if (!fz.dwmc.trimmed().isEmpty())
+        Must(sheet.SetText(3, 10, QStringLiteral("计量单位：") + fz.dwmc, L.plain));
     Must(sheet.SetText(3, 16, DirectionText(km.fx), L.plainRight));
-    const QStringList left = {QStringLiteral("年"),     QStringLiteral("月"),   QStringLiteral("日"),
+    const QStringList left = {QStringLiteral("年"),   QStringLiteral("月"),   QStringLiteral("日"),
                               QStringLiteral("凭证号"), QStringLiteral("附件"), QStringLiteral("摘要")};
     for (int i = 0; i < left.size(); ++i) {
         L.Text(4, 2 + i, left[i], L.centre);
@@ -866,59 +904,26 @@ void ExpZtRun::Impl::WriteMxSLSheet(Workbook& book, Sheet& sheet, plat::Dataset&
     }
     const StyleId sl = L.Number(DecimalsFormat(e.DotSL_MX_SL)), dj = L.Number(DecimalsFormat(e.DotDJ_MX_SL));
     const StyleId looks[9] = {sl, dj, L.amount, sl, dj, L.amount, sl, dj, L.amount};
-    auto put = [&](int row, int col, double v, bool show) {
-        if (show) L.Num(row, col, v, looks[col - 8]);
-        else L.Empty(row, col, looks[col - 8]);
-    };
-    int row = 6;
-    double keptJe = 0, keptSl = 0, keptDj = 0;
-    LedgerRow last;
-    bool any = false;
-    const LedgerRowReader reader(rows);
-    for (rows.First(); !rows.Eof(); rows.Next(), ++row) {
-        const LedgerRow r = reader.Read();
-        last = r;
-        any = true;
-        if (r.flag <= kLedgerLine) {
-            keptJe = r.yeje;
-            keptSl = r.yesl;
-            keptDj = r.yedj;
-        }
-        const bool total = r.flag > 7;
-        L.Num(row, 2, r.year, L.centre);
-        L.Num(row, 3, r.month, L.centre);
-        L.Whole(row, 4, total ? 0 : r.day, L.centre);
-        L.Whole(row, 5, total ? 0 : r.pzh, L.centre);
-        L.Whole(row, 6, total ? 0 : r.fjs, L.centre);
-        L.Text(row, 7, r.zy, total ? L.centreWrap : L.wrap);
-        put(row, 8, r.jfsl, r.jfje != 0);
-        put(row, 9, r.jfdj, r.jfje != 0);
-        put(row, 10, r.jfje, r.jfje != 0);
-        put(row, 11, r.dfsl, r.dfje != 0);
-        put(row, 12, r.dfdj, r.dfje != 0);
-        put(row, 13, r.dfje, r.dfje != 0);
-        put(row, 14, r.yesl, !total);
-        put(row, 15, r.yedj, !total);
-        put(row, 16, r.yeje, !total);
-        P().Step(3);
-    }
-    row = FillTo12(e.AddTo12LJ, any ? &last : nullptr, row, [&](int at, int m) {
-        L.Num(at, 2, last.year, L.centre);
-        L.Num(at, 3, m, L.centre);
-        for (int c = 4; c <= 6; ++c) L.Empty(at, c, L.centre);
-        L.Text(at, 7, kCumTotalText, L.centreWrap);
-        const double v[9] = {last.jfsl, last.jfdj, last.jfje, last.dfsl, last.dfdj, last.dfje, keptSl, keptDj, keptJe};
-        for (int i = 0; i < 9; ++i) put(at, 8 + i, v[i], true);
-    });
+    const int end = WriteBook(
+        rows, 6, e.AddTo12LJ, P(),
+        [&](int row, const LedgerRow& r, const Kept&) {
+            RowHead(L, row, r);
+            NineOfRow(L, row, 8, r, looks);
+            return true;
+        },
+        [&](int row, int month, const LedgerRow& last, const Kept& kept) {
+            TotalHead(L, row, last.year, month, kCumTotalText, L.centre, L.centreWrap);
+            NineOfFill(L, row, 8, last, kept, looks);
+        });
     for (int c : {8, 11, 14}) Must(sheet.SetColumnWidth(c, e.ColWidth_SL_MX_SL));
     for (int c : {9, 12, 15}) Must(sheet.SetColumnWidth(c, e.DJCol_MX_SL ? e.ColWidth_DJ_MX_SL : 0));
     for (int c : {10, 13, 16}) Must(sheet.SetColumnWidth(c, e.ColWidth_JE_MX_SL));
-    L.Finish(row - 1, e.NO_Fjs);
+    L.Finish(end - 1, e.NO_Fjs);
     P().Full(3);
 }
 
-void ExpZtRun::Impl::WriteRjzSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km, const ExpFz& fz,
-                                   int form) {
+void ExpZtRun::Impl::WriteRjzSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km,
+                                   const ExpFz& fz, int form) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, RjzLook(e), 19, 1);
     P().Range(3, rows.RecordCount());
@@ -926,83 +931,40 @@ void ExpZtRun::Impl::WriteRjzSheet(Workbook& book, Sheet& sheet, plat::Dataset& 
     for (int c = 7; c <= 12; ++c) Must(sheet.SetCellStyle(1, c, L.titleLeft));
     Must(sheet.SetText(1, titleCol[form], QStringLiteral("日记账"), L.titleLeft));
     Must(sheet.SetText(2, 2, QStringLiteral("单位名称：") + job.zt.dwmc, L.plain));
-    Must(sheet.SetText(
-        3, 2, QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc + QStringLiteral("--") + fz.mc,
-        L.plain));
+    Must(sheet.SetText(3, 2,
+                       QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc +
+                           QStringLiteral("--") + fz.mc,
+                       L.plain));
     Must(sheet.SetText(3, 19, DirectionText(km.fx), L.plainRight));
     const bool foreign = form >= 2;
-    const QString titles[18] = {QStringLiteral("年"),
-                                QStringLiteral("月"),
-                                QStringLiteral("日"),
-                                QStringLiteral("凭证号"),
-                                QStringLiteral("附件"),
-                                QStringLiteral("摘要"),
-                                QStringLiteral("对方单位"),
-                                QStringLiteral("票据类型"),
-                                QStringLiteral("票据号码"),
-                                foreign ? QStringLiteral("收入外币") : QString(),
-                                foreign ? QStringLiteral("收入汇率") : QString(),
-                                QStringLiteral("收入金额"),
-                                foreign ? QStringLiteral("支出外币") : QString(),
-                                foreign ? QStringLiteral("支出汇率") : QString(),
-                                QStringLiteral("支出金额"),
-                                foreign ? QStringLiteral("余额外币") : QString(),
-                                foreign ? QStringLiteral("余额汇率") : QString(),
-                                QStringLiteral("余额")};
-    for (int i = 0; i < 18; ++i) L.Text(4, 2 + i, titles[i], L.centre);
-    const StyleId rate = L.Number(kRateFormat);
-    // K to S: foreign amount, rate, amount for receipts, payments and the balance.
-    auto look = [&](int col) { return (col == 12 || col == 15 || col == 18) ? rate : L.amount; };
-    auto put = [&](int row, int col, double v, bool show) {
-        if (show) L.Num(row, col, v, look(col));
-        else L.Empty(row, col, look(col));
-    };
-    int row = 5;
-    double keptJe = 0, keptSl = 0, keptDj = 0;
-    LedgerRow last;
-    bool any = false;
-    const LedgerRowReader reader(rows);
-    for (rows.First(); !rows.Eof(); rows.Next(), ++row) {
-        const LedgerRow r = reader.Read();
-        last = r;
-        any = true;
-        if (r.flag <= kLedgerLine) {
-            keptJe = r.yeje;
-            keptSl = r.yesl;
-            keptDj = r.yedj;
-        }
-        const bool total = r.flag > 7;
-        L.Num(row, 2, r.year, L.centre);
-        L.Num(row, 3, r.month, L.centre);
-        L.Whole(row, 4, total ? 0 : r.day, L.centre);
-        L.Whole(row, 5, total ? 0 : r.pzh, L.centre);
-        L.Whole(row, 6, total ? 0 : r.fjs, L.centre);
-        L.Text(row, 7, r.zy, total ? L.centreWrap : L.wrap);
-        L.Text(row, 8, r.fzkmmc2, L.wrap);
-        L.Text(row, 9, r.qtxx1, L.cell);
-        L.Text(row, 10, r.qtxx2, L.cell);
-        put(row, 11, r.jfsl, r.jfje != 0);
-        put(row, 12, r.jfdj, r.jfje != 0);
-        put(row, 13, r.jfje, r.jfje != 0);
-        put(row, 14, r.dfsl, r.dfje != 0);
-        put(row, 15, r.dfdj, r.dfje != 0);
-        put(row, 16, r.dfje, r.dfje != 0);
-        put(row, 17, r.yesl, !total);
-        put(row, 18, r.yedj, !total);
-        put(row, 19, r.yeje, !total);
-        P().Step(3);
-    }
-    row = FillTo12(e.AddTo12LJ, any ? &last : nullptr, row, [&](int at, int m) {
-        L.Num(at, 2, last.year, L.centre);
-        L.Num(at, 3, m, L.centre);
-        for (int c = 4; c <= 6; ++c) L.Empty(at, c, L.centre);
-        L.Text(at, 7, kCumTotalText, L.centreWrap);
-        for (int c = 8; c <= 10; ++c) L.Empty(at, c, L.cell);
-        const double v[9] = {last.jfsl, last.jfdj, last.jfje, last.dfsl, last.dfdj, last.dfje, keptSl, keptDj, keptJe};
-        for (int i = 0; i < 9; ++i) put(at, 11 + i, v[i], true);
-    });
+    auto ifForeign = [foreign](const char* title) { return foreign ? QString::fromUtf8(title) : QString(); };
+    const QStringList titles = {QStringLiteral("年"),      QStringLiteral("月"),      QStringLiteral("日"),
+                                QStringLiteral("凭证号"),  QStringLiteral("附件"),    QStringLiteral("摘要"),
+                                QStringLiteral("对方单位"), QStringLiteral("票据类型"), QStringLiteral("票据号码"),
+                                ifForeign("收入外币"),     ifForeign("收入汇率"),     QStringLiteral("收入金额"),
+                                ifForeign("支出外币"),     ifForeign("支出汇率"),     QStringLiteral("支出金额"),
+                                ifForeign("余额外币"),     ifForeign("余额汇率"),     QStringLiteral("余额")};
+    L.Titles(4, titles);
+    // The rates in four decimals, every amount and foreign amount in two.
+    const StyleId rate = L.Number(kRateFormat), a = L.amount;
+    const StyleId looks[9] = {a, rate, a, a, rate, a, a, rate, a};
+    const int end = WriteBook(
+        rows, 5, e.AddTo12LJ, P(),
+        [&](int row, const LedgerRow& r, const Kept&) {
+            RowHead(L, row, r);
+            L.Text(row, 8, r.fzkmmc2, L.wrap);
+            L.Text(row, 9, r.qtxx1, L.cell);
+            L.Text(row, 10, r.qtxx2, L.cell);
+            NineOfRow(L, row, 11, r, looks);
+            return true;
+        },
+        [&](int row, int month, const LedgerRow& last, const Kept& kept) {
+            TotalHead(L, row, last.year, month, kCumTotalText, L.centre, L.centreWrap);
+            for (int c = 8; c <= 10; ++c) L.Empty(row, c, L.cell);
+            NineOfFill(L, row, 11, last, kept, looks);
+        });
     for (int c = 11; c <= 19; ++c) Must(sheet.SetColumnWidth(c, 11.25));
-    L.Finish(row - 1, e.NO_Fjs);
+    L.Finish(end - 1, e.NO_Fjs);
     static const std::vector<int> hidden[4] = {
         {8, 9, 10, 11, 12, 14, 15, 17, 18}, {11, 12, 14, 15, 17, 18}, {8, 9, 10}, {}};
     for (int c : hidden[form]) Must(sheet.SetColumnWidth(c, 0));
