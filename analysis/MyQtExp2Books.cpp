@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_set>
+#include <utility>
 
 #include "core/MyToXls.h"
 #include "ledgers/MyDspPz.h"
@@ -192,6 +193,12 @@ public:
         w.wrap = true;
         wrap = b.Intern(w);
         amount = Number(kAmountFormat);
+        // The columns' font, set before any cell: every cell written carries its own look, so
+        // the title keeps its size.
+        Must(s.ModifyColumnStyle(1, lastCol, [&](Style& st) {
+            st.font.name = look.font;
+            st.font.size = look.size;
+        }));
     }
 
     StyleId Number(const QString& format) {
@@ -223,7 +230,7 @@ public:
         for (int i = 0; i < titles.size(); ++i) Text(row, 2 + i, titles[i], centre);
     }
 
-    // Heights, the frame's widths of A to G, fonts of the columns and the page setup.
+    // Heights, the frame's widths of A to G and the page setup.
     void Finish(int lastRow, bool noFjs) {
         for (int r = 2; r <= lastRow; ++r) Must(s.SetRowHeight(r, m_look.rowHeight));
         Must(s.SetColumnWidth(1, 1));
@@ -233,12 +240,6 @@ public:
         Must(s.SetColumnWidth(5, 4.5));
         Must(s.SetColumnWidth(6, noFjs ? 0 : 3.13));
         Must(s.SetColumnWidth(7, m_look.zyWidth));
-        const QString font = m_look.font;
-        const int size = m_look.size;
-        Must(s.ModifyColumnStyle(1, m_lastCol, [&](Style& st) {
-            st.font.name = font;
-            st.font.size = size;
-        }));
         // Each step of the page setup on its own: one the sheet refuses leaves the others.
         PageSetup p = s.GetPageSetup();
         p.titleRowFirst = 1;
@@ -301,7 +302,6 @@ Result AddKmListSheet(Workbook& book) {
     try {
         Sheet& s = book.AddSheet(FreeSheetName(book, QStringLiteral("目录")), 1);
         Style base;
-        const StyleId plain = book.Intern(base);
         Style big = base;
         big.font.size = 16;
         Must(s.SetText(2, 3, QStringLiteral("本表导出的科目清单"), book.Intern(big)));
@@ -317,7 +317,7 @@ Result AddKmListSheet(Workbook& book) {
         Must(s.SetText(4, 4, QStringLiteral("对应sheet"), cell));
         Must(s.SetRowHeight(4, 18));
         Must(s.SetColumnWidth(3, 40));
-        // Sheet k of the Part's numbering is sheet k + 1 now that the contents stand first.
+        // The contents stand first now: the data sheets are sheets 2 to n - 2.
         for (int k = 2; k <= n - 2; ++k) {
             const Sheet& data = book.SheetAt(k);
             QString name = data.Text(3, 2).trimmed();
@@ -352,7 +352,6 @@ Result AddKmListSheet(Workbook& book) {
         for (int r = m; r <= m + 12; ++r)
             for (int c = 2; c <= 4; ++c) Must(s.SetCellStyle(r, c, green));
         for (const auto& h : hints) Must(s.SetText(m + h.at, 3, QString::fromUtf8(h.text), green));
-        (void)plain;
         book.SetActiveSheet(1);
     } catch (const ExpFail& f) {
         return Result::Fail(f.reason);
@@ -607,17 +606,28 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
                              q.AsFloat(iJfje),        q.AsFloat(iDfje)};
         };
 
+        // The columns' font, before any cell, so that the titles keep their size.
+        auto startSheet = [&](Sheet& sh) {
+            Must(sh.ModifyColumnStyle(1, 8, [&](Style& x) {
+                x.font.name = e.FontName_PZ;
+                x.font.size = e.FontSize_PZ;
+            }));
+            return &sh;
+        };
         int sheetNo = 1;
-        Sheet* s = &book.SheetAt(1);
+        Sheet* s = startSheet(book.SheetAt(1));
         int k = 0;                  // blocks on the current sheet
         std::vector<int> blocksOf;  // per sheet, for the looks set at the end
+        QVector<int> breaks;        // of the current sheet
+        std::vector<QVector<int>> breaksOf;
         // The sheet's columns, fonts, block looks and page setup, once its blocks are written.
-        auto finishSheet = [&](Sheet& sh, int blocks) {
+        auto finishSheet = [&](Sheet& sh, int blocks, QVector<int> pageBreaks) {
             if (blocks % 2 == 1 && e.PageCenterV_PZ) {
                 for (int r = 14 * blocks + 1; r <= 14 * blocks + 13; ++r) Must(sh.SetRowHeight(r, e.RowHeight_PZ));
                 Must(sh.SetText(14 * blocks + 13, 1, QStringLiteral("."), plain));
-                Must(sh.AddPageBreakBefore(14 * (blocks + 1)));
+                pageBreaks << 14 * (blocks + 1);
             }
+            Must(sh.AddPageBreaksBefore(pageBreaks));
             Must(sh.SetColumnWidth(1, 0.35));
             Must(sh.SetColumnWidth(3, e.CodeCol_PZ ? 8 : 0));
             Must(sh.SetColumnWidth(5, e.FzCol_PZ ? 15 : 0));
@@ -627,10 +637,6 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
             Must(sh.SetColumnWidth(4, e.ColWidth_kjmc_PZ + (none ? 5 : 0)));
             Must(sh.SetColumnWidth(7, 10.25));
             Must(sh.SetColumnWidth(8, 10.25));
-            Must(sh.ModifyColumnStyle(1, 8, [&](Style& x) {
-                x.font.name = e.FontName_PZ;
-                x.font.size = e.FontSize_PZ;
-            }));
             PageSetup p = sh.GetPageSetup();
             p.rightMargin = 15;
             if (int(e.CodeCol_PZ) + int(e.FzCol_PZ) + int(e.SLCol_PZ) >= 2) p.leftMargin = 15;
@@ -665,9 +671,10 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
                 if (k == blocksPerSheet) {
                     // The sheet is full: the vouchers go on in a further sheet.
                     blocksOf.push_back(k);
+                    breaksOf.push_back(std::exchange(breaks, {}));
                     ++sheetNo;
-                    s = &book.AddSheet(FreeSheetName(book, QStringLiteral("凭证(%1)").arg(sheetNo)),
-                                       book.SheetCount() >= sheetNo ? sheetNo : 0);
+                    s = startSheet(book.AddSheet(FreeSheetName(book, QStringLiteral("凭证(%1)").arg(sheetNo)),
+                                                 book.SheetCount() >= sheetNo ? sheetNo : 0));
                     k = 0;
                 }
                 const int r0 = 14 * k + 1;
@@ -720,12 +727,14 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
                 for (int r = r0; r <= r0 + 12; ++r) Must(s->SetRowHeight(r, e.RowHeight_PZ));
                 P().Full(3);
                 ++k;
-                if (perPage == 1 || k % 2 == 0) Must(s->AddPageBreakBefore(14 * k));
+                if (perPage == 1 || k % 2 == 0) breaks << 14 * k;
             }
             P().Step(2);
         }
         blocksOf.push_back(k);
-        for (int i = 0; i < int(blocksOf.size()); ++i) finishSheet(book.SheetAt(i + 1), blocksOf[size_t(i)]);
+        breaksOf.push_back(breaks);
+        for (int i = 0; i < int(blocksOf.size()); ++i)
+            finishSheet(book.SheetAt(i + 1), blocksOf[size_t(i)], breaksOf[size_t(i)]);
     } catch (const ExpFail& f) {
         return Fail(res, f.reason);
     }
@@ -836,15 +845,14 @@ void ExpZtRun::Impl::WriteZzSheet(Workbook& book, Sheet& sheet, plat::Dataset& r
     P().Full(3);
 }
 
-void ExpZtRun::Impl::WriteMx3LSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km,
-                                    const ExpFz* fz, int form) {
+void ExpZtRun::Impl::WriteMx3LSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km, const ExpFz* fz,
+                                    int form) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, Mx3LLook(e), 10, 1);
     P().Range(3, rows.RecordCount());
     QString account = km.dm + QLatin1Char(' ') + km.mc;
     if (form == 2 && fz) account += QStringLiteral("－－") + fz->mc;
-    L.Head(7, form == 0 ? QStringLiteral("总分类账") : QStringLiteral("明细分类账"), true, job.zt.dwmc, account,
-           km.fx);
+    L.Head(7, form == 0 ? QStringLiteral("总分类账") : QStringLiteral("明细分类账"), true, job.zt.dwmc, account, km.fx);
     L.Titles(4, kLedgerTitles);
     auto amount = [&](int row, int col, double v, bool show) {
         if (show) L.Num(row, col, v, L.amount);
@@ -870,20 +878,20 @@ void ExpZtRun::Impl::WriteMx3LSheet(Workbook& book, Sheet& sheet, plat::Dataset&
     P().Full(3);
 }
 
-void ExpZtRun::Impl::WriteMxSLSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km,
-                                    const ExpFz& fz, int form) {
+void ExpZtRun::Impl::WriteMxSLSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km, const ExpFz& fz,
+                                    int form) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, MxSLLook(e), 16, 2);
     P().Range(3, rows.RecordCount());
     Must(sheet.SetText(1, 10, form == 1 ? QStringLiteral("数量明细账") : QStringLiteral("外币明细账"), L.titleLeft));
     Must(sheet.SetText(2, 2, QStringLiteral("单位名称：") + job.zt.dwmc, L.plain));
-    Must(sheet.SetText(3, 2, QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc +
-                                 QStringLiteral("－－") + fz.mc,
-                       L.plain));
-    if (!fz.dwmc.trimmed().isEmpty())
-        Must(sheet.SetText(3, 10, QStringLiteral("计量单位：") + fz.dwmc, L.plain));
+    Must(sheet.SetText(
+        3, 2,
+        QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc + QStringLiteral("－－") + fz.mc,
+        L.plain));
+    if (!fz.dwmc.trimmed().isEmpty()) Must(sheet.SetText(3, 10, QStringLiteral("计量单位：") + fz.dwmc, L.plain));
     Must(sheet.SetText(3, 16, DirectionText(km.fx), L.plainRight));
-    const QStringList left = {QStringLiteral("年"),   QStringLiteral("月"),   QStringLiteral("日"),
+    const QStringList left = {QStringLiteral("年"),     QStringLiteral("月"),   QStringLiteral("日"),
                               QStringLiteral("凭证号"), QStringLiteral("附件"), QStringLiteral("摘要")};
     for (int i = 0; i < left.size(); ++i) {
         L.Text(4, 2 + i, left[i], L.centre);
@@ -922,8 +930,8 @@ void ExpZtRun::Impl::WriteMxSLSheet(Workbook& book, Sheet& sheet, plat::Dataset&
     P().Full(3);
 }
 
-void ExpZtRun::Impl::WriteRjzSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km,
-                                   const ExpFz& fz, int form) {
+void ExpZtRun::Impl::WriteRjzSheet(Workbook& book, Sheet& sheet, plat::Dataset& rows, const ExpKm& km, const ExpFz& fz,
+                                   int form) {
     const ExpAllSettingsRecord& e = E();
     LedgerSheet L(book, sheet, RjzLook(e), 19, 1);
     P().Range(3, rows.RecordCount());
@@ -931,19 +939,18 @@ void ExpZtRun::Impl::WriteRjzSheet(Workbook& book, Sheet& sheet, plat::Dataset& 
     for (int c = 7; c <= 12; ++c) Must(sheet.SetCellStyle(1, c, L.titleLeft));
     Must(sheet.SetText(1, titleCol[form], QStringLiteral("日记账"), L.titleLeft));
     Must(sheet.SetText(2, 2, QStringLiteral("单位名称：") + job.zt.dwmc, L.plain));
-    Must(sheet.SetText(3, 2,
-                       QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc +
-                           QStringLiteral("--") + fz.mc,
-                       L.plain));
+    Must(sheet.SetText(
+        3, 2, QStringLiteral("会计科目：") + km.dm.trimmed() + QLatin1Char(' ') + km.mc + QStringLiteral("--") + fz.mc,
+        L.plain));
     Must(sheet.SetText(3, 19, DirectionText(km.fx), L.plainRight));
     const bool foreign = form >= 2;
     auto ifForeign = [foreign](const char* title) { return foreign ? QString::fromUtf8(title) : QString(); };
-    const QStringList titles = {QStringLiteral("年"),      QStringLiteral("月"),      QStringLiteral("日"),
-                                QStringLiteral("凭证号"),  QStringLiteral("附件"),    QStringLiteral("摘要"),
+    const QStringList titles = {QStringLiteral("年"),       QStringLiteral("月"),       QStringLiteral("日"),
+                                QStringLiteral("凭证号"),   QStringLiteral("附件"),     QStringLiteral("摘要"),
                                 QStringLiteral("对方单位"), QStringLiteral("票据类型"), QStringLiteral("票据号码"),
-                                ifForeign("收入外币"),     ifForeign("收入汇率"),     QStringLiteral("收入金额"),
-                                ifForeign("支出外币"),     ifForeign("支出汇率"),     QStringLiteral("支出金额"),
-                                ifForeign("余额外币"),     ifForeign("余额汇率"),     QStringLiteral("余额")};
+                                ifForeign("收入外币"),      ifForeign("收入汇率"),      QStringLiteral("收入金额"),
+                                ifForeign("支出外币"),      ifForeign("支出汇率"),      QStringLiteral("支出金额"),
+                                ifForeign("余额外币"),      ifForeign("余额汇率"),      QStringLiteral("余额")};
     L.Titles(4, titles);
     // The rates in four decimals, every amount and foreign amount in two.
     const StyleId rate = L.Number(kRateFormat), a = L.amount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/sheet/SheetData.h"
 
@@ -829,17 +830,24 @@ Result Sheet::SetPageSetup(const PageSetup& p) {
     return Result::Ok();
 }
 
-Result Sheet::AddPageBreakBefore(int row) {
+Result Sheet::AddPageBreakBefore(int row) { return AddPageBreaksBefore({row}); }
+
+Result Sheet::AddPageBreaksBefore(const QVector<int>& rows) {
     if (Result w = d->Writable(); !w) return w;
-    if (row < 2 || row > kMaxRows) return Result::Ok();
+    // The breaks there are read once, so that a writer of many pages adds its breaks in one pass.
     QVector<int> have = PageBreaks();
-    if (have.contains(row)) return Result::Ok();
-    pugi::xml_node rb = d->Child("rowBreaks", true);
-    pugi::xml_node b = rb.append_child(d->Name("brk").c_str());
-    SetAttr(b, "id", double(row - 1));
-    SetAttr(b, "max", 16383.0);
-    SetAttr(b, "man", "1");
-    double n = double(have.size() + 1);
+    std::set<int> known(have.begin(), have.end());
+    pugi::xml_node rb;
+    for (int row : rows) {
+        if (row < 2 || row > kMaxRows || !known.insert(row).second) continue;
+        if (!rb) rb = d->Child("rowBreaks", true);
+        pugi::xml_node b = rb.append_child(d->Name("brk").c_str());
+        SetAttr(b, "id", double(row - 1));
+        SetAttr(b, "max", 16383.0);
+        SetAttr(b, "man", "1");
+    }
+    if (!rb) return Result::Ok();
+    const double n = double(known.size());
     SetAttr(rb, "count", n);
     SetAttr(rb, "manualBreakCount", n);
     d->Touch();

@@ -203,6 +203,8 @@ public:
     Result SetPageSetup(const PageSetup& p);
     // A manual page break above the row (the row starts a new page).
     Result AddPageBreakBefore(int row);
+    // The same for many rows in one pass (rows that have a break already are passed over).
+    Result AddPageBreaksBefore(const QVector<int>& rows);
     Result RemovePageBreaks();
     QVector<int> PageBreaks() const;  // rows that start a page, ascending
 

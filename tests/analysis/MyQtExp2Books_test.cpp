@@ -85,6 +85,7 @@ TEST(QtExp2Books, VoucherBlocksPagesAndBreaks) {
             EXPECT_EQ(ExportBooks::Value(sheet, QStringLiteral("D%1").arg(14 * k + 2)).toString(),
                       QStringLiteral("记  账  凭  证"));
             EXPECT_TRUE(ExportBooks::Cell(sheet, QStringLiteral("D%1").arg(14 * k + 2))["bold"].toBool());
+            EXPECT_EQ(ExportBooks::Cell(sheet, QStringLiteral("D%1").arg(14 * k + 2))["size"].toDouble(), 16);
         }
         for (int row : c.totalsRows)
             EXPECT_EQ(ExportBooks::Value(sheet, QStringLiteral("B%1").arg(row)).toString(),
@@ -162,6 +163,8 @@ TEST(QtExp2Books, GeneralLedgerKeepsTheBalanceAndFillsToDecember) {
     const QJsonObject book = ExportBooks::Read(r.path);
     const QJsonObject s = ExportBooks::SheetNamed(book, QStringLiteral("1001"));
     EXPECT_EQ(ExportBooks::Value(s, "G1").toString(), QStringLiteral("总分类账"));
+    EXPECT_EQ(ExportBooks::Cell(s, "G1")["size"].toDouble(), 16);
+    EXPECT_EQ(ExportBooks::Cell(s, "G5")["size"].toDouble(), 9);
     EXPECT_EQ(ExportBooks::Value(s, "B3").toString(), QStringLiteral("会计科目：1001 库存现金"));
     EXPECT_EQ(ExportBooks::Value(s, "J3").toString(), QStringLiteral("余额方向：借方"));
 
