@@ -465,3 +465,29 @@ TEST(QtExp2Books, NoDataGivesTheMessageAndNoWorkbook) {
     }
     EXPECT_TRUE(b.Files().isEmpty());
 }
+
+// Merged lines: two lines of one voucher with the same summary and account become one with the
+// summed amounts and no subject, the debit line first; without any optional column B and D are
+// 5 wider.
+TEST(QtExp2Books, MergedVoucherLinesAndWiderColumns) {
+    ExportBooks b;
+    ExportBooks::Voucher(10, 1,
+                         {{"2202", ExportBooks::kJia, 0, 5}, {"2202", ExportBooks::kYi, 0, 7}, {"1001", 0, 12, 0}});
+    b.job.settings.Merge_PZ = true;
+    b.job.settings.CodeCol_PZ = false;
+    b.job.settings.FzCol_PZ = false;
+    const ExpBookResult r = b.Write([](ExpZtRun& run) { return run.ExpPzBook(); }, 10, 10);
+    ASSERT_EQ(r.status, ExpBookResult::Written) << r.error.toStdString();
+    const QJsonObject s = ExportBooks::SheetAt(ExportBooks::Read(r.path), 0);
+    EXPECT_EQ(ExportBooks::Value(s, "C6").toString(), "1001");
+    EXPECT_EQ(ExportBooks::Value(s, "G6").toDouble(), 12);
+    EXPECT_EQ(ExportBooks::Value(s, "C7").toString(), "2202");
+    EXPECT_EQ(ExportBooks::Value(s, "H7").toDouble(), 12);
+    EXPECT_TRUE(ExportBooks::Value(s, "E7").isNull());
+    EXPECT_TRUE(ExportBooks::Value(s, "C8").isNull());
+    EXPECT_EQ(ExportBooks::Value(s, "H3").toString(), QStringLiteral("凭证号：1(1/1)"));
+    const QJsonObject w = s["widths"].toObject();
+    EXPECT_NEAR(w["B"].toObject()["width"].toDouble(), 19.5 + 5, 1);
+    EXPECT_NEAR(w["D"].toObject()["width"].toDouble(), 19.5 + 5, 1);
+    EXPECT_TRUE(w["C"].toObject()["hidden"].toBool());
+}
