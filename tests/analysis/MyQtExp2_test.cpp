@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/MyPubStatus.h"
 #include "platform/forms/Controls.h"
@@ -239,4 +240,31 @@ TEST_F(QtExp2Window, StartRefusalsThenAWholeRun) {
     s.Message(QStringLiteral("存在一个旧的同名文件："));
     frm.btnStartClick();
     EXPECT_TRUE(s.Done());
+}
+
+// While the export runs its buttons are disabled, and a close asked for meanwhile waits for the
+// end of the run.
+TEST_F(QtExp2Window, ClosingDuringTheRunWaitsForItsEnd) {
+    TfrmQtExp2 frm;
+    frm.show();
+    frm.chkLst->item(0)->setCheckState(Qt::Checked);
+    frm.chkZZ->setChecked(true);
+    frm.lblDir->setText(books.job.folder);
+    bool startEnabled = true, closeEnabled = true, shownInRun = false;
+    // Runs when the export lets pending messages run before the set.
+    QTimer::singleShot(0, &frm, [&] {
+        startEnabled = frm.btnStart->isEnabled();
+        closeEnabled = frm.btnClose->isEnabled();
+        frm.reject();
+        shownInRun = frm.isVisible();
+    });
+    Script s;
+    s.Message(QStringLiteral("导出完毕！"));
+    frm.btnStartClick();
+    EXPECT_TRUE(s.Done());
+    EXPECT_FALSE(startEnabled);
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_TRUE(shownInRun);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(books.Files(), QStringList{QStringLiteral("测试账套_2024_总账.xlsx")});
 }
