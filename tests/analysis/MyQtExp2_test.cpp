@@ -268,3 +268,23 @@ TEST_F(QtExp2Window, ClosingDuringTheRunWaitsForItsEnd) {
     EXPECT_FALSE(frm.isVisible());
     EXPECT_EQ(books.Files(), QStringList{QStringLiteral("测试账套_2024_总账.xlsx")});
 }
+
+// The generated reports of the months are copied under their own names, and only they.
+TEST(QtExp2, ReportCopiesOfTheMonths) {
+    ExportBooks b;
+    for (int m = 1; m <= 12; ++m)
+        Touch(ReportDir + QStringLiteral("报表_帐套1_2024%1.xlsx").arg(m, 2, 10, QLatin1Char('0')));
+    Touch(ReportDir + QStringLiteral("报表_帐套1_202304.xlsx"));
+    Touch(ReportDir + QStringLiteral("报表_帐套11_202404.xlsx"));
+    ExpChoice c;
+    c.bb = true;
+    ExpJob job = b.job;
+    job.month1 = 3;
+    job.month2 = 5;
+    const ExpRunSummary sum = RunExpSets({b.job.zt}, c, job, {});
+    EXPECT_EQ(sum.ClosingText(), QStringLiteral("导出完毕！"));
+    EXPECT_EQ(sum.files, 3);
+    EXPECT_EQ(b.Files(),
+              (QStringList{QStringLiteral("报表_帐套1_202403.xlsx"), QStringLiteral("报表_帐套1_202404.xlsx"),
+                           QStringLiteral("报表_帐套1_202405.xlsx")}));
+}
