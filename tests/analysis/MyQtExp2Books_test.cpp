@@ -491,3 +491,16 @@ TEST(QtExp2Books, MergedVoucherLinesAndWiderColumns) {
     EXPECT_NEAR(w["D"].toObject()["width"].toDouble(), 19.5 + 5, 1);
     EXPECT_TRUE(w["C"].toObject()["hidden"].toBool());
 }
+
+// The bookkeeper's name is cut to the signature's 20 bytes at a character, never inside one.
+TEST(QtExp2Books, SignatureCutAtACharacter) {
+    ExportBooks b;
+    ExportBooks::Exec("update pzGL set jzRen = ?, shRen = ?, zdRen = ? where month = 8",
+                      {QStringLiteral("A张三李四王五六七"), QStringLiteral("审"), QStringLiteral("制")});
+    const ExpBookResult r = b.Write([](ExpZtRun& run) { return run.ExpPzBook(); }, 8, 8);
+    ASSERT_EQ(r.status, ExpBookResult::Written);
+    const QJsonObject s = ExportBooks::SheetAt(ExportBooks::Read(r.path), 0);
+    EXPECT_EQ(ExportBooks::Value(s, "D12").toString(), QStringLiteral("记账：A张三李四王五审核：审"));
+    EXPECT_EQ(ExportBooks::Value(s, "H12").toString(), QStringLiteral("制单：制"));
+    EXPECT_EQ(ExportBooks::Cell(s, "H12")["halign"].toString(), "right");
+}
