@@ -547,10 +547,15 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
                   "WHERE month >= ? AND month <= ? "
                   "GROUP BY year, month, day, pzh, fjs, zgRen, jzRen, shRen, zdRen, zy, kjdm, kjkmmc "
                   "ORDER BY year, month, pzh, (sum(dfje) <> 0), sum(dfje), sum(jfje), min(id)");
+    // The lines are read a month at a time, so that a year of vouchers is never held at once.
     Query lines;
-    if (!Open(lines, sql, {job.month1, job.month2}, error, QStringLiteral("0"), QStringLiteral("z"),
-              QString::number(year)))
-        return Fail(res, error);
+    int linesMonth = 0;
+    auto openMonth = [&](int month) {
+        linesMonth = month;
+        return Open(lines, sql, {month, month}, error, QStringLiteral("0"), QStringLiteral("z"), QString::number(year));
+    };
+    heads->First();
+    if (!openMonth(int(heads->AsInteger("month")))) return Fail(res, error);
 
     res.path = ExpBookPath(job.folder, job.zt.name, job.yearText, kExpKindPz);
     Workbook book;
@@ -654,6 +659,7 @@ ExpBookResult ExpZtRun::Impl::ExpPzBook() {
             const int hy = int(heads->AsInteger("year")), hm = int(heads->AsInteger("month")),
                       hp = int(heads->AsInteger("pzh"));
             const double jfHJ = heads->AsFloat("jfHJ"), dfHJ = heads->AsFloat("dfHJ");
+            if (hm != linesMonth && !openMonth(hm)) throw ExpFail{error};
             P().Text(3, QStringLiteral("→%1.%2#%3").arg(hy).arg(hm).arg(hp));
             own.clear();
             // The lines come in the vouchers' order: this voucher's are the next ones.
