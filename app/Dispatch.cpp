@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "analysis/MyQtExp2.h"
 #include "analysis/MyScTotal.h"
 #include "analysis/MySCCrossTab.h"
 #include "analysis/MySc12M.h"
@@ -125,6 +126,9 @@ void RegisterMainItems() {
         5, 4, [] { RunItemWindow<TfrmScT_show>(frmScT_show, [](TfrmScT_show&) { return HasRecords(dsZtScT_show); }); });
     RegisterMainItem(5, 5,
                      [] { RunItemWindow<TfrmScJxc>(frmScJxc, [](TfrmScJxc&) { return HasRecords(dsZtScJxc); }); });
+    // 导出全套凭证账簿报表 (4, 12).
+    RegisterMainItem(4, 12,
+                     [] { RunItemWindow<TfrmQtExp2>(frmQtExp2, [](TfrmQtExp2&) { return HasRecords(dsZtQtExp2); }); });
 }
 
 }  // namespace lg

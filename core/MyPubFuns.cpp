@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QListWidget>
 #include <algorithm>
 #include <limits>
@@ -86,6 +87,29 @@ bool FillZtComboBox(Query& q, QComboBox* cmb, bool withPaused) {
 bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused) { return FillZtList(q, lst, withPaused, false); }
 
 bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused) { return FillZtList(q, chk, withPaused, true); }
+
+QGridLayout* ZtListsGrid(QWidget* header, QWidget* periodsHeader, QListWidget* sets, QListWidget* start,
+                         QListWidget* booking, int setStretch, int periodStretch) {
+    auto* lists = new QGridLayout;
+    lists->addWidget(header, 0, 0);
+    lists->addWidget(periodsHeader, 0, 1, 1, 2);
+    lists->addWidget(sets, 1, 0);
+    lists->addWidget(start, 1, 1);
+    lists->addWidget(booking, 1, 2);
+    lists->setColumnStretch(0, setStretch);
+    lists->setColumnStretch(1, periodStretch);
+    lists->setColumnStretch(2, periodStretch);
+    return lists;
+}
+
+void SelectSameRow(const QList<QListWidget*>& lists, int row) {
+    for (QListWidget* l : lists)
+        if (row >= 0 && row < l->count() && l->currentRow() != row) l->setCurrentRow(row);
+}
+
+void TickAllItems(QListWidget* chk, bool on) {
+    for (int i = 0; i < chk->count(); ++i) chk->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
 
 bool FindZtRow(Query& q, const QString& item) {
     if (!q || !q->Active()) return false;

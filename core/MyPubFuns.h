@@ -9,7 +9,9 @@
 #include "core/MyDBUtils.h"
 
 class QComboBox;
+class QGridLayout;
 class QListWidget;
+class QWidget;
 
 namespace lg {
 
@@ -27,6 +29,14 @@ bool FillZtComboBox(Query& q, QComboBox* cmb, bool withPaused);
 bool FillZtListBox(Query& q, QListWidget* lst, bool withPaused);
 // The check list box is a list widget whose items carry an unticked check box.
 bool FillZtCheckListBox(Query& q, QListWidget* chk, bool withPaused);
+// The check list of sets with the lists of their start and booking periods beside it, under the
+// two headers: sets in column 0, periods in columns 1 and 2, stretched setStretch : periodStretch.
+QGridLayout* ZtListsGrid(QWidget* header, QWidget* periodsHeader, QListWidget* sets, QListWidget* start,
+                         QListWidget* booking, int setStretch, int periodStretch);
+// The same row current in each list (a list without that row is passed over).
+void SelectSameRow(const QList<QListWidget*>& lists, int row);
+// Ticks or unticks every item of a check list.
+void TickAllItems(QListWidget* chk, bool on);
 // Moves the set list to the first row whose trimmed name equals the trimmed item; false (and
 // the list at its end) when none does or the list is not open.
 bool FindZtRow(Query& q, const QString& item);

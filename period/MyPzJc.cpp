@@ -117,15 +117,7 @@ TfrmPzJc::TfrmPzJc(QWidget* parent) : plat::Form(parent) {
     btnStart = plat::NamedButton(this, QStringLiteral("btnStart"), QStringLiteral("开始"));
     btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
 
-    auto* lists = new QGridLayout;
-    lists->addWidget(pnlZT, 0, 0);
-    lists->addWidget(Panel4, 0, 1, 1, 2);
-    lists->addWidget(chkLst, 1, 0);
-    lists->addWidget(lstYM0, 1, 1);
-    lists->addWidget(lstYM1, 1, 2);
-    lists->setColumnStretch(0, 2);
-    lists->setColumnStretch(1, 1);
-    lists->setColumnStretch(2, 1);
+    auto* lists = ZtListsGrid(pnlZT, Panel4, chkLst, lstYM0, lstYM1, 2, 1);
     auto* ym = new QHBoxLayout;
     ym->addWidget(edtY);
     ym->addWidget(UpDownY);
@@ -209,14 +201,11 @@ void TfrmPzJc::FormClose() {
     if (frmCalc && frmCalc->parent() == this) delete frmCalc;
 }
 
-void TfrmPzJc::SelectRow(int row) {
-    for (QListWidget* l : {chkLst, lstYM0, lstYM1})
-        if (row >= 0 && row < l->count() && l->currentRow() != row) l->setCurrentRow(row);
-}
+void TfrmPzJc::SelectRow(int row) { SelectSameRow({chkLst, lstYM0, lstYM1}, row); }
 
 void TfrmPzJc::TickAll(bool on) {
     m_ticking = true;
-    for (int i = 0; i < chkLst->count(); ++i) chkLst->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    TickAllItems(chkLst, on);
     m_ticking = false;
 }
 

@@ -356,13 +356,7 @@ TfrmPzQm::TfrmPzQm(QWidget* parent) : plat::Form(parent) {
     btnStart = plat::NamedButton(this, QStringLiteral("btnStart"), QStringLiteral("开始"));
     btnClose = plat::NamedButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"));
 
-    auto* lists = new QGridLayout;
-    lists->addWidget(pnlZT, 0, 0);
-    lists->addWidget(Panel1, 0, 1, 1, 2);
-    lists->addWidget(chkLst, 1, 0);
-    lists->addWidget(lstYM0, 1, 1);
-    lists->addWidget(lstYM1, 1, 2);
-    lists->setColumnStretch(0, 1);
+    auto* lists = ZtListsGrid(pnlZT, Panel1, chkLst, lstYM0, lstYM1, 1, 0);
     auto* left = new QVBoxLayout;
     left->addLayout(lists, 1);
     left->addLayout(plat::ButtonRow({btnALLYes, btnALLNot}, false));
@@ -490,12 +484,12 @@ void TfrmPzQm::chkLstClickCheck(int row) {
 
 void TfrmPzQm::btnALLYesClick() {
     const QSignalBlocker block(chkLst);
-    for (int i = 0; i < chkLst->count(); ++i) chkLst->item(i)->setCheckState(Qt::Checked);
+    TickAllItems(chkLst, true);
 }
 
 void TfrmPzQm::btnALLNotClick() {
     const QSignalBlocker block(chkLst);
-    for (int i = 0; i < chkLst->count(); ++i) chkLst->item(i)->setCheckState(Qt::Unchecked);
+    TickAllItems(chkLst, false);
 }
 
 bool TfrmPzQm::edtYExit() { return CheckTextRange(QStringLiteral("年"), edtY->text().trimmed(), 4, 4, "-1", "-1"); }

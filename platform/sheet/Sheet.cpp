@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/sheet/SheetData.h"
 
@@ -105,10 +106,16 @@ private:
 bool Clamp(int& row, int& col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
 
 // Every write of one cell: its value, its style, or both in one look-up; the sheet and its
-// workbook are marked changed. A cell outside the sheet is left alone.
+// workbook are marked changed. A cell outside the sheet is refused, so that a writer that runs
+// past the last row or column learns it instead of losing what it wrote there.
 Result WriteCell(SheetData& s, int row, int col, const Value* v, const StyleId* style) {
     if (Result w = s.Writable(); !w) return w;
-    if (!Clamp(row, col)) return Result::Ok();
+    if (!Clamp(row, col))
+        return Result::Fail(QStringLiteral("单元格（第 %1 行，第 %2 列）超出了工作表的范围（最多 %3 行、%4 列）")
+                                .arg(row)
+                                .arg(col)
+                                .arg(kMaxRows)
+                                .arg(kMaxCols));
     CellData& c = s.GetCell(row, col);
     if (v) s.Assign(c, *v);
     if (style) c.style = *style;
@@ -823,17 +830,24 @@ Result Sheet::SetPageSetup(const PageSetup& p) {
     return Result::Ok();
 }
 
-Result Sheet::AddPageBreakBefore(int row) {
+Result Sheet::AddPageBreakBefore(int row) { return AddPageBreaksBefore({row}); }
+
+Result Sheet::AddPageBreaksBefore(const QVector<int>& rows) {
     if (Result w = d->Writable(); !w) return w;
-    if (row < 2 || row > kMaxRows) return Result::Ok();
+    // The breaks there are read once, so that a writer of many pages adds its breaks in one pass.
     QVector<int> have = PageBreaks();
-    if (have.contains(row)) return Result::Ok();
-    pugi::xml_node rb = d->Child("rowBreaks", true);
-    pugi::xml_node b = rb.append_child(d->Name("brk").c_str());
-    SetAttr(b, "id", double(row - 1));
-    SetAttr(b, "max", 16383.0);
-    SetAttr(b, "man", "1");
-    double n = double(have.size() + 1);
+    std::set<int> known(have.begin(), have.end());
+    pugi::xml_node rb;
+    for (int row : rows) {
+        if (row < 2 || row > kMaxRows || !known.insert(row).second) continue;
+        if (!rb) rb = d->Child("rowBreaks", true);
+        pugi::xml_node b = rb.append_child(d->Name("brk").c_str());
+        SetAttr(b, "id", double(row - 1));
+        SetAttr(b, "max", 16383.0);
+        SetAttr(b, "man", "1");
+    }
+    if (!rb) return Result::Ok();
+    const double n = double(known.size());
     SetAttr(rb, "count", n);
     SetAttr(rb, "manualBreakCount", n);
     d->Touch();

@@ -136,7 +136,8 @@ public:
     double Number(int row, int col) const;
     QString Formula(int row, int col) const;  // "=..." or empty
 
-    // Setting a value keeps the cell's style; row or column outside the sheet is ignored. An empty
+    // Setting a value keeps the cell's style; a row or column outside the sheet changes nothing and
+    // fails with the reason. An empty
     // text empties the cell. A text longer than kMaxTextLength is cut to it; in the file, control
     // characters are written in the spreadsheet's escape ("_x0001_") and U+FFFE/U+FFFF left out.
     Result SetText(int row, int col, const QString& text);
@@ -202,6 +203,8 @@ public:
     Result SetPageSetup(const PageSetup& p);
     // A manual page break above the row (the row starts a new page).
     Result AddPageBreakBefore(int row);
+    // The same for many rows in one pass (rows that have a break already are passed over).
+    Result AddPageBreaksBefore(const QVector<int>& rows);
     Result RemovePageBreaks();
     QVector<int> PageBreaks() const;  // rows that start a page, ascending
 

@@ -395,3 +395,24 @@ TEST_F(PubFunsDb, LongestAccountCodeOrTheDefault) {
 }
 
 }  // namespace
+
+// The set list and its two period lists keep one current row; a row one list lacks is passed
+// over there. Ticking all and none reaches every item.
+TEST(ZtLists, SameRowInEachListAndTickingAll) {
+    QListWidget sets, start, booking;
+    for (const char* t : {"a", "b", "c"}) {
+        auto* it = new QListWidgetItem(QString::fromLatin1(t), &sets);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+        start.addItem(QString::fromLatin1(t));
+    }
+    booking.addItem(QStringLiteral("only one"));
+    lg::SelectSameRow({&sets, &start, &booking}, 2);
+    EXPECT_EQ(sets.currentRow(), 2);
+    EXPECT_EQ(start.currentRow(), 2);
+    EXPECT_EQ(booking.currentRow(), -1);
+    lg::TickAllItems(&sets, true);
+    for (int i = 0; i < sets.count(); ++i) EXPECT_EQ(sets.item(i)->checkState(), Qt::Checked);
+    lg::TickAllItems(&sets, false);
+    for (int i = 0; i < sets.count(); ++i) EXPECT_EQ(sets.item(i)->checkState(), Qt::Unchecked);
+}

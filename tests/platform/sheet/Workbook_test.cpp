@@ -319,3 +319,19 @@ TEST_F(WorkbookTest, AddingASheetInFrontKeepsPrintTitlesWithTheirSheet) {
 }
 
 }  // namespace
+
+// Many breaks in one pass: rows that have one already, or lie outside the sheet, are passed over;
+// the breaks stand in the file as one at a time would have put them.
+TEST(PageBreaks, ManyInOnePassKeepOneOfEach) {
+    Workbook wb;
+    Sheet& s = wb.SheetAt(1);
+    ASSERT_TRUE(s.AddPageBreakBefore(28).ok);
+    ASSERT_TRUE(s.AddPageBreaksBefore({14, 28, 42, 1, kMaxRows + 1}).ok);
+    EXPECT_EQ(s.PageBreaks(), QVector<int>({14, 28, 42}));
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/b.xlsx");
+    ASSERT_TRUE(wb.SaveAs(path).ok);
+    Workbook back;
+    ASSERT_TRUE(back.Load(path).ok);
+    EXPECT_EQ(back.SheetAt(1).PageBreaks(), QVector<int>({14, 28, 42}));
+}
