@@ -170,9 +170,9 @@ void AfterWrite(ZtAddStep step) {
 
 // Creation builds the complete books (and the report definition) under names of their own first.
 // One registry transaction then gives the set its id, stages the files under their final names
-// with ".creating" behind, and commits; the files are then put in place. Whenever it stops, the
-// registry holds either no row or a committed row whose files are complete, staged or in place;
-// start-up (FinishInterruptedZtAdds) takes it from there.
+// with ".creating" behind, and commits; the files are then put in place (RegisterNewZt). Whenever
+// it stops, the registry holds either no row or a committed row whose files are complete, staged
+// or in place; start-up (FinishInterruptedZtWrites) takes it from there.
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress, int* newId) {
     int done = 0;
     auto step = [&] {
@@ -183,20 +183,27 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         plat::ShowMessage(QStringLiteral("创建失败！请检查。"));
         return false;
     };
-    Connection sys;
-    if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) {
-        plat::ShowMessage(QStringLiteral("无法创建！请检查。"));
-        return false;
+    {
+        Connection sys;
+        if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) {
+            plat::ShowMessage(QStringLiteral("无法创建！请检查。"));
+            return false;
+        }
     }
     step();
     const bool noSystem = in.NoSystem();
 
-    HeldZtFile books;
+    std::vector<NewZtFile> files;
+    files.push_back({std::make_unique<HeldZtFile>(), SysDataDir,
+                     [](qint64 id) { return QStringLiteral("lg%1.mdb").arg(id); }, true});
+    HeldZtFile& books = *files[0].work;
     if (!books.CopyFrom(SysDataDir + QStringLiteral("lgWrk.mdb"), SysDataDir, QStringLiteral(".mdb"))) return failed();
     AfterWrite(kZtAddCopied);
     step();
 
-    HeldZtFile report;
+    files.push_back({std::make_unique<HeldZtFile>(), SysDataDir,
+                     [](qint64 id) { return QStringLiteral("报表定义_帐套%1.xlsx").arg(id); }});
+    HeldZtFile& report = *files[1].work;
     if (!noSystem) {
         const QString number = ZtAddEntryNumber(in.entry);
         SqlSteps steps;
@@ -222,69 +229,33 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
             report.CopyFrom(SysDataDir + in.templateXls, SysDataDir, QStringLiteral(".xlsx")))
             AfterWrite(kZtAddTemplateCopied);
     }
-    auto dropFiles = [&] {
-        books.Remove();
-        report.Remove();
-    };
-
-    plat::Transaction tx(*sys);
-    if (!tx.Active()) {
-        ShowDbError(tx.Commit().error);
-        dropFiles();
-        return failed();
-    }
     const QString name = in.name.trimmed();
     const QString eMail = QStringLiteral("ZD=") + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
-    plat::Result r = sys->Exec(
+    const NewZtResult r = RegisterNewZt(
         QStringLiteral(
             "INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
             "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"),
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
-         in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
-    const qint64 id = r ? sys->LastInsertId() : 0;
-    const QString dbFile = QStringLiteral("lg%1.mdb").arg(id);
-    const QString bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(id);
-    if (r) r = sys->Exec(QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, id});
-    if (!r) {
-        ShowDbError(r.error);
-        dropFiles();
-        return failed();
-    }
-    AfterWrite(kZtAddRegistered);
-    step();
-    if (QFile::exists(SysDataDir + dbFile)) {
-        plat::ShowMessage(QStringLiteral("系统要产生的文件 ") + dbFile +
+         in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail},
+        files, [&](NewZtStep at, const NewZtFile* file) {
+            switch (at) {
+            case NewZtStep::Registered: AfterWrite(kZtAddRegistered), step(); break;
+            case NewZtStep::Staged: AfterWrite(file->books ? kZtAddBooksStaged : kZtAddTemplateStaged); break;
+            case NewZtStep::Committed: AfterWrite(kZtAddCommitted), step(); break;
+            case NewZtStep::InPlace: AfterWrite(file->books ? kZtAddBooksInPlace : kZtAddTemplateInPlace); break;
+            }
+        });
+    if (r.outcome == NewZtResult::NameTaken) {
+        plat::ShowMessage(QStringLiteral("系统要产生的文件 ") + r.taken +
                           QStringLiteral(" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"));
-        dropFiles();
         return false;
     }
-    if (!books.MoveTo(SysDataDir + dbFile + kZtAddCreating)) {
-        dropFiles();
+    if (r.outcome != NewZtResult::Registered) {
+        if (!r.error.isEmpty()) ShowDbError(r.error);
         return failed();
     }
-    AfterWrite(kZtAddBooksStaged);
-    // A report definition already there is left as it is.
-    if (report.Made()) {
-        if (QFile::exists(SysDataDir + bbXls) || !report.MoveTo(SysDataDir + bbXls + kZtAddCreating)) report.Remove();
-        else AfterWrite(kZtAddTemplateStaged);
-    }
-    if (r = tx.Commit(); !r) {
-        ShowDbError(r.error);
-        dropFiles();
-        return failed();
-    }
-    AfterWrite(kZtAddCommitted);
-    step();
-    // From here on the set exists; a file that cannot be put in place now is put there at the next
-    // start-up.
-    if (!PutZtFileInPlace(books.Path())) return failed();
-    AfterWrite(kZtAddBooksInPlace);
-    if (report.Made()) {
-        if (!PutZtFileInPlace(report.Path())) return failed();
-        AfterWrite(kZtAddTemplateInPlace);
-    }
-    if (newId) *newId = int(id);
+    if (newId) *newId = int(r.id);
     if (progress) progress(100);
     plat::ShowMessage(QStringLiteral("创建完成！请按照系统的说明进行后续的建账工作。"));
     return true;

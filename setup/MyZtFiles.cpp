@@ -148,8 +148,13 @@ void HeldZtFile::Release() {
 
 // ---- Registering a new set ----------------------------------------------------------------
 
-NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, std::vector<NewZtFile>& files) {
+NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, std::vector<NewZtFile>& files,
+                          const std::function<void(NewZtStep, const NewZtFile*)>& after) {
     NewZtResult out;
+    auto done = [&](NewZtStep at, const NewZtFile* file) {
+        if (after) after(at, file);
+        ZtWriteStep();
+    };
     auto dropFiles = [&] {
         for (NewZtFile& f : files) f.work->Remove();
     };
@@ -169,7 +174,7 @@ NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, 
         dropFiles();
         return out;
     }
-    ZtWriteStep();
+    done(NewZtStep::Registered, nullptr);
     for (NewZtFile& f : files) {
         if (!f.work->Made()) continue;
         const QString target = f.folder + f.name(id);
@@ -187,7 +192,7 @@ NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, 
             dropFiles();
             return out;
         }
-        ZtWriteStep();
+        done(NewZtStep::Staged, &f);
     }
     if (r = tx.Commit(); !r) {
         out.error = r.error;
@@ -195,15 +200,19 @@ NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, 
         return out;
     }
     out.id = id;
-    ZtWriteStep();
+    done(NewZtStep::Committed, nullptr);
     // From here on the set exists; a file that cannot be put in place now is put there at the next
     // start-up.
     bool placed = true;
     for (NewZtFile& f : files) {
         if (!f.work->Made()) continue;
-        placed = PutZtFileInPlace(f.work->Path()) && placed;
+        const bool here = PutZtFileInPlace(f.work->Path());
         f.work->Release();
-        ZtWriteStep();
+        if (!here) {
+            placed = false;
+            continue;
+        }
+        done(NewZtStep::InPlace, &f);
     }
     out.outcome = placed ? NewZtResult::Registered : NewZtResult::Failed;
     return out;

@@ -92,7 +92,10 @@ struct NewZtResult {
 // bbXls "报表定义_帐套<id>.xlsx", and the files staged under their names; then the commit, and
 // the files are put in place. A file other than the books whose name is taken is left out. When
 // it fails before the commit, neither the row nor a file of the set is left.
-NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, std::vector<NewZtFile>& files);
+// after, when given, hears of each step as it is done (with the file it concerns).
+enum class NewZtStep { Registered, Staged, Committed, InPlace };
+NewZtResult RegisterNewZt(const QString& insertSql, const QVariantList& values, std::vector<NewZtFile>& files,
+                          const std::function<void(NewZtStep, const NewZtFile*)>& after = {});
 
 // The registry's file names (dbname and bbXls of every row, trimmed) and its ids, read without a
 // message; false when the registry cannot be read.
