@@ -95,7 +95,14 @@ TEST_F(BackUp, CopyRunsAsAnInstallationAndASecondKeepsTheProgramFiles) {
 
     MakeFile(inst.Root() + "myLg", "newer program");
     lg::ExecSql("lg5.mdb", "INSERT INTO pzGL(year, month, pzh) VALUES(2016, 1, 1)");
+    // A file the earlier backup holds and the installation no longer has stays in the copy.
+    ASSERT_TRUE(QFile::remove(lg::ReportDir + QStringLiteral("报表_帐套5_2016_01.xlsx")));
     EXPECT_TRUE(lg::BackUpInstallation(Target()).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Target() + QStringLiteral("报表/报表_帐套5_2016_01.xlsx")));
+    // Nothing but the installation.
+    QStringList top = QDir(Target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    top.sort();
+    EXPECT_EQ(top.join(' '), QStringLiteral("lg.ini lgset.ini myLg sysdata 其他 快捷报表 报表"));
     QFile program(Target() + "myLg");
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     EXPECT_EQ(program.readAll(), "program");
@@ -115,6 +122,8 @@ TEST_F(BackUp, WindowNamesTheFilesItCouldNotCopy) {
     s.Message(QStringLiteral("备份失败！"));
     w.btnStartClick();
     EXPECT_TRUE(s.Messages().last().contains(inst.SysData() + "lg9.mdb")) << s.Messages().last().toStdString();
+    // An incomplete copy leaves nothing that could pass for a backup.
+    EXPECT_EQ(QDir(Target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(lg::IniReadString(lg::GetIniPath(), "Dir", "BackUpDir", "<absent>"), "<absent>");
     QFile::remove(inst.SysData() + "lg9.mdb");
     s.Message(QStringLiteral("备份结束！"));
