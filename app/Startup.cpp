@@ -13,7 +13,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/QtTexts.h"
 #include "setup/MyUpgrade.h"
-#include "setup/MyZtAdd.h"
+#include "setup/MyZtFiles.h"
 
 namespace lg {
 namespace {
@@ -79,8 +79,8 @@ bool PrepareStartup(const QString& exeFolder) {
                           QStringLiteral("　　移动软件位置时应文件夹整体移动！不能随意删减里面的文件！"));
         return false;
     }
-    // The upgrade sees the registry as finished creations left it.
-    FinishInterruptedZtAdds();
+    // The upgrade sees the registry as finished creations, copies, receives and deletions left it.
+    FinishInterruptedZtWrites();
     if (!UpgradeDataFormatIfNeeded())
         plat::ShowMessage(
             QStringLiteral("系统有误(可能是由不正确的升级导致的)，请完整升级到最新版本！\n\n"

@@ -136,104 +136,71 @@ ORDER BY r.kjdm, r.fzdm1)"),
 
 namespace {
 
-// What a new set has made so far, removed again when a later step fails.
-struct NewZtFiles {
-    qint64 id = 0;
-    QString dbFile, bbXls;  // the names that Name gives the row
-    QStringList files;
-    // The new row's file names, from its id, written into it.
-    bool Name() {
-        dbFile = QStringLiteral("lg%1.mdb").arg(id);
-        bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(id);
-        return ShowTxError(
-            RunSteps(QStringLiteral("lgSys.mdb"),
-                     {{QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, id}}}));
-    }
-    void Undo() {
-        for (const QString& f : files) plat::db::RemoveDbFile(f);
-        if (id > 0) RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}});
-    }
-};
+void DropWork(std::vector<NewZtFile>& files) {
+    for (NewZtFile& f : files) f.work->Remove();
+}
 
-// Copies a set's report definition and generated reports to those of another id (never over a
-// file that is there); the files made go to made. False when one could not be copied.
-bool CopyZtReports(const QString& fromSysData, const QString& fromReports, qint64 oldId, qint64 newId,
-                   const QString& newBbXls, NewZtFiles& made) {
+// Work copies of the report definition and generated reports of set oldId (in the folders given),
+// named for the new set once it has its id; false when one could not be made.
+bool ReportWorkCopies(const QString& fromSysData, const QString& fromReports, qint64 oldId,
+                      std::vector<NewZtFile>& files) {
     for (const QString& def : ZtReportDefinitions(fromSysData, oldId)) {
-        const QString to =
-            SysDataDir +
-            (def.endsWith(QStringLiteral(".xls")) ? QStringLiteral("报表定义_帐套%1.xls").arg(newId) : newBbXls);
-        if (QFileInfo::exists(to)) continue;
-        if (!plat::db::CopyPlainFile(def, to, false)) return false;
-        made.files << to;
+        const QString ext = def.endsWith(QStringLiteral(".xls")) ? QStringLiteral(".xls") : QStringLiteral(".xlsx");
+        NewZtFile f{std::make_unique<HeldZtFile>(), SysDataDir,
+                    [ext](qint64 id) { return QStringLiteral("报表定义_帐套%1").arg(id) + ext; }};
+        if (!f.work->CopyFrom(def, SysDataDir, ext)) return false;
+        files.push_back(std::move(f));
+        ZtWriteStep();
     }
     for (const QString& report : ZtGeneratedReports(fromReports, oldId)) {
-        const QString to = ReportDir + RenamedForZt(QFileInfo(report).fileName(), oldId, newId);
-        if (QFileInfo::exists(to)) continue;
-        if (!plat::db::CopyPlainFile(report, to, false)) return false;
-        made.files << to;
+        const QString name = QFileInfo(report).fileName();
+        NewZtFile f{std::make_unique<HeldZtFile>(), ReportDir,
+                    [name, oldId](qint64 id) { return RenamedForZt(name, oldId, id); }};
+        if (!f.work->CopyFrom(report, ReportDir, QStringLiteral(".") + QFileInfo(name).suffix())) return false;
+        files.push_back(std::move(f));
+        ZtWriteStep();
     }
+    return true;
+}
+
+// The work copy of a set's database, named "lg<id>.mdb" once the set has its id.
+bool BooksWorkCopy(const QString& from, std::vector<NewZtFile>& files, QString& path) {
+    NewZtFile f{std::make_unique<HeldZtFile>(), SysDataDir,
+                [](qint64 id) { return QStringLiteral("lg%1.mdb").arg(id); }, true};
+    if (!f.work->BackupFrom(from, SysDataDir)) return false;
+    path = f.work->Path();
+    files.push_back(std::move(f));
+    ZtWriteStep();
     return true;
 }
 
 }  // namespace
 
+// The new set is built completely under work names first (its database, cut down for a partial
+// copy, and its reports); one registry transaction then registers it with its files.
 bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int)>& progress, qint64* newId) {
     int done = 0;
     auto step = [&] {
         done = qMin(100, done + 10);
         if (progress) progress(done);
     };
-    Query src;
-    if (!OpenQueryArgs(src, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL where id=?"), {sourceId}) ||
-        src->IsEmpty()) {
+    auto failed = [] {
         plat::ShowMessage(QStringLiteral("复制失败！"));
         return false;
-    }
+    };
+    Query src;
+    if (!OpenQueryArgs(src, QStringLiteral("lgSys.mdb"), QStringLiteral("select * from ztGL where id=?"), {sourceId}) ||
+        src->IsEmpty())
+        return failed();
     const plat::Dataset& s = *src;
     const bool withBase = in.full || in.base;
     const QString name = in.name.trimmed();
     const QVariant by = in.full ? s.Value("beginYear") : QVariant(in.year.trimmed().toInt());
     const QVariant bm = in.full ? s.Value("beginMonth") : QVariant(in.month.trimmed().toInt());
-    Connection sys;
-    if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) return false;
-    const plat::Result inserted = sys->Exec(
-        QStringLiteral(
-            "INSERT INTO ztGL(dbname, mc, py, wb, dwmc, dwzg, dwkj, dwsh, dwjz, kjgs, bbMode, beginYear, beginMonth, "
-            "jzYear, jzMonth, eMail) VALUES('tmp.mdb',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8),
-         withBase ? s.AsString("dwmc") : QStringLiteral("(单位名称)"), withBase ? s.AsString("dwzg") : QString(),
-         withBase ? s.AsString("dwkj") : QString(), withBase ? s.AsString("dwsh") : QString(),
-         withBase ? s.AsString("dwjz") : QString(), s.AsString("kjgs"), s.AsInteger("bbMode"), by, bm,
-         in.full ? s.Value("jzYear") : by, in.full ? s.Value("jzMonth") : bm, s.AsString("eMail")});
-    if (!inserted) {
-        plat::ShowMessage(QStringLiteral("复制失败！"));
-        return false;
-    }
-    NewZtFiles made;
-    made.id = sys->LastInsertId();
-    CloseConnection(sys);
-    step();
-    if (!made.Name()) {
-        made.Undo();
-        return false;
-    }
-    const QString &dbFile = made.dbFile, &bbXls = made.bbXls;
-    step();
-    const QString dbPath = SysDataDir + dbFile;
-    if (QFileInfo::exists(dbPath)) {
-        plat::ShowMessage(QStringLiteral("系统要产生的文件：") + dbFile + QStringLiteral("已存在同名文件，无法创建！"));
-        made.Undo();
-        return false;
-    }
-    // A registered set always has its books: a copy that did not come about takes its row along.
+    std::vector<NewZtFile> files;
+    QString books;
     const QString srcDb = NormalizeDbPath(s.AsString("dbname").trimmed());
-    if (!plat::db::CopyDbFile(srcDb, dbPath, false)) {
-        plat::ShowMessage(QStringLiteral("复制失败！"));
-        made.Undo();
-        return false;
-    }
-    made.files << dbPath;
+    if (!BooksWorkCopy(srcDb, files, books)) return failed();
     step();
     if (!in.full) {
         // What a partial copy leaves out, and its opening balances, in one transaction.
@@ -249,19 +216,38 @@ bool CopyZt(const ZtCopyInput& in, qint64 sourceId, const std::function<void(int
                   << SqlStep{QStringLiteral("DELETE FROM pzAutoDyGL2"), {}};
         steps << SqlStep{QStringLiteral("DELETE FROM pzGL"), {}};
         step();
-        if (!ok || !ShowTxError(RunSteps(dbPath, steps))) {
-            plat::ShowMessage(QStringLiteral("复制失败！"));
-            made.Undo();
-            return false;
+        if (!ok || !ShowTxError(RunSteps(books, steps))) {
+            DropWork(files);
+            return failed();
         }
+        ZtWriteStep();
     }
     step();
-    if ((in.full || in.bbsj) && !CopyZtReports(SysDataDir, ReportDir, sourceId, made.id, bbXls, made)) {
-        plat::ShowMessage(QStringLiteral("复制失败！"));
-        made.Undo();
+    if ((in.full || in.bbsj) && !ReportWorkCopies(SysDataDir, ReportDir, sourceId, files)) {
+        DropWork(files);
+        return failed();
+    }
+    step();
+    const NewZtResult r = RegisterNewZt(
+        QStringLiteral(
+            "INSERT INTO ztGL(dbname, mc, py, wb, dwmc, dwzg, dwkj, dwsh, dwjz, kjgs, bbMode, beginYear, beginMonth, "
+            "jzYear, jzMonth, eMail) VALUES('tmp.mdb',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8),
+         withBase ? s.AsString("dwmc") : QStringLiteral("(单位名称)"), withBase ? s.AsString("dwzg") : QString(),
+         withBase ? s.AsString("dwkj") : QString(), withBase ? s.AsString("dwsh") : QString(),
+         withBase ? s.AsString("dwjz") : QString(), s.AsString("kjgs"), s.AsInteger("bbMode"), by, bm,
+         in.full ? s.Value("jzYear") : by, in.full ? s.Value("jzMonth") : bm, s.AsString("eMail")},
+        files);
+    if (r.outcome == NewZtResult::NameTaken) {
+        plat::ShowMessage(QStringLiteral("系统要产生的文件：") + r.taken +
+                          QStringLiteral("已存在同名文件，无法创建！"));
         return false;
     }
-    if (newId) *newId = made.id;
+    if (r.outcome != NewZtResult::Registered) {
+        if (!r.error.isEmpty()) ShowDbError(r.error);
+        return failed();
+    }
+    if (newId) *newId = r.id;
     if (progress) progress(100);
     plat::ShowMessage(QStringLiteral("复制完毕！"));
     return true;
@@ -295,8 +281,9 @@ QString CheckOtherInstallation(const QString& folder) {
 
 namespace {
 
-// Receives the other registry's current row: a new row here with its columns, then the copies of
-// its database, report definition and reports under the new id. The failure's message, or empty.
+// Receives the other registry's current row: the copies of its database, report definition and
+// reports made under work names, then a new row here with its columns, registered with them. The
+// failure's message, or empty.
 QString ReceiveOneZt(const plat::Dataset& other, const QStringList& columns, const QString& otherRoot) {
     const QString name = other.AsString("mc");
     const QString from = otherRoot + QStringLiteral("sysdata/") + other.AsString("dbname").trimmed();
@@ -304,44 +291,44 @@ QString ReceiveOneZt(const plat::Dataset& other, const QStringList& columns, con
     if (other.AsString("dbname").trimmed().isEmpty() || !QFileInfo(from).isFile())
         return QStringLiteral("账套【") + name + QStringLiteral("】的数据库文件 ") + from +
                QStringLiteral(" 不存在，无法接收！");
-    QStringList marks;
-    QVariantList values;
-    for (const QString& c : columns) {
-        marks << QStringLiteral("?");
-        values << other.Value(c);
-    }
-    NewZtFiles made;
-    {
-        Connection sys;
-        if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) return QStringLiteral("接收失败！");
-        const plat::Result r = sys->Exec(
-            QStringLiteral("INSERT INTO ztGL(%1) VALUES(%2)").arg(columns.join(','), marks.join(',')), values);
-        if (!r) return r.error;
-        made.id = sys->LastInsertId();
-    }
     const QString failed = QStringLiteral("账套【") + name + QStringLiteral("】接收失败！");
-    if (!made.Name()) {
-        made.Undo();
-        return failed;
-    }
-    const QString &dbFile = made.dbFile, &bbXls = made.bbXls;
-    const plat::Result copied = plat::db::CopyDbFile(from, SysDataDir + dbFile, false);
-    if (!copied) {
-        made.Undo();
-        return failed + "\n\n" + copied.error;
-    }
-    made.files << SysDataDir + dbFile;
+    std::vector<NewZtFile> files;
+    QString books;
+    if (!BooksWorkCopy(from, files, books)) return failed;
     // The reports of an older flat installation lie in its root.
     const qint64 oldId = other.AsLargeInt("id");
     const QString reports = QFileInfo(otherRoot + QStringLiteral("报表")).isDir() &&
                                     !ZtGeneratedReports(otherRoot + QStringLiteral("报表/"), oldId).isEmpty()
                                 ? otherRoot + QStringLiteral("报表/")
                                 : otherRoot;
-    if (!CopyZtReports(otherRoot + QStringLiteral("sysdata/"), reports, oldId, made.id, bbXls, made)) {
-        made.Undo();
+    if (!ReportWorkCopies(otherRoot + QStringLiteral("sysdata/"), reports, oldId, files)) {
+        DropWork(files);
         return failed;
     }
-    return {};
+    // The other installation's file names never stand in this registry, where they may name another
+    // set's files; the row gets its own with its id.
+    QStringList names{QStringLiteral("dbname")}, marks{QStringLiteral("'tmp.mdb'")};
+    QVariantList values;
+    for (const QString& c : columns) {
+        if (c.compare(QStringLiteral("dbname"), Qt::CaseInsensitive) == 0 ||
+            c.compare(QStringLiteral("bbXls"), Qt::CaseInsensitive) == 0)
+            continue;
+        names << c;
+        marks << QStringLiteral("?");
+        values << other.Value(c);
+    }
+    // Before the set exists here, the data format is marked for the upgrade, so that a start-up
+    // after a program that died upgrades the set too.
+    IniDeleteKey(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("upgrade"));
+    IniWriteString(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("ver"), QStringLiteral("0"));
+    ZtWriteStep();
+    const NewZtResult r = RegisterNewZt(
+        QStringLiteral("INSERT INTO ztGL(%1) VALUES(%2)").arg(names.join(','), marks.join(',')), values, files);
+    if (r.outcome == NewZtResult::Registered) return {};
+    if (r.outcome == NewZtResult::NameTaken)
+        return failed + "\n\n" + QStringLiteral("系统要产生的文件：") + r.taken +
+               QStringLiteral("已存在同名文件，无法创建！");
+    return r.error.isEmpty() ? failed : failed + "\n\n" + r.error;
 }
 
 }  // namespace
@@ -386,9 +373,9 @@ bool ReceiveZts(const QString& otherRoot, const QList<qint64>& otherIds) {
              QDir(otherRoot + QStringLiteral("快捷报表"))
                  .entryList({QStringLiteral("快捷表_*.xls"), QStringLiteral("快捷表_*.xlsx")}, QDir::Files))
             if (!QFileInfo::exists(QuickReportDir + name))
-                plat::db::CopyPlainFile(otherRoot + QStringLiteral("快捷报表/") + name, QuickReportDir + name, false);
-        IniDeleteKey(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("upgrade"));
-        IniWriteString(DataFormatIniPath(), QStringLiteral("general"), QStringLiteral("ver"), QStringLiteral("0"));
+                if (plat::db::CopyPlainFile(otherRoot + QStringLiteral("快捷报表/") + name, QuickReportDir + name,
+                                            false))
+                    ZtWriteStep();
         UpgradeDataFormatIfNeeded();
     }
     if (!failure.isEmpty()) {

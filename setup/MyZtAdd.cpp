@@ -1,7 +1,5 @@
 #include "setup/MyZtAdd.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -34,6 +32,7 @@
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Desktop.h"
 #include "platform/shell/Outside.h"
+#include "setup/MyZtFiles.h"
 
 namespace lg {
 
@@ -163,124 +162,17 @@ void AppendRowSteps(plat::Dataset& src, const QString& target, SqlSteps& steps) 
     }
 }
 
-// Makes the renames in SysDataDir durable.
-void SyncDataFolder() {
-    const int fd = ::open(QFile::encodeName(SysDataDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// A file of a set being created. It is made exclusively under a name of its own with the suffix
-// ".creating", and stays held with an exclusive flock until the creation ends, renames included,
-// so that another program's start-up leaves it alone. Renames are synced to disk with the folder.
-class NewSetFile {
-public:
-    NewSetFile() = default;
-    NewSetFile(const NewSetFile&) = delete;
-    NewSetFile& operator=(const NewSetFile&) = delete;
-    ~NewSetFile() { Release(); }
-
-    bool Made() const { return m_fd >= 0; }
-    QString Path() const { return m_path; }
-
-    // A new file in SysDataDir named "ZtAdd_<process>_<n>" + suffix + ".creating", holding a copy
-    // of source written through to the disk; false (nothing left) when that cannot be done.
-    bool CopyFrom(const QString& source, const QString& suffix) {
-        for (int n = 1; n <= 100 && m_fd < 0; ++n) {
-            m_path = SysDataDir + QStringLiteral("ZtAdd_%1_%2").arg(::getpid()).arg(n) + suffix + kZtAddCreating;
-            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        }
-        if (m_fd < 0) return false;
-        ::flock(m_fd, LOCK_EX);
-        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-        bool ok = in >= 0;
-        qint64 copied = 0;
-        char block[16384];
-        while (ok) {
-            const ssize_t n = ::read(in, block, sizeof block);
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            for (ssize_t done = 0; ok && done < n;) {
-                const ssize_t w = ::write(m_fd, block + done, size_t(n - done));
-                ok = w > 0;
-                done += qMax<ssize_t>(w, 0);
-            }
-            copied += n;
-            if (ok && ZtAddAfterBlock) ZtAddAfterBlock(m_path, copied);
-        }
-        if (in >= 0) ::close(in);
-        ok = ok && ::fsync(m_fd) == 0;
-        if (!ok) Remove();
-        return ok;
-    }
-    // Renames the file, keeping it held.
-    bool MoveTo(const QString& path) {
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) != 0) return false;
-        m_path = path;
-        SyncDataFolder();
-        return true;
-    }
-    // Removes the file under its present name, with what the database layer kept beside it.
-    void Remove() {
-        if (m_path.isEmpty()) return;
-        plat::db::RemoveDbFile(m_path);
-        SyncDataFolder();
-        m_path.clear();
-        Release();
-    }
-    void Release() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-};
-
 void AfterWrite(ZtAddStep step) {
     if (ZtAddAfterWrite) ZtAddAfterWrite(step);
-}
-
-// The registry's names of the sets' files (dbname and bbXls of every row, trimmed), read without
-// a message; false when the registry cannot be read.
-bool RegisteredFileNames(QSet<QString>& names) {
-    plat::Connection c;
-    const QString path = NormalizeDbPath(QStringLiteral("lgSys.mdb"));
-    if (!c.Open(path, DbPasswordFor(path))) return false;
-    plat::Dataset rows;
-    if (!rows.Open(c, QStringLiteral("select dbname, bbXls from ztGL"))) return false;
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        names.insert(rows.AsString("dbname").trimmed());
-        names.insert(rows.AsString("bbXls").trimmed());
-    }
-    names.remove(QString());
-    return true;
-}
-
-// Puts a staged file of a registered set in place; a file already in place stays and the staged
-// one goes. False when the staged file is still there.
-bool PutInPlace(const QString& staged) {
-    const QString target = staged.chopped(kZtAddCreating.size());
-    if (QFile::exists(target)) {
-        plat::db::RemoveDbFile(staged);
-    } else if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
-        return false;
-    }
-    SyncDataFolder();
-    return !QFile::exists(staged);
 }
 
 }  // namespace
 
 // Creation builds the complete books (and the report definition) under names of their own first.
 // One registry transaction then gives the set its id, stages the files under their final names
-// with ".creating" behind, and commits; the files are then put in place. Whenever it stops, the
-// registry holds either no row or a committed row whose files are complete, staged or in place;
-// start-up (FinishInterruptedZtAdds) takes it from there.
+// with ".creating" behind, and commits; the files are then put in place (RegisterNewZt). Whenever
+// it stops, the registry holds either no row or a committed row whose files are complete, staged
+// or in place; start-up (FinishInterruptedZtWrites) takes it from there.
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress, int* newId) {
     int done = 0;
     auto step = [&] {
@@ -291,20 +183,27 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         plat::ShowMessage(QStringLiteral("创建失败！请检查。"));
         return false;
     };
-    Connection sys;
-    if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) {
-        plat::ShowMessage(QStringLiteral("无法创建！请检查。"));
-        return false;
+    {
+        Connection sys;
+        if (!OpenConnection(sys, QStringLiteral("lgSys.mdb"))) {
+            plat::ShowMessage(QStringLiteral("无法创建！请检查。"));
+            return false;
+        }
     }
     step();
     const bool noSystem = in.NoSystem();
 
-    NewSetFile books;
-    if (!books.CopyFrom(SysDataDir + QStringLiteral("lgWrk.mdb"), QStringLiteral(".mdb"))) return failed();
+    std::vector<NewZtFile> files;
+    files.push_back({std::make_unique<HeldZtFile>(), SysDataDir,
+                     [](qint64 id) { return QStringLiteral("lg%1.mdb").arg(id); }, true});
+    HeldZtFile& books = *files[0].work;
+    if (!books.CopyFrom(SysDataDir + QStringLiteral("lgWrk.mdb"), SysDataDir, QStringLiteral(".mdb"))) return failed();
     AfterWrite(kZtAddCopied);
     step();
 
-    NewSetFile report;
+    files.push_back({std::make_unique<HeldZtFile>(), SysDataDir,
+                     [](qint64 id) { return QStringLiteral("报表定义_帐套%1.xlsx").arg(id); }});
+    HeldZtFile& report = *files[1].work;
     if (!noSystem) {
         const QString number = ZtAddEntryNumber(in.entry);
         SqlSteps steps;
@@ -327,98 +226,39 @@ bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress,
         // The report definition starts as a copy of the system's template; a missing template is
         // simply not copied.
         if (!in.templateXls.isEmpty() && QFile::exists(SysDataDir + in.templateXls) &&
-            report.CopyFrom(SysDataDir + in.templateXls, QStringLiteral(".xlsx")))
+            report.CopyFrom(SysDataDir + in.templateXls, SysDataDir, QStringLiteral(".xlsx")))
             AfterWrite(kZtAddTemplateCopied);
-    }
-    auto dropFiles = [&] {
-        books.Remove();
-        report.Remove();
-    };
-
-    plat::Transaction tx(*sys);
-    if (!tx.Active()) {
-        ShowDbError(tx.Commit().error);
-        dropFiles();
-        return failed();
     }
     const QString name = in.name.trimmed();
     const QString eMail = QStringLiteral("ZD=") + (noSystem ? kZtAddNoSystem.trimmed() : in.entry.trimmed());
     const int year = in.year.trimmed().toInt(), month = in.month.trimmed().toInt();
-    plat::Result r = sys->Exec(
+    const NewZtResult r = RegisterNewZt(
         QStringLiteral(
             "INSERT INTO ztGL(mc,py,wb,beginYear,beginMonth,jzYear,jzMonth,dwmc,dwzg,dwkj,dwsh,dwjz,kjgs,eMail,bbMode,"
             "dbname,IsSelect,Pause) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,82,'tmp.mdb',0,0)"),
         {name, GetPyCode(name, 1, 8), GetWbCode(name, 1, 8), year, month, year, month, in.dwmc.trimmed(), in.dwzg,
-         in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail});
-    const qint64 id = r ? sys->LastInsertId() : 0;
-    const QString dbFile = QStringLiteral("lg%1.mdb").arg(id);
-    const QString bbXls = QStringLiteral("报表定义_帐套%1.xlsx").arg(id);
-    if (r) r = sys->Exec(QStringLiteral("UPDATE ztGL SET dbname=?, bbXls=? WHERE id=?"), {dbFile, bbXls, id});
-    if (!r) {
-        ShowDbError(r.error);
-        dropFiles();
-        return failed();
-    }
-    AfterWrite(kZtAddRegistered);
-    step();
-    if (QFile::exists(SysDataDir + dbFile)) {
-        plat::ShowMessage(QStringLiteral("系统要产生的文件 ") + dbFile +
+         in.dwkj, in.dwsh, in.dwjz, in.kjgs.trimmed(), eMail},
+        files, [&](NewZtStep at, const NewZtFile* file) {
+            switch (at) {
+            case NewZtStep::Registered: AfterWrite(kZtAddRegistered), step(); break;
+            case NewZtStep::Staged: AfterWrite(file->books ? kZtAddBooksStaged : kZtAddTemplateStaged); break;
+            case NewZtStep::Committed: AfterWrite(kZtAddCommitted), step(); break;
+            case NewZtStep::InPlace: AfterWrite(file->books ? kZtAddBooksInPlace : kZtAddTemplateInPlace); break;
+            }
+        });
+    if (r.outcome == NewZtResult::NameTaken) {
+        plat::ShowMessage(QStringLiteral("系统要产生的文件 ") + r.taken +
                           QStringLiteral(" 已经同名文件存在，无法创建！请先将该文件删除或移出当前文件夹。"));
-        dropFiles();
         return false;
     }
-    if (!books.MoveTo(SysDataDir + dbFile + kZtAddCreating)) {
-        dropFiles();
+    if (r.outcome != NewZtResult::Registered) {
+        if (!r.error.isEmpty()) ShowDbError(r.error);
         return failed();
     }
-    AfterWrite(kZtAddBooksStaged);
-    // A report definition already there is left as it is.
-    if (report.Made()) {
-        if (QFile::exists(SysDataDir + bbXls) || !report.MoveTo(SysDataDir + bbXls + kZtAddCreating)) report.Remove();
-        else AfterWrite(kZtAddTemplateStaged);
-    }
-    if (r = tx.Commit(); !r) {
-        ShowDbError(r.error);
-        dropFiles();
-        return failed();
-    }
-    AfterWrite(kZtAddCommitted);
-    step();
-    // From here on the set exists; a file that cannot be put in place now is put there at the next
-    // start-up.
-    if (!PutInPlace(books.Path())) return failed();
-    AfterWrite(kZtAddBooksInPlace);
-    if (report.Made()) {
-        if (!PutInPlace(report.Path())) return failed();
-        AfterWrite(kZtAddTemplateInPlace);
-    }
-    if (newId) *newId = int(id);
+    if (newId) *newId = int(r.id);
     if (progress) progress(100);
     plat::ShowMessage(QStringLiteral("创建完成！请按照系统的说明进行后续的建账工作。"));
     return true;
-}
-
-void FinishInterruptedZtAdds() {
-    if (SysDataDir.isEmpty()) return;
-    QSet<QString> registered;
-    if (!RegisteredFileNames(registered)) return;
-    // A registry row still naming the placeholder was never given its files.
-    if (registered.contains(QStringLiteral("tmp.mdb")))
-        ExecCommand(QStringLiteral("lgSys.mdb"), QStringLiteral("DELETE FROM ztGL WHERE trim(dbname) = 'tmp.mdb'"));
-    const QStringList staged =
-        QDir(SysDataDir)
-            .entryList({QStringLiteral("*") + kZtAddCreating}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-    for (const QString& name : staged) {
-        const QString path = SysDataDir + name;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        // A creation that still runs holds its files.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (registered.contains(name.chopped(kZtAddCreating.size()))) PutInPlace(path);
-            else plat::db::RemoveDbFile(path);
-        }
-        ::close(fd);
-    }
 }
 
 }  // namespace lg

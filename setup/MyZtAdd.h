@@ -12,6 +12,7 @@
 #include "core/Check.h"
 #include "core/MyDBUtils.h"
 #include "platform/forms/Form.h"
+#include "setup/MyZtFiles.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -81,8 +82,6 @@ ZtAddCheck ValidateNewZt(NewZtInput& in);
 // the registration was committed is put there by the next start-up).
 bool CreateNewZt(const NewZtInput& in, const std::function<void(int)>& progress = {}, int* newId = nullptr);
 
-// The suffix of the files of a creation in progress in SysDataDir.
-inline const QString kZtAddCreating = QStringLiteral(".creating");
 // The write steps of CreateNewZt, in their order: the books copied from "lgWrk.mdb" under a name
 // of their own, filled from the system's templates, the report definition copied; the registry
 // row inserted, the books and the report definition staged under their final names (with
@@ -98,16 +97,9 @@ enum ZtAddStep {
     kZtAddBooksInPlace,
     kZtAddTemplateInPlace,
 };
-// Test hooks: called after each write step, and during a file copy after each block written with
-// the file's present path and the bytes copied so far.
+// Test hook: called after each write step. (A file copy calls ZtAddAfterBlock of setup/MyZtFiles.h
+// after each block; start-up finishes an interrupted creation with FinishInterruptedZtWrites.)
 inline std::function<void(ZtAddStep step)> ZtAddAfterWrite;
-inline std::function<void(const QString& path, qint64 copied)> ZtAddAfterBlock;
-
-// Start-up: what an interrupted creation left in SysDataDir. The staged files of a set whose
-// registry row was committed are put in place; every other file of a creation is removed, and so
-// is a registry row that still names the placeholder "tmp.mdb". The files of a creation that still
-// runs (in another program) are left alone. Nothing happens when the registry cannot be read.
-void FinishInterruptedZtAdds();
 
 // The double click of the preview: after its warning, the report template of the entry's system
 // (bbdy_zd<n>.xlsx in sysdata) opened in the desktop's spreadsheet program as a read-only copy,

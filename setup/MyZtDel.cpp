@@ -61,24 +61,46 @@ bool SetZtPaused(qint64 id, bool paused) {
 Check DeleteZt(qint64 id, const QString& dbName) {
     const QString path = dbName.trimmed().isEmpty() ? QString() : NormalizeDbPath(dbName.trimmed());
     const bool hasFile = !path.isEmpty() && QFileInfo::exists(path);
-    // What could keep the file from going is tested before the row goes: a file in use, or a
-    // folder in which nothing can be deleted. Then the row goes first, so that a set is never
-    // registered without its books, even when the program stops half-way.
+    // What could keep the file from going is tested before anything changes: a file in use, or a
+    // folder in which nothing can be deleted.
     if (hasFile && plat::IsDbFileInUse(path))
         return Check::Refuse(QStringLiteral("该账套正在使用中（其数据库文件已被打开），无法删除！") + "\n\n" +
                              QStringLiteral("请先关闭使用该账套的窗口或程序。"));
-    if (hasFile && !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-        return Check::Refuse(QStringLiteral("该账套的数据库文件 ") + path +
-                             QStringLiteral(" 无法删除，账套未被删除！"));
-    if (!ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}})))
+    const Check cannot =
+        Check::Refuse(QStringLiteral("该账套的数据库文件 ") + path + QStringLiteral(" 无法删除，账套未被删除！"));
+    if (hasFile && !QFileInfo(QFileInfo(path).absolutePath()).isWritable()) return cannot;
+    // The files go aside under names of their own first, the row goes next, and the files last: a
+    // file that will not move keeps the set as it was, and after a program that died half-way
+    // start-up puts the files back while the row is there and removes them once it is gone.
+    QStringList paths;
+    if (hasFile) paths << path;
+    paths << ZtReportDefinitions(SysDataDir, id) << ZtGeneratedReports(ReportDir, id);
+    std::vector<std::unique_ptr<HeldZtFile>> aside;
+    auto putBack = [&] {
+        for (auto it = aside.rbegin(); it != aside.rend(); ++it)
+            (*it)->MoveTo((*it)->Path().chopped(kZtDeleting.size()));
+    };
+    for (const QString& f : paths) {
+        auto held = std::make_unique<HeldZtFile>();
+        if (!held->Hold(f) || !held->MoveTo(f + kZtDeleting)) {
+            putBack();
+            if (f == path) return cannot;
+            return Check::Refuse(QStringLiteral("该账套的文件 ") + f + QStringLiteral(" 无法删除，账套未被删除！"));
+        }
+        aside.push_back(std::move(held));
+        ZtWriteStep();
+    }
+    if (!ShowTxError(RunSteps(QStringLiteral("lgSys.mdb"), {{QStringLiteral("DELETE FROM ztGL WHERE id=?"), {id}}}))) {
+        putBack();
         return Check::Refuse({});
-    if (!hasFile) return Check::Ok();
-    const bool removed = QFile::remove(path);
-    plat::db::RemoveDbFile(path);
-    for (const QString& f : ZtReportDefinitions(SysDataDir, id) + ZtGeneratedReports(ReportDir, id)) QFile::remove(f);
-    if (!removed)
-        return Check::Refuse(QStringLiteral("该账套已删除，但其数据库文件 ") + path +
-                             QStringLiteral(" 未能删除，请手工删除它。"));
+    }
+    ZtWriteStep();
+    for (auto& held : aside) {
+        held->Remove();
+        ZtWriteStep();
+    }
+    // What the engine and the layer kept beside the database goes with it.
+    if (hasFile) plat::db::RemoveDbFile(path);
     return Check::Ok();
 }
 

@@ -25,10 +25,11 @@ namespace lg {
 QStringList ZtDelInfo(const plat::Dataset& zt);
 // Sets the Pause flag of set id; false after the database error message.
 bool SetZtPaused(qint64 id, bool paused);
-// Deletes the set's registry row, then its database with its lock file, report definition and
-// generated reports. Refused, with the row and every file kept, while the database is in use or
-// when its folder lets nothing be deleted; the refusal's message says so (and says so too in the
-// unlikely case that the file would not go after the row had).
+// Deletes the set's registry row with its database (and lock file), report definition and
+// generated reports: the files are moved aside (".deleting"), the row is removed, then the files.
+// Refused, with the row and every file kept, while the database is in use or when one of the files
+// will not move; the refusal's message says so. A program that dies half-way leaves the set whole
+// or gone once start-up has run (FinishInterruptedZtWrites).
 Check DeleteZt(qint64 id, const QString& dbName);
 
 class TfrmZtDel : public plat::Form {

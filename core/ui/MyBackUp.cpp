@@ -1,7 +1,10 @@
 #include "core/ui/MyBackUp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,15 +28,135 @@ namespace {
 
 const char* const kDataFolders[] = {"sysdata", "报表", "快捷报表", "其他"};
 
-// The program's files beside the data: copied once, an existing copy stays.
-const char* const kProgramFiles[] = {"myLg", "lg.ini", "lgset.ini"};
+// The suffix of a part that replaced a part of an earlier backup, until the new backup is whole.
+const QString kReplaced = QStringLiteral(".旧");
 
 QString Canonical(const QString& folder) {
     const QString c = QDir(folder).canonicalPath();
     return c.isEmpty() ? QDir::cleanPath(folder) : c;
 }
 
+void Step() {
+    if (BackUpStepDone) BackUpStepDone();
+}
+
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool Rename(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Removes a file or a folder with everything in it.
+void RemoveEntry(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isDir() && !fi.isSymLink()) QDir(path).removeRecursively();
+    else QFile::remove(path);
+}
+
+// The entries of the folder whose names end in suffix.
+QStringList EndingIn(const QString& folder, const QString& suffix) {
+    return QDir(folder).entryList({QStringLiteral("*") + suffix},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Files that mean nothing in a copy: lock files say who has a file open here, a journal is the
+// engine's own (beside a consistent copy it would undo what that holds), and the work files of
+// copies that are under way.
+bool LeftOut(const QString& name) {
+    return name.endsWith(QStringLiteral(".ldb")) || name.endsWith(QStringLiteral(".copying")) ||
+           name.endsWith(QStringLiteral("-journal"));
+}
+
+// The program's files beside it: copied only when the target has none yet (an existing copy stays).
+// The configuration of a copy names no data root, so that the copy uses its own data folders.
+void CopyProgramFiles(const QString& to, QStringList& failed, const std::function<void(const QString&)>& progress) {
+    const QDir exe(ExeDir);
+    for (const QString& name : exe.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (LeftOut(name) || QFileInfo::exists(to + name)) continue;
+        if (progress) progress(name);
+        const QString part = to + name + kBackUpUnfinished;
+        if (!plat::db::CopyPlainFile(ExeDir + name, part, true)) {
+            failed << ExeDir + name;
+            continue;
+        }
+        if (name == QStringLiteral("lg.ini")) {
+            if (!IniReadString(part, QStringLiteral("DATA"), QStringLiteral("DataRootDir"), {}).trimmed().isEmpty())
+                IniWriteString(part, QStringLiteral("DATA"), QStringLiteral("DataRootDir"), {});
+            // The data format of the sets travels with them.
+            const QString ver = IniReadString(DataRootDir + QStringLiteral("lg.ini"), QStringLiteral("general"),
+                                              QStringLiteral("ver"), {});
+            if (DataRootDir != ExeDir && !ver.isEmpty())
+                IniWriteString(part, QStringLiteral("general"), QStringLiteral("ver"), ver);
+        }
+        Step();
+    }
+}
+
+// One data folder of the copy, whole, under its temporary name: the folder's files here, and the
+// files of the earlier backup's folder that are not here any more.
+void CopyDataFolder(const QString& sub, const QString& to, QStringList& failed,
+                    const std::function<void(const QString&)>& progress) {
+    const QString from = DataRootDir + sub + QStringLiteral("/"), part = to + sub + kBackUpUnfinished + "/";
+    if (!QDir().mkpath(part)) {
+        failed << from;
+        return;
+    }
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (LeftOut(name)) continue;
+        if (progress) progress(name);
+        const plat::Result r = plat::db::IsDbFile(from + name)
+                                   ? plat::db::CopyDbFile(from + name, part + name, true)
+                                   : plat::db::CopyPlainFile(from + name, part + name, true);
+        if (!r) failed << from + name;
+        Step();
+    }
+    const QString earlier = to + sub + QStringLiteral("/");
+    for (const QString& name : QDir(earlier).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (LeftOut(name) || QFileInfo::exists(part + name)) continue;
+        if (!plat::db::CopyPlainFile(earlier + name, part + name, false)) failed << earlier + name;
+    }
+    SyncFolder(part);
+}
+
 }  // namespace
+
+void CompleteBackup(const QString& target) {
+    const QString to = WithSlash(target);
+    const QString marker = to + kBackUpReplacing;
+    if (!QFileInfo::exists(marker)) {
+        // Parts of a backup that never became whole: the earlier backup stands as it was.
+        for (const QString& name : EndingIn(to, kBackUpUnfinished) + EndingIn(to, kBackUpUnfinished + ".copying"))
+            RemoveEntry(to + name);
+        return;
+    }
+    // Every part is whole: each takes the place of the earlier one, which goes.
+    for (const QString& name : EndingIn(to, kBackUpUnfinished)) {
+        const QString place = to + name.chopped(kBackUpUnfinished.size());
+        if (QFileInfo::exists(place)) {
+            RemoveEntry(place + kReplaced);
+            if (!Rename(place, place + kReplaced)) continue;
+            SyncFolder(to);
+            Step();
+        }
+        if (Rename(to + name, place)) {
+            SyncFolder(to);
+            Step();
+        }
+    }
+    for (const QString& name : EndingIn(to, kReplaced)) {
+        RemoveEntry(to + name);
+        Step();
+    }
+    if (EndingIn(to, kBackUpUnfinished).isEmpty()) {
+        QFile::remove(marker);
+        SyncFolder(to);
+    }
+}
 
 int RunningInstances() {
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
@@ -64,33 +187,30 @@ Check CheckBackupTarget(const QString& target) {
 QStringList BackUpInstallation(const QString& target, const std::function<void(const QString&)>& progress) {
     QStringList failed;
     const QString to = WithSlash(target);
-    for (const char* f : kProgramFiles) {
-        const QString name = QString::fromUtf8(f), from = DataRootDir + name;
-        if (!QFileInfo(from).isFile() || QFileInfo::exists(to + name)) continue;
-        if (progress) progress(name);
-        if (!plat::db::CopyPlainFile(from, to + name, false)) failed << from;
+    // What an earlier backup into this folder left half-way is finished or removed first.
+    CompleteBackup(to);
+    CopyProgramFiles(to, failed, progress);
+    for (const char* sub : kDataFolders) CopyDataFolder(QString::fromUtf8(sub), to, failed, progress);
+    if (!failed.isEmpty()) {
+        // An incomplete copy never replaces a backup that is whole.
+        for (const QString& name : EndingIn(to, kBackUpUnfinished)) RemoveEntry(to + name);
+        return failed;
     }
-    for (const char* sub : kDataFolders) {
-        const QString folder = QString::fromUtf8(sub) + QStringLiteral("/");
-        if (!QDir().mkpath(to + folder)) {
-            failed << DataRootDir + folder;
-            continue;
-        }
-        const QDir dir(DataRootDir + folder);
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-            // Lock files say who has a file open here and mean nothing in the copy; a journal is
-            // the engine's own, and beside a consistent copy it would undo what that holds.
-            if (name.endsWith(QStringLiteral(".ldb")) || name.endsWith(QStringLiteral(".copying")) ||
-                name.endsWith(QStringLiteral("-journal")))
-                continue;
-            const QString from = DataRootDir + folder + name;
-            if (progress) progress(name);
-            const plat::Result r = plat::db::IsDbFile(from) ? plat::db::CopyDbFile(from, to + folder + name, true)
-                                                            : plat::db::CopyPlainFile(from, to + folder + name, true);
-            if (!r) failed << from;
-        }
+    SyncFolder(to);
+    QFile marker(to + kBackUpReplacing);
+    if (!marker.open(QIODevice::WriteOnly) || marker.write("备份已完整，正在替换上次的备份。\n") < 0 ||
+        !marker.flush() || ::fsync(marker.handle()) != 0) {
+        marker.close();
+        QFile::remove(to + kBackUpReplacing);
+        for (const QString& name : EndingIn(to, kBackUpUnfinished)) RemoveEntry(to + name);
+        return {to + kBackUpReplacing};
     }
-    return failed;
+    marker.close();
+    SyncFolder(to);
+    Step();
+    CompleteBackup(to);
+    if (QFileInfo::exists(to + kBackUpReplacing)) return {to + kBackUpReplacing};
+    return {};
 }
 
 // ---- The window ---------------------------------------------------------------------------

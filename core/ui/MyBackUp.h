@@ -25,7 +25,22 @@ int RunningInstances();
 Check CheckBackupTarget(const QString& target);
 // The files of the copy that failed, by their source paths; empty when everything was copied.
 // progress gets the name of each file as it is copied.
+//
+// The copy goes beside the earlier backup in the target: every part (each data folder, each
+// program file the target lacks) is assembled whole under its name + kBackUpUnfinished. Once every
+// part is whole, the file kBackUpReplacing is written, each part takes the place of the earlier one
+// (which goes), and the file is removed. A copy that failed or was interrupted before that file
+// leaves the earlier backup as it was; the next backup into the folder removes its parts, or, when
+// the file is there, completes the replacement first (CompleteBackup).
 QStringList BackUpInstallation(const QString& target, const std::function<void(const QString&)>& progress = {});
+// What an interrupted backup left in the target: its parts removed, or the replacement completed.
+void CompleteBackup(const QString& target);
+
+// The suffix of a part of a backup being assembled, and the file that says the parts are whole.
+inline const QString kBackUpUnfinished = QStringLiteral(".未完成");
+inline const QString kBackUpReplacing = QStringLiteral("备份替换中（未完成）");
+// Test hook: called after each write step of a backup.
+inline std::function<void()> BackUpStepDone;
 
 class TfrmBackUp : public plat::Form {
     Q_OBJECT

@@ -130,6 +130,20 @@ Result CopyDbFile(const QString& from, const QString& to, bool replace) {
     return r;
 }
 
+Result BackupDbInto(const QString& from, const QString& to) {
+    mode_t mode = 0;
+    if (Result r = SourceMode(from, mode); !r) return r;
+    const LockResult lock = AcquireDbLock(from);
+    if (lock == LockResult::InUse) return Result::Fail(QStringLiteral("不能使用 '%1'；文件已在使用中。").arg(from));
+    Result r = BackupInto(from, to);
+    if (lock == LockResult::Held) ReleaseDbLock(from);
+    if (r && (::chmod(QFile::encodeName(to).constData(), mode & 07777) != 0 || !FsyncPath(to, false)))
+        r = Result::Fail(QStringLiteral("不能写入文件 '%1'。").arg(to));
+    // What the engine kept beside the copy while writing it goes with it.
+    QFile::remove(to + QStringLiteral("-journal"));
+    return r;
+}
+
 Result CopyPlainFile(const QString& from, const QString& to, bool replace) {
     mode_t mode = 0;
     if (Result r = SourceMode(from, mode); !r) return r;

@@ -25,6 +25,9 @@ Result CompactDbFile(const QString& path, const QString& password, const QString
 // name and renamed into place when complete, with the source's permissions. Without replace an
 // existing target is refused and stays as it was. A failure leaves no target and no work file.
 Result CopyDbFile(const QString& from, const QString& to, bool replace);
+// The online backup of a database file into the empty file to, which the caller made (and may
+// hold), synced to disk: one committed state of the source, as CopyDbFile takes it.
+Result BackupDbInto(const QString& from, const QString& to);
 // The same for any other file, copied byte by byte (its permissions kept, so an owner-only file
 // stays owner-only).
 Result CopyPlainFile(const QString& from, const QString& to, bool replace);

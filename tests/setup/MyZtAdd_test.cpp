@@ -783,7 +783,7 @@ TEST_P(ZtAddKilled, LeavesNoTraceOrACompleteSet) {
     ASSERT_TRUE(child.waitForFinished(120000));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
 
-    lg::FinishInterruptedZtAdds();
+    lg::FinishInterruptedZtWrites();
     // The registry's engine may keep the journal of a transaction that died: never synced, it
     // holds nothing to play back, and the registry's next write removes it.
     const QString coldJournal = "lgSys.mdb-journal";
@@ -853,7 +853,7 @@ TEST_F(ZtAdd, StartUpFinishesOrRemovesWhatCreationsLeft) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    lg::FinishInterruptedZtAdds();
+    lg::FinishInterruptedZtWrites();
     ::close(held);
     for (const File& f : cases) {
         SCOPED_TRACE(f.name);
@@ -869,7 +869,7 @@ TEST_F(ZtAdd, StartUpLeavesACreationThatRunsAlone) {
     QStringList staged;
     lg::ZtAddAfterWrite = [&](lg::ZtAddStep step) {
         if (step != lg::kZtAddCommitted) return;
-        lg::FinishInterruptedZtAdds();
+        lg::FinishInterruptedZtWrites();
         staged = QDir(inst.SysData()).entryList({"*" + lg::kZtAddCreating}, QDir::Files);
     };
     const int id = Create(Valid(QStringLiteral("新账套")));

@@ -1,7 +1,11 @@
 // Pausing, resuming, deleting and hiding account sets: the registry and the files they leave.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -18,6 +22,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Seam.h"
 #include "setup/MyZtDel.h"
+#include "setup/MyZtFiles.h"
 #include "tests/core/QueryValue.h"
 #include "tests/core/TempInstall.h"
 #include "tests/support/Fixtures.h"
@@ -155,6 +160,26 @@ TEST_F(ZtDel, SetInUseKeepsItsRowAndFiles) {
     EXPECT_EQ(One("select count(*) from ztGL where id=1"), "1");
     EXPECT_TRUE(QFileInfo::exists(inst.SysData() + "lg1.mdb"));
     EXPECT_TRUE(QFileInfo::exists(inst.SysData() + QStringLiteral("报表定义_帐套1.xlsx")));
+}
+
+// A file that would not go lost its set all the same: the row went first. Now a file that will not
+// move aside (here one that another write holds) keeps the set whole, the files moved before it
+// put back.
+TEST_F(ZtDel, FileThatWillNotMoveKeepsTheSetWhole) {
+    const QString held = lg::ReportDir + QStringLiteral("报表_帐套1_2016_05.xlsx");
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const lg::Check c = lg::DeleteZt(1, "lg1.mdb");
+    ::close(fd);
+    EXPECT_FALSE(c.ok);
+    EXPECT_TRUE(c.message.contains(held)) << c.message.toStdString();
+    EXPECT_EQ(One("select count(*) from ztGL where id=1"), "1");
+    for (const QString& f : {inst.SysData() + "lg1.mdb", inst.SysData() + QStringLiteral("报表定义_帐套1.xlsx"), held})
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QDir(inst.SysData()).entryList({"*" + lg::kZtDeleting}).isEmpty());
+    EXPECT_TRUE(lg::DeleteZt(1, "lg1.mdb").ok);
+    EXPECT_FALSE(QFileInfo::exists(held));
 }
 
 TEST_F(ZtDel, HideDialogInvertsAndSavesEverySet) {
