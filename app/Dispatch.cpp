@@ -3,11 +3,11 @@
 #include <QLabel>
 
 #include "analysis/MyQtExp2.h"
-#include "analysis/MyScTotal.h"
 #include "analysis/MySCCrossTab.h"
 #include "analysis/MySc12M.h"
 #include "analysis/MyScJxc.h"
 #include "analysis/MyScT_show.h"
+#include "analysis/MyScTotal.h"
 #include "core/ui/MyBackUp.h"
 #include "core/ui/MyMainItems.h"
 #include "core/ui/MyParams.h"
