@@ -285,8 +285,10 @@ TEST(ScJxc, PreviewShowsTheSheetInTheSpreadsheetProgram) {
     frm.chkLstKm_sp->item(0)->setCheckState(Qt::Checked);
     frm.btnYesClick();
     {
+        // Without a printer or a spreadsheet program the print copy is written all the same and
+        // its folder offered.
         plat::seam::Script s;
-        s.Message(QStringLiteral("需要安装打印机才能预览及打印！"));
+        s.Question(QStringLiteral("需要安装打印机才能预览及打印！"), false);
         frm.ExportStockTableWorkbook(0);
         EXPECT_TRUE(s.Done());
     }
