@@ -592,7 +592,8 @@ void TLedgerFrame::HandOffToPrint(int kind) {
 void TLedgerFrame::ShowBook(const QString& query, const LedgerBookRange& range, bool monthEnds,
                             const LedgerGridColumns& cols, const LedgerRowCells& further) {
     LedgerBookRange read = range;
-    read.totalsOnly = chkDspYJLJ && chkDspYJLJ->isChecked();
+    // Only the general ledger reads its totals alone; the other books are filtered.
+    read.totalsOnly = query == kBookGeneral && chkDspYJLJ && chkDspYJLJ->isChecked();
     m_fill = {monthEnds, cols, further, query, read};
     m_monthEnds = {};
     const bool opened = !m_set.dbName.isEmpty() && OpenLedgerBook(m_book, m_set.dbName, query, read);
