@@ -593,9 +593,12 @@ void TLedgerFrame::HandOffToPrint(int kind) {
 
 void TLedgerFrame::ShowBook(const QString& query, const LedgerBookRange& range, bool monthEnds,
                             const LedgerGridColumns& cols, const LedgerRowCells& further) {
-    m_fill = {monthEnds, cols, further};
+    LedgerBookRange read = range;
+    // Only the general ledger reads its totals alone; the other books are filtered.
+    read.totalsOnly = query == kBookGeneral && chkDspYJLJ && chkDspYJLJ->isChecked();
+    m_fill = {monthEnds, cols, further, query, read};
     m_monthEnds = {};
-    const bool opened = !m_set.dbName.isEmpty() && OpenLedgerBook(m_book, m_set.dbName, query, range);
+    const bool opened = !m_set.dbName.isEmpty() && OpenLedgerBook(m_book, m_set.dbName, query, read);
     if (opened && monthEnds) m_monthEnds = TakeMonthEndBalances(*m_book);
     if (opened && chkDspYJLJ && chkDspYJLJ->isChecked()) SetTotalsOnlyView(*m_book, true);
     ClearLedgerGrid(StringGrid1);
@@ -672,6 +675,11 @@ void TLedgerFrame::btnFilter_KjkmClick() {
 
 void TLedgerFrame::chkDspYJLJClick() {
     if (!m_book || !m_book->Active()) return;
+    if (m_fill.range.totalsOnly && !chkDspYJLJ->isChecked()) {
+        const Fill fill = m_fill;
+        ShowBook(fill.query, fill.range, fill.monthEnds, fill.cols, fill.further);
+        return;
+    }
     SetTotalsOnlyView(*m_book, chkDspYJLJ->isChecked());
     RefillBook();
 }

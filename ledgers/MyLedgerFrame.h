@@ -304,7 +304,8 @@ protected:
     void PrintTickedAccounts(int kind);
     // Opens and shows a book: the month-end balances when the book keeps them, the totals-only
     // view when it is ticked, the grid filled by the window's columns; lblNOData when it has no
-    // rows. The fill is kept for the totals-only toggle.
+    // rows. The fill is kept for the totals-only toggle. A general ledger opened with the view
+    // ticked reads its totals alone; unticking the view reads it again with its lines.
     void ShowBook(const QString& query, const LedgerBookRange& range, bool monthEnds, const LedgerGridColumns& cols,
                   const LedgerRowCells& further);
     // Fills the grid again from the open book with the fill of the last ShowBook.
@@ -345,6 +346,8 @@ private:
         bool monthEnds = false;
         LedgerGridColumns cols;
         LedgerRowCells further;
+        QString query;
+        LedgerBookRange range;  // as the window asked for it; totalsOnly when the book was read so
     } m_fill;
     QHBoxLayout* m_topRow = nullptr;
     QVBoxLayout* m_left = nullptr;

@@ -39,7 +39,8 @@ LedgerRowReader::LedgerRowReader(const plat::Dataset& b)
       m_yedj(b.FieldIndex("yedj")),
       m_fzkmmc2(b.FieldIndex("fzkmmc2")),
       m_qtxx1(b.FieldIndex("qtxx1")),
-      m_qtxx2(b.FieldIndex("qtxx2")) {}
+      m_qtxx2(b.FieldIndex("qtxx2")),
+      m_ends(b.FieldIndex("ends")) {}
 
 LedgerRow LedgerRowReader::Read() const {
     const plat::Dataset& b = m_book;
@@ -69,6 +70,7 @@ LedgerRow LedgerRowReader::Read() const {
     r.fzkmmc2 = text(m_fzkmmc2);
     r.qtxx1 = text(m_qtxx1);
     r.qtxx2 = text(m_qtxx2);
+    r.endsMonth = r.flag == kLedgerMonthTotal && integer(m_ends) == 1;
     return r;
 }
 
@@ -112,6 +114,11 @@ QString BookSql(const QString& query, const LedgerBookRange& r, QVariantList& bi
     return sql;
 }
 
+// The fourth parameter of the general ledger: "1" for its totals-only view.
+QString TotalsOnlyParam(const QString& query, const LedgerBookRange& r) {
+    return r.totalsOnly && query == kBookGeneral ? QStringLiteral("1") : QString();
+}
+
 }  // namespace
 
 bool OpenLedgerBook(Query& book, const QString& dbFile, const QString& query, const LedgerBookRange& r) {
@@ -119,7 +126,8 @@ bool OpenLedgerBook(Query& book, const QString& dbFile, const QString& query, co
     QVariantList binds;
     const QString sql = BookSql(query, r, binds);
     if (sql.isEmpty()) return false;
-    return OpenQueryArgs(book, dbFile, sql, binds, r.lowCode, r.highCode, r.yearText.trimmed());
+    return OpenQueryArgs(book, dbFile, sql, binds, r.lowCode, r.highCode, r.yearText.trimmed(),
+                         TotalsOnlyParam(query, r));
 }
 
 bool OpenLedgerBookOn(Query& book, plat::Connection& c, const QString& query, const LedgerBookRange& r) {
@@ -127,12 +135,34 @@ bool OpenLedgerBookOn(Query& book, plat::Connection& c, const QString& query, co
     QVariantList binds;
     const QString sql = BookSql(query, r, binds);
     if (sql.isEmpty()) return false;
-    return OpenQueryOn(book, c, sql, binds, r.lowCode, r.highCode, r.yearText.trimmed());
+    return OpenQueryOn(book, c, sql, binds, r.lowCode, r.highCode, r.yearText.trimmed(), TotalsOnlyParam(query, r));
 }
 
 MonthEndBalances TakeMonthEndBalances(plat::Dataset& book) {
     MonthEndBalances table;
     if (!book.Active() || book.IsEmpty()) return table;
+    const int ends = book.FieldIndex("ends");
+    if (ends >= 0) {
+        // The same walk, where a month total that ends its month stands for its month's last row
+        // (its balance is that row's): a book read without its lines gives the same table.
+        const int flag = book.FieldIndex("flag"), month = book.FieldIndex("month"), yeje = book.FieldIndex("yeje");
+        auto file = [&] {
+            const int m = book.AsInteger(month);
+            if (m >= 1 && m <= 12) table[size_t(m)] = LedgerAmountText(book.AsFloat(yeje), false);
+        };
+        for (book.Last(); !book.Bof(); book.Prior()) {
+            if (book.AsInteger(flag) != kLedgerMonthTotal) continue;
+            if (book.AsInteger(ends) == 1) {
+                file();
+                continue;
+            }
+            book.Prior();
+            if (book.Bof()) break;
+            file();
+        }
+        book.First();
+        return table;
+    }
     book.Last();
     while (!book.Bof()) {
         if (book.AsInteger("flag") == kLedgerMonthTotal) {

@@ -54,10 +54,16 @@ struct LedgerRow {
     qint64 fzdm1 = 0;  // zbmf14, zbmf15
     double jfsl = 0, dfsl = 0, jfdj = 0, dfdj = 0, yesl = 0, yedj = 0;
     QString fzkmmc2, qtxx1, qtxx2;  // zbmf15
+    // A month total whose yeje is its month's end balance, as the month's own last row gives it
+    // (the field "ends" of the books that carry it; a totals-only read has no lines to give it).
+    bool endsMonth = false;
 
     bool IsOpening() const { return flag == kLedgerOpening || flag == kLedgerOpening1; }
     bool IsLine() const { return flag == kLedgerLine; }
     bool IsTotal() const { return flag == kLedgerMonthTotal || flag == kLedgerCumTotal; }
+    // An opening row, a voucher line, or a month total that ends its month: a row whose yeje is
+    // a balance the book reached.
+    bool CarriesBalance() const { return flag < kLedgerMonthTotal || (flag == kLedgerMonthTotal && endsMonth); }
 };
 
 // The current row of an open book.
@@ -71,7 +77,7 @@ public:
 private:
     const plat::Dataset& m_book;
     int m_flag, m_year, m_month, m_day, m_pzh, m_fjs, m_zy, m_kjfx, m_jfje, m_dfje, m_yeje, m_kjdm, m_fzdm1, m_jfsl,
-        m_dfsl, m_jfdj, m_dfdj, m_yesl, m_yedj, m_fzkmmc2, m_qtxx1, m_qtxx2;
+        m_dfsl, m_jfdj, m_dfdj, m_yesl, m_yedj, m_fzkmmc2, m_qtxx1, m_qtxx2, m_ends;
 };
 // Every row that passes the book's filter, in order.
 std::vector<LedgerRow> ReadLedgerRows(plat::Dataset& book);
@@ -83,6 +89,10 @@ struct LedgerBookRange {
     QString yearText;  // the year edit's text; digits only
     int month1 = 1, month2 = 12;
     std::optional<qint64> subjectId;  // zbmf14, zbmf15: the auxiliary subject (fzkmGL.id)
+    // The totals-only view only: the general ledger then reads its opening and total rows from the
+    // balances and the month totals alone, without a line; the other books are read whole (the
+    // view's filter hides their lines). TakeMonthEndBalances gives the same table from either.
+    bool totalsOnly = false;
 };
 // The range of every account below `code` and of the account itself.
 LedgerBookRange AccountAndBelow(const QString& code, const QString& yearText, int month1, int month2);
@@ -102,8 +112,10 @@ using MonthEndBalances = std::array<QString, 13>;
 // TakeMonthEndBalances, on the whole book before any row filter: walking back from the last row,
 // the yeje of the row directly before a month total is filed under that row's month (a month's
 // last line gives its closing balance, an opening row the opening balance; a row taken is not
-// examined again as a month total). A month without such a row stays empty. The book is left on
-// its first row.
+// examined again as a month total). A month without such a row stays empty. In a book whose month
+// totals say which months end with rows of their own (the field "ends"), such a total stands for
+// its month's last row, whose balance it carries, so the book needs no lines for the table. The
+// book is left on its first row.
 MonthEndBalances TakeMonthEndBalances(plat::Dataset& book);
 
 // The totals-only view ("只显示月计累计，不显示明细数据"): the filter "flag <> 3" on or off.

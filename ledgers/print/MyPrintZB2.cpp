@@ -209,10 +209,11 @@ ZbBookTotals TakeZbBookTotals(const std::vector<LedgerRow>& rows, bool quantitie
         t.jfdj = f.Price(last.jfdj);
         t.dfdj = f.Price(last.dfdj);
     }
-    // The balance of the last row that carries one: totals carry none, so a last month of totals
-    // only takes it from the months before.
+    // The balance of the last row that carries one: totals carry none (but the month total that
+    // ends its month, whose balance is its last row's), so a last month of totals only takes it
+    // from the months before.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->flag >= kLedgerMonthTotal) continue;
+        if (!it->CarriesBalance()) continue;
         t.ye = Amount(it->yeje);
         if (quantities) {
             t.yesl = f.Quantity(it->yesl);
@@ -221,7 +222,7 @@ ZbBookTotals TakeZbBookTotals(const std::vector<LedgerRow>& rows, bool quantitie
         break;
     }
     for (const LedgerRow& r : rows)
-        if (r.flag <= kLedgerLine && r.month >= 1 && r.month <= 12) t.monthEnd[size_t(r.month)] = Amount(r.yeje);
+        if (r.CarriesBalance() && r.month >= 1 && r.month <= 12) t.monthEnd[size_t(r.month)] = Amount(r.yeje);
     for (size_t m = 2; m <= 12; ++m)
         if (t.monthEnd[m].isEmpty()) t.monthEnd[m] = t.monthEnd[m - 1];
     return t;
@@ -412,10 +413,12 @@ void LoadItem(int item) {
     e.unit = ZbHasQuantities(e.layout) ? ZbFzDw.value(i) : QString();
     e.rows.clear();
     const QString query = BookQueryOfKind(kind);
+    // The general ledger's summary reads its opening and total rows alone, with the same totals.
+    range.totalsOnly = kind == 1 && S().zzHz;
     if (!query.isEmpty() && !code.isEmpty() && OpenLedgerBook(e.book, S().dbName, query, range)) {
         e.rows = ReadLedgerRows(*e.book);
         e.totals = TakeZbBookTotals(e.rows, ZbHasQuantities(e.layout), e.formats);
-        if (kind == 1 && S().zzHz) {
+        if (range.totalsOnly) {
             SetTotalsOnlyView(*e.book, true);
             e.rows = ReadLedgerRows(*e.book);
         }

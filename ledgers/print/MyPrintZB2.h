@@ -184,7 +184,9 @@ struct ZbBookTotals {
     std::array<QString, 13> monthEnd;  // index = month 1-12
 };
 // From every row of the book, before the summary filter. The final balance is that of the last
-// row that carries one (an opening row or a voucher line), never of a total.
+// row that carries one (an opening row, a voucher line, or a month total that ends its month,
+// LedgerRow::CarriesBalance), never of another total; so a general ledger read totals-only gives
+// the same totals as read whole.
 ZbBookTotals TakeZbBookTotals(const std::vector<LedgerRow>& rows, bool quantities, const ZbFormats& f);
 
 // The texts of one printed row, one per column, and the alignment of each (0 left, 1 right, 2

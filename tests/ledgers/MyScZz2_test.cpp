@@ -81,6 +81,11 @@ TEST_F(ScZz2Test, ShowsALevelOneAccountWithEverythingBelowIt) {
     EXPECT_EQ(frm.lblYeFx->text(), "余额方向：贷方");
     EXPECT_EQ(Column(6).first(), "上年结转");
     EXPECT_FALSE(Column(6).contains("摘要1-1"));
+    EXPECT_EQ(Column(9), QStringList({"300", "500", "", "490", ""}));
+    // Opened with the view ticked, the book is read without its lines: none even unfiltered.
+    SetTotalsOnlyView(*frm.Book(), false);
+    EXPECT_EQ(frm.Book()->RecordCount(), 5);
+    SetTotalsOnlyView(*frm.Book(), true);
     frm.chkDspYJLJ->setChecked(false);
     frm.chkDspYJLJClick();
     EXPECT_TRUE(Column(6).contains("摘要1-1"));

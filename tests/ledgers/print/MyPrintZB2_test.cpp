@@ -276,6 +276,28 @@ TEST(ZbRowRules, TheFinalBalanceIsNeverReadFromATotal) {
     EXPECT_EQ(TakeZbBookTotals({}, false, kFormats).ye, "0.00");
 }
 
+TEST(ZbRowRules, ASummaryReadFromTheTotalsAloneHasTheWholeBooksTotals) {
+    // The general ledger's summary reads no line; its year totals, final balance and month-end
+    // balances are those of the whole book, a range ending in March (no voucher) included.
+    LedgerBooks books;
+    for (const char* code : {"1001", "1002", "2202", "1221", "6001"})
+        for (const auto& [m1, m2] : {std::pair{1, 12}, {1, 3}, {2, 4}, {3, 3}}) {
+            SCOPED_TRACE(testing::Message() << code << " months " << m1 << "-" << m2);
+            LedgerBookRange range = AccountAndBelow(code, "2024", m1, m2);
+            const std::vector<LedgerRow> whole = Book(kBookGeneral, range);
+            range.totalsOnly = true;
+            const std::vector<LedgerRow> totals = Book(kBookGeneral, range);
+            for (const LedgerRow& r : totals) EXPECT_FALSE(r.IsLine());
+            const ZbBookTotals a = TakeZbBookTotals(whole, false, kFormats),
+                               b = TakeZbBookTotals(totals, false, kFormats);
+            EXPECT_EQ(b.jf, a.jf);
+            EXPECT_EQ(b.df, a.df);
+            EXPECT_EQ(b.ye, a.ye);
+            EXPECT_EQ(b.fx, a.fx);
+            EXPECT_EQ(b.monthEnd, a.monthEnd);
+        }
+}
+
 TEST(ZbRowRules, GeneralLedgerSummaryShowsMonthEndBalancesOnMonthTotals) {
     LedgerBooks books;
     const std::vector<LedgerRow> rows = Book(kBookGeneral, AccountAndBelow("1002", "2024", 1, 12));

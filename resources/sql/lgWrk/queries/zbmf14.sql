@@ -7,12 +7,10 @@
    and yedj are the balance after the row on the account's own side, its quantity and its unit
    price. dlt and dsl are what each row moves the balance by, debit positive, for the books
    that add these rows up (the opening row moves it by the opening balance). Opening and total
-   rows carry voucher number 0, the same in every book. */
-WITH zb_prm AS (
-    SELECT CAST(trim(:p3) AS INTEGER) AS y WHERE trim(:p3) <> '' AND trim(:p3) NOT GLOB '*[^0-9]*'
-),
-zb_m0 AS (
-    SELECT p.y, coalesce((SELECT min(e.month) FROM yeGL e WHERE e.year = p.y), 1) AS m0 FROM zb_prm p
+   rows carry voucher number 0, the same in every book. The lines are read once; the totals come
+   from the month sums (JD_YM_pz), so no line is grouped. */
+WITH zb_m0 AS (
+    SELECT y, m0 FROM zb_year
 ),
 zb_km AS (
     SELECT dm, max(sx) AS sx, min(fx) AS fx FROM kjkmGL WHERE dm >= :p1 AND dm <= :p2 GROUP BY dm
@@ -20,17 +18,16 @@ zb_km AS (
 zb_ye AS (
     SELECT e.kjdm, e.fzdm1, sum(e.JE) AS JE, sum(e.SL) AS SL, sum(e.jfjeLJ) AS jfLJ, sum(e.dfjeLJ) AS dfLJ,
            sum(e.jfslLJ) AS jfslLJ, sum(e.dfslLJ) AS dfslLJ
-    FROM zb_prm p JOIN yeGL e ON e.year = p.y
+    FROM zb_m0 p JOIN yeGL e ON e.year = p.y
     WHERE e.kjdm >= :p1 AND e.kjdm <= :p2
     GROUP BY e.kjdm, e.fzdm1
 ),
 zb_ln AS (
-    SELECT l.* FROM zb_m0 p JOIN pzGL l ON +l.year = p.y
+    SELECT l.* FROM zb_m0 p CROSS JOIN pzGL l ON +l.year = p.y
     WHERE l.kjdm >= :p1 AND l.kjdm <= :p2 AND +l.month >= p.m0
 ),
 zb_mt AS (
-    SELECT kjdm, fzdm1, month, sum(jfje) AS jfje, sum(dfje) AS dfje, sum(jfsl) AS jfsl, sum(dfsl) AS dfsl
-    FROM zb_ln GROUP BY kjdm, fzdm1, month
+    SELECT t.kjdm, t.fzdm1, t.month, t.jfje, t.dfje, t.jfsl, t.dfsl FROM zb_m0 p JOIN JD_YM_pz t ON t.month >= p.m0
 ),
 zb_keys AS (
     SELECT k.kjdm, k.fzdm1, coalesce(a.sx, 0) AS kjsx, coalesce(a.fx, 0) AS kjfx,
@@ -40,10 +37,8 @@ zb_keys AS (
 zb_mon AS (
     SELECT p.y, p.m0, n.m
     FROM zb_m0 p,
-         (SELECT 1 AS m UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
-          UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9 UNION ALL SELECT 10
-          UNION ALL SELECT 11 UNION ALL SELECT 12) n
-    WHERE n.m >= p.m0 AND n.m <= max(p.m0, coalesce((SELECT max(month) FROM zb_ln), 0))
+         zb_months n
+    WHERE n.m >= p.m0 AND n.m <= max(p.m0, coalesce((SELECT max(month) FROM zb_mt), 0))
 ),
 zb_cum AS (
     SELECT k.kjdm, k.fzdm1, n.m, coalesce(sum(x.jfje), 0) AS jfje, coalesce(sum(x.dfje), 0) AS dfje,
