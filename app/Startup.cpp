@@ -10,6 +10,7 @@
 #include "core/ui/MyLogin.h"
 #include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Trace.h"
 #include "setup/MyUpgrade.h"
 #include "setup/MyZtAdd.h"
 
@@ -84,6 +85,7 @@ bool LoginAndShowMain() {
         return false;
     }
     frmLogin->hide();
+    plat::trace::WhenShown(frmMain, "window", frmMain->objectName());
     frmMain->show();
     if (CountAccountSetFiles() == 0)
         plat::ShowMessage(
