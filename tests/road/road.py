@@ -34,8 +34,7 @@ XDOTOOL = "/usr/bin/xdotool"
 XPROP = "/usr/bin/xprop"
 TIMEOUT_BIN = "/usr/bin/timeout"
 PDFTOTEXT = "/usr/bin/pdftotext"
-XWD = "/usr/bin/xwd"
-CONVERT = "/usr/bin/convert"
+IMPORT = "/usr/bin/import"
 
 # The main window's fixed geometry: the group labels and the item panel.
 MAIN_GROUP_COLUMNS = {1: 3, 2: 2, 3: 3, 4: 4, 5: 3, 6: 3}
@@ -204,16 +203,13 @@ class Walk:
             shutil.rmtree(self.root, ignore_errors=True)
 
     def screenshot(self, label):
-        # A picture for the person reading a failure, where the machine has the tools for it.
-        if not (os.path.exists(XWD) and os.path.exists(CONVERT)):
+        # A picture for the person reading a failure, where the machine has the tool for it.
+        if not os.path.exists(IMPORT):
             return
         self._shot += 1
-        xwd = os.path.join(self.root, "shot.xwd")
         png = os.path.join(self.root, "shot%02d-%s.png" % (self._shot, label))
-        with open(xwd, "wb") as f:
-            subprocess.run([XWD, "-root", "-silent"], env=self._tool_env(), stdout=f, timeout=TIMEOUT)
-        subprocess.run([CONVERT, xwd, png], env=self._tool_env(), timeout=TIMEOUT)
-        os.remove(xwd)
+        subprocess.run([IMPORT, "-window", "root", png], env=self._tool_env(), timeout=TIMEOUT,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _x(self, argv):
         r = subprocess.run(argv, env=self._tool_env(), capture_output=True, text=True, timeout=TIMEOUT)
@@ -338,6 +334,18 @@ class Walk:
             raise WalkFailed("only printable ASCII is typed: %r" % text)
         self._x([TIMEOUT_BIN, str(int(TIMEOUT)), XDOTOOL, "type", "--delay", "40", "--", text])
 
+    def geometry(self, wid):
+        """The window's inside: x, y on the screen, width, height."""
+        out = self._x([XDOTOOL, "getwindowgeometry", "--shell", str(wid)])
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def click_from_bottom(self, wid, x, from_bottom, from_right=False):
+        """Clicks a control of a window's bottom row, placed from the window's bottom edge (and
+        its right edge when from_right), which the window's size fixes."""
+        _, _, width, height = self.geometry(wid)
+        self.click(wid, width - x if from_right else x, height - from_bottom)
+
     def point(self, wid, x, y):
         """Moves the pointer to (x, y) of the window's inside, as a hand moves it."""
         self._x([XDOTOOL, "mousemove", "--sync", "--window", str(wid), str(x), str(y)])
@@ -434,6 +442,7 @@ def log_in_shipped(w, sets_exist=False):
     w.shown("modal", "lg::TfrmLogin")
     w.key("Return", "Return", "Return")
     w.closed("1", active=False)
-    w.shown("window", "lg::TfrmMain", active=not sets_exist)
+    # With no set, a box comes up over the main window at once.
+    w.shown("window", "lg::TfrmMain", active=sets_exist)
     if not sets_exist:
         w.message("^系统中没有账套")

@@ -51,7 +51,7 @@ def log_in(w):
     w.type(" " + PASSWORD + " ")  # blanks around are trimmed
     w.key("Return", "Return")
     w.closed("1", active=False)
-    w.shown("window", "lg::TfrmMain")
+    w.shown("window", "lg::TfrmMain", active=False)
     w.message("^系统中没有账套")
 
 
