@@ -120,7 +120,8 @@ class Walk:
         # The program finds every outside program on its PATH, which holds only these: a
         # recording stand-in for the spreadsheet programs and the desktop's file opener, so that
         # a machine with one more package walks the same way.
-        script = "#!/bin/sh\nprintf '%%s %%s\\n' \"$(basename \"$0\")\" \"$*\" >> '%s'\n" % self.opened_file
+        # Only the shell's own words: nothing else is on that PATH.
+        script = "#!/bin/sh\nprintf '%%s %%s\\n' \"${0##*/}\" \"$*\" >> '%s'\n" % self.opened_file
         for name in ("localc", "libreoffice", "soffice", "xdg-open"):
             path = os.path.join(self.bin, name)
             with open(path, "w") as f:

@@ -76,6 +76,44 @@ def add_accounts(w):
     w.closed()
 
 
+def balance(w, code, amount, subject=None):
+    """From 保存 back to the accounts, the account by its code, its subject by its name, the
+    opening balance, saved."""
+    w.key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    w.type(code)
+    w.key("Tab")
+    if subject:
+        w.type(subject)
+    w.key("Tab")
+    w.type(amount)
+    w.key("Return", "Return", "Return")  # through the second row to 保存, and on it
+    w.message("^保存成功！")
+
+
+def enter_balances(w):
+    w.main_item(2, 2)
+    ye = w.shown("modal", "lg::TfrmJcYe2")
+    w.click(ye.wid, 200, 21)
+    w.key("Down", "Return")
+    w.key("Tab")  # into the accounts
+    w.type("1001")  # 库存现金, found by its code as it is typed
+    w.key("Tab", "Tab")  # past the auxiliary subjects to the opening balance
+    w.type("10000")
+    w.key("Return", "Return", "Return")
+    w.message("^保存成功！")
+    balance(w, "1122001", "5000.5", "Road")
+    balance(w, "3001", "15000.5")
+    # From 保存 past the explanation and 一览表显示 to 全面检测.
+    w.key("Tab", "Tab", "Tab", "Return")
+    w.message("两类科目的金额关系【★★★ 正确 ★★★】")
+    w.click_from_bottom(ye.wid, 50, 24, from_right=True)  # 退出
+    w.closed()
+    rows = w.rows("lg1.mdb", "select y.year, y.month, y.kjdm, f.mc, y.ncJE, y.JE from yeGL y "
+                  "left join fzkmGL f on f.id = y.fzdm1 order by y.kjdm, y.fzdm1")
+    check(rows == [(2024, 1, "1001", None, 10000.0, 10000.0), (2024, 1, "1122001", "Road Buyer", 5000.5, 5000.5),
+                   (2024, 1, "3001", None, 15000.5, 15000.5)], "the opening balances: %r" % rows)
+
+
 def check_set(w):
     rows = w.rows("lgSys.mdb", "select trim(mc), trim(dbname), beginYear, beginMonth, trim(dwmc), trim(dwsh) from ztGL")
     check(rows == [("road", "lg1.mdb", 2024, 1, "Road Trading Co", "Zhao")], "the set's registry row: %r" % rows)
@@ -90,6 +128,7 @@ def body(w):
     create_set(w)
     add_accounts(w)
     check_set(w)
+    enter_balances(w)
 
 
 if __name__ == "__main__":
