@@ -50,6 +50,7 @@ def voucher1(w):
     w.key("space")  # the difference, to balance the voucher
     w.key("alt+s")  # 保存S
     w.message("^保存成功！$")
+    modify_shown(w)
 
 
 def voucher2(w):
@@ -75,13 +76,90 @@ def voucher2(w):
     w.message("^保存成功！$")
 
 
+def line_pair(w, summary, debit_code, amount, credit_code, credit=None):
+    """A voucher of two lines from its summary cell: a debit line, and a credit line that is
+    typed (credit) or balanced with Space."""
+    w.type(summary)
+    w.key("Return")
+    w.type(debit_code)
+    w.key("Return", "Return")  # the account by its code, past 辅助科目
+    w.type(amount)
+    w.key("Return", "Return", "Return")  # to 贷方金额, a new line, its 会计科目
+    w.type(credit_code)
+    w.key("Return", "Return", "Return")  # the account by its code, past 辅助科目 and 借方金额
+    if credit is None:
+        w.key("space")
+    else:
+        w.type(credit)
+    w.key("alt+s")
+
+
+def voucher3_refused(w):
+    new_voucher(w, "7")
+    line_pair(w, "Deposit", "1002", "300", "1001", credit="290")
+    w.message("借贷方不平衡")
+    w.key("alt+q")  # 放弃Q
+    w.question("^确实要放弃吗？$")
+
+
+def modify_shown(w):
+    """The voucher on screen: its first summary shortened with Backspace, saved again."""
+    w.key("alt+m")  # 修改本笔M: the first summary is current
+    w.key("F2", "End", "BackSpace", "Return")
+    # Enter in a stored summary brings its own one-time hint.
+    w.message("^如果要保存常用的 \\[摘要\\]")
+    w.key("alt+s")
+    w.message("^保存成功！$")
+
+
+def voucher_deleted(w, pz):
+    new_voucher(w, "8")
+    line_pair(w, "Deposit", "1002", "200", "1001")
+    w.message("^保存成功！$")
+    w.click_from_bottom(pz.wid, 653, 26, from_right=True)  # 删除本笔
+    w.question("^确实要删除本笔凭证吗？$", active=False)
+    w.message("^删除完毕！$")
+
+
+def vouchers_after(w):
+    # A summary with spaces in it: Space is a character of the summary, not a key of the grid.
+    new_voucher(w, "9")
+    line_pair(w, "bank fee paid", "5602006", "50", "1002")
+    w.message("^保存成功！$")
+    new_voucher(w, "10")
+    line_pair(w, "Cash", "1002", "1000", "1001")
+    w.message("^保存成功！$")
+
+
+def check_vouchers(w):
+    rows = w.rows("lg1.mdb", "select day, pzh, XhInPzh, zy, kjdm, f.mc, jfje, dfje from pzGL p "
+                  "left join fzkmGL f on f.id = p.fzdm1 order by pzh, XhInPzh")
+    want = [
+        (5, 1, 1, "Sale", "1001", None, 800.0, 0.0),
+        (5, 1, 2, "Sales", "5001", None, 0.0, 800.0),
+        (6, 2, 1, "Credit", "1122001", "Road Buyer", 5000.0, 0.0),
+        (6, 2, 2, "Credit", "5001", None, 0.0, 5000.0),
+        # A new voucher takes the number after the one on screen: the refused voucher left
+        # number 3 unused, and the deleted one number 4.
+        (9, 5, 1, "bank fee paid", "5602006", None, 50.0, 0.0),
+        (9, 5, 2, "bank fee paid", "1002", None, 0.0, 50.0),
+        (10, 6, 1, "Cash", "1002", None, 1000.0, 0.0),
+        (10, 6, 2, "Cash", "1001", None, 0.0, 1000.0),
+    ]
+    check(rows == want, "the stored voucher lines:\n%r\nwanted\n%r" % (rows, want))
+
+
 def body(w):
     road.log_in_shipped(w)
     walk_set.create_set(w)
     walk_set.add_accounts(w)
-    open_entry(w)
+    pz = open_entry(w)
     voucher1(w)
     voucher2(w)
+    voucher3_refused(w)
+    voucher_deleted(w, pz)
+    vouchers_after(w)
+    check_vouchers(w)
 
 
 if __name__ == "__main__":
