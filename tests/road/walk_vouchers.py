@@ -50,7 +50,6 @@ def voucher1(w):
     w.key("space")  # the difference, to balance the voucher
     w.key("alt+s")  # 保存S
     w.message("^保存成功！$")
-    modify_shown(w)
 
 
 def voucher2(w):
@@ -155,6 +154,7 @@ def body(w):
     walk_set.add_accounts(w)
     pz = open_entry(w)
     voucher1(w)
+    modify_shown(w)
     voucher2(w)
     voucher3_refused(w)
     voucher_deleted(w, pz)
