@@ -136,6 +136,8 @@ class Walk:
             "TZ": "UTC",
             "XDG_RUNTIME_DIR": self.run_dir,
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            # No printer, whatever the machine has: printing offers a PDF file.
+            "CUPS_SERVER": os.path.join(self.run_dir, "no-cups"),
         }
         if self.display:
             env["DISPLAY"] = self.display
