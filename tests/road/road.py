@@ -428,8 +428,13 @@ def run(name, body):
         body(walk)
         walk.quiet()
         failed = False
-    except WalkFailed as e:
+    except (WalkFailed, subprocess.TimeoutExpired, OSError) as e:
         sys.stderr.write("walk %s failed: %s\n" % (name, e))
+        try:
+            with open(os.path.join(walk.root, "program.log"), errors="replace") as f:
+                sys.stderr.write("the program's output ends:\n" + f.read()[-2000:])
+        except OSError:
+            pass
     finally:
         walk.close(failed)
     if failed:
