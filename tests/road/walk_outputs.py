@@ -15,22 +15,33 @@ import walk_vouchers  # noqa: E402
 from road import check  # noqa: E402
 
 
-def voucher_list(w):
-    w.main_item(4, 1)
-    win = w.shown("modal", "lg::TfrmScPz1")
-    w.key("Down")  # the set
+def set_and_year(w):
+    """The set from the window's list of sets, where the focus starts, and the year after it,
+    which opens at today's."""
+    w.key("Down")
     w.key("Tab", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
     w.type("2024")
-    w.click_from_bottom(win.wid, 234, 38, from_right=True)  # 查询
-    w.click_from_bottom(win.wid, 63, 38, from_right=True)  # 导出到Excel
+
+
+def exported(w, name):
+    """The export's folder typed into its dialog; the workbook written there."""
     out = os.path.join(w.root, "out")
-    os.makedirs(out)
+    os.makedirs(out, exist_ok=True)
     w.shown("folder", "QFileDialog")
     w.type(out)  # into the folder's name, where the dialog opens
     w.key("Return")
     w.closed(out, active=False)
     w.message("^导出完毕！")
-    book = openpyxl.load_workbook(os.path.join(out, "road_凭证一览表.xlsx"))
+    return openpyxl.load_workbook(os.path.join(out, name))
+
+
+def voucher_list(w):
+    w.main_item(4, 1)
+    win = w.shown("modal", "lg::TfrmScPz1")
+    set_and_year(w)
+    w.click_from_bottom(win.wid, 234, 38, from_right=True)  # 查询
+    w.click_from_bottom(win.wid, 63, 38, from_right=True)  # 导出到Excel
+    book = exported(w, "road_凭证一览表.xlsx")
     cells = [c for row in book.worksheets[0].iter_rows(values_only=True) for c in row if c not in (None, "")]
     for want in ("Sales", "Credit", "Road Buyer", "库存现金", 800, 5000):
         check(want in cells, "the exported voucher list lacks %r: %r" % (want, cells))
@@ -69,19 +80,11 @@ def print_vouchers(w, win):
 def general_ledger(w):
     w.main_item(4, 5)
     zz = w.shown("modal", "lg::TfrmScZz2")
-    w.key("Down")  # the set
-    w.key("Tab", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
-    w.type("2024")
+    set_and_year(w)
     w.key("Tab")
     w.click(zz.wid, 70, 193)  # the first account of the list: 1001 库存现金
     w.click_from_bottom(zz.wid, 138, 26, from_right=True)  # 导出到Excel
-    out = os.path.join(w.root, "out")
-    w.shown("folder", "QFileDialog")
-    w.type(out)
-    w.key("Return")
-    w.closed(out, active=False)
-    w.message("^导出完毕！")
-    book = openpyxl.load_workbook(os.path.join(out, "road_总分类账_1001库存现金.xlsx"))
+    book = exported(w, "road_总分类账_1001库存现金.xlsx")
     rows = [[c for c in row if c not in (None, "")] for row in book.worksheets[0].iter_rows(values_only=True)]
     # The grid's export writes its amounts as the text shown.
     sale = [r for r in rows if "Sales" in r]
@@ -94,9 +97,7 @@ def general_ledger(w):
 def detail_ledger(w):
     w.main_item(4, 6)
     mx = w.shown("modal", "lg::TfrmScMxAndFz")
-    w.key("Down")  # the set
-    w.key("Tab", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
-    w.type("2024")
+    set_and_year(w)
     w.key("Tab")
     w.click(mx.wid, 96, 163)  # the accounts' filter
     w.type("1122001")
