@@ -12,6 +12,7 @@
 #include "core/ui/MyMain.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/QtTexts.h"
+#include "platform/forms/Trace.h"
 #include "setup/MyUpgrade.h"
 #include "setup/MyZtFiles.h"
 
@@ -114,6 +115,7 @@ bool LoginAndShowMain() {
         return false;
     }
     frmLogin->hide();
+    plat::trace::WhenShown(frmMain, "window", frmMain->objectName());
     frmMain->show();
     if (CountAccountSetFiles() == 0)
         plat::ShowMessage(

@@ -8,12 +8,34 @@
 
 #include "platform/forms/Seam.h"
 #include "platform/forms/StarEcho.h"
+#include "platform/forms/Trace.h"
 
 namespace plat {
 namespace {
 QString g_title;
 
 QWidget* ActiveParent() { return QApplication::activeWindow(); }
+
+// Runs a message box, with its trace.
+int RunBox(QMessageBox& box, const char* kind) {
+    trace::WhenShown(&box, kind, box.text());
+    const int r = box.exec();
+    trace::Closed(&box, kind,
+                  r == QMessageBox::Yes  ? QStringLiteral("Yes")
+                  : r == QMessageBox::No ? QStringLiteral("No")
+                  : r == QMessageBox::Ok ? QStringLiteral("OK")
+                                         : QStringLiteral("Cancel"));
+    return r;
+}
+
+// Runs a file or folder dialog, with its trace; the chosen path, empty when cancelled.
+QString RunFileDialog(QFileDialog& dlg, const char* kind) {
+    trace::WhenShown(&dlg, kind, dlg.windowTitle());
+    QString r;
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) r = dlg.selectedFiles().constFirst();
+    trace::Closed(&dlg, kind, r.isEmpty() ? QStringLiteral("Cancel") : r);
+    return r;
+}
 }  // namespace
 
 void SetAppTitle(const QString& title) {
@@ -35,7 +57,7 @@ void ShowMessage(const QString& text) {
     QString shown = text;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     QMessageBox box(QMessageBox::NoIcon, g_title, shown, QMessageBox::Ok, ActiveParent());
-    box.exec();
+    RunBox(box, "message");
 }
 
 int AskYesNoCancel(const QString& text) {
@@ -47,7 +69,7 @@ int AskYesNoCancel(const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     ActiveParent());
-    int r = box.exec();
+    const int r = RunBox(box, "question");
     return r == QMessageBox::Yes ? 1 : (r == QMessageBox::No ? 0 : -1);
 }
 
@@ -60,7 +82,7 @@ bool Ask(const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No, ActiveParent());
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return RunBox(box, "question") == QMessageBox::Yes;
 }
 
 static bool Input(seam::Kind kind, const QString& caption, const QString& prompt, QString& value) {
@@ -82,7 +104,11 @@ static bool Input(seam::Kind kind, const QString& caption, const QString& prompt
     } else {
         dlg.setTextValue(value);
     }
+    const char* traced = kind == seam::Kind::Password ? "password" : "input";
+    trace::WhenShown(&dlg, traced, prompt);
     const bool ok = dlg.exec() == QDialog::Accepted;
+    // What was typed stays out of the trace.
+    trace::Closed(&dlg, traced, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
     if (ok) value = dlg.textValue();
     return ok;
 }
@@ -106,21 +132,30 @@ static QString Scripted(seam::Kind kind, const QString& shown) {
 QString SelectFolder(const QString& caption, const QString& startDir) {
     QString r;
     if (seam::Script::Current()) r = Scripted(seam::Kind::Folder, caption);
-    else r = QFileDialog::getExistingDirectory(ActiveParent(), caption.isEmpty() ? g_title : caption, startDir);
+    else {
+        QFileDialog dlg(ActiveParent(), caption.isEmpty() ? g_title : caption, startDir);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        r = RunFileDialog(dlg, "folder");
+    }
     if (!r.isEmpty() && !r.endsWith('/')) r += '/';
     return r;
 }
 
 QString SelectOpenFile(const QString& caption, const QString& dir, const QString& filter) {
     if (seam::Script::Current()) return Scripted(seam::Kind::OpenFile, caption);
-    return QFileDialog::getOpenFileName(ActiveParent(), caption.isEmpty() ? g_title : caption, dir, filter);
+    QFileDialog dlg(ActiveParent(), caption.isEmpty() ? g_title : caption, dir, filter);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dlg, "openfile");
 }
 
 QString SelectSaveFile(const QString& caption, const QString& dir, const QString& fileName, const QString& filter) {
     if (seam::Script::Current()) return Scripted(seam::Kind::SaveFile, caption);
-    QString start = dir;
-    if (!fileName.isEmpty()) start = dir.isEmpty() ? fileName : (dir.endsWith('/') ? dir : dir + '/') + fileName;
-    return QFileDialog::getSaveFileName(ActiveParent(), caption.isEmpty() ? g_title : caption, start, filter);
+    QFileDialog dlg(ActiveParent(), caption.isEmpty() ? g_title : caption, dir, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (!fileName.isEmpty()) dlg.selectFile(fileName);
+    return RunFileDialog(dlg, "savefile");
 }
 
 }  // namespace plat

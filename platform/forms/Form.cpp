@@ -8,6 +8,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
+#include "platform/forms/Trace.h"
 
 namespace plat {
 namespace {
@@ -96,10 +97,12 @@ int Form::ShowModal() {
         script->Record(seam::Kind::Modal, cls, QString::number(r));
         return r;
     }
+    trace::WhenShown(this, "modal", objectName());
     m_inExec = true;
     int r = exec();
     m_inExec = false;
     if (m_modalResult == mrNone) m_modalResult = r == QDialog::Accepted ? mrOk : (r == 0 ? mrCancel : r);
+    trace::Closed(this, "modal", QString::number(m_modalResult));
     return m_modalResult;
 }
 
