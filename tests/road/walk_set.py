@@ -62,8 +62,9 @@ def add_accounts(w):
     w.message("^增加成功！$", active=False)
     w.closed("1")
     # The customer: the kind 单位 under the auxiliary subjects, then its 增加.
-    w.click_from_bottom(chart.wid, 1000, 84)
-    w.click_from_bottom(chart.wid, 642, 51)
+    # The subjects' side stands at the window's right edge, whatever the accounts' columns take.
+    w.click_from_bottom(chart.wid, 145, 88, from_right=True)
+    w.click_from_bottom(chart.wid, 424, 54, from_right=True)
     w.shown("modal", "lg::TfrmJcFz2S")
     # The editor opens on its kinds, at 户头: along to 单位, then the name.
     w.key("Right", "Right", "Right", "Right", "space", "Tab")
