@@ -458,8 +458,11 @@ Result Sheet::SetName(const QString& name) {
     int index = d->book->IndexOf(d.get());
     int r1, r2, c1, c2;
     d->book->GetPrintTitles(index, r1, r2, c1, c2);
+    const std::optional<Range> area = d->book->GetPrintArea(index);
     d->name = name;
+    // The names that point at the sheet say its name.
     if (r1 || c1) d->book->SetPrintTitles(index, name, r1, r2, c1, c2);
+    if (area) d->book->SetPrintArea(index, name, area);
     d->book->workbookChanged = true;
     d->book->saved = false;
     return Result::Ok();
@@ -829,6 +832,18 @@ Result Sheet::SetPageSetup(const PageSetup& p) {
     s.book->saved = false;
     return Result::Ok();
 }
+
+Result Sheet::SetPrintArea(const std::optional<Range>& area) {
+    if (Result w = d->Writable(); !w) return w;
+    if (area && (area->row1 < 1 || area->col1 < 1 || area->row1 > area->row2 || area->col1 > area->col2 ||
+                 area->row2 > kMaxRows || area->col2 > kMaxCols))
+        return Result::Fail(QStringLiteral("打印区域无效：") + area->Name());
+    d->book->SetPrintArea(d->book->IndexOf(d.get()), d->name, area);
+    d->book->saved = false;
+    return Result::Ok();
+}
+
+std::optional<Range> Sheet::PrintArea() const { return d->book->GetPrintArea(d->book->IndexOf(d.get())); }
 
 Result Sheet::AddPageBreakBefore(int row) { return AddPageBreaksBefore({row}); }
 

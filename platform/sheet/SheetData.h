@@ -308,9 +308,15 @@ struct WorkbookData {
     void RemoveOverride(const std::string& part);
     void AddRel(const std::string& id, const char* type, const std::string& target);
 
-    // Print titles live in the workbook as defined names.
+    // Print titles and the print area live in the workbook as names local to their sheet.
     void SetPrintTitles(int sheetIndex0, const QString& sheetName, int r1, int r2, int c1, int c2);
     void GetPrintTitles(int sheetIndex0, int& r1, int& r2, int& c1, int& c2) const;
+    void SetPrintArea(int sheetIndex0, const QString& sheetName, const std::optional<Range>& area);
+    std::optional<Range> GetPrintArea(int sheetIndex0) const;
+    // The text of the sheet's defined name ("_xlnm.Print_Titles"); empty when it has none.
+    QString DefinedName(int sheetIndex0, const char* name) const;
+    // Replaces it; an empty text removes it.
+    void SetDefinedName(int sheetIndex0, const char* name, const QString& text);
     void ShiftLocalSheetIds(int from, int delta, int removed = -1);
 
     Result LoadPackage(const QString& path);

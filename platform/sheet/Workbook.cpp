@@ -448,57 +448,94 @@ void WorkbookData::AddRel(const std::string& id, const char* type, const std::st
     relsChanged = true;
 }
 
+QString WorkbookData::DefinedName(int sheetIndex0, const char* name) const {
+    pugi::xml_node names = const_cast<WorkbookData*>(this)->WbChild("definedNames", false);
+    for (pugi::xml_node n : names.children())
+        if (std::string_view(n.attribute("name").value()) == name &&
+            n.attribute("localSheetId").as_int(-1) == sheetIndex0)
+            return QString::fromUtf8(n.text().get());
+    return {};
+}
+
+void WorkbookData::SetDefinedName(int sheetIndex0, const char* name, const QString& text) {
+    pugi::xml_node names = WbChild("definedNames", false);
+    for (pugi::xml_node n : names.children())
+        if (std::string_view(n.attribute("name").value()) == name &&
+            n.attribute("localSheetId").as_int(-1) == sheetIndex0) {
+            names.remove_child(n);
+            workbookChanged = true;
+            break;
+        }
+    if (text.isEmpty()) {
+        if (names && !names.first_child()) workbookXml.document_element().remove_child(names);
+        return;
+    }
+    names = WbChild("definedNames", true);
+    pugi::xml_node n = names.append_child(WbName("definedName").c_str());
+    n.append_attribute("name") = name;
+    n.append_attribute("localSheetId") = sheetIndex0;
+    n.text().set(Utf8(text).c_str());
+    workbookChanged = true;
+}
+
 void WorkbookData::GetPrintTitles(int sheetIndex0, int& r1, int& r2, int& c1, int& c2) const {
     r1 = r2 = c1 = c2 = 0;
-    pugi::xml_node names = const_cast<WorkbookData*>(this)->WbChild("definedNames", false);
-    for (pugi::xml_node n : names.children()) {
-        if (std::string_view(n.attribute("name").value()) != "_xlnm.Print_Titles") continue;
-        if (n.attribute("localSheetId").as_int(-1) != sheetIndex0) continue;
-        // "Sheet1!$A:$B,Sheet1!$1:$4": each piece is columns or rows.
-        QString text = QString::fromUtf8(n.text().get());
-        for (const QString& piece : text.split(',')) {
-            QString ref = piece.mid(piece.lastIndexOf('!') + 1).remove('$');
-            QStringList ends = ref.split(':');
-            if (ends.size() != 2) continue;
-            bool rowsA, rowsB;
-            int a = ends[0].toInt(&rowsA), b = ends[1].toInt(&rowsB);
-            if (rowsA && rowsB) {
-                r1 = a;
-                r2 = b;
-            } else {
-                int ca = ColumnNumber(ends[0]), cb = ColumnNumber(ends[1]);
-                if (ca && cb) {
-                    c1 = ca;
-                    c2 = cb;
-                }
+    // "Sheet1!$A:$B,Sheet1!$1:$4": each piece is columns or rows.
+    const QString text = DefinedName(sheetIndex0, "_xlnm.Print_Titles");
+    if (text.isEmpty()) return;
+    for (const QString& piece : text.split(',')) {
+        QString ref = piece.mid(piece.lastIndexOf('!') + 1).remove('$');
+        QStringList ends = ref.split(':');
+        if (ends.size() != 2) continue;
+        bool rowsA, rowsB;
+        int a = ends[0].toInt(&rowsA), b = ends[1].toInt(&rowsB);
+        if (rowsA && rowsB) {
+            r1 = a;
+            r2 = b;
+        } else {
+            int ca = ColumnNumber(ends[0]), cb = ColumnNumber(ends[1]);
+            if (ca && cb) {
+                c1 = ca;
+                c2 = cb;
             }
         }
     }
 }
 
 void WorkbookData::SetPrintTitles(int sheetIndex0, const QString& sheetName, int r1, int r2, int c1, int c2) {
-    pugi::xml_node names = WbChild("definedNames", false);
-    for (pugi::xml_node n : names.children())
-        if (std::string_view(n.attribute("name").value()) == "_xlnm.Print_Titles" &&
-            n.attribute("localSheetId").as_int(-1) == sheetIndex0) {
-            names.remove_child(n);
-            workbookChanged = true;
-            break;
-        }
     QStringList pieces;
     const QString q = SheetQuoted(sheetName);
     if (c1 > 0 && c2 >= c1) pieces << QStringLiteral("%1!$%2:$%3").arg(q, ColumnName(c1), ColumnName(c2));
     if (r1 > 0 && r2 >= r1) pieces << QStringLiteral("%1!$%2:$%3").arg(q, QString::number(r1), QString::number(r2));
-    if (pieces.isEmpty()) {
-        if (names && !names.first_child()) workbookXml.document_element().remove_child(names);
-        return;
+    SetDefinedName(sheetIndex0, "_xlnm.Print_Titles", pieces.join(','));
+}
+
+std::optional<Range> WorkbookData::GetPrintArea(int sheetIndex0) const {
+    // "Sheet1!$A$1:$H$20" or "'a,b'!$A$1:$H$20"; an area of several blocks is read as its first.
+    const QString text = DefinedName(sheetIndex0, "_xlnm.Print_Area");
+    qsizetype bang = -1, end = text.size();
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'') quoted = !quoted;
+        else if (!quoted && text[i] == '!') bang = i;
+        else if (!quoted && text[i] == ',') {
+            end = i;
+            break;
+        }
     }
-    names = WbChild("definedNames", true);
-    pugi::xml_node n = names.append_child(WbName("definedName").c_str());
-    n.append_attribute("name") = "_xlnm.Print_Titles";
-    n.append_attribute("localSheetId") = sheetIndex0;
-    n.text().set(Utf8(pieces.join(',')).c_str());
-    workbookChanged = true;
+    if (end == 0) return std::nullopt;
+    return Range::Parse(QStringView(text).mid(bang + 1, end - bang - 1));
+}
+
+void WorkbookData::SetPrintArea(int sheetIndex0, const QString& sheetName, const std::optional<Range>& area) {
+    QString text;
+    if (area) {
+        const Range& r = *area;
+        text = QStringLiteral("%1!$%2$%3:$%4$%5")
+                   .arg(SheetQuoted(sheetName), ColumnName(r.col1), QString::number(r.row1), ColumnName(r.col2),
+                        QString::number(r.row2));
+    }
+    SetDefinedName(sheetIndex0, "_xlnm.Print_Area", text);
 }
 
 void WorkbookData::ShiftLocalSheetIds(int from, int delta, int removed) {

@@ -201,6 +201,10 @@ public:
     // --- printing
     PageSetup GetPageSetup() const;
     Result SetPageSetup(const PageSetup& p);
+    // The block that is printed (the spreadsheet's print area); nullopt prints every used cell.
+    // Fails for a block that is not inside the sheet's limits, corners in order.
+    Result SetPrintArea(const std::optional<Range>& area);
+    std::optional<Range> PrintArea() const;
     // A manual page break above the row (the row starts a new page).
     Result AddPageBreakBefore(int row);
     // The same for many rows in one pass (rows that have a break already are passed over).

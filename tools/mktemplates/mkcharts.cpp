@@ -17,6 +17,7 @@
 
 #include "core/MyPyWb.h"
 #include "platform/text/Gbk.h"
+#include "tools/common/TextSource.h"
 
 namespace {
 
@@ -28,25 +29,13 @@ struct Fail {
     throw Fail{QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(what)};
 }
 
-struct Row {
-    int line = 0;
-    QStringList cells;
-};
+using Row = lgtool::SourceLine;
 
 // The non-comment lines of a tab-separated text, cut into cells.
 QVector<Row> ReadTsv(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw Fail{QStringLiteral("cannot read %1").arg(path)};
-    QVector<Row> rows;
-    int n = 0;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        ++n;
-        QString text = QString::fromUtf8(raw);
-        if (text.endsWith('\r')) text.chop(1);
-        if (text.trimmed().isEmpty() || text.startsWith('#')) continue;
-        rows.append({n, text.split('\t')});
-    }
-    return rows;
+    auto rows = lgtool::ReadSourceLines(path);
+    if (!rows) throw Fail{QStringLiteral("cannot read %1").arg(path)};
+    return *rows;
 }
 
 QString Cell(const Row& r, int i) { return i < r.cells.size() ? r.cells[i].trimmed() : QString(); }

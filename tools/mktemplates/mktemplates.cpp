@@ -4,13 +4,13 @@
 // line number and figure formulas, and the signature line, laid out and styled for printing.
 //   mktemplates --in FILE.txt --out FILE.xlsx
 #include <QCoreApplication>
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
 
 #include "platform/sheet/Workbook.h"
+#include "tools/common/TextSource.h"
 
 namespace {
 
@@ -45,17 +45,14 @@ struct SheetDef {
 };
 
 QVector<SheetDef> Parse(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw Fail{"cannot read " + path};
+    const auto lines = lgtool::ReadSourceLines(path);
+    if (!lines) throw Fail{"cannot read " + path};
     QVector<SheetDef> sheets;
     int n = 0;
     auto fail = [&](const QString& why) { throw Fail{QStringLiteral("%1:%2: %3").arg(path).arg(n).arg(why)}; };
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        ++n;
-        QString text = QString::fromUtf8(raw);
-        if (text.endsWith('\r')) text.chop(1);
-        if (text.trimmed().isEmpty() || text.startsWith('#')) continue;
-        const QStringList cells = text.split('\t');
+    for (const lgtool::SourceLine& line : *lines) {
+        n = line.line;
+        const QStringList& cells = line.cells;
         const QString key = cells[0];
         if (key == "sheet") {
             SheetDef def;
@@ -255,15 +252,7 @@ void Build(Workbook& book, const SheetDef& def, bool first, const QString& sourc
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString in, out;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--in") in = args[i + 1];
-        else if (args[i] == "--out") out = args[i + 1];
-    }
-    if (in.isEmpty() || out.isEmpty()) {
-        std::fprintf(stderr, "usage: mktemplates --in FILE.txt --out FILE.xlsx\n");
-        return 2;
-    }
+    if (!lgtool::InOutArguments(app.arguments(), "mktemplates --in FILE.txt --out FILE.xlsx", in, out)) return 2;
     try {
         const QVector<SheetDef> sheets = Parse(in);
         if (sheets.isEmpty()) throw Fail{in + ": no sheet"};

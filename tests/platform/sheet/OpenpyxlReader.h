@@ -1,7 +1,7 @@
 #pragma once
 // Reads a workbook with an independent reader (openpyxl, run by Debian's own interpreter) and
 // gives what it saw as JSON: per sheet its cells with values and styles, merges, column widths,
-// row heights, page setup, print titles and page breaks. Used by every test that writes a
+// row heights, page setup, print titles, print area and page breaks. Used by every test that writes a
 // workbook, so that a file only our own reader understands cannot pass.
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +57,7 @@ for ws in wb.worksheets:
         "centerH": bool(po.horizontalCentered), "centerV": bool(po.verticalCentered),
         "margins": [pm.left, pm.right, pm.top, pm.bottom, pm.header, pm.footer],
         "titleRows": ws.print_title_rows, "titleCols": ws.print_title_cols,
+        "printArea": ",".join(ws.print_area) if isinstance(ws.print_area, (list, tuple)) else ws.print_area,
         "breaks": [b.id for b in ws.row_breaks.brk],
         "dimension": ws.calculate_dimension()})
 print(json.dumps(out, ensure_ascii=False))

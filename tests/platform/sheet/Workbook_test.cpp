@@ -318,6 +318,37 @@ TEST_F(WorkbookTest, AddingASheetInFrontKeepsPrintTitlesWithTheirSheet) {
     EXPECT_FALSE(wb.RemoveSheet(1).ok);  // the last sheet stays
 }
 
+TEST_F(WorkbookTest, ThePrintAreaStaysWithItsSheetThroughRenamesAndMoves) {
+    Workbook wb;
+    Sheet& s = wb.SheetAt(1);
+    EXPECT_EQ(s.PrintArea(), std::nullopt);
+    const Range area{1, 1, 20, 8};
+    ASSERT_TRUE(s.SetPrintArea(area).ok);
+    ASSERT_TRUE(s.SetName(QStringLiteral("凭证 封面")).ok);  // a name that must be quoted
+    wb.AddSheet(QStringLiteral("前面"), 1);
+    EXPECT_EQ(wb.SheetAt(2).PrintArea(), area);
+    EXPECT_EQ(wb.SheetAt(1).PrintArea(), std::nullopt);
+    for (const Range bad : {Range{0, 1, 3, 3}, Range{5, 1, 3, 3}, Range{1, 4, 3, 3}, Range{1, 1, kMaxRows + 1, 2}}) {
+        SCOPED_TRACE(bad.Name().toStdString());
+        EXPECT_FALSE(wb.SheetAt(2).SetPrintArea(bad).ok);
+        EXPECT_EQ(wb.SheetAt(2).PrintArea(), area);
+    }
+    const QString file = Path("area.xlsx");
+    ASSERT_TRUE(wb.SaveAs(file).ok);
+    QJsonObject book = lgtest::ReadWithOpenpyxl(file);
+    EXPECT_TRUE(SheetOf(book, 0)["printArea"].isNull());
+    // Some versions of the reader give the block without the sheet's name.
+    EXPECT_TRUE(SheetOf(book, 1)["printArea"].toString().endsWith("$A$1:$H$20"))
+        << SheetOf(book, 1)["printArea"].toString().toStdString();
+    Workbook back;
+    ASSERT_TRUE(back.Load(file).ok);
+    EXPECT_EQ(back.SheetAt(2).PrintArea(), area);
+    ASSERT_TRUE(back.SheetAt(2).SetPrintArea(std::nullopt).ok);
+    EXPECT_EQ(back.SheetAt(2).PrintArea(), std::nullopt);
+    ASSERT_TRUE(back.Save().ok);
+    EXPECT_TRUE(SheetOf(lgtest::ReadWithOpenpyxl(file), 1)["printArea"].isNull());
+}
+
 }  // namespace
 
 // Many breaks in one pass: rows that have one already, or lie outside the sheet, are passed over;
