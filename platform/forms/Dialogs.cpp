@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "platform/forms/Seam.h"
 #include "platform/forms/StarEcho.h"
@@ -14,7 +15,33 @@ namespace {
 QString g_title;
 
 QWidget* ActiveParent() { return QApplication::activeWindow(); }
+
+// The boxes being shown, innermost last (a box's loop may run another's).
+QList<QPointer<QMessageBox>>& ShownBoxes() {
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+MessageWatcher g_watcher;
+
+void Watch(const QString& text) {
+    if (g_watcher) g_watcher(text);
+}
+
+int ExecBox(QMessageBox& box) {
+    ShownBoxes().append(&box);
+    const int r = box.exec();
+    ShownBoxes().removeAll(&box);
+    return r;
+}
 }  // namespace
+
+QMessageBox* CurrentMessageBox() {
+    auto& boxes = ShownBoxes();
+    while (!boxes.isEmpty() && !boxes.last()) boxes.removeLast();
+    return boxes.isEmpty() ? nullptr : boxes.last().data();
+}
+
+void SetMessageWatcher(MessageWatcher watcher) { g_watcher = std::move(watcher); }
 
 void SetAppTitle(const QString& title) {
     g_title = title;
@@ -25,6 +52,7 @@ void SetAppTitle(const QString& title) {
 QString AppTitle() { return g_title; }
 
 void ShowMessage(const QString& text) {
+    Watch(text);
     if (auto* s = seam::Script::Current()) {
         seam::Script::Entry e;
         s->Take(seam::Kind::Message, text, e);
@@ -35,10 +63,12 @@ void ShowMessage(const QString& text) {
     QString shown = text;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     QMessageBox box(QMessageBox::NoIcon, g_title, shown, QMessageBox::Ok, ActiveParent());
-    box.exec();
+    box.setDefaultButton(QMessageBox::Ok);
+    ExecBox(box);
 }
 
 int AskYesNoCancel(const QString& text) {
+    Watch(text);
     if (auto* s = seam::Script::Current()) {
         seam::Script::Entry e;
         int r = s->Take(seam::Kind::Question, text, e) ? e.result : -1;
@@ -47,11 +77,13 @@ int AskYesNoCancel(const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     ActiveParent());
-    int r = box.exec();
+    box.setDefaultButton(QMessageBox::Yes);
+    const int r = ExecBox(box);
     return r == QMessageBox::Yes ? 1 : (r == QMessageBox::No ? 0 : -1);
 }
 
 bool Ask(const QString& text) {
+    Watch(text);
     if (auto* s = seam::Script::Current()) {
         seam::Script::Entry e;
         bool yes = s->Take(seam::Kind::Question, text, e) && e.result == 1;
@@ -60,7 +92,7 @@ bool Ask(const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No, ActiveParent());
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return ExecBox(box) == QMessageBox::Yes;
 }
 
 static bool Input(seam::Kind kind, const QString& caption, const QString& prompt, QString& value) {
