@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -182,7 +182,7 @@ bool PickListItem(QWidget* control, const QString& text, bool check) {
 }
 
 bool SkipDemoMessage() {
-    QMessageBox* box = plat::CurrentMessageBox();
+    QDialog* box = plat::CurrentMessageBox().box;
     if (!box) {
         --DemoTick;
         return false;

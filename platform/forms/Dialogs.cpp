@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include "platform/forms/Seam.h"
 #include "platform/forms/StarEcho.h"
@@ -35,10 +36,12 @@ int ExecBox(QMessageBox& box) {
 }
 }  // namespace
 
-QMessageBox* CurrentMessageBox() {
+ShownBox CurrentMessageBox() {
     auto& boxes = ShownBoxes();
     while (!boxes.isEmpty() && !boxes.last()) boxes.removeLast();
-    return boxes.isEmpty() ? nullptr : boxes.last().data();
+    if (boxes.isEmpty()) return {};
+    QMessageBox* box = boxes.last();
+    return {box, box->text(), box->defaultButton()};
 }
 
 void SetMessageWatcher(MessageWatcher watcher) { g_watcher = std::move(watcher); }

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <functional>
 
-class QMessageBox;
+class QAbstractButton;
+class QDialog;
 
 namespace plat {
 
@@ -18,7 +19,12 @@ void ShowMessage(const QString& text);
 // The message box the dialog layer is showing now (the last one opened, while its loop runs);
 // null when none. The self-demo reads its text and answers it through its default button, as
 // the operator would: every window bears the application's title, so a title says nothing.
-QMessageBox* CurrentMessageBox();
+struct ShownBox {
+    QDialog* box = nullptr;  // null when no box is shown
+    QString text;
+    QAbstractButton* defaultButton = nullptr;
+};
+ShownBox CurrentMessageBox();
 // Called with the text of every message and question before it is shown (under a test script
 // too); empty: none. The self-demo learns this way that a box came up while it acted.
 using MessageWatcher = std::function<void(const QString& text)>;

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -243,7 +242,7 @@ TEST(DemoInput, SkipDemoMessageAnswersTheShownBoxOrRepeatsItsTick) {
     EXPECT_EQ(lg::DemoTick, 4);
     QTimer::singleShot(0, [&] { answered = lg::SkipDemoMessage(); });
     plat::ShowMessage(QStringLiteral("保存成功！"));
-    EXPECT_EQ(plat::CurrentMessageBox(), nullptr);
+    EXPECT_EQ(plat::CurrentMessageBox().box, nullptr);
 
     // The Enter that answered the box left no press behind: a bare release still acts.
     ChainForm form;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,23 +20,24 @@ struct Seen {
 // Looks at the box shown once its loop runs, then answers it through its default button.
 void AnswerLater(Seen& seen) {
     QTimer::singleShot(0, [&seen] {
-        QMessageBox* box = plat::CurrentMessageBox();
-        ASSERT_NE(box, nullptr);
-        seen.text = box->text();
-        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        box->defaultButton()->click();
+        const plat::ShownBox shown = plat::CurrentMessageBox();
+        ASSERT_NE(shown.box, nullptr);
+        ASSERT_NE(shown.defaultButton, nullptr);
+        seen.text = shown.text;
+        seen.defaultButton = shown.defaultButton->text();
+        shown.defaultButton->click();
     });
 }
 
 TEST(ShownBox, MessageIsReachableWhileShownAndGoneAfter) {
     plat::seam::ScopedRealDialogs real;
-    EXPECT_EQ(plat::CurrentMessageBox(), nullptr);
+    EXPECT_EQ(plat::CurrentMessageBox().box, nullptr);
     Seen seen;
     AnswerLater(seen);
     plat::ShowMessage(QStringLiteral("第一行\r第二行"));
     EXPECT_EQ(seen.text, QStringLiteral("第一行\n第二行"));
     EXPECT_FALSE(seen.defaultButton.isEmpty());
-    EXPECT_EQ(plat::CurrentMessageBox(), nullptr);
+    EXPECT_EQ(plat::CurrentMessageBox().box, nullptr);
 }
 
 TEST(ShownBox, QuestionsAnswerYesThroughTheirDefaultButton) {
@@ -57,10 +57,10 @@ TEST(ShownBox, TheInnermostBoxIsTheCurrentOne) {
     QTimer::singleShot(0, [&] {
         AnswerLater(inner);
         plat::ShowMessage(QStringLiteral("里面"));
-        QMessageBox* outer = plat::CurrentMessageBox();
-        ASSERT_NE(outer, nullptr);
-        outerAfterInner = outer->text();
-        outer->defaultButton()->click();
+        const plat::ShownBox outer = plat::CurrentMessageBox();
+        ASSERT_NE(outer.defaultButton, nullptr);
+        outerAfterInner = outer.text;
+        outer.defaultButton->click();
     });
     plat::ShowMessage(QStringLiteral("外面"));
     EXPECT_EQ(inner.text, QStringLiteral("里面"));
