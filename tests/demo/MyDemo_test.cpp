@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -354,6 +355,29 @@ TEST_F(DemoEngine, AFailingStepOrAnUnexpectedBoxEndsInAbortDemo) {
         demo->sTxtStopClick();
         EXPECT_FALSE(demo->InRunningLayout());
     }
+}
+
+// A real box that a tick's own work shows holds that tick until it is answered; then the step
+// ends in AbortDemo, whose message is a box of its own.
+TEST_F(DemoEngine, ARealBoxDuringATickIsAnsweredThenTheDemoAborts) {
+    plat::seam::ScopedRealDialogs real;
+    QStringList answered;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        const plat::ShownBox shown = plat::CurrentMessageBox();
+        if (!shown.defaultButton) return;
+        answered << shown.text;
+        shown.defaultButton->click();
+    });
+    answerer.start(5);
+    lg::DemoScriptForTests = [] {
+        if (lg::DemoTick == 1) plat::ShowMessage(QStringLiteral("保存失败！"));
+    };
+    demo->StartDemoStep(1);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 5000));
+    EXPECT_EQ(answered, (QStringList{QStringLiteral("保存失败！"), lg::DemoAbortText().replace('\r', '\n')}));
+    EXPECT_EQ(lg::DemoTick, 1);
 }
 
 // A window opened by a queued click runs its own loop; the ticks go on inside it, with the
