@@ -1,6 +1,7 @@
 #include "core/ui/MyRights.h"
 
 #include <sodium.h>
+#include <QThread>
 
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
@@ -112,7 +113,19 @@ Check CheckRight(const QString& rights, int groupCode, int itemCode) {
     return Check::Ok();
 }
 
+namespace {
+// The event-loop level of the demo's innermost acting scope; -1 when none.
+int g_demoLevel = -1;
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+}  // namespace
+
+DemoActingScope::DemoActingScope() : m_saved(g_demoLevel) { g_demoLevel = LoopLevel(); }
+DemoActingScope::~DemoActingScope() { g_demoLevel = m_saved; }
+
+bool DemoActsNow() { return g_demoLevel >= 0 && g_demoLevel == LoopLevel(); }
+
 bool HasRight(int groupCode, int itemCode) {
+    if (DemoActsNow()) return true;
     const Check check = CheckRight(OperatorRights, groupCode, itemCode);
     if (!check) plat::ShowMessage(check.message);
     return check.ok;

@@ -19,6 +19,22 @@ QString RightsCaptionShown(int row);
 // "对不起！你没有【…】的权限！" and returns false. Only "0" denies; a position past the end of
 // the string grants (so an empty string grants everything). A code without a row is denied.
 bool HasRight(int groupCode, int itemCode);
+// The self-demo's own simulated actions. While a scope lives, HasRight grants every right, but
+// only in the event loop the scope was opened in: a window, box or menu that the demo's work
+// opens runs a loop of its own, and what the operator does there is checked with the operator's
+// own rights (the demo's next tick in there opens a scope of its own). Scopes nest.
+class DemoActingScope {
+public:
+    DemoActingScope();
+    ~DemoActingScope();
+    DemoActingScope(const DemoActingScope&) = delete;
+    DemoActingScope& operator=(const DemoActingScope&) = delete;
+
+private:
+    int m_saved;
+};
+// Whether the code running now is the demo's own synchronous work.
+bool DemoActsNow();
 // The same decision without showing the message: ok when granted, otherwise refused with
 // "对不起！你没有【输出：基本--凭证一览表】的权限！".
 Check CheckRight(const QString& rights, int groupCode, int itemCode);

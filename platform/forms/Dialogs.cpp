@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 #include "platform/forms/Seam.h"
 #include "platform/forms/StarEcho.h"
@@ -16,10 +18,23 @@ QString g_title;
 
 QWidget* ActiveParent() { return QApplication::activeWindow(); }
 
-// Runs a message box, with its trace.
+// The boxes being shown, innermost last (a box's loop may run another's).
+QList<QPointer<QMessageBox>>& ShownBoxes() {
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+MessageWatcher g_watcher;
+
+void Watch(const QString& text) {
+    if (g_watcher) g_watcher(text);
+}
+
+// Runs a message box, with its trace, known as the box being shown while it runs.
 int RunBox(QMessageBox& box, const char* kind) {
     trace::WhenShown(&box, kind, box.text());
+    ShownBoxes().append(&box);
     const int r = box.exec();
+    ShownBoxes().removeAll(&box);
     trace::Closed(&box, kind,
                   r == QMessageBox::Yes  ? QStringLiteral("Yes")
                   : r == QMessageBox::No ? QStringLiteral("No")
@@ -38,6 +53,16 @@ QString RunFileDialog(QFileDialog& dlg, const char* kind) {
 }
 }  // namespace
 
+ShownBox CurrentMessageBox() {
+    auto& boxes = ShownBoxes();
+    while (!boxes.isEmpty() && !boxes.last()) boxes.removeLast();
+    if (boxes.isEmpty()) return {};
+    QMessageBox* box = boxes.last();
+    return {box, box->text(), box->defaultButton()};
+}
+
+void SetMessageWatcher(MessageWatcher watcher) { g_watcher = std::move(watcher); }
+
 void SetAppTitle(const QString& title) {
     g_title = title;
     QApplication::setApplicationDisplayName(QString());
@@ -47,6 +72,7 @@ void SetAppTitle(const QString& title) {
 QString AppTitle() { return g_title; }
 
 void ShowMessage(const QString& text) {
+    Watch(text);
     if (auto* s = seam::Script::Current()) {
         seam::Script::Entry e;
         s->Take(seam::Kind::Message, text, e);
@@ -57,10 +83,12 @@ void ShowMessage(const QString& text) {
     QString shown = text;
     shown.replace("\r\n", "\n").replace('\r', '\n');
     QMessageBox box(QMessageBox::NoIcon, g_title, shown, QMessageBox::Ok, ActiveParent());
+    box.setDefaultButton(QMessageBox::Ok);
     RunBox(box, "message");
 }
 
 int AskYesNoCancel(const QString& text) {
+    Watch(text);
     if (auto* s = seam::Script::Current()) {
         seam::Script::Entry e;
         int r = s->Take(seam::Kind::Question, text, e) ? e.result : -1;
@@ -69,11 +97,13 @@ int AskYesNoCancel(const QString& text) {
     }
     QMessageBox box(QMessageBox::Question, g_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     ActiveParent());
+    box.setDefaultButton(QMessageBox::Yes);
     const int r = RunBox(box, "question");
     return r == QMessageBox::Yes ? 1 : (r == QMessageBox::No ? 0 : -1);
 }
 
 bool Ask(const QString& text) {
+    Watch(text);
     if (auto* s = seam::Script::Current()) {
         seam::Script::Entry e;
         bool yes = s->Take(seam::Kind::Question, text, e) && e.result == 1;

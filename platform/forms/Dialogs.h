@@ -3,6 +3,10 @@
 // (Seam.h) when a test script is installed, so no test ever waits on a real dialog.
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QAbstractButton;
+class QDialog;
 
 namespace plat {
 
@@ -12,6 +16,19 @@ QString AppTitle();
 
 // A modal message with an OK button.
 void ShowMessage(const QString& text);
+// The message box the dialog layer is showing now (the last one opened, while its loop runs);
+// null when none. The self-demo reads its text and answers it through its default button, as
+// the operator would: every window bears the application's title, so a title says nothing.
+struct ShownBox {
+    QDialog* box = nullptr;  // null when no box is shown
+    QString text;
+    QAbstractButton* defaultButton = nullptr;
+};
+ShownBox CurrentMessageBox();
+// Called with the text of every message and question before it is shown (under a test script
+// too); empty: none. The self-demo learns this way that a box came up while it acted.
+using MessageWatcher = std::function<void(const QString& text)>;
+void SetMessageWatcher(MessageWatcher watcher);
 // A Yes/No question; true for Yes.
 bool Ask(const QString& text);
 // Yes, No or Cancel: 1 for Yes, 0 for No, -1 for Cancel.

@@ -31,6 +31,9 @@ Script::~Script() {
 
 Script* Script::Current() { return g_current; }
 
+ScopedRealDialogs::ScopedRealDialogs() : m_saved(g_current) { g_current = nullptr; }
+ScopedRealDialogs::~ScopedRealDialogs() { g_current = m_saved; }
+
 Script& Script::Message(const QString& match) {
     m_entries.append({Kind::Message, match, {}, 1, {}});
     return *this;

@@ -75,6 +75,20 @@ private:
     Script* m_previous = nullptr;
 };
 
+// For the tests of the dialog layer itself: while it lives no script answers and the real
+// dialogs are shown, so the test answers them from its own timer. The script before comes back
+// when it ends.
+class ScopedRealDialogs {
+public:
+    ScopedRealDialogs();
+    ~ScopedRealDialogs();
+    ScopedRealDialogs(const ScopedRealDialogs&) = delete;
+    ScopedRealDialogs& operator=(const ScopedRealDialogs&) = delete;
+
+private:
+    Script* m_saved;
+};
+
 // Receives the seam's failures; tests/support sets it to the test framework's failure.
 void SetFailureHandler(std::function<void(const QString&)> handler);
 void Fail(const QString& what);

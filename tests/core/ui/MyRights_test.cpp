@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "core/MyDBUtils.h"
 #include "core/MyPubStatus.h"
 #include "core/ui/MyMainItems.h"
@@ -93,6 +96,36 @@ TEST_F(RightsTest, HasRightGrantsOrShowsTheDenial) {
             EXPECT_EQ(s.Messages(), QStringList{c.message});
         }
     }
+}
+
+// The demo's own work passes; a loop that its work opens (a window where the operator clicks) and
+// everything after the scope are checked with the operator's rights.
+TEST_F(RightsTest, TheDemoActsWithEveryRightOnlyInItsOwnLoop) {
+    lg::OperatorRights = Denying({36});
+    const QString denial = QStringLiteral("对不起！你没有【输出：基本--凭证一览表】的权限！");
+    plat::seam::Script s;
+    s.Message(denial).Message(denial);
+    bool inNestedLoop = true;
+    bool nestedScope = false;
+    {
+        lg::DemoActingScope acting;
+        EXPECT_TRUE(lg::DemoActsNow());
+        EXPECT_TRUE(lg::HasRight(70, 71));
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            inNestedLoop = lg::HasRight(70, 71);
+            lg::DemoActingScope tick;  // a tick inside the window the demo opened
+            nestedScope = lg::HasRight(70, 71);
+            loop.quit();
+        });
+        loop.exec();
+        EXPECT_TRUE(lg::HasRight(70, 71));
+    }
+    EXPECT_FALSE(inNestedLoop);
+    EXPECT_TRUE(nestedScope);
+    EXPECT_FALSE(lg::DemoActsNow());
+    EXPECT_FALSE(lg::HasRight(70, 71));
+    EXPECT_EQ(lg::OperatorRights, Denying({36}));
 }
 
 TEST_F(RightsTest, PadRightsFillsWithOnesTo120) {
