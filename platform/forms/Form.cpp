@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Seam.h"
@@ -173,6 +174,16 @@ bool Form::CommonKey(QKeyEvent* event) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // A button's mnemonic clicks at once. Qt's animated click acts a tenth of a second later,
+        // and the keys typed meanwhile went to the button, not to where its click goes on.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && button->window() == this && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

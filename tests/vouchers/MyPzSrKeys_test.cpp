@@ -388,4 +388,26 @@ TEST_F(PzSrKeys, AKeyReleasedHereAfterItsPressWentToAnotherWindowDoesNothing) {
     EXPECT_EQ(G().Col(), 2);
 }
 
+// Alt+M clicked 修改本笔 a tenth of a second late, after Qt's click animation: F2, End, Backspace
+// and Enter typed meanwhile went to the button, and Enter then moved the current cell on from the
+// cell where the save had left it. A mnemonic clicks at once, and the keys after it edit the
+// first summary.
+TEST_F(PzSrKeys, TheKeysRightAfterAMnemonicGoWhereItsClickLeftTheFocus) {
+    Stored(1, 100);
+    Open();
+    lgtest::Click(w->btnFirst);
+    Cell(lg::kPzDfje, 2);  // where the entry of the voucher ended
+    w->btnSave->setFocus();
+    QTest::keyClick(w->btnSave, Qt::Key_M, Qt::AltModifier);  // no event loop runs in between
+    EXPECT_EQ(lg::PzSrState, lg::kPzModifying);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(G().Cells(lg::kPzZy, 1), QStringLiteral("凭证"));
+    EXPECT_EQ(G().Cells(lg::kPzZy, 2), QStringLiteral("凭证1"));
+    EXPECT_EQ(G().Row(), 1);
+    EXPECT_EQ(G().Col(), lg::kPzKjmc);
+}
+
 }  // namespace
