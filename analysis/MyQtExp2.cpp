@@ -405,11 +405,7 @@ void TfrmQtExp2::chkLstClickCheck(int row) {
 
 bool TfrmQtExp2::edtYExit() { return CheckYearText(edtY->text()); }
 bool TfrmQtExp2::edtM1Exit() { return CheckFloatRange(QStringLiteral("起始月"), edtM1->text(), 1, 12); }
-bool TfrmQtExp2::edtM2Exit() {
-    double first = 1;
-    TryStrToFloat(edtM1->text(), first);
-    return CheckFloatRange(QStringLiteral("终止月"), edtM2->text(), first, 12);
-}
+bool TfrmQtExp2::edtM2Exit() { return CheckEndMonth(edtM1->text(), edtM2->text()); }
 
 bool TfrmQtExp2::PreviewKey(QKeyEvent* e) {
     if (e->type() != QEvent::KeyPress || e->text().isEmpty() || !e->text().at(0).isPrint()) return false;

@@ -358,9 +358,7 @@ bool TfrmScTotal::edtYExit() { return CheckYearText(edtY->text()); }
 
 bool TfrmScTotal::edtMExit(bool start) {
     if (start) return CheckFloatRange(QStringLiteral("起始月"), edtM1->text().trimmed(), 1, 12);
-    double low = 1;
-    if (!TryStrToFloat(edtM1->text(), low)) low = 1;
-    return CheckFloatRange(QStringLiteral("终止月"), edtM2->text().trimmed(), low, 12);
+    return CheckEndMonth(edtM1->text(), edtM2->text().trimmed());
 }
 
 bool TfrmScTotal::PreviewKey(QKeyEvent* event) {

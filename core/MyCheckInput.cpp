@@ -110,6 +110,12 @@ bool CheckFloatRange(const QString& caption, const QString& text, double lower, 
     return OutOfRange(caption, hasLower, hasUpper, below, above, Bound(lower), Bound(upper));
 }
 
+bool CheckEndMonth(const QString& startText, const QString& endText, double lowestStart) {
+    double low = lowestStart;
+    if (!TryStrToFloat(startText, low)) low = lowestStart;
+    return CheckFloatRange(QStringLiteral("终止月"), endText, low, 12);
+}
+
 QChar FilterCharKey(const QString&, int, int, QChar& key, int kind) {
     if (IsBackspaceOrEscape(key)) return key;
     if (kind < kCharLetterOrDigit || kind > kCharDigit) return key;

@@ -30,6 +30,9 @@ bool CheckTextRange(const QString& caption, const QString& text, int minLength, 
 bool CheckNumber(const QString& caption, const QString& text, int kind, int places, double lower, double upper);
 // A real number within the inclusive bounds.
 bool CheckFloatRange(const QString& caption, const QString& text, double lower, double upper);
+// The end month of a range (caption "终止月"): from the start month to 12; a start that is no
+// number counts as lowestStart.
+bool CheckEndMonth(const QString& startText, const QString& endText, double lowestStart = 1);
 
 // Key filters, given the edit box's text, caret (0-based) and selection length as they are
 // before the key takes effect. A refused key becomes the null character; the result is the key.

@@ -517,11 +517,7 @@ bool TfrmScPz1::edtY1Exit() { return CheckYearText(edtY1->text()); }
 
 bool TfrmScPz1::edtM1Exit() { return CheckFloatRange(QStringLiteral("起始月"), edtM1->text().trimmed(), 0, 12); }
 
-bool TfrmScPz1::edtM2Exit() {
-    double low = 0;
-    if (!TryStrToFloat(edtM1->text(), low)) low = 0;
-    return CheckFloatRange(QStringLiteral("终止月"), edtM2->text().trimmed(), low, 12);
-}
+bool TfrmScPz1::edtM2Exit() { return CheckEndMonth(edtM1->text(), edtM2->text().trimmed(), 0); }
 
 bool TfrmScPz1::PreviewKey(QKeyEvent* event) {
     if (OutputWindowKey(this, event, {edtY1, edtPzh1, edtPzh2, edtM1, edtM2})) return true;

@@ -227,11 +227,7 @@ bool TfrmPzJc::edtYExit() {
 
 bool TfrmPzJc::edtM1Exit() { return CheckFloatRange(QStringLiteral("起始月"), edtM1->text(), 1, 12); }
 
-bool TfrmPzJc::edtM2Exit() {
-    double first = 1;
-    TryStrToFloat(edtM1->text(), first);
-    return CheckFloatRange(QStringLiteral("终止月"), edtM2->text(), first, 12);
-}
+bool TfrmPzJc::edtM2Exit() { return CheckEndMonth(edtM1->text(), edtM2->text()); }
 
 bool TfrmPzJc::PreviewKey(QKeyEvent* e) {
     if (e->key() == Qt::Key_Equal) {

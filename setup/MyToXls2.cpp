@@ -84,21 +84,6 @@ void XlsTick(int row) {
 
 // ---- The frame ------------------------------------------------------------------------------
 
-int XlsWholeNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i].isSpace()) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    qint64 v = 0;
-    int digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 10) {
-        v = v * 10 + (text[i++].unicode() - '0');
-        ++digits;
-    }
-    v = std::min<qint64>(v, std::numeric_limits<int>::max());
-    return int(negative ? -v : v);
-}
-
 double XlsDecimal(const QString& text, bool* isNumber) {
     double v = 0;
     const bool ok = TryStrToFloat(text.trimmed(), v);

@@ -62,8 +62,6 @@ inline XlsProgress* XlsProgressTarget = nullptr;
 
 // ---- The frame ----------------------------------------------------------------------------------
 
-// Leading decimal digits of a text with an optional sign, blanks skipped first; 0 without any.
-int XlsWholeNumber(const QString& text);
 // A decimal number; 0 for a text that is no number. `isNumber` tells the two apart (an empty
 // text is no number).
 double XlsDecimal(const QString& text, bool* isNumber = nullptr);

@@ -75,15 +75,13 @@ TEST(KjdmLengthValid, TakesTheLengthsOfTheStructuresLevels) {
 TEST(XlsNumbers, ReadAsTheFrameReadsThem) {
     struct Case {
         const char* text;
-        int whole;
         double decimal;
         bool number;
-    } cases[] = {{"12", 12, 12, true}, {"  7x", 7, 0, false}, {"-3", -3, -3, true},  {"5.9", 5, 5.9, true},
-                 {"", 0, 0, false},    {"abc", 0, 0, false},  {"1e2", 1, 100, true}, {"+4", 4, 4, true}};
+    } cases[] = {{"12", 12, true}, {"  7x", 0, false}, {"-3", -3, true},   {"5.9", 5.9, true},
+                 {"", 0, false},   {"abc", 0, false},  {"1e2", 100, true}, {"+4", 4, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         bool number = true;
-        EXPECT_EQ(lg::XlsWholeNumber(c.text), c.whole);
         EXPECT_DOUBLE_EQ(lg::XlsDecimal(c.text, &number), c.decimal);
         EXPECT_EQ(number, c.number);
     }
