@@ -14,6 +14,7 @@
 #include "core/ui/MyQtChk.h"
 #include "core/ui/MyQtClrDB.h"
 #include "core/ui/MyQtZy.h"
+#include "demo/MyDemo.h"
 #include "ledgers/MySc2Kms.h"
 #include "ledgers/MyScGdzc_mx.h"
 #include "ledgers/MyScGdzc_pcb.h"
@@ -49,6 +50,16 @@ void RegisterMainItems() {
     // core/ui/MyMainItems.h shows; an item without one runs its account-set test and says
     // "该功能尚未完成。".
     RegisterMainItem(1, 1, [] { RunItemWindow<TfrmZtAdd>(frmZtAdd); });
+    // 看演示、学操作: the demo window, modeless; the main window places and shows it.
+    // A second click brings the open one forward.
+    RegisterDemoWindow([]() -> plat::Form* {
+        if (frmDemo) {
+            frmDemo->raise();
+            frmDemo->activateWindow();
+            return nullptr;
+        }
+        return new TfrmDemo(frmMain);
+    });
     RegisterMainItem(1, 2, RunZTCopy);
     RegisterMainItem(1, 3, RunZtDel);
     RegisterMainItem(1, 4, RunZTModiYM);

@@ -20,6 +20,7 @@
 #include "period/MyPzQm.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Trace.h"
 #include "platform/shell/Outside.h"
 #include "vouchers/MyPzSr.h"
 
@@ -399,6 +400,7 @@ void TfrmDemo::StartDemoStep(int kind) {
     m_interval = DemoTickMsOverride > 0 ? DemoTickMsOverride : TrackBar1->value() * 200;
     g_stepStarted = plat::shell::Now();
     m_timerOn = true;
+    plat::trace::Note(QStringLiteral("demo"), QStringLiteral("started %1").arg(kind));
     ScheduleTick();
     ShowDemoSubtitle(7, 15,
                      {QString(), QString(), QString(), QStringLiteral("　　　即将开始自动演示！"), QString(),
@@ -515,12 +517,14 @@ void TfrmDemo::ScriptDone(int lastTick) {
 }
 
 void TfrmDemo::EndDemoStep() {
+    if (m_timerOn) plat::trace::Note(QStringLiteral("demo"), QStringLiteral("ended %1").arg(DemoKind));
     StopTimer();
     ResetCursors();
     RestoreHome();
 }
 
 void TfrmDemo::AbortDemo() {
+    plat::trace::Note(QStringLiteral("demo"), QStringLiteral("aborted %1").arg(DemoKind));
     StopTimer();
     ResetCursors();
     HideDemoSubtitle();
@@ -528,6 +532,7 @@ void TfrmDemo::AbortDemo() {
 }
 
 void TfrmDemo::sTxtStopClick() {
+    if (m_timerOn) plat::trace::Note(QStringLiteral("demo"), QStringLiteral("stopped %1").arg(DemoKind));
     StopTimer();
     if (InRunningLayout()) {
         RestoreHome();
@@ -536,36 +541,5 @@ void TfrmDemo::sTxtStopClick() {
     DemoRunning = false;
     close();
 }
-
-// The scripts not written yet: each ends its step (or hands over to the next phase) at its first tick.
-namespace demoscript {
-namespace {
-void NotYetWritten() {
-    if (frmDemo) frmDemo->ScriptDone(0);
-}
-}  // namespace
-void Overview() { NotYetWritten(); }
-void ZtAdd() { NotYetWritten(); }
-void KmAttributes() { NotYetWritten(); }
-void AuxSubjects() { NotYetWritten(); }
-void LinkExplanation() { NotYetWritten(); }
-void OpeningBalances() { NotYetWritten(); }
-void VoucherEntry() { NotYetWritten(); }
-void VoucherCheck() { NotYetWritten(); }
-void PeriodEnd() { NotYetWritten(); }
-void VoucherList() { NotYetWritten(); }
-void VoucherStatistics() { NotYetWritten(); }
-void AccountSummary() { NotYetWritten(); }
-void BalanceTable() { NotYetWritten(); }
-void GeneralLedger() { NotYetWritten(); }
-void DetailLedger() { NotYetWritten(); }
-void Journal() { NotYetWritten(); }
-void ReportBrowser() { NotYetWritten(); }
-void VoucherModify() { NotYetWritten(); }
-void FullSetExport() { NotYetWritten(); }
-void QuickReportDesign() { NotYetWritten(); }
-void BalanceTableInDepth() { NotYetWritten(); }
-void Overlooked() { NotYetWritten(); }
-}  // namespace demoscript
 
 }  // namespace lg

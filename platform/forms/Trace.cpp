@@ -75,6 +75,8 @@ void Closed(QWidget* w, const char* kind, const QString& result) {
     if (On()) WriteLine({QStringLiteral("closed"), QString::fromLatin1(kind), WindowId(w), ClassOf(w), result});
 }
 
+void Note(const QString& what, const QString& text) { WriteLine({QStringLiteral("note"), what, text}); }
+
 QString Escaped(const QString& field) {
     QString out;
     out.reserve(field.size());

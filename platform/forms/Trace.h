@@ -6,6 +6,7 @@
 // One line per event, fields separated by tabs, each line flushed at once:
 //     shown   <kind>  <window id>  <class>  <title>  <text>
 //     closed  <kind>  <window id>  <class>  <result>
+//     note    <what>  <text>
 // kind is message, question, input, password, folder, openfile, savefile, modal (a form shown
 // modally) or window (the main window); the window id is the native one (an X window on xcb, so
 // that a driver can wait for it to be active); text is the message, prompt or object name, with
@@ -25,6 +26,9 @@ bool On();
 void WhenShown(QWidget* w, const char* kind, const QString& text);
 // Writes the "closed" line of w with the result that closed it.
 void Closed(QWidget* w, const char* kind, const QString& result);
+
+// Writes a "note" line: an event of the program that no window shows (a self-demo step ending).
+void Note(const QString& what, const QString& text);
 
 // The field as a trace line writes it.
 QString Escaped(const QString& field);
