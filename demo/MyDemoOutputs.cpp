@@ -1,4 +1,4 @@
-// The output scripts: tours of the lists, summaries, ledgers and reports of the demo set.
+// The output scripts: tours of the lists, summaries, balance table and reports of the demo set.
 #include "demo/MyDemoScript.h"
 
 namespace lg::demoscript {
@@ -8,9 +8,6 @@ void VoucherList() { Done(0); }
 void VoucherStatistics() { Done(0); }
 void AccountSummary() { Done(0); }
 void BalanceTable() { Done(0); }
-void GeneralLedger() { Done(0); }
-void DetailLedger() { Done(0); }
-void Journal() { Done(0); }
 void ReportBrowser() { Done(0); }
 void BalanceTableInDepth() { Done(0); }
 
