@@ -134,6 +134,10 @@ public:
     // The connection of the open voucher rows, or nullptr.
     plat::Connection* RowsConnection() const;
 
+    // ---- For the self-demo, which writes the cells it types: the row marked as changed, as the
+    // operator's edit of one of its cells marks it.
+    void MarkRowChanged(int row) { CellTextEdited(row); }
+
 protected:
     void FormShow() override;
     bool PreviewKey(QKeyEvent* event) override;
