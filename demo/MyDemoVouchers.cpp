@@ -39,16 +39,18 @@ void KeepKeyboard() {
     if (top && QApplication::activeWindow() != top) top->activateWindow();
 }
 
-bool Shown(const QWidget* w) { return w && w->isVisible(); }
-// With subtitles on: the pointer to the control the subtitle is about, then the subtitle.
+bool Visible(const QWidget* w) { return w && w->isVisible(); }
+// With subtitles on: the subtitle, and the pointer to the control it is about (the subtitle
+// goes beside it).
 void SayAt(QWidget* control, int lines, int chars, const QStringList& text) {
     if (!ShowSubtitles) return;
-    if (control) Point(control);
     Subtitle(lines, chars, text);
+    if (control) Point(control);
 }
 
 QString Cell(int col, int row) { return Grid().Cells(col, row); }
-// A cell written as the script types it: the row is marked as an edit in its cell marks it.
+// A cell written as the script types it; its row is marked as the operator's edit of a cell
+// marks it.
 void WriteCell(int col, int row, const QString& text) {
     Grid().SetCells(col, row, text);
     PzSr().MarkRowChanged(row);
@@ -188,7 +190,7 @@ void EntryAccount() {
     case 29: {
         const int k = DemoTick - 23;
         if (DemoTick == 26)
-            SayAt(Shown(frmSelectKm2) ? frmSelectKm2->btnCancel : nullptr, 3, 17,
+            SayAt(Visible(frmSelectKm2) ? frmSelectKm2->btnCancel : nullptr, 3, 17,
                   {QStringLiteral("输入会计科目代码、"), QStringLiteral("或每个字的第一个拼音码、或五笔码，"),
                    QStringLiteral("都可以快速找到想要的会计科目")});
         if (l.search.size() < k) {
@@ -260,7 +262,7 @@ void EntryAmounts() {
             else WriteCell(kPzDfje, row, l.amount);
             break;
         }
-        SayAt(Shown(frmSelect2) ? frmSelect2->btnCancel : nullptr, 3, 13,
+        SayAt(Visible(frmSelect2) ? frmSelect2->btnCancel : nullptr, 3, 13,
               {QStringLiteral("和选择会计科目一样，"), QStringLiteral("输入拼音码、或五笔码，"),
                QStringLiteral("可以快速找到想要的辅助科目")});
         PostDemoKeyDown(FzPicker().edtInput, kDown);

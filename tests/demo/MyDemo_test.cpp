@@ -245,6 +245,8 @@ TEST_F(DemoEngine, MissingSetOrVouchersStopTheStepBeforeAnythingChanges) {
 TEST_F(DemoEngine, VoucherEntryClearsTheDemoSetsVouchersOnlyWhenAsked) {
     MakeDemoSet(true);
     AddVoucher(2026, 3);
+    // The start deletes; the voucher script itself needs voucher entry, which is not here.
+    lg::DemoScriptForTests = [this] { demo->ScriptDone(0); };
     demo->chkDelPZ->setChecked(false);
     demo->StartDemoStep(14);
     ASSERT_TRUE(WaitIdle());
@@ -292,14 +294,18 @@ TEST_F(DemoEngine, DispatchingKindsRunTheirPhasesInTurn) {
     AddVoucher(2026, 3);
     const struct {
         int kind;
-        int phases;                                    // the last is the step's end
-    } cases[] = {{12, 4}, {17, 9}, {31, 4}, {2, 16}};  // the whole flow last: it clears the vouchers
+        int phases;  // the last is the step's end
+        bool real;   // its scripts end at their first tick; the voucher scripts need voucher entry
+    } cases[] = {
+        {12, 4, true}, {17, 9, true}, {31, 4, false}, {2, 16, false}};  // the whole flow last: it clears the vouchers
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         QList<int> phases;
         lg::DemoScriptForTests = [&] {
             phases << lg::DemoPhase;
-            lg::DemoScriptForTests = {};  // the real dispatcher from now on, over the scripts' first ticks
+            if (c.real) lg::DemoScriptForTests = {};  // the real dispatcher from now on, over the scripts' first ticks
+            else if (lg::DemoPhase < c.phases) demo->ScriptDone(0);  // each phase's script, ended at once
+            else demo->EndDemoStep();
         };
         demo->StartDemoStep(c.kind);
         ASSERT_TRUE(WaitIdle());
