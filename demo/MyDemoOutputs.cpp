@@ -230,21 +230,24 @@ void ReportBrowser() {
     if (OpenItemTick(kReportImage, 12, QStringLiteral("这里可以查看、打印报表"))) return;
     switch (DemoTick) {
     case 4: {
-        HideSubtitle();
         TfrmScBb& w = ReportWindow();
+        if (DemoFound) {
+            // The message answered, the browser stays open for the user; the script ends at the
+            // next tick.
+            if (plat::CurrentMessageBox().box) EnterKey();
+            DemoTick = 9;
+            break;
+        }
+        HideSubtitle();
         w.activateWindow();
         w.setFocus();
         if (DemoHasSpreadsheet) {
             ClickSet(w);
-        } else if (!DemoFound) {
+        } else {
             // The message once; this tick comes again to answer it.
             DemoFound = true;
             --DemoTick;
             Later([] { plat::ShowMessage(QStringLiteral("电脑中没有Excel或Wps，无法演示！")); });
-        } else {
-            // The browser stays open for the user; the script ends at the next tick.
-            if (plat::CurrentMessageBox().box) EnterKey();
-            DemoTick = 9;
         }
         break;
     }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSet>
 #include <functional>
 
@@ -171,6 +172,31 @@ TEST_F(DemoFlow, TheReportBrowserOpensTheSetsReportAndClosesWithOrWithoutASpread
             EXPECT_EQ(run.opened, QStringList{QDir(lg::ReportDir).absolutePath()});
         }
     }
+}
+
+// Where no spreadsheet application could be made, the browser says so, and stays open for the
+// user once the message is answered: the demo itself has ended.
+TEST_F(DemoFlow, WithoutASpreadsheetApplicationTheReportBrowserSaysSoAndStaysOpen) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    bool browserLeft = false;
+    QStringList boxes;  // the harness may not see a box answered within a millisecond
+    WindowWatch watch;
+    watch.shown = [&boxes](QWidget* w) {
+        if (qobject_cast<lg::TfrmScBb*>(w)) lg::DemoHasSpreadsheet = false;
+        if (auto* b = qobject_cast<QMessageBox*>(w)) boxes << b->text();
+    };
+    watch.hidden = [&](QWidget* w) {
+        // Closed by the harness, after the step had come back to the home layout.
+        if (qobject_cast<lg::TfrmScBb*>(w)) browserLeft = demo && !demo->TimerOn() && !demo->InRunningLayout();
+    };
+
+    // The harness closes what is left open once the time is up (and the demo window with it).
+    const lgtest::DemoStepRun run = RunStep(17, 4000);
+
+    EXPECT_FALSE(run.aborted);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("电脑中没有Excel或Wps，无法演示！")});
+    EXPECT_TRUE(run.stuck.contains("TfrmScBb")) << run.stuck.toStdString();
+    EXPECT_TRUE(browserLeft) << "the browser was closed while the demo ran, or the step did not end";
 }
 
 // The balance table in depth: the account filter keeps 1122 when the table has it, and is left
