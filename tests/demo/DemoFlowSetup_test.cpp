@@ -78,6 +78,8 @@ QMap<QString, QList<int>> SubjectKinds(const QString& db) {
 }
 
 TEST_F(DemoFlow, CreationMakesTheMarkedDemoSetFromSystemOneAndASecondRunLeavesIt) {
+    // The company name of a demo set found before stays the demo's until another is found.
+    lg::DemoCompanyName = lg::DemoDefaultCompany;
     const ShownBoxes boxes(inst.Root() + "trace.log");
     const DemoStepRun run = RunStep(11);
     ASSERT_TRUE(run.ended) << Why(run);
