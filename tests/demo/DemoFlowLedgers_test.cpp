@@ -1,0 +1,151 @@
+// The month-end scripts and the ledger tours of the demo, on the program's real windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/MyDBUtils.h"
+#include "core/MyPubStatus.h"
+#include "demo/MyDemoState.h"
+#include "ledgers/MyScMxAndFz.h"
+#include "ledgers/MyScRjz2.h"
+#include "ledgers/MyScZz2.h"
+#include "ledgers/print/MyPreviewZB.h"
+#include "ledgers/print/MyPrintZB2.h"
+#include "ledgers/print/MyPrintZBSet.h"
+#include "period/MyPzJc.h"
+#include "period/MyPzQm.h"
+#include "tests/demo/DemoFlow.h"
+#include "tests/support/QStringPrint.h"
+
+namespace {
+
+using lgtest::DemoFlow;
+
+struct Booking {
+    int year = 0, month = 0;
+};
+
+Booking DemoBooking() {
+    Booking b;
+    lg::Query q;
+    if (lg::OpenQueryArgs(q, "lgSys.mdb", "select jzYear, jzMonth from ztGL where mc = ?", {lg::DemoZtName}) &&
+        !q->IsEmpty())
+        b = {q->AsInteger("jzYear"), q->AsInteger("jzMonth")};
+    lg::CloseQuery(q);
+    return b;
+}
+
+// The windows other than the main and demo windows that are still shown.
+QStringList OpenWindows() {
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != lg::frmMain && w != lg::frmDemo && w->inherits("plat::Form"))
+            open << w->metaObject()->className();
+    return open;
+}
+
+TEST_F(DemoFlow, TheVoucherCheckRunsOverTheStartYearAndEndsWithItsOneBox) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    const int lines = Count("select id from pzGL");
+    const lgtest::DemoStepRun run = RunStep(15);
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_FALSE(run.aborted);
+    EXPECT_EQ(run.boxes, QStringList{lg::kPzJcDone});
+    // The check ran over January to the start month of the demo set.
+    EXPECT_EQ(lg::PzJcYear, lg::DemoBeginYear);
+    EXPECT_EQ(lg::PzJcMonth1, 1);
+    EXPECT_EQ(lg::PzJcMonth2, lg::DemoBeginMonth);
+    EXPECT_EQ(Count("select id from pzGL"), lines) << "the demo vouchers have nothing to repair";
+    EXPECT_EQ(lg::frmPzJc, nullptr);
+    EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
+}
+
+TEST_F(DemoFlow, PeriodEndClosesTheStartMonthAndWritesItsReport) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    const Booking before = DemoBooking();
+    ASSERT_EQ(before.month, lg::DemoBeginMonth);
+    const lgtest::DemoStepRun run = RunStep(16);
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_FALSE(run.aborted);
+    ASSERT_EQ(run.boxes.size(), 1) << run.boxes.join(" | ").toStdString();
+    EXPECT_TRUE(run.boxes[0].startsWith(QStringLiteral("期末处理已经完成"))) << run.boxes[0].toStdString();
+
+    int year = 0, month = 0;
+    lg::NextBookingMonth(lg::DemoBeginYear, lg::DemoBeginMonth, false, year, month);
+    const Booking after = DemoBooking();
+    EXPECT_EQ(after.year, year);
+    EXPECT_EQ(after.month, month);
+    const QString report = lg::ReportDir + QStringLiteral("报表_帐套%1_%2%3.xlsx")
+                                               .arg(lg::DemoZtId)
+                                               .arg(lg::DemoBeginYear)
+                                               .arg(lg::DemoBeginMonth, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(QFileInfo::exists(report)) << report.toStdString();
+    EXPECT_EQ(lg::frmPzQm, nullptr);
+    EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
+}
+
+// What a preview showed: the book's kind and its items.
+struct Preview {
+    int kind = 0;
+    QString account;
+    QStringList subjects;
+    int layout = 0;
+    int items = 0;
+};
+
+TEST_F(DemoFlow, TheOutputsTourPreviewsEachLedgerAndClosesEveryWindow) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    // Each preview as it comes up.
+    QList<Preview> previews;
+    QPointer<lg::TfrmPreviewZB_top> seen;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!lg::frmPreviewZB_top || lg::frmPreviewZB_top == seen || !lg::frmPreviewZB_top->isVisible()) return;
+        seen = lg::frmPreviewZB_top;
+        Preview p;
+        p.kind = lg::PrintZbKind;
+        p.account = lg::ZbKjdm.value(lg::ZbKjdm.size() - 1);
+        if (p.kind >= 3) p.subjects = lg::ZbFzmc;
+        p.layout = lg::ZbLayoutOf(p.kind, lg::ZbKjsx.value(0), lg::ZbFzWb.value(0) == 1);
+        p.items = lg::ZbPreviewItemCount;
+        previews << p;
+    });
+    watch.start();
+    const lgtest::DemoStepRun run = RunStep(17);
+    watch.stop();
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_FALSE(run.aborted);
+    for (const QString& box : run.boxes) {
+        EXPECT_FALSE(box.contains(QStringLiteral("打印机"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("请勾选"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("请先选择"))) << box.toStdString();
+    }
+
+    ASSERT_EQ(previews.size(), 3);
+    // The general ledger: the last level-1 account used this year, alone.
+    EXPECT_EQ(previews[0].kind, 1);
+    EXPECT_EQ(previews[0].account, QStringLiteral("5602"));
+    EXPECT_EQ(previews[0].items, 1);
+    // The detail ledger: the quantity ledger of the first goods subject of 1405.
+    EXPECT_EQ(previews[1].kind, 3);
+    EXPECT_EQ(previews[1].account, QStringLiteral("1405"));
+    EXPECT_EQ(previews[1].subjects, QStringList{QStringLiteral("茅台酒")});
+    EXPECT_TRUE(lg::ZbHasQuantities(previews[1].layout)) << previews[1].layout;
+    // The journal: the cash account's only holder with lines.
+    EXPECT_EQ(previews[2].kind, 4);
+    EXPECT_EQ(previews[2].account, QStringLiteral("1001"));
+    EXPECT_EQ(previews[2].subjects, QStringList{QStringLiteral("现金库")});
+
+    for (const auto* w :
+         {static_cast<const void*>(lg::frmScZz2), static_cast<const void*>(lg::frmScMxAndFz),
+          static_cast<const void*>(lg::frmScRjz2), static_cast<const void*>(lg::frmPrintZBSet),
+          static_cast<const void*>(lg::frmPreviewZB_top), static_cast<const void*>(lg::frmPreviewZB_body)})
+        EXPECT_EQ(w, nullptr);
+    EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
+}
+
+}  // namespace
