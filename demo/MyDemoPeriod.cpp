@@ -93,7 +93,7 @@ void PeriodEnd() {
                 EnterKey();
                 DemoTick = 14;
                 // The close button takes no Enter here: it is clicked.
-                if (QPointer<TfrmPzQm> w = frmPzQm) w->btnCloseClick();
+                if (QPointer<TfrmPzQm> w = frmPzQm; w && w->isVisible()) w->btnCloseClick();
             });
         } else if (SkipDemoMessage()) {
             DemoTick = 14;

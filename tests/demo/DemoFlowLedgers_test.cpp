@@ -87,6 +87,29 @@ TEST_F(DemoFlow, PeriodEndClosesTheStartMonthAndWritesItsReport) {
     EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
 }
 
+TEST_F(DemoFlow, PeriodEndWithoutASpreadsheetOnlySaysSoAndClosesItsWindow) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    const Booking before = DemoBooking();
+    // The step finds the workbook layer when it starts; the script is told there is none before
+    // its fourth tick, with ticks slow enough for the watch to come first.
+    lg::DemoTickMsOverride = 20;
+    QTimer none;
+    none.setInterval(1);
+    QObject::connect(&none, &QTimer::timeout, [] {
+        if (lg::DemoTick >= 1 && lg::DemoTick <= 3) lg::DemoHasSpreadsheet = false;
+    });
+    none.start();
+    const lgtest::DemoStepRun run = RunStep(16);
+    none.stop();
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_EQ(run.boxes, QStringList{QStringLiteral("电脑中没有Excel或Wps，无法演示！")});
+    const Booking after = DemoBooking();
+    EXPECT_EQ(after.year, before.year);
+    EXPECT_EQ(after.month, before.month);
+    EXPECT_EQ(lg::frmPzQm, nullptr);
+    EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
+}
+
 // What a preview showed: the book's kind and its items.
 struct Preview {
     int kind = 0;
@@ -96,27 +119,34 @@ struct Preview {
     int items = 0;
 };
 
+// Notes each preview as its tool window comes up, with the hand-off the ledger made to it.
+class PreviewRecorder : public QObject {
+public:
+    QList<Preview> previews;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == lg::frmPreviewZB_top) {
+            Preview p;
+            p.kind = lg::PrintZbKind;
+            p.account = lg::ZbKjdm.value(lg::ZbKjdm.size() - 1);
+            if (p.kind >= 3) p.subjects = lg::ZbFzmc;
+            p.layout = lg::ZbLayoutOf(p.kind, lg::ZbKjsx.value(0), lg::ZbFzWb.value(0) == 1);
+            p.items = lg::ZbItemCountOf(p.kind);
+            previews << p;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST_F(DemoFlow, TheOutputsTourPreviewsEachLedgerAndClosesEveryWindow) {
     ASSERT_TRUE(MakeDemoSet(kVouchers));
     // Each preview as it comes up.
-    QList<Preview> previews;
-    QPointer<lg::TfrmPreviewZB_top> seen;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!lg::frmPreviewZB_top || lg::frmPreviewZB_top == seen || !lg::frmPreviewZB_top->isVisible()) return;
-        seen = lg::frmPreviewZB_top;
-        Preview p;
-        p.kind = lg::PrintZbKind;
-        p.account = lg::ZbKjdm.value(lg::ZbKjdm.size() - 1);
-        if (p.kind >= 3) p.subjects = lg::ZbFzmc;
-        p.layout = lg::ZbLayoutOf(p.kind, lg::ZbKjsx.value(0), lg::ZbFzWb.value(0) == 1);
-        p.items = lg::ZbPreviewItemCount;
-        previews << p;
-    });
-    watch.start();
+    PreviewRecorder recorder;
+    qApp->installEventFilter(&recorder);
     const lgtest::DemoStepRun run = RunStep(17);
-    watch.stop();
+    qApp->removeEventFilter(&recorder);
+    const QList<Preview>& previews = recorder.previews;
     EXPECT_TRUE(run.ended) << run.stuck.toStdString();
     EXPECT_FALSE(run.aborted);
     for (const QString& box : run.boxes) {
