@@ -178,4 +178,45 @@ TEST_F(DemoFlow, TheOutputsTourPreviewsEachLedgerAndClosesEveryWindow) {
     EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
 }
 
+// Without a goods account or a cash or bank line there is nothing for the detail ledger and the
+// journal to preview: they show what there is and close again.
+TEST_F(DemoFlow, TheLedgersWithNothingToPreviewOnlyCloseAgain) {
+    ASSERT_TRUE(MakeDemoSet(kSetUp));
+    // One office expense, owed.
+    for (const auto& [code, debit] : {std::pair{QStringLiteral("5602006"), true}, {QStringLiteral("2221001"), false}})
+        ASSERT_TRUE(lg::ExecSqlArgs(Db(),
+                                    "insert into pzGL (year, month, day, pzh, XhInPzh, zy, kjdm, kjsx, jfje, dfje, "
+                                    "zdRen) values (?, ?, 1, 1, ?, ?, ?, 0, ?, ?, ?)",
+                                    {lg::DemoBeginYear, lg::DemoBeginMonth, debit ? 1 : 2, QStringLiteral("办公费用"),
+                                     code, debit ? 5600.0 : 0.0, debit ? 0.0 : 5600.0, lg::OperatorName}));
+    PreviewRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    const lgtest::DemoStepRun run = RunStep(17);
+    qApp->removeEventFilter(&recorder);
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_FALSE(run.aborted);
+    ASSERT_EQ(recorder.previews.size(), 1);
+    EXPECT_EQ(recorder.previews[0].kind, 1);
+    EXPECT_EQ(recorder.previews[0].account, QStringLiteral("5602"));
+    EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
+}
+
+// Modifying and closing again runs the check and period end once more over the month already
+// closed: each ends with its one box, and the booking month stays after it.
+TEST_F(DemoFlow, ClosingAgainRunsTheCheckAndPeriodEndOverTheClosedMonth) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    ASSERT_TRUE(RunStep(16).ended);
+    const Booking closed = DemoBooking();
+    const lgtest::DemoStepRun run = RunStep(31);
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    // The modification's own boxes come first.
+    ASSERT_GE(run.boxes.size(), 2) << run.boxes.join(" | ").toStdString();
+    EXPECT_EQ(run.boxes.count(lg::kPzJcDone), 1);
+    EXPECT_EQ(run.boxes[run.boxes.size() - 2], lg::kPzJcDone);
+    EXPECT_TRUE(run.boxes.last().startsWith(QStringLiteral("期末处理已经完成"))) << run.boxes.last().toStdString();
+    EXPECT_EQ(DemoBooking().year, closed.year);
+    EXPECT_EQ(DemoBooking().month, closed.month);
+    EXPECT_TRUE(OpenWindows().isEmpty()) << OpenWindows().join(", ").toStdString();
+}
+
 }  // namespace
