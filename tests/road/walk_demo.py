@@ -121,8 +121,12 @@ def check_flow_results(w):
     rows = w.rows("lgSys.mdb", "select trim(dwmc), trim(dwzg), trim(dwkj), trim(dwsh), trim(dwjz) from ztGL "
                   "where id = ?", zt_id)
     check(rows == [("青禾商贸有限公司", "赵主管", "钱会计", "孙审核", "李记账")], "the demo set's people: %r" % rows)
-    today = datetime.date.today()
-    check((by, bm) == (today.year, today.month), "the demo set starts in %d-%d" % (by, bm))
+    # The creation window proposes the program's month (it runs in UTC), which the flow keeps; a
+    # walk may straddle a month's end.
+    today = datetime.datetime.now(datetime.timezone.utc).date()
+    last_month = today.replace(day=1) - datetime.timedelta(days=1)
+    check((by, bm) in ((today.year, today.month), (last_month.year, last_month.month)),
+          "the demo set starts in %d-%d" % (by, bm))
     check((jy, jm) == month_after(by, bm), "the booking month after the flow: %d-%d" % (jy, jm))
     rows = w.rows(db, "select mc from lgDemoMark")
     check(rows == [(DEMO_SET,)], "the demo's mark on its set: %r" % rows)
@@ -140,9 +144,9 @@ def check_flow_results(w):
     check(len(rows) == 2 and rows[0][0] == "1002" and rows[0][1] in (1, 2) and rows[1][0] == "3001" and
           rows[1][1] is None and all(r[2:] == (5000000.0, 5000000.0) for r in rows), "the opening balances: %r" % rows)
 
-    rows = w.rows(db, "select p.pzh, p.XhInPzh, trim(p.zy), p.kjdm, trim(f.mc), p.jfje, p.dfje, p.jfsl, p.dfsl "
-                  "from pzGL p left join fzkmGL f on f.id = p.fzdm1 "
-                  "where p.year = ? and p.month = ? and not p.IsAuto order by p.pzh, p.XhInPzh", by, bm)
+    rows = w.rows(db, "select p.pzh, p.XhInPzh, trim(p.zy), trim(p.kjdm), trim(f.mc), p.jfje, p.dfje, "
+                  "coalesce(p.jfsl, 0), coalesce(p.dfsl, 0) from pzGL p left join fzkmGL f on f.id = p.fzdm1 "
+                  "where p.year = ? and p.month = ? and not coalesce(p.IsAuto, 0) order by p.pzh, p.XhInPzh", by, bm)
     check(rows == VOUCHER_LINES, "the vouchers typed:\n%r\nwanted\n%r" % (rows, VOUCHER_LINES))
     rows = w.rows(db, "select pzh, sum(jfje), sum(dfje) from pzGL where year = ? and month = ? group by pzh", by, bm)
     check(rows and all(abs(d - c) < 0.005 for _, d, c in rows), "a voucher does not balance: %r" % rows)
@@ -158,9 +162,10 @@ def results_wanted(w):
 def check_rights_refused(w):
     """Voucher entry from the main window while the demo window stands open: refused."""
     demo = open_demo(w)
-    # The demo window covers the items: moved aside, and the main window clicked on a free spot.
+    # The demo window covers the groups and items: dragged off to the right, clear of the first
+    # item's column, and the main window clicked on a free spot between its links.
     w.drag(demo, 560, 0)
-    w.click(w.main_wid, 400, 60)
+    w.click(w.main_wid, 350, 445)
     w.main_item(3, 1)
     w.message(RIGHTS_REFUSED)
     w.quiet()
