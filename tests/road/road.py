@@ -583,23 +583,19 @@ def set_files(w):
                 if n.startswith("lg") and n.endswith(".mdb") and n not in ("lgFrm.mdb", "lgSys.mdb", "lgWrk.mdb")])
 
 
-def log_in(w, code, sets_exist=False):
-    """An operator of several by its code, with an empty password, by Enter from field to field."""
+def log_in(w, code=None, sets_exist=False):
+    """An operator with the empty password, by Enter from field to field: by its code, or the
+    shipped operator "1" that stands in the field while it is the only one."""
     w.shown("modal", "lg::TfrmLogin")
-    w.type(code)
-    w.key("Return", "Return", "Return")
-    w.closed("1", active=False)
-    w.shown("window", "lg::TfrmMain", active=sets_exist)
-    if not sets_exist:
-        w.message("^系统中没有账套")
-
-
-def log_in_shipped(w, sets_exist=False):
-    """The shipped operator "1" with its empty password, by Enter alone."""
-    w.shown("modal", "lg::TfrmLogin")
+    if code:
+        w.type(code)
     w.key("Return", "Return", "Return")
     w.closed("1", active=False)
     # With no set, a box comes up over the main window at once.
     w.shown("window", "lg::TfrmMain", active=sets_exist)
     if not sets_exist:
         w.message("^系统中没有账套")
+
+
+def log_in_shipped(w, sets_exist=False):
+    log_in(w, None, sets_exist)
