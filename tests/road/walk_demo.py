@@ -94,6 +94,8 @@ def run_step(w, demo, kind):
     """Clicks the step's label and reads on until it ends; a step that needs the demo set and finds
     none says so instead, which is answered."""
     w.wait_active(demo, "the demo window")
+    # A step ended gives the window its full layout back; the labels stand only there.
+    w.wait_for(lambda: w.geometry(demo)[2:] == DEMO_SIZE, "the demo window's full layout")
     w.click(demo, 120, step_label_y(kind))
     line = w.peek_next("step %d to start" % kind)
     if line.event == "shown" and demo_set_row(w) is None:
