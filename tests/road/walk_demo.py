@@ -27,7 +27,8 @@ DEMO_SIZE = (913, 529)
 DEMO_STEPS = [1, 2, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 34, 39]
 HEADERS_BEFORE = (1, 11, 31)
 STOP_HEIGHT, HEADER_HEIGHT, STEP_HEIGHT, SPACING, MARGIN = 50, 22, 26, 2, 4
-# The estimated seconds of a step at the fastest speed, as the window's duration labels say.
+# The estimated seconds of a step at the fastest speed, as the window's duration labels say; the
+# walk gives a step four times that.
 BASE_SECONDS = {2: 148, 31: 17, 32: 8, 33: 53, 34: 8, 39: 8}
 
 # What the demo sets and enters (the demo's own tables).
@@ -79,7 +80,6 @@ def fastest_without_subtitles(w, demo):
     # On the speed bar's left end, then Home: position 1.
     w.click(demo, 365 + 90 + 6, 4 + 4 + 15)
     w.key("Home")
-    w._step("fastest")
 
 
 def demo_set_row(w):
@@ -105,7 +105,7 @@ def run_step(w, demo, kind):
     line = w.next_line("step %d to start" % kind)
     if line.event != "note" or line.kind != "demo" or line.text != "started %d" % kind:
         raise road.WalkFailed("expected step %d to start, got: %s" % (kind, line.raw))
-    w.until_note("demo", "ended %d" % kind, timeout=road.TIMEOUT + 6 * BASE_SECONDS[kind])
+    w.until_note("demo", "ended %d" % kind, timeout=road.TIMEOUT + 4 * BASE_SECONDS[kind])
     return True
 
 
