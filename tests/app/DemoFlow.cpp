@@ -1,4 +1,4 @@
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -17,7 +17,7 @@
 #include "ledgers/print/MyPrintZBSet.h"
 #include "period/MyPzJc.h"
 #include "period/MyPzQm.h"
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
