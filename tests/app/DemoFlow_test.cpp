@@ -13,7 +13,7 @@
 #include "demo/MyDemoInput.h"
 #include "demo/MyDemoState.h"
 #include "platform/forms/Dialogs.h"
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 #include "vouchers/MyPzSr.h"
 
