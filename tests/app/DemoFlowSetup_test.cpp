@@ -10,7 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/forms/Trace.h"
 #include "setup/MyJcYe2.h"
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
