@@ -23,7 +23,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/shell/Outside.h"
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
