@@ -245,8 +245,7 @@ TEST_F(DemoEngine, MissingSetOrVouchersStopTheStepBeforeAnythingChanges) {
 TEST_F(DemoEngine, VoucherEntryClearsTheDemoSetsVouchersOnlyWhenAsked) {
     MakeDemoSet(true);
     AddVoucher(2026, 3);
-    // The start deletes; the voucher script itself needs voucher entry, which is not here.
-    lg::DemoScriptForTests = [this] { demo->ScriptDone(0); };
+    lg::DemoScriptForTests = [&] { demo->ScriptDone(0); };
     demo->chkDelPZ->setChecked(false);
     demo->StartDemoStep(14);
     ASSERT_TRUE(WaitIdle());
@@ -294,22 +293,21 @@ TEST_F(DemoEngine, DispatchingKindsRunTheirPhasesInTurn) {
     AddVoucher(2026, 3);
     const struct {
         int kind;
-        int phases;  // the last is the step's end
-        bool real;   // its scripts end at their first tick; the voucher scripts need voucher entry
-    } cases[] = {
-        {12, 4, true}, {17, 9, true}, {31, 4, false}, {2, 16, false}};  // the whole flow last: it clears the vouchers
+        int phases;                                    // the last is the step's end
+    } cases[] = {{12, 4}, {17, 9}, {31, 4}, {2, 16}};  // the whole flow last: it clears the vouchers
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         QList<int> phases;
         lg::DemoScriptForTests = [&] {
             phases << lg::DemoPhase;
-            if (c.real) lg::DemoScriptForTests = {};  // the real dispatcher from now on, over the scripts' first ticks
-            else if (lg::DemoPhase < c.phases) demo->ScriptDone(0);  // each phase's script, ended at once
-            else demo->EndDemoStep();
+            demo->ScriptDone(0);  // each phase's script ends at its first tick
         };
         demo->StartDemoStep(c.kind);
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(lg::DemoPhase, c.phases);
+        QList<int> each;
+        for (int p = 1; p < c.phases; ++p) each << p;
+        EXPECT_EQ(phases, each);
         EXPECT_FALSE(demo->InRunningLayout());
     }
 }
@@ -360,6 +358,40 @@ TEST_F(DemoEngine, AFailingStepOrAnUnexpectedBoxEndsInAbortDemo) {
         EXPECT_FALSE(lg::DemoActsNow());
         demo->sTxtStopClick();
         EXPECT_FALSE(demo->InRunningLayout());
+    }
+}
+
+// A setting that a script changes only to show it is put back however the step stops.
+TEST_F(DemoEngine, AScriptsCleanupRunsOnceWhenTheStepEndsAbortsOrIsStopped) {
+    const struct {
+        const char* name;
+        std::function<void()> script;
+        int messages;
+    } cases[] = {
+        {"ends", [this] { demo->ScriptDone(1); }, 0},
+        {"aborts", [] { throw lg::DemoStepFailed("no window"); }, 1},
+        {"is stopped", [] {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::seam::Script s;
+        if (c.messages) s.Message(lg::DemoAbortText());
+        int cleanups = 0;
+        lg::DemoScriptForTests = [&] {
+            if (lg::DemoTick == 1) lg::DemoStepCleanup = [&] { ++cleanups; };
+            c.script();
+        };
+        demo->StartDemoStep(1);
+        if (!c.messages && std::string(c.name) == "is stopped") {
+            ASSERT_TRUE(QTest::qWaitFor([] { return lg::DemoTick >= 2; }, 5000));
+            demo->sTxtStopClick();
+        }
+        ASSERT_TRUE(WaitIdle());
+        QApplication::processEvents();
+        EXPECT_EQ(cleanups, 1);
+        EXPECT_FALSE(lg::DemoStepCleanup);
+        if (demo->InRunningLayout()) demo->sTxtStopClick();
+        EXPECT_EQ(cleanups, 1);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "demo/MyDemoData.h"
 #include "demo/MyDemoState.h"
 #include "platform/forms/Trace.h"
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 #include "vouchers/MyPzSrLines.h"
 
@@ -47,7 +47,8 @@ protected:
         return s;
     }
     int Vouchers() const { return Count("select distinct pzh from pzGL"); }
-    int Lines() const { return Count("select id from pzGL"); }
+    // The lines typed, without the automatic vouchers of period end.
+    int Lines() const { return Count("select id from pzGL where not IsAuto"); }
     int Unbalanced() const {
         return Count("select pzh from pzGL group by pzh having abs(sum(jfje) - sum(dfje)) >= 0.005");
     }
@@ -58,14 +59,17 @@ protected:
         lg::FindDemoZt(lg::DemoZtName);
         ASSERT_NE(lg::DemoJzMonth, lg::DemoBeginMonth);
     }
-    // Kind 31 twice: each run adds 111 to the debit of row 1 and the credit of row 2 of voucher 1.
-    void ModifyTwice(bool otherMonth) {
+    // Kind 31 twice: each run adds 111 to the debit of row 1 and the credit of row 2 of voucher 1,
+    // and closes the start month again. From the second run on the month is a closed one: its save
+    // is asked about first.
+    void ModifyTwice() {
         for (int pass = 1; pass <= 2; ++pass) {
             SCOPED_TRACE(pass);
+            const bool closed = lg::DemoJzMonth != lg::DemoBeginMonth;
             const lgtest::DemoStepRun run = Run(31);
             ASSERT_TRUE(run.ended) << Boxes(run).toStdString();
             EXPECT_EQ(Shown(kSaved), 1) << Boxes(run).toStdString();
-            EXPECT_EQ(Shown(lg::kPzClosedMonthQuestion), otherMonth ? 1 : 0) << Boxes(run).toStdString();
+            EXPECT_EQ(Shown(lg::kPzClosedMonthQuestion), closed ? 1 : 0) << Boxes(run).toStdString();
             EXPECT_DOUBLE_EQ(Line(1, 1).jfje, 30000 + 111 * pass);
             EXPECT_DOUBLE_EQ(Line(1, 2).dfje, 30000 + 111 * pass);
             EXPECT_DOUBLE_EQ(Line(1, 1).dfje, 0);
@@ -73,6 +77,8 @@ protected:
             EXPECT_DOUBLE_EQ(Line(2, 1).jfje, 550000);
             EXPECT_EQ(Lines(), lg::DemoLineTable().size());
             EXPECT_EQ(Unbalanced(), 0);
+            lg::FindDemoZt(lg::DemoZtName);
+            EXPECT_NE(lg::DemoJzMonth, lg::DemoBeginMonth) << "the start month is closed again";
         }
     }
     // The step, with the text of every box it showed kept in `shown`: from the trace, which sees
@@ -173,17 +179,11 @@ TEST_F(DemoFlowVouchers, OutsideTheBookingMonthVoucherEntryAnswersTwoBoxesPerSav
     ExpectDemoVouchers([this](int v, int r, bool* f) { return Line(v, r, f); });
 }
 
-// The first voucher grows by 111 on each side per run.
+// The first voucher grows by 111 on each side per run; the first run saves in the booking month,
+// the second in the month the first one closed.
 TEST_F(DemoFlowVouchers, ModifyingAdds111ToBothSidesOfTheFirstVoucherEachRun) {
     ASSERT_TRUE(MakeDemoSet(kVouchers));
-    ModifyTwice(false);
-}
-
-// Outside the booking month the save is asked about first: two boxes.
-TEST_F(DemoFlowVouchers, ModifyingOutsideTheBookingMonthAnswersTwoBoxes) {
-    ASSERT_TRUE(MakeDemoSet(kVouchers));
-    MoveBookingMonth();
-    ModifyTwice(true);
+    ModifyTwice();
 }
 
 // Row 1 on the credit side: its credit grows, and the debit of the first debit row below it.
