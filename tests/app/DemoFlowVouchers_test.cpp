@@ -46,8 +46,8 @@ protected:
         lg::CloseQuery(q);
         return s;
     }
-    int Vouchers() const { return Count("select distinct pzh from pzGL"); }
-    // The lines typed, without the automatic vouchers of period end.
+    // The vouchers and lines typed, without the automatic vouchers of period end.
+    int Vouchers() const { return Count("select distinct pzh from pzGL where not IsAuto"); }
     int Lines() const { return Count("select id from pzGL where not IsAuto"); }
     int Unbalanced() const {
         return Count("select pzh from pzGL group by pzh having abs(sum(jfje) - sum(dfje)) >= 0.005");
@@ -214,6 +214,17 @@ TEST_F(DemoFlowVouchers, AGoodsLineFirstChangesThroughTheAuxiliaryDataDialog) {
     EXPECT_DOUBLE_EQ(Line(1, 3).dfje, 250111);
     EXPECT_DOUBLE_EQ(Line(1, 4).dfje, 1000000);
     EXPECT_EQ(Unbalanced(), 0);
+}
+
+// The whole flow makes the set, sets it up, and types the vouchers into it as the step alone does;
+// its period end adds the automatic vouchers of the closed month.
+TEST_F(DemoFlowVouchers, TheWholeFlowTypesTheFourVouchersIntoTheSetItMakes) {
+    const lgtest::DemoStepRun run = Run(2);
+    ASSERT_TRUE(run.ended) << Boxes(run).toStdString();
+    EXPECT_EQ(Vouchers(), 4);
+    EXPECT_EQ(Lines(), lg::DemoLineTable().size());
+    EXPECT_EQ(Unbalanced(), 0);
+    ExpectDemoVouchers([this](int v, int r, bool* f) { return Line(v, r, f); });
 }
 
 }  // namespace
