@@ -83,11 +83,11 @@ protected:
     }
     // The step, with the text of every box it showed kept in `shown`: from the trace, which sees
     // each box, however soon the demo answers it.
-    lgtest::DemoStepRun Run(int kind) {
+    lgtest::DemoStepRun Run(int kind, int timeoutMs = 120000) {
         const QString file = inst.Root() + "boxes.trace";
         QFile::remove(file);
         EXPECT_TRUE(plat::trace::Open(file));
-        const lgtest::DemoStepRun run = RunStep(kind);
+        const lgtest::DemoStepRun run = RunStep(kind, timeoutMs);
         plat::trace::Open(QString());
         shown.clear();
         QFile f(file);
@@ -214,6 +214,19 @@ TEST_F(DemoFlowVouchers, AGoodsLineFirstChangesThroughTheAuxiliaryDataDialog) {
     EXPECT_DOUBLE_EQ(Line(1, 3).dfje, 250111);
     EXPECT_DOUBLE_EQ(Line(1, 4).dfje, 1000000);
     EXPECT_EQ(Unbalanced(), 0);
+}
+
+// An account the picker does not list: the voucher is abandoned and the step ends by itself,
+// leaving voucher entry open for the user (the harness closes it after a while).
+TEST_F(DemoFlowVouchers, AnAccountThePickerDoesNotListAbandonsTheVoucherAndEndsTheStep) {
+    ASSERT_TRUE(MakeDemoSet(kSetUp));
+    ASSERT_TRUE(lg::ExecSql(Db(), "update kjkmGL set mj = 0 where dm = '1002'"));
+    const lgtest::DemoStepRun run = Run(14, 3000);
+    EXPECT_FALSE(run.aborted);
+    EXPECT_TRUE(run.stuck.contains("tick 52 in lg::TfrmPzSr")) << Boxes(run).toStdString();
+    EXPECT_EQ(Shown(QStringLiteral("确实要放弃吗？")), 1) << Boxes(run).toStdString();
+    EXPECT_EQ(Shown(kSaved), 0) << Boxes(run).toStdString();
+    EXPECT_EQ(Lines(), 0);
 }
 
 // The whole flow makes the set, sets it up, and types the vouchers into it as the step alone does;
