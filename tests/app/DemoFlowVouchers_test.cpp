@@ -141,16 +141,18 @@ TEST_F(DemoFlowVouchers, VoucherEntryTypesTheFourDemoVouchersAsTheTableHasThem) 
 }
 
 // With the old vouchers deleted at the start (the box is checked by default), a second run
-// numbers from 1 again; the first run's last voucher is shown by "末笔" and its box answered.
+// numbers from 1 again. The second runs without subtitles: the same keys, no pointing to explain.
 TEST_F(DemoFlowVouchers, ASecondRunAfterTheOldVouchersAreDeletedLeavesFourAgain) {
     ASSERT_TRUE(MakeDemoSet(kSetUp));
     ASSERT_TRUE(demo->chkDelPZ->isChecked());
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
+        lg::ShowSubtitles = pass == 1;
         const lgtest::DemoStepRun run = Run(14);
         ASSERT_TRUE(run.ended) << Boxes(run).toStdString();
         EXPECT_EQ(Vouchers(), 4);
         EXPECT_EQ(Lines(), lg::DemoLineTable().size());
+        ExpectDemoVouchers([this](int v, int r, bool* f) { return Line(v, r, f); });
     }
 }
 
