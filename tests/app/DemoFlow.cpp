@@ -16,6 +16,7 @@
 #include "demo/MyDemoData.h"
 #include "demo/MyDemoState.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Trace.h"
 #include "setup/MyZtAdd.h"
 
 namespace lgtest {
@@ -142,6 +143,20 @@ bool CloseTopModal() {
     return true;
 }
 
+// A field of the trace as the program wrote it, its escapes undone.
+QString Unescaped(const QString& field) {
+    QString out;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            out += field[i];
+            continue;
+        }
+        const QChar c = field[++i];
+        out += c == 'n' ? QChar('\n') : c == 'r' ? QChar('\r') : c == 't' ? QChar('\t') : c;
+    }
+    return out;
+}
+
 }  // namespace
 
 DemoStepRun DemoFlow::RunStep(int kind, int timeoutMs) {
@@ -152,6 +167,14 @@ DemoStepRun DemoFlow::RunStep(int kind, int timeoutMs) {
         return run;
     }
     opened.clear();
+    // The boxes come from the program's trace of its windows: the demo answers many within a
+    // millisecond, sooner than a look from outside. A test that traces for itself keeps its trace.
+    const QString traceFile = inst.Root() + "step.trace";
+    const bool tracing = !plat::trace::On();
+    if (tracing) {
+        QFile::remove(traceFile);
+        plat::trace::Open(traceFile);
+    }
     const int homeWidth = demo->HomeGeometry().width();
     QElapsedTimer clock;
     clock.start();
@@ -169,7 +192,7 @@ DemoStepRun DemoFlow::RunStep(int kind, int timeoutMs) {
         if (box.box != lastBox) {
             lastBox = box.box;
             boxAge.start();
-            if (box.box) run.boxes << box.text;
+            if (box.box && !tracing) run.boxes << box.text;
         }
         if (box.box && box.text == abortText) {
             run.aborted = true;
@@ -207,6 +230,16 @@ DemoStepRun DemoFlow::RunStep(int kind, int timeoutMs) {
     watch.stop();
     run.ended = started && !run.aborted && run.stuck.isEmpty() && demo && demo->width() == homeWidth;
     run.opened = opened;
+    if (tracing) {
+        plat::trace::Open(QString());
+        QFile f(traceFile);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                const QStringList fields = QString::fromUtf8(line).split('\t');
+                if (fields.size() >= 6 && fields[0] == "shown" && (fields[1] == "message" || fields[1] == "question"))
+                    run.boxes << Unescaped(fields[5]);
+            }
+    }
     return run;
 }
 

@@ -25,7 +25,7 @@ struct DemoStepRun {
     bool ended = false;    // the step came back to the home layout by its own end
     bool aborted = false;  // AbortDemo's message came up
     QString stuck;         // what was left waiting, when the demo stopped moving
-    QStringList boxes;     // the text of every message box shown, in order
+    QStringList boxes;     // the text of every message box and question shown, in order
     QStringList opened;    // what the desktop was asked to open
 };
 
