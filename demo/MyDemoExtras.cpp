@@ -210,7 +210,16 @@ void FullSetExport() {
         break;
     case 22: Point(w->btnStart); break;
     case 23: Click(w->btnStart); break;
-    case 24: SkipDemoMessage(); break;
+    case 24:
+        // A note the export shows on its way (a book without data) is answered too; the step goes
+        // on at its closing message.
+        if (w->Running()) {
+            AnswerBoxIfShown();
+            --DemoTick;
+        } else {
+            SkipDemoMessage();
+        }
+        break;
     case 25: Point(w->btnClose); break;
     case 26: Click(w->btnClose); break;
     default: break;

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
 #include "analysis/MyQtExp2Books.h"
+#include "core/MyDBUtils.h"
 #include "core/MyIme.h"
 #include "core/MyIniFile.h"
 #include "core/MyPubStatus.h"
@@ -49,6 +51,35 @@ bool WorkbookShows(const QString& path, const QString& text) {
     return false;
 }
 
+// Notes the windows and menus shown and hidden during a step, the text of every message box shown
+// (the harness looks for boxes only every few milliseconds, and the demo answers some sooner), and
+// what the practical tables showed when they closed.
+class WindowLog : public QObject {
+public:
+    QStringList log;
+    QStringList boxes;
+    QString tableShown;
+    WindowLog() { qApp->installEventFilter(this); }
+    ~WindowLog() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow()) return false;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            if (e->type() == QEvent::Show) boxes << box->text();
+            return false;
+        }
+        const QString what = qobject_cast<QMenu*>(w)
+                                 ? QStringLiteral("menu of ") + w->parent()->metaObject()->className()
+                                 : QString::fromLatin1(w->metaObject()->className());
+        if (!what.startsWith("menu") && !what.startsWith("lg::Tfrm")) return false;
+        if (what == "lg::TfrmDemo" || what == "lg::TfrmDemoMemo") return false;
+        log << (e->type() == QEvent::Show ? "show " : "hide ") + what;
+        if (e->type() == QEvent::Hide && what == "lg::TfrmQtXls") tableShown = lg::frmQtXls->Panel2->text();
+        return false;
+    }
+};
+
 TEST_F(DemoFlow, TheExportWritesTheSetsBooksIntoTheDemoFolderAfterRemovingOnlyItsOwnOldExports) {
     ASSERT_TRUE(MakeDemoSet(kVouchers));
     const QString dir = lg::DataRootDir + QStringLiteral("其他/演示导出/");
@@ -68,10 +99,11 @@ TEST_F(DemoFlow, TheExportWritesTheSetsBooksIntoTheDemoFolderAfterRemovingOnlyIt
                               QStringLiteral("备忘.txt")};
     for (const QString& name : gone + kept) ASSERT_TRUE(WriteFile(dir + name, "old")) << name.toStdString();
 
+    WindowLog shown;
     const lgtest::DemoStepRun run = RunStep(32);
     EXPECT_TRUE(run.ended) << run.stuck.toStdString();
     EXPECT_FALSE(run.aborted);
-    EXPECT_EQ(run.boxes, QStringList{QStringLiteral("导出完毕！")});
+    EXPECT_EQ(shown.boxes, QStringList{QStringLiteral("导出完毕！")});
 
     for (const QString& kind :
          {lg::kExpKindPz, lg::kExpKindZz, lg::MxFileKind(4, 1), lg::MxFileKind(4, 2), lg::kExpKindRjz}) {
@@ -83,6 +115,20 @@ TEST_F(DemoFlow, TheExportWritesTheSetsBooksIntoTheDemoFolderAfterRemovingOnlyIt
         << "the start month's vouchers are not in the voucher workbook";
     EXPECT_FALSE(QFile::exists(dir + gone[1])) << "an old report copy of the demo set stays";
     for (const QString& name : kept) EXPECT_EQ(ReadFile(dir + name), "old") << name.toStdString();
+}
+
+// A book without data is noted in a box while the export goes on; the step answers it and ends.
+TEST_F(DemoFlow, TheExportsNoteOnTheWayIsAnsweredAndTheStepEnds) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    ASSERT_TRUE(lg::ExecSql(Db(), "delete from pzGL where kjdm in ('1001', '1002')"));
+    WindowLog shown;
+    const lgtest::DemoStepRun run = RunStep(32);
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_FALSE(run.aborted);
+    ASSERT_EQ(shown.boxes.size(), 2) << shown.boxes.join(" | ").toStdString();
+    EXPECT_TRUE(shown.boxes[0].contains(QStringLiteral("没有日记账数据"))) << shown.boxes[0].toStdString();
+    const QString set = lg::DemoZtName + QLatin1Char('_') + QString::number(lg::DemoBeginYear) + QLatin1Char('_');
+    EXPECT_TRUE(QFile::exists(lg::DataRootDir + QStringLiteral("其他/演示导出/") + set + lg::kExpKindZz + ".xlsx"));
 }
 
 // The nine items as the definition holds them: (row, column, text).
@@ -136,10 +182,11 @@ TEST_F(DemoFlow, TheQuickReportIsWrittenThroughTheWorkbookLayerAndItsCopyShownOn
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         started.clear();
+        WindowLog shown;
         const lgtest::DemoStepRun run = RunStep(33);
         EXPECT_TRUE(run.ended) << run.stuck.toStdString();
         EXPECT_FALSE(run.aborted);
-        EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(" | ").toStdString();
+        EXPECT_TRUE(shown.boxes.isEmpty()) << shown.boxes.join(" | ").toStdString();
         EXPECT_EQ(started, QStringList{QStringLiteral("/opt/calc/localc ") + copy});
 
         plat::sheet::Workbook book;
@@ -164,29 +211,6 @@ TEST_F(DemoFlow, TheQuickReportIsWrittenThroughTheWorkbookLayerAndItsCopyShownOn
     ASSERT_TRUE(book.Load(definition));
     EXPECT_EQ(book.SheetAt(1).Text(30, 1), QStringLiteral("留存")) << "the second run made the workbook again";
 }
-
-// Notes the windows and menus shown and hidden during a step, and what the practical tables
-// showed when they closed.
-class WindowLog : public QObject {
-public:
-    QStringList log;
-    QString tableShown;
-    WindowLog() { qApp->installEventFilter(this); }
-    ~WindowLog() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || !w->isWindow()) return false;
-        const QString what = qobject_cast<QMenu*>(w)
-                                 ? QStringLiteral("menu of ") + w->parent()->metaObject()->className()
-                                 : QString::fromLatin1(w->metaObject()->className());
-        if (!what.startsWith("menu") && !what.startsWith("lg::Tfrm")) return false;
-        if (what == "lg::TfrmDemo" || what == "lg::TfrmDemoMemo") return false;
-        log << (e->type() == QEvent::Show ? "show " : "hide ") + what;
-        if (e->type() == QEvent::Hide && what == "lg::TfrmQtXls") tableShown = lg::frmQtXls->Panel2->text();
-        return false;
-    }
-};
 
 class OverlookedFlow : public DemoFlow {
 protected:
@@ -215,7 +239,7 @@ TEST_F(OverlookedFlow, OpensBothShortcutMenusAndTheWindowsAndLeavesTheOperatorsI
         const lgtest::DemoStepRun run = RunStep(39);
         EXPECT_TRUE(run.ended) << run.stuck.toStdString();
         EXPECT_FALSE(run.aborted);
-        EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(" | ").toStdString();
+        EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join(" | ").toStdString();
         const QStringList expected = {
             "show lg::TfrmPzSr",   "show menu of lg::TfrmPzSr",   "hide menu of lg::TfrmPzSr",   "hide lg::TfrmPzSr",
             "show lg::TfrmJcKjFz", "show menu of lg::TfrmJcKjFz", "hide menu of lg::TfrmJcKjFz", "hide lg::TfrmJcKjFz",
