@@ -303,17 +303,17 @@ void CreateDemoQuickReport(TfrmQtBB& w) {
 
 // The generation the window's button runs, for the set and month chosen, without showing the
 // copy: only the last item's run shows it (the desktop's program would hold the copy open, and
-// the next generation could not write it).
+// the next generation could not write it). What keeps it from writing the copy (no set, the copy
+// open in a spreadsheet program) the button itself says at the last item, in its own words.
 void GenerateUnshown(const TfrmQtBB& w) {
     FmlRunInput in = w.RunInput();
-    if (in.dbName.isEmpty()) throw DemoStepFailed("demo: no set chosen for the quick report");
-    if (!ReadQuickReportPeriod(w.edtY->text(), w.edtM->text(), in.year, in.month))
-        throw DemoStepFailed("demo: the quick report's month is refused");
+    const QString name = DemoQuickReportFile();
+    const QString copy = ReportDir + QuickReportCopyName(name);
+    if (in.dbName.isEmpty() || plat::sheet::HeldOpenElsewhere(copy)) return;
+    if (!ReadQuickReportPeriod(w.edtY->text(), w.edtM->text(), in.year, in.month)) return;
     in.month1 = 1;
     in.month2 = in.month;
-    const QString name = DemoQuickReportFile();
-    const QuickReportRun run = GenerateQuickReport(QuickReportDir + name, ReportDir + QuickReportCopyName(name), in);
-    if (!run.saved) throw DemoStepFailed("demo: the quick report was not generated: " + run.message.toStdString());
+    GenerateQuickReport(QuickReportDir + name, copy, in);
 }
 
 void QuickItemTick(TfrmQtBB& w) {

@@ -212,6 +212,23 @@ TEST_F(DemoFlow, TheQuickReportIsWrittenThroughTheWorkbookLayerAndItsCopyShownOn
     EXPECT_EQ(book.SheetAt(1).Text(30, 1), QStringLiteral("留存")) << "the second run made the workbook again";
 }
 
+// The copy of an earlier run still open in a spreadsheet program: the items are written all the
+// same, and the window says once, at the last item, why it cannot generate; the step ends.
+TEST_F(DemoFlow, AQuickReportCopyLeftOpenIsSaidOnceAndTheStepEnds) {
+    ASSERT_TRUE(MakeDemoSet(kVouchers));
+    const QString name = QStringLiteral("快捷表_Tarnel财务自演示报表.xlsx");
+    ASSERT_TRUE(WriteFile(lg::ReportDir + QStringLiteral(".~lock.") + name + "#", "held"));
+    WindowLog shown;
+    const lgtest::DemoStepRun run = RunStep(33);
+    EXPECT_TRUE(run.ended) << run.stuck.toStdString();
+    EXPECT_FALSE(run.aborted);
+    EXPECT_EQ(shown.boxes, QStringList{QStringLiteral("▲产生错误！\n\n  请先手工关闭所有的 Excel 文件再运行这里。")});
+    plat::sheet::Workbook book;
+    ASSERT_TRUE(book.Load(lg::QuickReportDir + name));
+    EXPECT_EQ(book.SheetAt(1).Text(13, 4), QStringLiteral("?辅助科目金额序列(2202,6)"));
+    EXPECT_FALSE(QFile::exists(lg::ReportDir + name));
+}
+
 class OverlookedFlow : public DemoFlow {
 protected:
     void SetUp() override {
