@@ -58,7 +58,7 @@ bool IsDemoExportFile(const QString& name, qint64 ztId) {
 }
 
 void RemoveEarlierDemoExports(const QString& folder, qint64 ztId) {
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
         if (IsDemoExportFile(f.fileName(), ztId)) QFile::remove(f.filePath());  // one that stays, stays
 }
 
@@ -135,7 +135,7 @@ void PointAndCheck(QCheckBox* box) {
     TickBox(box);
 }
 
-// Whether a message box is up: it is answered with its default button.
+// A message box that is up is answered through its default button.
 void AnswerBoxIfShown() {
     if (plat::CurrentMessageBox().box) EnterKey();
 }
@@ -434,7 +434,7 @@ struct MenuWindow {
 };
 
 // Ten ticks on such a window, the first item of its main-window group: open it, choose the
-// demo set, pop the menu up and close it again from the next tick but one, close the window.
+// demo set, pop the menu up and close it two ticks later, close the window.
 void MenuWindowTick(int tick, int group, const std::function<MenuWindow()>& window) {
     switch (tick) {
     case 1: Point(GroupLabel(group)); break;
