@@ -342,6 +342,11 @@ void TfrmDemo::FormClose() {
 }
 
 void TfrmDemo::StopTimer() {
+    if (DemoStepCleanup) {
+        const std::function<void()> cleanup = std::move(DemoStepCleanup);
+        DemoStepCleanup = {};
+        cleanup();
+    }
     m_timerOn = false;
     ++m_generation;  // a tick already queued does nothing
 }
@@ -441,27 +446,28 @@ void TfrmDemo::Timer1Timer() {
 
 void TfrmDemo::RunScript() {
     using namespace demoscript;
-    if (DemoScriptForTests) {
-        DemoScriptForTests();
-        return;
-    }
     switch (DemoKind) {
-    case 1: Overview(); break;
-    case 11: ZtAdd(); break;
-    case 13: OpeningBalances(); break;
-    case 14: VoucherEntry(); break;
-    case 15: VoucherCheck(); break;
-    case 16: PeriodEnd(); break;
-    case 32: FullSetExport(); break;
-    case 33: QuickReportDesign(); break;
-    case 34: BalanceTableInDepth(); break;
-    case 39: Overlooked(); break;
+    case 1: RunOne(Overview); break;
+    case 11: RunOne(ZtAdd); break;
+    case 13: RunOne(OpeningBalances); break;
+    case 14: RunOne(VoucherEntry); break;
+    case 15: RunOne(VoucherCheck); break;
+    case 16: RunOne(PeriodEnd); break;
+    case 32: RunOne(FullSetExport); break;
+    case 33: RunOne(QuickReportDesign); break;
+    case 34: RunOne(BalanceTableInDepth); break;
+    case 39: RunOne(Overlooked); break;
     case 2:
     case 12:
     case 17:
     case 31: RunPhase(); break;
     default: break;
     }
+}
+
+void TfrmDemo::RunOne(void (*script)()) {
+    if (DemoScriptForTests) DemoScriptForTests();
+    else script();
 }
 
 void TfrmDemo::RunPhase() {
@@ -472,32 +478,32 @@ void TfrmDemo::RunPhase() {
     const int p = DemoPhase;
     switch (DemoKind) {
     case 2:
-        if (p == 1) ZtAdd();
+        if (p == 1) RunOne(ZtAdd);
         else if (p == 2) {
             FindDemoZt(DemoZtName);  // the set exists now
-            KmAttributes();
-        } else if (p == 3) AuxSubjects();
-        else if (p == 4) OpeningBalances();
-        else if (p == 5) VoucherEntry();
-        else if (p == 6) VoucherCheck();
-        else if (p == 7) PeriodEnd();
-        else if (p >= 8 && p <= 15) outputs[p - 8]();
+            RunOne(KmAttributes);
+        } else if (p == 3) RunOne(AuxSubjects);
+        else if (p == 4) RunOne(OpeningBalances);
+        else if (p == 5) RunOne(VoucherEntry);
+        else if (p == 6) RunOne(VoucherCheck);
+        else if (p == 7) RunOne(PeriodEnd);
+        else if (p >= 8 && p <= 15) RunOne(outputs[p - 8]);
         else EndDemoStep();
         break;
     case 12:
-        if (p == 1) KmAttributes();
-        else if (p == 2) AuxSubjects();
-        else if (p == 3) LinkExplanation();
+        if (p == 1) RunOne(KmAttributes);
+        else if (p == 2) RunOne(AuxSubjects);
+        else if (p == 3) RunOne(LinkExplanation);
         else EndDemoStep();
         break;
     case 17:
-        if (p >= 1 && p <= 8) outputs[p - 1]();
+        if (p >= 1 && p <= 8) RunOne(outputs[p - 1]);
         else EndDemoStep();
         break;
     case 31:
-        if (p == 1) VoucherModify();
-        else if (p == 2) VoucherCheck();
-        else if (p == 3) PeriodEnd();
+        if (p == 1) RunOne(VoucherModify);
+        else if (p == 2) RunOne(VoucherCheck);
+        else if (p == 3) RunOne(PeriodEnd);
         else EndDemoStep();
         break;
     default: break;

@@ -64,11 +64,16 @@ bool DemoSetMarked(const QString& dbName);
 // Runs fn once the tick that queues it has returned, as the demo's own work (rights pass, a
 // failure aborts the step). For every click or ShowModal that opens a window.
 void DemoLater(std::function<void()> fn);
+// Set by a script that changes a setting of the operator's only to show it: run once when the
+// step ends, aborts or is stopped, or the window closes, then cleared.
+inline std::function<void()> DemoStepCleanup;
+
 // The milliseconds since the running step started, by the program's clock.
 qint64 DemoElapsedMs();
 // A tick interval in milliseconds that replaces the speed's, for tests; 0: the speed's.
 inline int DemoTickMsOverride = 0;
-// For tests of the engine: when set, every tick runs this in place of the step's script.
+// For tests of the engine: when set, every tick runs this in place of the script the step (or
+// its phase) would run.
 inline std::function<void()> DemoScriptForTests;
 
 class TfrmDemo : public plat::Form {
@@ -115,6 +120,7 @@ protected:
 private:
     void RunScript();
     void RunPhase();
+    void RunOne(void (*script)());
     void ScheduleTick();
     void StopTimer();
     void ResetCursors();

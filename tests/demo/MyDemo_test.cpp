@@ -245,6 +245,7 @@ TEST_F(DemoEngine, MissingSetOrVouchersStopTheStepBeforeAnythingChanges) {
 TEST_F(DemoEngine, VoucherEntryClearsTheDemoSetsVouchersOnlyWhenAsked) {
     MakeDemoSet(true);
     AddVoucher(2026, 3);
+    lg::DemoScriptForTests = [&] { demo->ScriptDone(0); };
     demo->chkDelPZ->setChecked(false);
     demo->StartDemoStep(14);
     ASSERT_TRUE(WaitIdle());
@@ -299,11 +300,14 @@ TEST_F(DemoEngine, DispatchingKindsRunTheirPhasesInTurn) {
         QList<int> phases;
         lg::DemoScriptForTests = [&] {
             phases << lg::DemoPhase;
-            lg::DemoScriptForTests = {};  // the real dispatcher from now on, over the scripts' first ticks
+            demo->ScriptDone(0);  // each phase's script ends at its first tick
         };
         demo->StartDemoStep(c.kind);
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(lg::DemoPhase, c.phases);
+        QList<int> each;
+        for (int p = 1; p < c.phases; ++p) each << p;
+        EXPECT_EQ(phases, each);
         EXPECT_FALSE(demo->InRunningLayout());
     }
 }
@@ -354,6 +358,40 @@ TEST_F(DemoEngine, AFailingStepOrAnUnexpectedBoxEndsInAbortDemo) {
         EXPECT_FALSE(lg::DemoActsNow());
         demo->sTxtStopClick();
         EXPECT_FALSE(demo->InRunningLayout());
+    }
+}
+
+// A setting that a script changes only to show it is put back however the step stops.
+TEST_F(DemoEngine, AScriptsCleanupRunsOnceWhenTheStepEndsAbortsOrIsStopped) {
+    const struct {
+        const char* name;
+        std::function<void()> script;
+        int messages;
+    } cases[] = {
+        {"ends", [this] { demo->ScriptDone(1); }, 0},
+        {"aborts", [] { throw lg::DemoStepFailed("no window"); }, 1},
+        {"is stopped", [] {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::seam::Script s;
+        if (c.messages) s.Message(lg::DemoAbortText());
+        int cleanups = 0;
+        lg::DemoScriptForTests = [&] {
+            if (lg::DemoTick == 1) lg::DemoStepCleanup = [&] { ++cleanups; };
+            c.script();
+        };
+        demo->StartDemoStep(1);
+        if (!c.messages && std::string(c.name) == "is stopped") {
+            ASSERT_TRUE(QTest::qWaitFor([] { return lg::DemoTick >= 2; }, 5000));
+            demo->sTxtStopClick();
+        }
+        ASSERT_TRUE(WaitIdle());
+        QApplication::processEvents();
+        EXPECT_EQ(cleanups, 1);
+        EXPECT_FALSE(lg::DemoStepCleanup);
+        if (demo->InRunningLayout()) demo->sTxtStopClick();
+        EXPECT_EQ(cleanups, 1);
     }
 }
 

@@ -32,6 +32,7 @@ XVFB = "/usr/bin/Xvfb"
 OPENBOX = "/usr/bin/openbox"
 XDOTOOL = "/usr/bin/xdotool"
 XPROP = "/usr/bin/xprop"
+XWININFO = "/usr/bin/xwininfo"
 TIMEOUT_BIN = "/usr/bin/timeout"
 PDFTOTEXT = "/usr/bin/pdftotext"
 IMPORT = "/usr/bin/import"
@@ -74,6 +75,11 @@ class Line:
         parts = [_escaped_field(p) for p in raw.split("\t")]
         self.event = parts[0]
         self.kind = parts[1] if len(parts) > 1 else ""
+        if self.event == "note":
+            # An event no window shows: what it is about, and its text.
+            self.wid, self.cls, self.title, self.result = 0, "", "", ""
+            self.text = parts[2] if len(parts) > 2 else ""
+            return
         self.wid = int(parts[2], 16) if len(parts) > 2 else 0
         self.cls = parts[3] if len(parts) > 3 else ""
         if self.event == "shown":
@@ -189,6 +195,23 @@ class Walk:
         env["LG_TRACE_DIALOGS"] = self.trace_file
         self.program = self._spawn([os.path.join(self.stage, "myLg")], env, "program.log", cwd=self.stage)
 
+    def end_program(self):
+        """Closes the main window through its frame (the window manager's Alt+F4), which ends the
+        program; start_program starts it again on the same trace."""
+        self.wait_active(self.main_wid, "the main window")
+        self.key("alt+F4")
+        deadline = time.monotonic() + TIMEOUT
+        while self.program.poll() is None:
+            if time.monotonic() > deadline:
+                raise WalkFailed("the program did not end with its main window")
+            time.sleep(POLL)
+        if self.program.returncode != 0:
+            raise WalkFailed("the program ended with %s" % self.program.returncode)
+        self.quiet()
+        self.program = None
+        self.windows = []
+        self.main_wid = None
+
     def close(self, failed=False):
         if failed:
             try:
@@ -247,9 +270,15 @@ class Walk:
         raw, self._pending = self._pending.split("\n", 1)
         return Line(raw)
 
-    def next_line(self, what):
+    def next_line(self, what, timeout=None):
         got = []
-        self.wait_for(lambda: got.append(self._new_line()) or got[-1] is not None, what)
+        self.wait_for(lambda: got.append(self._new_line()) or got[-1] is not None, what, timeout)
+        return got[-1]
+
+    def peek_next(self, what, timeout=None):
+        """Waits for the next trace line and leaves it to be read."""
+        got = []
+        self.wait_for(lambda: got.append(self._peek_line()) or got[-1] is not None, what, timeout)
         return got[-1]
 
     def shown(self, kind, cls=None, text=None, active=True):
@@ -297,6 +326,69 @@ class Walk:
         line = self._new_line()
         if line is not None:
             raise WalkFailed("unexpected: " + line.raw)
+
+    def until_note(self, what, text, timeout=None):
+        """Reads the trace on to the note of what with this text, past the windows and boxes that
+        the program opens and closes by itself meanwhile (a self-demo step drives its own windows);
+        the walk neither types nor points while it reads. Any other note (the step aborted or was
+        stopped) fails the walk, naming the last window lines read. Once the note is there, every
+        window opened meanwhile must close. Returns the window lines read."""
+        deadline = time.monotonic() + (timeout or TIMEOUT)
+        read, open_now = [], {}
+
+        def failed(why):
+            last = "\n  ".join(line.raw for line in read[-8:]) or "(none)"
+            return WalkFailed("%s; the last window lines before it:\n  %s" % (why, last))
+
+        wanted = "the note %s %r" % (what, text)
+        while True:
+            try:
+                line = self.next_line(wanted, max(POLL, deadline - time.monotonic()))
+            except WalkFailed as e:
+                raise failed(str(e))
+            if line.event == "note":
+                if line.kind == what and line.text == text:
+                    break
+                raise failed("expected %s, got the note %s %r" % (wanted, line.kind, line.text))
+            read.append(line)
+            if line.event == "shown":
+                open_now[line.wid] = line
+            elif line.event == "closed":
+                open_now.pop(line.wid, None)
+        while open_now:
+            try:
+                line = self.next_line("the windows left open to close")
+            except WalkFailed as e:
+                raise failed("%s after %s: %s" % (e, wanted, ", ".join(w.cls for w in open_now.values())))
+            read.append(line)
+            if line.event != "closed" or line.wid not in open_now:
+                raise failed("unexpected after %s: %s" % (wanted, line.raw))
+            del open_now[line.wid]
+        self._step(("%s-%s" % (what, text)).replace(" ", "-"))
+        return read
+
+    def active_unnamed(self, what, width=None, height=None):
+        """A window that the trace does not name (a modeless one), found as it becomes active: the
+        active window when it is none of those the walk knows and has this inside size."""
+        known = {line.wid for line in self.windows}
+        found = []
+
+        def new_active():
+            line = self._peek_line()
+            if line is not None:
+                raise WalkFailed("unexpected while waiting for %s: %s" % (what, line.raw))
+            wid = self.active_window()
+            if wid is None or wid in known:
+                return False
+            _, _, w, h = self.geometry(wid)
+            if (width and w != width) or (height and h != height):
+                return False
+            found.append(wid)
+            return True
+
+        self.wait_for(new_active, what + " to be active")
+        self._step("shown-" + what.replace(" ", "-"))
+        return found[0]
 
     def active_window(self):
         out = self._x([XDOTOOL, "getactivewindow"]).strip()
@@ -357,6 +449,31 @@ class Walk:
         self.point(wid, x, y)
         self._x([XDOTOOL, "click", "1"])
 
+    def origin(self, wid):
+        """Where the window's inside starts on the screen (the position xdotool reports for a
+        framed window counts the frame twice)."""
+        out = self._x([XWININFO, "-id", str(wid)])
+        at = dict(re.findall(r"Absolute upper-left ([XY]):\s+(-?\d+)", out))
+        return int(at["X"]), int(at["Y"])
+
+    def drag(self, wid, dx, dy):
+        """Moves a window by its title bar, as a hand drags it, and waits for it to stand there."""
+        x, y = self.origin(wid)
+        width = self.geometry(wid)[2]
+        # The frame's title bar stands just above the inside; its middle holds no button.
+        sx, sy = x + width // 2, y - 8
+        self._x([XDOTOOL, "mousemove", "--sync", str(sx), str(sy)])
+        self._x([XDOTOOL, "mousedown", "1"])
+        for i in range(1, 9):
+            self._x([XDOTOOL, "mousemove", "--sync", str(sx + dx * i // 8), str(sy + dy * i // 8)])
+        self._x([XDOTOOL, "mouseup", "1"])
+
+        def moved():
+            nx, ny = self.origin(wid)
+            return abs(nx - x - dx) <= 2 and abs(ny - y - dy) <= 2
+
+        self.wait_for(moved, "the window moved by %d, %d" % (dx, dy))
+
     def main_item(self, group, slot):
         """Points at a group of the main window and clicks one of its items' icons."""
         if self.main_wid is None:
@@ -387,6 +504,21 @@ class Walk:
         c.load_extension(os.path.join(self.stage, "lgcollate"))
         c.enable_load_extension(False)
         return c
+
+    def execute(self, name, sql, *binds):
+        """Writes to a database of the data root's sysdata, as the program's own windows would."""
+        path = os.path.join(self.stage, "sysdata", name)
+        if not os.path.exists(path):
+            raise WalkFailed("no database " + name)
+        c = sqlite3.connect(path)
+        try:
+            c.enable_load_extension(True)
+            c.load_extension(os.path.join(self.stage, "lgcollate"))
+            c.enable_load_extension(False)
+            with c:
+                c.execute(sql, binds)
+        finally:
+            c.close()
 
     def rows(self, name, sql, *binds):
         c = self.db(name)
@@ -445,12 +577,25 @@ def run(name, body):
 # ---- steps that several walks take --------------------------------------------------------
 
 
-def log_in_shipped(w, sets_exist=False):
-    """The shipped operator "1" with its empty password, by Enter alone."""
+def set_files(w):
+    """The account sets' database files in the data root, as the program counts them at start."""
+    return len([n for n in os.listdir(os.path.join(w.stage, "sysdata"))
+                if n.startswith("lg") and n.endswith(".mdb") and n not in ("lgFrm.mdb", "lgSys.mdb", "lgWrk.mdb")])
+
+
+def log_in(w, code=None, sets_exist=False):
+    """An operator with the empty password, by Enter from field to field: by its code, or the
+    shipped operator "1" that stands in the field while it is the only one."""
     w.shown("modal", "lg::TfrmLogin")
+    if code:
+        w.type(code)
     w.key("Return", "Return", "Return")
     w.closed("1", active=False)
     # With no set, a box comes up over the main window at once.
     w.shown("window", "lg::TfrmMain", active=sets_exist)
     if not sets_exist:
         w.message("^系统中没有账套")
+
+
+def log_in_shipped(w, sets_exist=False):
+    log_in(w, None, sets_exist)

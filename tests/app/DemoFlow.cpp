@@ -1,4 +1,4 @@
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -160,6 +160,8 @@ DemoStepRun DemoFlow::RunStep(int kind, int timeoutMs) {
     bool started = false;
     // Watches from inside every loop the step runs: notes each box, answers the abort message,
     // and gives up on a box or window that nothing answers.
+    // The box shows the abort text with its line breaks as "\n".
+    const QString abortText = QString(lg::DemoAbortText()).replace('\r', '\n');
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -169,7 +171,7 @@ DemoStepRun DemoFlow::RunStep(int kind, int timeoutMs) {
             boxAge.start();
             if (box.box) run.boxes << box.text;
         }
-        if (box.box && box.text == lg::DemoAbortText()) {
+        if (box.box && box.text == abortText) {
             run.aborted = true;
             box.box->reject();
             return;

@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QTest>
+#include <QTimer>
 
 #include "core/MyDBUtils.h"
+#include "core/MyPubStatus.h"
 #include "core/ui/MyMain.h"
+#include "core/ui/MyRights.h"
 #include "demo/MyDemoData.h"
 #include "demo/MyDemoInput.h"
 #include "demo/MyDemoState.h"
-#include "tests/demo/DemoFlow.h"
+#include "platform/forms/Dialogs.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
+#include "vouchers/MyPzSr.h"
 
 namespace {
 
@@ -43,6 +49,35 @@ TEST_F(DemoFlow, TheDemoSetsChartHoldsEveryDemoCodeAsALeaf) {
     }
     // Each demo voucher balances as stored.
     EXPECT_EQ(Count("select pzh from pzGL group by pzh having abs(sum(jfje) - sum(dfje)) < 0.005"), 4);
+}
+
+// The demo window being open grants the person at the keyboard nothing: an operator without the
+// right to voucher entry is refused it from the main window meanwhile.
+TEST_F(DemoFlow, AnOperatorWithoutTheRightIsRefusedWhileTheDemoWindowIsOpen) {
+    ASSERT_TRUE(MakeDemoSet(kSetUp));
+    lg::OperatorRights = QString(lg::kRightsLength, '1');
+    lg::OperatorRights[26] = '0';  // 凭证输入
+    QStringList boxes;
+    bool entryOpened = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (lg::frmPzSr && lg::frmPzSr->isVisible()) {
+            entryOpened = true;
+            lg::frmPzSr->close();
+        }
+        const plat::ShownBox box = plat::CurrentMessageBox();
+        if (!box.box) return;
+        boxes << box.text;
+        box.box->reject();
+    });
+    answer.start(5);
+    lg::PointAtControl(lg::frmMain->GroupLabels[2]);
+    emit lg::frmMain->Images[0]->Clicked();
+    QTest::qWait(50);
+    EXPECT_FALSE(entryOpened);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("对不起！你没有"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("凭证输入"))) << boxes[0].toStdString();
 }
 
 }  // namespace
