@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include "analysis/MyExpFormat2.h"
 #include "analysis/MyQtExp2.h"
@@ -64,45 +63,15 @@ void RemoveEarlierDemoExports(const QString& folder, qint64 ztId) {
 
 const QString kImeKey = QStringLiteral("IME_chn");
 
-// The input method of the run parameters before the demo chose one: whether the key was there,
-// and its text.
-struct SavedIme {
-    bool held = false;
-    bool existed = false;
-    QString value;
-};
-SavedIme g_ime;
-QPointer<QTimer> g_imeWatch;
-
-void RestoreDemoInputMethod() {
-    if (!g_ime.held) return;
-    g_ime.held = false;
-    if (QTimer* w = g_imeWatch.data()) {
-        g_imeWatch = nullptr;
-        w->deleteLater();
-    }
-    if (g_ime.existed) IniWriteString(GetIniPath(), kRunParamsSection, kImeKey, g_ime.value);
-    else IniDeleteKey(GetIniPath(), kRunParamsSection, kImeKey);
-}
-
+// The input method the run parameters held before the demo chose one (the key there or not, and
+// its text) comes back when the step ends, however it ends: it is the operator's choice.
 void RememberDemoInputMethod() {
-    if (g_ime.held || !frmDemo) return;
-    g_ime.held = true;
-    g_ime.existed = IniValueExists(GetIniPath(), kRunParamsSection, kImeKey);
-    g_ime.value = RunParam(kImeKey);
-    // The step may end before its last tick: stopped, aborted, or the demo window closed. The
-    // operator's choice comes back then too.
-    auto* watch = new QTimer(frmDemo);
-    watch->setInterval(50);
-    QObject::connect(watch, &QTimer::timeout, [] {
-        if (!frmDemo || !frmDemo->TimerOn()) RestoreDemoInputMethod();
-    });
-    QObject::connect(watch, &QObject::destroyed, [] {
-        g_imeWatch = nullptr;
-        RestoreDemoInputMethod();
-    });
-    watch->start();
-    g_imeWatch = watch;
+    const bool existed = IniValueExists(GetIniPath(), kRunParamsSection, kImeKey);
+    const QString value = RunParam(kImeKey);
+    DemoStepCleanup = [existed, value] {
+        if (existed) IniWriteString(GetIniPath(), kRunParamsSection, kImeKey, value);
+        else IniDeleteKey(GetIniPath(), kRunParamsSection, kImeKey);
+    };
 }
 
 const QString blank;
@@ -495,7 +464,6 @@ void Overlooked() {
     case 26: Point(Need(frmParams, "run parameters")->btnConfirm); break;
     case 27:
         HideSubtitle();
-        // The input method is the operator's: it comes back when the step ends, however it ends.
         RememberDemoInputMethod();
         Click(Need(frmParams, "run parameters")->btnConfirm);
         break;
@@ -519,7 +487,6 @@ void Overlooked() {
     case 35: Click(Need(frmQtXls, "practical tables")->btnClose); break;
     default: break;
     }
-    if (DemoTick > 35) RestoreDemoInputMethod();
     Done(35);
 }
 

@@ -2,12 +2,12 @@
 // tour of features easily overlooked.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 
 #include "analysis/MyQtExp2Books.h"
@@ -20,7 +20,7 @@
 #include "period/MyQtXls.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/shell/Outside.h"
-#include "tests/demo/DemoFlow.h"
+#include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 
 namespace {
@@ -288,7 +288,7 @@ TEST_F(OverlookedFlow, AStepStoppedAfterTheChoiceStillPutsTheInputMethodBack) {
     stopper.stop();
     EXPECT_FALSE(run.aborted);
     EXPECT_EQ(written, "2") << "the demo did not choose the last input method";
-    EXPECT_TRUE(QTest::qWaitFor([] { return Ime() == "0"; }, 2000)) << Ime().toStdString();
+    EXPECT_EQ(Ime(), "0");
 }
 
 }  // namespace
