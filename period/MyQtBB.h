@@ -99,6 +99,8 @@ public:
 
     // The chosen set's database file (empty when none is chosen or its file is missing).
     QString DbName() const { return m_in.dbName; }
+    // The chosen set as a generation reads it; the self-demo generates its steps through it.
+    const FmlRunInput& RunInput() const { return m_in; }
 
 protected:
     void FormShow() override;
