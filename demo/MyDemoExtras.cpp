@@ -104,11 +104,6 @@ void PointAndCheck(QCheckBox* box) {
     TickBox(box);
 }
 
-// A message box that is up is answered through its default button.
-void AnswerBoxIfShown() {
-    if (plat::CurrentMessageBox().box) EnterKey();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the full-set export

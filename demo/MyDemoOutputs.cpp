@@ -234,7 +234,7 @@ void ReportBrowser() {
         if (DemoFound) {
             // The message answered, the browser stays open for the user; the script ends at the
             // next tick.
-            if (plat::CurrentMessageBox().box) EnterKey();
+            AnswerBoxIfShown();
             DemoTick = 9;
             break;
         }
@@ -264,9 +264,7 @@ void ReportBrowser() {
     // Without a spreadsheet program on the desktop the report is offered in its folder instead:
     // that question is answered so that the browser can close.
     case 7:
-    case 8:
-        if (plat::CurrentMessageBox().box) EnterKey();
-        break;
+    case 8: AnswerBoxIfShown(); break;
     case 9: Click(ReportWindow().btnClose); break;
     default: break;
     }

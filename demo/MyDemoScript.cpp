@@ -49,6 +49,10 @@ void EnterKey() {
     QCoreApplication::sendEvent(still, &up);
 }
 
+void AnswerBoxIfShown() {
+    if (plat::CurrentMessageBox().box) EnterKey();
+}
+
 void Done(int lastTick) { Demo().ScriptDone(lastTick); }
 
 }  // namespace lg::demoscript

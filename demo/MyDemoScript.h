@@ -54,6 +54,8 @@ inline void HideSubtitle() { HideDemoSubtitle(); }
 // One Enter key press where the keyboard is: the box being shown, else the window that has the
 // focus (the default button answers a box; a window acts by its own keys).
 void EnterKey();
+// EnterKey when a message box is up; nothing otherwise.
+void AnswerBoxIfShown();
 // The script ends after its last tick (the step's end, or the next phase).
 void Done(int lastTick);
 // Whether the running step is the script's own (not a dispatching kind running it).

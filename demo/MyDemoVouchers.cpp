@@ -139,7 +139,7 @@ void EntryOpening() {
     case 11: Click(PzSr().btnLast); break;
     case 12:
         // "末笔" says that the month has no voucher, or that its last one is shown already.
-        if (plat::CurrentMessageBox().box) EnterKey();
+        AnswerBoxIfShown();
         break;
     case 13:
         ++DemoPzNo;
