@@ -213,7 +213,10 @@ TEST_F(DemoEngine, FindsTheSetByNameAndItsVouchersInTheStartMonthOnly) {
 TEST_F(DemoEngine, AnUnmarkedSetOfTheDemosNameIsRefusedAndLeftAlone) {
     MakeDemoSet(false);
     AddVoucher(2026, 3);
-    for (int kind : {2, 14, 12, 39}) {
+    for (const lg::DemoStepInfo& step : lg::DemoSteps()) {
+        const int kind = step.kind;
+        if (kind == 1) continue;  // the overview touches no set
+        SCOPED_TRACE(kind);
         plat::seam::Script s;
         s.Message(kNotOurs);
         demo->StartDemoStep(kind);
