@@ -101,6 +101,9 @@ QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int m
     ud->setRange(minimum, maximum);
     ud->setGroupSeparatorShown(false);
     ud->setFixedWidth(18);
+    // Only its arrows are used, with the pointer: the keyboard stays with the edit, and Tab goes
+    // from the edit to the next field.
+    ud->setFocusPolicy(Qt::NoFocus);
     QObject::connect(ud, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
     // The spinner follows a whole number of its range in the edit, so that a step starts from
     // what the edit shows; other text leaves it where it was.

@@ -54,7 +54,8 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const QString& name, int minWidth 
 // The up-down buttons beside a number edit: a spinner of the range, no wider than its arrows,
 // each of whose steps writes its value into the edit (the edit stays the field that is read).
 // The spinner follows the edit: a whole number of the range written or typed there becomes its
-// position without a step, so the next step starts from the edit's value.
+// position without a step, so the next step starts from the edit's value. It never takes the
+// keyboard focus.
 QSpinBox* UpDownFor(QWidget* parent, const QString& name, QLineEdit* edit, int minimum, int maximum);
 // A row of buttons, kept together at the right (or at the left) of the row.
 QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons, bool atRight = true);

@@ -372,6 +372,20 @@ TEST(Controls, UpDownStepsFromTheValueItsEditHolds) {
     EXPECT_EQ(steps, 2);
 }
 
+// Tab from a year box went to its arrows, one more key before the month.
+TEST(Controls, TabGoesFromTheEditPastItsUpDownToTheNextField) {
+    QWidget w;
+    auto* year = new QLineEdit(QStringLiteral("2024"), &w);
+    plat::UpDownFor(&w, QStringLiteral("UpDownY"), year, 1972, 3000);
+    auto* month = new QLineEdit(QStringLiteral("3"), &w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    year->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return year->hasFocus(); }, 2000));
+    QTest::keyClick(year, Qt::Key_Tab);
+    EXPECT_TRUE(month->hasFocus());
+}
+
 TEST(Controls, APanelIsPaintedInItsColour) {
     QWidget w;
     w.resize(40, 40);
