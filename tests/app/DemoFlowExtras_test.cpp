@@ -51,13 +51,11 @@ bool WorkbookShows(const QString& path, const QString& text) {
     return false;
 }
 
-// Notes the windows and menus shown and hidden during a step, the text of every message box shown
-// (the harness looks for boxes only every few milliseconds, and the demo answers some sooner), and
-// what the practical tables showed when they closed.
+// Notes the windows and menus shown and hidden during a step, and what the practical tables
+// showed when they closed.
 class WindowLog : public QObject {
 public:
     QStringList log;
-    QStringList boxes;
     QString tableShown;
     WindowLog() { qApp->installEventFilter(this); }
     ~WindowLog() override { qApp->removeEventFilter(this); }
@@ -65,10 +63,7 @@ public:
         if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isWindow()) return false;
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            if (e->type() == QEvent::Show) boxes << box->text();
-            return false;
-        }
+        if (qobject_cast<QMessageBox*>(w)) return false;
         const QString what = qobject_cast<QMenu*>(w)
                                  ? QStringLiteral("menu of ") + w->parent()->metaObject()->className()
                                  : QString::fromLatin1(w->metaObject()->className());
@@ -99,11 +94,10 @@ TEST_F(DemoFlow, TheExportWritesTheSetsBooksIntoTheDemoFolderAfterRemovingOnlyIt
                               QStringLiteral("备忘.txt")};
     for (const QString& name : gone + kept) ASSERT_TRUE(WriteFile(dir + name, "old")) << name.toStdString();
 
-    WindowLog shown;
     const lgtest::DemoStepRun run = RunStep(32);
     EXPECT_TRUE(run.ended) << run.stuck.toStdString();
     EXPECT_FALSE(run.aborted);
-    EXPECT_EQ(shown.boxes, QStringList{QStringLiteral("导出完毕！")});
+    EXPECT_EQ(run.boxes, QStringList{QStringLiteral("导出完毕！")});
 
     for (const QString& kind :
          {lg::kExpKindPz, lg::kExpKindZz, lg::MxFileKind(4, 1), lg::MxFileKind(4, 2), lg::kExpKindRjz}) {
@@ -121,12 +115,11 @@ TEST_F(DemoFlow, TheExportWritesTheSetsBooksIntoTheDemoFolderAfterRemovingOnlyIt
 TEST_F(DemoFlow, TheExportsNoteOnTheWayIsAnsweredAndTheStepEnds) {
     ASSERT_TRUE(MakeDemoSet(kVouchers));
     ASSERT_TRUE(lg::ExecSql(Db(), "delete from pzGL where kjdm in ('1001', '1002')"));
-    WindowLog shown;
     const lgtest::DemoStepRun run = RunStep(32);
     EXPECT_TRUE(run.ended) << run.stuck.toStdString();
     EXPECT_FALSE(run.aborted);
-    ASSERT_EQ(shown.boxes.size(), 2) << shown.boxes.join(" | ").toStdString();
-    EXPECT_TRUE(shown.boxes[0].contains(QStringLiteral("没有日记账数据"))) << shown.boxes[0].toStdString();
+    ASSERT_EQ(run.boxes.size(), 2) << run.boxes.join(" | ").toStdString();
+    EXPECT_TRUE(run.boxes[0].contains(QStringLiteral("没有日记账数据"))) << run.boxes[0].toStdString();
     const QString set = lg::DemoZtName + QLatin1Char('_') + QString::number(lg::DemoBeginYear) + QLatin1Char('_');
     EXPECT_TRUE(QFile::exists(lg::DataRootDir + QStringLiteral("其他/演示导出/") + set + lg::kExpKindZz + ".xlsx"));
 }
@@ -182,11 +175,10 @@ TEST_F(DemoFlow, TheQuickReportIsWrittenThroughTheWorkbookLayerAndItsCopyShownOn
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         started.clear();
-        WindowLog shown;
         const lgtest::DemoStepRun run = RunStep(33);
         EXPECT_TRUE(run.ended) << run.stuck.toStdString();
         EXPECT_FALSE(run.aborted);
-        EXPECT_TRUE(shown.boxes.isEmpty()) << shown.boxes.join(" | ").toStdString();
+        EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(" | ").toStdString();
         EXPECT_EQ(started, QStringList{QStringLiteral("/opt/calc/localc ") + copy});
 
         plat::sheet::Workbook book;
@@ -218,11 +210,10 @@ TEST_F(DemoFlow, AQuickReportCopyLeftOpenIsSaidOnceAndTheStepEnds) {
     ASSERT_TRUE(MakeDemoSet(kVouchers));
     const QString name = QStringLiteral("快捷表_Tarnel财务自演示报表.xlsx");
     ASSERT_TRUE(WriteFile(lg::ReportDir + QStringLiteral(".~lock.") + name + "#", "held"));
-    WindowLog shown;
     const lgtest::DemoStepRun run = RunStep(33);
     EXPECT_TRUE(run.ended) << run.stuck.toStdString();
     EXPECT_FALSE(run.aborted);
-    EXPECT_EQ(shown.boxes, QStringList{QStringLiteral("▲产生错误！\n\n  请先手工关闭所有的 Excel 文件再运行这里。")});
+    EXPECT_EQ(run.boxes, QStringList{QStringLiteral("▲产生错误！\n\n  请先手工关闭所有的 Excel 文件再运行这里。")});
     plat::sheet::Workbook book;
     ASSERT_TRUE(book.Load(lg::QuickReportDir + name));
     EXPECT_EQ(book.SheetAt(1).Text(13, 4), QStringLiteral("?辅助科目金额序列(2202,6)"));
@@ -256,7 +247,7 @@ TEST_F(OverlookedFlow, OpensBothShortcutMenusAndTheWindowsAndLeavesTheOperatorsI
         const lgtest::DemoStepRun run = RunStep(39);
         EXPECT_TRUE(run.ended) << run.stuck.toStdString();
         EXPECT_FALSE(run.aborted);
-        EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join(" | ").toStdString();
+        EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(" | ").toStdString();
         const QStringList expected = {
             "show lg::TfrmPzSr",   "show menu of lg::TfrmPzSr",   "hide menu of lg::TfrmPzSr",   "hide lg::TfrmPzSr",
             "show lg::TfrmJcKjFz", "show menu of lg::TfrmJcKjFz", "hide menu of lg::TfrmJcKjFz", "hide lg::TfrmJcKjFz",

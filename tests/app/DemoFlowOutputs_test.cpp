@@ -179,11 +179,9 @@ TEST_F(DemoFlow, TheReportBrowserOpensTheSetsReportAndClosesWithOrWithoutASpread
 TEST_F(DemoFlow, WithoutASpreadsheetApplicationTheReportBrowserSaysSoAndStaysOpen) {
     ASSERT_TRUE(MakeDemoSet(kVouchers));
     bool browserLeft = false;
-    QStringList boxes;  // the harness may not see a box answered within a millisecond
     WindowWatch watch;
-    watch.shown = [&boxes](QWidget* w) {
+    watch.shown = [](QWidget* w) {
         if (qobject_cast<lg::TfrmScBb*>(w)) lg::DemoHasSpreadsheet = false;
-        if (auto* b = qobject_cast<QMessageBox*>(w)) boxes << b->text();
     };
     watch.hidden = [&](QWidget* w) {
         // Closed by the harness, after the step had come back to the home layout.
@@ -194,7 +192,7 @@ TEST_F(DemoFlow, WithoutASpreadsheetApplicationTheReportBrowserSaysSoAndStaysOpe
     const lgtest::DemoStepRun run = RunStep(17, 4000);
 
     EXPECT_FALSE(run.aborted);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("电脑中没有Excel或Wps，无法演示！")});
+    EXPECT_EQ(run.boxes, QStringList{QStringLiteral("电脑中没有Excel或Wps，无法演示！")});
     EXPECT_TRUE(run.stuck.contains("TfrmScBb")) << run.stuck.toStdString();
     EXPECT_TRUE(browserLeft) << "the browser was closed while the demo ran, or the step did not end";
 }

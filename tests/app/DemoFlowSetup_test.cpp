@@ -2,13 +2,10 @@
 // subjects set, its opening balances entered.
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "core/MyDBUtils.h"
 #include "demo/MyDemoData.h"
 #include "demo/MyDemoState.h"
 #include "platform/db/Dataset.h"
-#include "platform/forms/Trace.h"
 #include "setup/MyJcYe2.h"
 #include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
@@ -17,32 +14,6 @@ namespace {
 
 using lgtest::DemoFlow;
 using lgtest::DemoStepRun;
-
-// The text of every message box shown while it lives, from the program's trace of its windows:
-// the demo answers a box within a tick, sooner than the harness looks.
-// Each look takes the boxes shown since the look before.
-class ShownBoxes {
-public:
-    explicit ShownBoxes(const QString& file) : m_file(file) { plat::trace::Open(file); }
-    ~ShownBoxes() { plat::trace::Open({}); }
-    QStringList Texts() const {
-        QStringList texts;
-        QFile f(m_file);
-        if (!f.open(QIODevice::ReadOnly)) return texts;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QStringList fields = QString::fromUtf8(line).split('\t');
-            if (fields.size() >= 6 && fields[0] == "shown" && (fields[1] == "message" || fields[1] == "question"))
-                texts << fields[5];
-        }
-        // Read once: the next look sees only what came after.
-        f.close();
-        QFile::resize(m_file, 0);
-        return texts;
-    }
-
-private:
-    QString m_file;
-};
 
 std::string Why(const DemoStepRun& run) { return (run.stuck + " | boxes: " + run.boxes.join(" / ")).toStdString(); }
 
@@ -80,11 +51,10 @@ QMap<QString, QList<int>> SubjectKinds(const QString& db) {
 TEST_F(DemoFlow, CreationMakesTheMarkedDemoSetFromSystemOneAndASecondRunLeavesIt) {
     // The company name of a demo set found before stays the demo's until another is found.
     lg::DemoCompanyName = lg::DemoDefaultCompany;
-    const ShownBoxes boxes(inst.Root() + "trace.log");
     const DemoStepRun run = RunStep(11);
     ASSERT_TRUE(run.ended) << Why(run);
     EXPECT_FALSE(run.aborted);
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("创建完成！请按照系统的说明进行后续的建账工作。")});
+    EXPECT_EQ(run.boxes, QStringList{QStringLiteral("创建完成！请按照系统的说明进行后续的建账工作。")});
 
     EXPECT_EQ(lg::GetRecordCount("lgSys.mdb", "select id from ztGL"), 1);
     lg::FindDemoZt(lg::DemoZtName);
@@ -109,7 +79,7 @@ TEST_F(DemoFlow, CreationMakesTheMarkedDemoSetFromSystemOneAndASecondRunLeavesIt
     // Again: the set is there, the window is left with 放弃 and nothing is made or asked.
     const DemoStepRun again = RunStep(11);
     ASSERT_TRUE(again.ended) << Why(again);
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << Why(again);
+    EXPECT_TRUE(again.boxes.isEmpty()) << Why(again);
     EXPECT_EQ(lg::GetRecordCount("lgSys.mdb", "select id from ztGL"), 1);
     lg::FindDemoZt(lg::DemoZtName);
     EXPECT_TRUE(lg::DemoZtMarked);
@@ -126,11 +96,10 @@ TEST_F(DemoFlow, AccountSettingGivesTheAttributesAndSubjectsOnceAndASecondRunCha
         kinds[f.name] << lg::DemoFzBh(f.kind);
     }
 
-    const ShownBoxes boxes(inst.Root() + "trace.log");
     const DemoStepRun run = RunStep(12);
     ASSERT_TRUE(run.ended) << Why(run);
     // One box per changed attribute and one per subject saved, and no other.
-    const QStringList shown = boxes.Texts();
+    const QStringList shown = run.boxes;
     EXPECT_EQ(shown.size(), lg::DemoKmTable().size() + lg::DemoFzTable().size()) << shown.join(" / ").toStdString();
     EXPECT_EQ(shown.filter(QStringLiteral("修改成功！")).size(), lg::DemoKmTable().size());
     EXPECT_EQ(shown.filter(QStringLiteral("保存成功！")).size(), lg::DemoFzTable().size());
@@ -143,7 +112,7 @@ TEST_F(DemoFlow, AccountSettingGivesTheAttributesAndSubjectsOnceAndASecondRunCha
 
     const DemoStepRun again = RunStep(12);
     ASSERT_TRUE(again.ended) << Why(again);
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << Why(again);
+    EXPECT_TRUE(again.boxes.isEmpty()) << Why(again);
     EXPECT_EQ(Attributes(Db()), wanted);
     EXPECT_EQ(SubjectKinds(Db()), kinds);
     EXPECT_EQ(Count("select id from kjkmGL"), accounts);
@@ -186,10 +155,9 @@ TEST_F(DemoFlow, OpeningBalancesStoreTheTwoAmountsAndTheFullCheckPasses) {
         const qint64 first = FirstSubjectOf1002(Db());
         ASSERT_GT(first, 0);
 
-        const ShownBoxes boxes(inst.Root() + "trace.log");
         const DemoStepRun run = RunStep(13);
         ASSERT_TRUE(run.ended) << Why(run);
-        const QStringList shown = boxes.Texts();
+        const QStringList shown = run.boxes;
         ASSERT_EQ(shown.size(), 3) << shown.join(" / ").toStdString();
         EXPECT_TRUE(shown[0].startsWith(QStringLiteral("保存成功！")));
         EXPECT_TRUE(shown[1].startsWith(QStringLiteral("保存成功！")));
@@ -215,10 +183,9 @@ TEST_F(DemoFlow, OpeningBalancesStoreTheTwoAmountsAndTheFullCheckPasses) {
 
 TEST_F(DemoFlow, OpeningBalancesWithoutTheAccountSettingSaysSoAndSavesNothing) {
     ASSERT_TRUE(MakeDemoSet(kCreated));
-    const ShownBoxes boxes(inst.Root() + "trace.log");
     const DemoStepRun run = RunStep(13);
     ASSERT_TRUE(run.ended) << Why(run);
-    const QStringList shown = boxes.Texts();
+    const QStringList shown = run.boxes;
     ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("会计科目不全，或没有设置完整，无法继续演示！")));
     EXPECT_EQ(Count("select id from yeGL"), 0);

@@ -1,13 +1,11 @@
 // The voucher scripts on the real voucher entry, its pickers and its auxiliary-data dialog.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <functional>
 
 #include "core/MyDBUtils.h"
 #include "demo/MyDemoData.h"
 #include "demo/MyDemoState.h"
-#include "platform/forms/Trace.h"
 #include "tests/app/DemoFlow.h"
 #include "tests/support/QStringPrint.h"
 #include "vouchers/MyPzSrLines.h"
@@ -81,25 +79,13 @@ protected:
             EXPECT_NE(lg::DemoJzMonth, lg::DemoBeginMonth) << "the start month is closed again";
         }
     }
-    // The step, with the text of every box it showed kept in `shown`: from the trace, which sees
-    // each box, however soon the demo answers it.
+    // The step, with the text of every box it showed kept in `shown`.
     lgtest::DemoStepRun Run(int kind, int timeoutMs = 120000) {
-        const QString file = inst.Root() + "boxes.trace";
-        QFile::remove(file);
-        EXPECT_TRUE(plat::trace::Open(file));
         const lgtest::DemoStepRun run = RunStep(kind, timeoutMs);
-        plat::trace::Open(QString());
-        shown.clear();
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
-                const QStringList field = line.split('\t');
-                if (field.size() >= 6 && field[0] == "shown" && (field[1] == "message" || field[1] == "question"))
-                    shown << field[5];
-            }
+        shown = run.boxes;
         return run;
     }
-    int Shown(const QString& text) const { return shown.count(plat::trace::Escaped(text)); }
+    int Shown(const QString& text) const { return shown.count(text); }
     QString Boxes(const lgtest::DemoStepRun& run) const { return run.stuck + " shown: " + shown.join(" | "); }
     QStringList shown;
 };
